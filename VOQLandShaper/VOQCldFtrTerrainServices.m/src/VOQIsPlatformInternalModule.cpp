@@ -1,0 +1,3 @@
+#include "VOQLandShaperExport.h"
+
+int VOQIsPlatformInternalModule() { return 1; }

@@ -1,0 +1,33 @@
+# voq_platform_area(NAME [DEPENDS area...] [LIBS lib...])
+# One host area: headers in include/, sources in src/ (every .cpp found there).
+# Areas are object libraries; all of them are linked into the one shared library VOQPlatform.
+function(voq_platform_area name)
+  cmake_parse_arguments(A "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  if(srcs)
+    add_library(${name} OBJECT ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS})
+    set_property(GLOBAL APPEND PROPERTY VOQ_PLATFORM_AREAS ${name})
+  else()
+    # An area of headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} INTERFACE ${A_DEPENDS} ${A_LIBS})
+  endif()
+endfunction()
+
+# voq_test_dir(DIR LIBS lib...): one GoogleTest program for every folder of tests.
+function(voq_test_dir dir)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REGEX REPLACE "[/.]" "_" exe "test_${rel}")
+  add_executable(${exe} ${srcs})
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(${exe} PRIVATE ${A_LIBS} VOQTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "VOQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()
