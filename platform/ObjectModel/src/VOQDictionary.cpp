@@ -31,29 +31,30 @@ VOQFillDictionary::~VOQFillDictionary() {
   std::erase_if(s.entries, [this](const VOQDictionaryEntry& e) { return e.owner == this; });
 }
 
-std::vector<VOQDictionaryEntry> VOQDictionary::Find(const char* lateType, const IID& iid) {
+namespace {
+template <class Accept>
+std::vector<VOQDictionaryEntry> Select(const IID& iid, Accept accept) {
   std::vector<VOQDictionaryEntry> found;
   DictionaryStore& s = Store();
   std::lock_guard lock(s.mutex);
   for (const VOQDictionaryEntry& e : s.entries) {
     const IID* id = e.interfaceMeta->GetIID();
-    // Extensions declared with SetExtensionOf count as of that late type, evaluated now.
-    if (id && *id == iid && e.classMeta->GetKind() != TypeOfClass_Implementation &&
-        e.classMeta->Extends(lateType))
-      found.push_back(e);
+    if (id && *id == iid && accept(e.classMeta)) found.push_back(e);
   }
   return found;
 }
+}  // namespace
+
+std::vector<VOQDictionaryEntry> VOQDictionary::Find(const char* lateType, const IID& iid) {
+  // Extensions declared with SetExtensionOf count as of that late type, evaluated now;
+  // kind-1 classes are reached only through their own objects.
+  return Select(iid, [&](const VOQMetaClass* c) {
+    return c->GetKind() != TypeOfClass_Implementation && c->Extends(lateType);
+  });
+}
 
 std::vector<VOQDictionaryEntry> VOQDictionary::FindForClass(const VOQMetaClass* classMeta, const IID& iid) {
-  std::vector<VOQDictionaryEntry> found;
-  DictionaryStore& s = Store();
-  std::lock_guard lock(s.mutex);
-  for (const VOQDictionaryEntry& e : s.entries) {
-    const IID* id = e.interfaceMeta->GetIID();
-    if (id && *id == iid && e.classMeta == classMeta) found.push_back(e);
-  }
-  return found;
+  return Select(iid, [&](const VOQMetaClass* c) { return c == classMeta; });
 }
 
 std::vector<VOQDictionaryEntry> VOQDictionary::All() {

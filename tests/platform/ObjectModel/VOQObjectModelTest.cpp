@@ -174,6 +174,23 @@ TEST_F(ObjectModel, LateTypeChainAndSecondLateTypeReachTheDictionary) {
   EXPECT_FALSE(VOQIToyContext_var(unrelated.get()));
 }
 
+TEST_F(ObjectModel, SecondLateTypeIsDeclaredOnceWhicheverUseComesFirst) {
+  // The class meta-class function declares the second late type only when it makes the meta
+  // class: a first use through GetMetaObject or a creation function gives the same result.
+  VOQMetaClass* slot = nullptr;
+  VOQMetaClass* first = VOQRegistrationKit::Fill(slot, "VOQToyFirstUse", TypeOfClass_DataExtension,
+                                                 VOQIToyValue::MetaObject(), "ToyOther", 8, "ToyElement");
+  VOQMetaClass* again = VOQRegistrationKit::Fill(slot, "VOQToyFirstUse", TypeOfClass_DataExtension,
+                                                 VOQIToyValue::MetaObject(), "ToyOther", 8, "ToyElement");
+  EXPECT_EQ(first, again);
+  VOQMetaClass* reloaded = nullptr;  // a module loaded again starts from an empty static
+  EXPECT_EQ(VOQRegistrationKit::Fill(reloaded, "VOQToyFirstUse", TypeOfClass_DataExtension,
+                                     VOQIToyValue::MetaObject(), "ToyOther", 8, "ToyElement"),
+            first);
+  EXPECT_EQ(first->GetExtensionsOf(), std::vector<std::string>{"ToyElement"});
+  EXPECT_TRUE(first->Extends("ToyOther") && first->Extends("ToyElement"));
+}
+
 TEST_F(ObjectModel, FailedAllocationAnswersNullAndKeepsNothing) {
   VOQBaseUnknown_var feature = Make("ToyFeature");
   {
