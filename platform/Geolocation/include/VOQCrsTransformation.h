@@ -17,9 +17,13 @@
 //     kRadiansLatitudeFirst   x = latitude, y = longitude, in radians: the convention of the
 //                              host's TransformPoints (its callers hold degrees with
 //                              longitude in x and hand over (y, x) × π/180);
-//   the ellipsoidal height of type 2 stays in metres.
-// This class is the one place that turns degrees into radians and swaps the pair; callers
-// never do it themselves.
+//   the ellipsoidal height of type 2 stays in metres;
+// - a compound on a geographic base (type 5, e.g. EPSG:4326+5773): degrees, longitude
+//   first, whatever the Angles value, as its type says its coordinates are no angles to
+//   convert.
+// This class is the stand-in's one place that turns degrees into radians and swaps the
+// pair: each entry point of the geolocation services only passes the Angles value of its
+// own convention.
 //
 // Failures (answer false): a point that PROJ cannot convert (outside the projection's domain,
 // a needed grid absent) or that converts to a non-finite value; the arrays are then left

@@ -101,6 +101,14 @@ TEST(CrsTransformationTest, AngleConventionsOfTheGeographicSide) {
     EXPECT_NEAR(x, c.x, 1e-9) << c.why;
     EXPECT_NEAR(y, c.y, 1e-9) << c.why;
   }
+  // A compound on a geographic base is type 5: its degrees are taken as they are.
+  VOQCrsTransformation compound = Between("EPSG:4326+5773", "EPSG:32631+5773");
+  double cx = 3.0, cy = 45.0, cz = 250.0;
+  ASSERT_TRUE(compound.Transform(1, &cx, &cy, &cz, Angles::kRadiansLatitudeFirst)) << compound.GetErrorText();
+  EXPECT_NEAR(cx, 500000.0, 0.01);
+  EXPECT_NEAR(cy, 4982950.40, 0.01);
+  EXPECT_NEAR(cz, 250.0, 1e-9) << "the same vertical system on both sides";
+
   // Between projected systems the convention changes nothing.
   VOQCrsTransformation utm = Between("EPSG:32631", "EPSG:32632");
   double x1 = 500000.0, y1 = 4982950.4, x2 = x1, y2 = y1;
