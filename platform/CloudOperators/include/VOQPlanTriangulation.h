@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+// The editable topology behind the mesh editing kernels: a triangulation of plan points
+// (2-D, millimetres) with triangle adjacency, constrained edges, point location, face and
+// edge splits, and Lawson flips towards the (constrained) Delaunay triangulation.
+//
+// Every orientation and in-circle decision is taken with exact predicates, so a split or a
+// flip never folds a triangle however close the points are.
+//
+// Layout: triangle t has vertices vertex(t)[0..2], counter-clockwise in the working plan;
+// neighbour(t, i) is the triangle across the edge opposite vertex i (the edge from
+// vertex(t)[i+1] to vertex(t)[i+2]), or -1 on the boundary. Splits and flips reuse the
+// indices of the triangles they replace and append the others, so a triangle index stays a
+// triangle for the life of the object.
+//
+// A mesh whose triangles all turn clockwise is taken mirrored (v -> -v) internally; the
+// caller always speaks in its own plan coordinates.
+//
+// Point location keeps a bucket grid over the plan box of the initial mesh. Each cell lists
+// every triangle that overlapped it when it was created or last changed (entries may be
+// stale, they are tested against the current triangle and pruned when a list grows), so a
+// query tests the triangles of one cell only: expected O(1) for meshes of evenly sized
+// triangles, exact for non-convex meshes and meshes with holes. A triangle whose box
+// covers k cells costs O(k) on every change.
+class VOQPlanTriangulation {
+ public:
+  using Point2 = std::array<double, 2>;
+  using Triangle = std::array<int, 3>;
+
+  struct Location {
+    enum class Kind { Outside, Face, Edge, Vertex };
+    Kind kind = Kind::Outside;
+    int triangle = -1;  // a triangle that holds the point (closed), -1 when outside
+    int index = -1;     // Edge: the edge opposite vertex(triangle)[index]; Vertex: the vertex's slot
+  };
+
+  // Builds the adjacency of `triangles` over the plan points `plan` (one per vertex; vertices
+  // that no triangle uses are allowed). Throws std::invalid_argument when a vertex index is out
+  // of range, a triangle repeats a vertex, an edge has more than two triangles or two
+  // triangles run along an edge the same way, triangles turn both ways or one is flat in
+  // plan, or a plan coordinate is not finite.
+  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles);
+
+  int vertexCount() const { return static_cast<int>(plan_.size()); }
+  int triangleCount() const { return static_cast<int>(tri_.size()); }
+  const Triangle& vertex(int t) const { return tri_[t]; }
+  int neighbour(int t, int i) const { return nbr_[t][i]; }
+  Point2 plan(int v) const { return mirrored_ ? Point2{plan_[v][0], -plan_[v][1]} : plan_[v]; }
+
+  // Slot (0..2) of vertex v in triangle t, or -1.
+  int slotOf(int t, int v) const;
+  // Some triangle that uses vertex v, or -1 for a vertex no triangle uses.
+  int incidentTriangle(int v) const { return incident_[v]; }
+  // Triangles around vertex v, each once (counter-clockwise from one side of the fan).
+  void fan(int v, std::vector<int>& out) const;
+  // A triangle and the slot of its vertex opposite the edge (a, b), or {-1, -1}.
+  std::array<int, 2> findEdge(int a, int b) const;
+
+  // Constrained edges: never flipped; a split passes the mark on to both halves.
+  // constrain() throws std::invalid_argument when (a, b) is not an edge.
+  void constrain(int a, int b);
+  bool isConstrained(int a, int b) const;
+  std::vector<std::array<int, 2>> constrainedEdges() const;  // sorted, lower index first
+
+  // Where the plan point p lies. `hint` (a triangle index or -1) is tried first.
+  Location locate(const Point2& p, int hint = -1);
+
+  // Appends a vertex at plan point p (the caller keeps any per-vertex data in step).
+  int addVertex(const Point2& p);
+
+  // Inserts vertex v (added, not yet used) at its location `at` (Face or Edge, as locate()
+  // answered for v's point): a face splits into three, an edge into two or four.
+  void insert(int v, const Location& at);
+
+  // Splits the edge opposite slot i of triangle t at vertex v, which lies near that edge,
+  // when every resulting triangle turns counter-clockwise strictly; answers false and
+  // changes nothing otherwise.
+  bool splitEdgeIfValid(int t, int i, int v);
+
+  // Lawson flips around vertex v: every edge opposite v that is not constrained, whose
+  // quadrilateral is strictly convex and whose opposite vertex lies strictly inside the
+  // circle of v's triangle is flipped, and the new edges are checked in turn. Restores the
+  // constrained Delaunay property around v when it held before v was inserted.
+  void restoreDelaunay(int v);
+
+  // Exact orientation in the turning sense of the triangles (+1: the same way as a triangle,
+  // -1: the other way, 0: collinear), of vertices a, b and either vertex c or the caller's
+  // plan point p.
+  int orientation(int a, int b, int c) const;
+  int orientation(int a, int b, const Point2& p) const;
+  // Exact orientation of three plan points of the caller, in the caller's own frame.
+  static int orientationOf(const Point2& a, const Point2& b, const Point2& c);
+
+  // Directed boundary edges (a, b), the mesh lying to their left, with their triangle and the
+  // slot opposite the edge: {a, b, t, i}. O(triangles).
+  std::vector<std::array<int, 4>> boundaryEdges() const;
+
+ private:
+  static std::uint64_t edgeKey(int a, int b);
+  Point2 working(const Point2& p) const { return mirrored_ ? Point2{p[0], -p[1]} : p; }
+  int inCircle(int a, int b, int c, int d) const;  // d inside the circle of ccw (a, b, c): +1
+  Location test(int t, const Point2& w) const;     // w in working coordinates
+  void splitFace(int t, int v);
+  void splitEdge(int t, int i, int v);
+  void flip(int t, int i);
+  void replaceNeighbour(int t, int from, int to);
+  void registerTriangle(int t);
+  void cellRange(int t, int& x0, int& y0, int& x1, int& y1) const;
+  void compactCell(int cell);
+
+  std::vector<Point2> plan_;  // working coordinates (mirrored when the mesh turns clockwise)
+  bool mirrored_ = false;
+  std::vector<Triangle> tri_;
+  std::vector<Triangle> nbr_;
+  std::vector<int> incident_;
+  std::unordered_set<std::uint64_t> constrained_;
+
+  // Location grid over the initial plan box.
+  double gx0_ = 0, gy0_ = 0, cell_ = 1;
+  int nx_ = 0, ny_ = 0;
+  std::vector<std::vector<int>> cells_;
+  std::vector<int> compactedSize_;  // list length after the last pruning, per cell
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t stampNow_ = 0;
+  std::vector<int> stack_;  // work stack of restoreDelaunay
+};

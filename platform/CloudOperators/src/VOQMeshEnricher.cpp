@@ -1,0 +1,160 @@
+#include "VOQMeshEnricher.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "VOQPlanProjection.h"
+#include "VOQPlanTriangulation.h"
+#include "VOQPointHashGrid.h"
+
+namespace {
+using Point = VOQMeshEnricher::Point;
+using Point2 = VOQPlanTriangulation::Point2;
+
+constexpr std::size_t kProgressStep = 4096;
+
+bool finite(const Point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+// Height of the plane through the triangle (plan a, b, c with heights wa, wb, wc) at plan p.
+double heightAt(const Point2& a, const Point2& b, const Point2& c, double wa, double wb, double wc, const Point2& p) {
+  const double bx = b[0] - a[0], by = b[1] - a[1], cx = c[0] - a[0], cy = c[1] - a[1];
+  const double px = p[0] - a[0], py = p[1] - a[1];
+  const double den = bx * cy - by * cx;
+  const double lb = (px * cy - py * cx) / den, lc = (bx * py - by * px) / den;
+  return wa + lb * (wb - wa) + lc * (wc - wa);
+}
+
+struct Plane {
+  Point origin, normal;  // unit normal
+};
+
+Plane planeOf(const Point& a, const Point& b, const Point& c) {
+  const Point u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  Point n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  return {a, {n[0] / len, n[1] / len, n[2] / len}};
+}
+
+double signedDistance(const Plane& pl, const Point& p) {
+  return (p[0] - pl.origin[0]) * pl.normal[0] + (p[1] - pl.origin[1]) * pl.normal[1] +
+         (p[2] - pl.origin[2]) * pl.normal[2];
+}
+}  // namespace
+
+VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const std::vector<Point>& cloud) const {
+  const Options& o = options_;
+  if (!std::isfinite(o.tolerance) || o.tolerance < 0.0)
+    throw std::invalid_argument("mesh enrichment: the tolerance must be a finite length of 0 or more, got " +
+                                std::to_string(o.tolerance));
+  if (!std::isfinite(o.threshold))
+    throw std::invalid_argument("mesh enrichment: the threshold must be finite (negative for none)");
+  const bool normalMode = o.projection == Projection::Normal;
+  const VOQPlanProjection frame(normalMode ? Point{0.0, 0.0, 1.0} : o.direction);
+
+  const std::size_t nv = mesh.vertices.size();
+  std::vector<Point2> plan(nv);
+  std::vector<double> height(nv);
+  for (std::size_t v = 0; v < nv; ++v) {
+    plan[v] = frame.plan(mesh.vertices[v]);
+    height[v] = frame.height(mesh.vertices[v]);
+  }
+  VOQPlanTriangulation tri(plan, mesh.triangles);
+  for (const auto& e : mesh.constrainedEdges) tri.constrain(e[0], e[1]);
+
+  Result r;
+  r.mesh.vertices = mesh.vertices;
+  r.mesh.vertices.reserve(nv + cloud.size());
+  r.oldVertexIndex.resize(nv);
+  for (std::size_t v = 0; v < nv; ++v) r.oldVertexIndex[v] = static_cast<int>(v);
+  r.points.resize(cloud.size());
+
+  // Vertices by plan position, to find the one a point coincides with within the tolerance.
+  std::unique_ptr<VOQPointHashGrid> near;
+  std::vector<int> gridVertex;  // grid point -> mesh vertex
+  if (o.tolerance > 0.0) {
+    near = std::make_unique<VOQPointHashGrid>(o.tolerance, frame.direction());
+    for (int v = 0; v < static_cast<int>(nv); ++v)
+      if (tri.incidentTriangle(v) >= 0) {
+        near->add(mesh.vertices[v]);
+        gridVertex.push_back(v);
+      }
+  }
+
+  int hint = -1;
+  for (std::size_t i = 0; i < cloud.size(); ++i) {
+    if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
+      r.interrupted = true;
+      break;
+    }
+    PointResult& out = r.points[i];
+    const Point& p = cloud[i];
+    if (!finite(p)) {
+      out.outcome = Outcome::InvalidPoint;
+      continue;
+    }
+    const Point2 q = frame.plan(p);
+    const VOQPlanTriangulation::Location at = tri.locate(q, hint);
+    if (at.kind == VOQPlanTriangulation::Location::Kind::Outside) {
+      out.outcome = Outcome::OutsideMesh;
+      continue;
+    }
+    hint = at.triangle;
+
+    const auto& T = tri.vertex(at.triangle);
+    if (normalMode) {
+      const Plane located = planeOf(r.mesh.vertices[T[0]], r.mesh.vertices[T[1]], r.mesh.vertices[T[2]]);
+      const double s = signedDistance(located, p);
+      const Point foot{p[0] - s * located.normal[0], p[1] - s * located.normal[1], p[2] - s * located.normal[2]};
+      const auto footAt = tri.locate({foot[0], foot[1]}, at.triangle);
+      if (footAt.kind == VOQPlanTriangulation::Location::Kind::Outside || footAt.triangle == at.triangle) {
+        out.distance = std::fabs(s);
+      } else {
+        const auto& F = tri.vertex(footAt.triangle);
+        out.distance = std::fabs(
+            signedDistance(planeOf(r.mesh.vertices[F[0]], r.mesh.vertices[F[1]], r.mesh.vertices[F[2]]), p));
+      }
+    } else {
+      const double surface = heightAt(tri.plan(T[0]), tri.plan(T[1]), tri.plan(T[2]), height[T[0]], height[T[1]],
+                                      height[T[2]], q);
+      out.distance = std::fabs(frame.height(p) - surface);
+    }
+    if (o.threshold >= 0.0 && out.distance > o.threshold) {
+      out.outcome = Outcome::BeyondThreshold;
+      continue;
+    }
+
+    int existing = -1;
+    if (at.kind == VOQPlanTriangulation::Location::Kind::Vertex) existing = T[at.index];
+    if (near) {
+      const int g = near->nearest(p);
+      if (g >= 0) existing = gridVertex[g];
+    }
+    if (existing >= 0) {
+      out.outcome = Outcome::OnVertex;
+      out.existingVertex = existing;
+      continue;
+    }
+
+    const int v = tri.addVertex(q);
+    r.mesh.vertices.push_back(p);
+    height.push_back(frame.height(p));
+    if (near) {
+      near->add(p);
+      gridVertex.push_back(v);
+    }
+    tri.insert(v, at);
+    tri.restoreDelaunay(v);
+    hint = tri.incidentTriangle(v);
+    out.vertex = v;
+    out.outcome = Outcome::Inserted;
+    ++r.inserted;
+  }
+  if (o.progress && !r.interrupted) o.progress(cloud.size(), cloud.size());
+
+  r.mesh.triangles.resize(tri.triangleCount());
+  for (int t = 0; t < tri.triangleCount(); ++t) r.mesh.triangles[t] = tri.vertex(t);
+  r.mesh.constrainedEdges = tri.constrainedEdges();
+  return r;
+}

@@ -1,0 +1,422 @@
+#include "VOQPlanTriangulation.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+inline int exactOrientation(const std::array<double, 2>& a, const std::array<double, 2>& b,
+                            const std::array<double, 2>& c) {
+  return static_cast<int>(
+      CGAL::orientation(Kernel::Point_2(a[0], a[1]), Kernel::Point_2(b[0], b[1]), Kernel::Point_2(c[0], c[1])));
+}
+
+inline int next(int i) { return i == 2 ? 0 : i + 1; }
+inline int prev(int i) { return i == 0 ? 2 : i - 1; }
+
+// Number of triangles per location cell aimed at: small lists, few empty cells.
+constexpr double kTrianglesPerCell = 2.0;
+// Longest side of the location grid, in cells.
+constexpr int kMaxCellsPerSide = 4096;
+}  // namespace
+
+std::uint64_t VOQPlanTriangulation::edgeKey(int a, int b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+
+int VOQPlanTriangulation::orientation(int a, int b, int c) const {
+  return exactOrientation(plan_[a], plan_[b], plan_[c]);
+}
+
+int VOQPlanTriangulation::orientation(int a, int b, const Point2& p) const {
+  return exactOrientation(plan_[a], plan_[b], working(p));
+}
+
+int VOQPlanTriangulation::orientationOf(const Point2& a, const Point2& b, const Point2& c) {
+  return exactOrientation(a, b, c);
+}
+
+int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
+  const auto P = [this](int v) { return Kernel::Point_2(plan_[v][0], plan_[v][1]); };
+  return static_cast<int>(CGAL::side_of_oriented_circle(P(a), P(b), P(c), P(d)));
+}
+
+VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles)
+    : plan_(std::move(plan)), tri_(triangles) {
+  const int nv = static_cast<int>(plan_.size());
+  const int nt = static_cast<int>(tri_.size());
+  std::vector<char> used(plan_.size(), 0);
+  for (int t = 0; t < nt; ++t) {
+    const Triangle& T = tri_[t];
+    for (int k = 0; k < 3; ++k) {
+      if (T[k] < 0 || T[k] >= nv)
+        throw std::invalid_argument("mesh: triangle " + std::to_string(t) + " uses vertex " + std::to_string(T[k]) +
+                                    " of " + std::to_string(nv));
+      used[T[k]] = 1;
+    }
+    if (T[0] == T[1] || T[1] == T[2] || T[0] == T[2])
+      throw std::invalid_argument("mesh: triangle " + std::to_string(t) + " repeats a vertex");
+  }
+  for (int v = 0; v < nv; ++v)
+    if (used[v] && (!std::isfinite(plan_[v][0]) || !std::isfinite(plan_[v][1])))
+      throw std::invalid_argument("mesh: vertex " + std::to_string(v) + " has a non-finite coordinate");
+
+  // Turning sense: all one way, none flat.
+  int firstPositive = -1, firstNegative = -1;
+  for (int t = 0; t < nt; ++t) {
+    const int o = orientation(tri_[t][0], tri_[t][1], tri_[t][2]);
+    if (o == 0) throw std::invalid_argument("mesh: triangle " + std::to_string(t) + " is flat in plan");
+    if (o > 0 && firstPositive < 0) firstPositive = t;
+    if (o < 0 && firstNegative < 0) firstNegative = t;
+  }
+  if (firstPositive >= 0 && firstNegative >= 0)
+    throw std::invalid_argument("mesh: triangles " + std::to_string(firstPositive) + " and " +
+                                std::to_string(firstNegative) + " turn opposite ways in plan (folded mesh)");
+  if (firstNegative >= 0) {
+    mirrored_ = true;
+    for (Point2& p : plan_) p[1] = -p[1];
+  }
+
+  // Adjacency from directed edges: edge opposite slot i runs from slot i+1 to slot i+2.
+  std::vector<std::pair<std::uint64_t, int>> directed;
+  directed.reserve(static_cast<std::size_t>(nt) * 3);
+  for (int t = 0; t < nt; ++t)
+    for (int i = 0; i < 3; ++i) {
+      const auto a = static_cast<std::uint32_t>(tri_[t][next(i)]), b = static_cast<std::uint32_t>(tri_[t][prev(i)]);
+      directed.emplace_back((static_cast<std::uint64_t>(a) << 32) | b, t * 3 + i);
+    }
+  std::sort(directed.begin(), directed.end());
+  for (std::size_t k = 1; k < directed.size(); ++k)
+    if (directed[k].first == directed[k - 1].first)
+      throw std::invalid_argument("mesh: triangles " + std::to_string(directed[k - 1].second / 3) + " and " +
+                                  std::to_string(directed[k].second / 3) +
+                                  " run along the same edge the same way (non-manifold or inconsistent mesh)");
+  nbr_.assign(tri_.size(), Triangle{-1, -1, -1});
+  for (const auto& [key, he] : directed) {
+    const std::uint64_t reverse = (key << 32) | (key >> 32);
+    const auto it = std::lower_bound(directed.begin(), directed.end(), std::make_pair(reverse, -1));
+    if (it != directed.end() && it->first == reverse) nbr_[he / 3][he % 3] = it->second / 3;
+  }
+
+  incident_.assign(plan_.size(), -1);
+  for (int t = 0; t < nt; ++t)
+    for (int k = 0; k < 3; ++k) incident_[tri_[t][k]] = t;
+
+  // Location grid over the plan box of the used vertices.
+  if (nt > 0) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int v = 0; v < nv; ++v) {
+      if (!used[v]) continue;
+      x0 = std::min(x0, plan_[v][0]);
+      x1 = std::max(x1, plan_[v][0]);
+      y0 = std::min(y0, plan_[v][1]);
+      y1 = std::max(y1, plan_[v][1]);
+    }
+    const double w = x1 - x0, h = y1 - y0;
+    cell_ = std::sqrt(w * h * kTrianglesPerCell / nt);
+    cell_ = std::max({cell_, w / kMaxCellsPerSide, h / kMaxCellsPerSide});
+    gx0_ = x0;
+    gy0_ = y0;
+    nx_ = std::clamp(static_cast<int>(w / cell_) + 1, 1, kMaxCellsPerSide + 1);
+    ny_ = std::clamp(static_cast<int>(h / cell_) + 1, 1, kMaxCellsPerSide + 1);
+    cells_.assign(static_cast<std::size_t>(nx_) * ny_, {});
+    compactedSize_.assign(cells_.size(), 0);
+    for (int t = 0; t < nt; ++t) registerTriangle(t);
+    for (std::size_t c = 0; c < cells_.size(); ++c) compactedSize_[c] = static_cast<int>(cells_[c].size());
+  }
+  stamp_.assign(tri_.size(), 0);
+}
+
+int VOQPlanTriangulation::slotOf(int t, int v) const {
+  const Triangle& T = tri_[t];
+  return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1;
+}
+
+void VOQPlanTriangulation::fan(int v, std::vector<int>& out) const {
+  out.clear();
+  const int t0 = incident_[v];
+  if (t0 < 0) return;
+  int t = t0;
+  do {
+    out.push_back(t);
+    t = nbr_[t][next(slotOf(t, v))];
+  } while (t >= 0 && t != t0);
+  if (t == t0) return;
+  // Open fan (boundary vertex): collect the other side, clockwise from t0.
+  for (t = nbr_[t0][prev(slotOf(t0, v))]; t >= 0; t = nbr_[t][prev(slotOf(t, v))]) out.push_back(t);
+}
+
+std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
+  if (a < 0 || a >= vertexCount() || b < 0 || b >= vertexCount()) return {-1, -1};
+  std::vector<int> around;
+  fan(a, around);
+  for (int t : around) {
+    const int s = slotOf(t, a);
+    if (tri_[t][next(s)] == b) return {t, prev(s)};
+    if (tri_[t][prev(s)] == b) return {t, next(s)};
+  }
+  return {-1, -1};
+}
+
+void VOQPlanTriangulation::constrain(int a, int b) {
+  if (findEdge(a, b)[0] < 0)
+    throw std::invalid_argument("mesh: constrained pair (" + std::to_string(a) + ", " + std::to_string(b) +
+                                ") is not an edge");
+  constrained_.insert(edgeKey(a, b));
+}
+
+bool VOQPlanTriangulation::isConstrained(int a, int b) const {
+  return !constrained_.empty() && constrained_.count(edgeKey(a, b)) != 0;
+}
+
+std::vector<std::array<int, 2>> VOQPlanTriangulation::constrainedEdges() const {
+  std::vector<std::array<int, 2>> out;
+  out.reserve(constrained_.size());
+  for (std::uint64_t k : constrained_) out.push_back({static_cast<int>(k >> 32), static_cast<int>(k & 0xFFFFFFFFu)});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::array<int, 4>> VOQPlanTriangulation::boundaryEdges() const {
+  std::vector<std::array<int, 4>> out;
+  for (int t = 0; t < triangleCount(); ++t)
+    for (int i = 0; i < 3; ++i)
+      if (nbr_[t][i] < 0) out.push_back({tri_[t][next(i)], tri_[t][prev(i)], t, i});
+  return out;
+}
+
+int VOQPlanTriangulation::addVertex(const Point2& p) {
+  plan_.push_back(working(p));
+  incident_.push_back(-1);
+  return vertexCount() - 1;
+}
+
+VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w) const {
+  const Triangle& T = tri_[t];
+  int o[3];
+  for (int i = 0; i < 3; ++i) {
+    o[i] = exactOrientation(plan_[T[next(i)]], plan_[T[prev(i)]], w);
+    if (o[i] < 0) return {};
+  }
+  const int zeros = (o[0] == 0) + (o[1] == 0) + (o[2] == 0);
+  if (zeros == 0) return {Location::Kind::Face, t, -1};
+  if (zeros == 1) return {Location::Kind::Edge, t, o[0] == 0 ? 0 : o[1] == 0 ? 1 : 2};
+  return {Location::Kind::Vertex, t, o[0] != 0 ? 0 : o[1] != 0 ? 1 : 2};
+}
+
+VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int hint) {
+  const Point2 w = working(p);
+  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cells_.empty()) return {};
+  if (hint >= 0 && hint < triangleCount()) {
+    const Location at = test(hint, w);
+    if (at.kind != Location::Kind::Outside) return at;
+  }
+  const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
+  // Vertices on the far side of the box sit at exactly nx_ * cell_ at most: clamp them in.
+  if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
+  const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
+  const int c = iy * nx_ + ix;
+  if (static_cast<int>(cells_[c].size()) > 2 * compactedSize_[c] + 16) compactCell(c);
+  const std::vector<int>& list = cells_[c];
+  // Latest entries first: they are the triangles most likely to be current.
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const Location at = test(*it, w);
+    if (at.kind != Location::Kind::Outside) return at;
+  }
+  return {};
+}
+
+void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
+  const Point2 &a = plan_[tri_[t][0]], &b = plan_[tri_[t][1]], &c = plan_[tri_[t][2]];
+  const auto cx = [this](double x) { return std::clamp(static_cast<int>((x - gx0_) / cell_), 0, nx_ - 1); };
+  const auto cy = [this](double y) { return std::clamp(static_cast<int>((y - gy0_) / cell_), 0, ny_ - 1); };
+  x0 = cx(std::min({a[0], b[0], c[0]}));
+  x1 = cx(std::max({a[0], b[0], c[0]}));
+  y0 = cy(std::min({a[1], b[1], c[1]}));
+  y1 = cy(std::max({a[1], b[1], c[1]}));
+}
+
+void VOQPlanTriangulation::registerTriangle(int t) {
+  if (cells_.empty()) return;
+  int x0, y0, x1, y1;
+  cellRange(t, x0, y0, x1, y1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y) * nx_ + x].push_back(t);
+}
+
+void VOQPlanTriangulation::compactCell(int c) {
+  // Keep one entry per triangle whose current box still overlaps the cell, in list order.
+  if (++stampNow_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    stampNow_ = 1;
+  }
+  const int cx = c % nx_, cy = c / nx_;
+  std::vector<int>& list = cells_[c];
+  std::vector<int> kept;
+  kept.reserve(list.size());
+  // Walk from the latest entry so a triangle listed twice keeps its latest place.
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const int t = *it;
+    if (stamp_[t] == stampNow_) continue;
+    stamp_[t] = stampNow_;
+    int x0, y0, x1, y1;
+    cellRange(t, x0, y0, x1, y1);
+    if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) kept.push_back(t);
+  }
+  std::reverse(kept.begin(), kept.end());
+  list.swap(kept);
+  compactedSize_[c] = static_cast<int>(list.size());
+}
+
+void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
+  if (t < 0) return;
+  for (int i = 0; i < 3; ++i)
+    if (nbr_[t][i] == from) {
+      nbr_[t][i] = to;
+      return;
+    }
+}
+
+void VOQPlanTriangulation::insert(int v, const Location& at) {
+  if (at.kind == Location::Kind::Face)
+    splitFace(at.triangle, v);
+  else if (at.kind == Location::Kind::Edge)
+    splitEdge(at.triangle, at.index, v);
+  else
+    throw std::logic_error("plan triangulation: a vertex is inserted in a face or on an edge only");
+}
+
+void VOQPlanTriangulation::splitFace(int t, int v) {
+  // (a, b, c) -> t (a, b, v), t1 (b, c, v), t2 (c, a, v).
+  const int a = tri_[t][0], b = tri_[t][1], c = tri_[t][2];
+  const int na = nbr_[t][0], nb = nbr_[t][1], nc = nbr_[t][2];
+  const int t1 = triangleCount(), t2 = t1 + 1;
+  tri_[t] = {a, b, v};
+  nbr_[t] = {t1, t2, nc};
+  tri_.push_back({b, c, v});
+  nbr_.push_back({t2, t, na});
+  tri_.push_back({c, a, v});
+  nbr_.push_back({t, t1, nb});
+  stamp_.resize(tri_.size(), 0);
+  replaceNeighbour(na, t, t1);
+  replaceNeighbour(nb, t, t2);
+  incident_[v] = t;
+  incident_[a] = t;
+  incident_[b] = t;
+  incident_[c] = t1;
+  registerTriangle(t);
+  registerTriangle(t1);
+  registerTriangle(t2);
+}
+
+void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
+  // t = (c, a, b) with c in slot i, edge a-b; n = (d, b, a) across it.
+  // t -> (c, a, v), t1 = (c, v, b); n -> (d, b, v), n1 = (d, v, a).
+  const int c = tri_[t][i], a = tri_[t][next(i)], b = tri_[t][prev(i)];
+  const int n = nbr_[t][i];
+  const int tB = nbr_[t][next(i)], tA = nbr_[t][prev(i)];
+  const bool wasConstrained = isConstrained(a, b);
+  const int t1 = triangleCount();
+  tri_[t] = {c, a, v};
+  tri_.push_back({c, v, b});
+  if (n < 0) {
+    nbr_[t] = {-1, t1, tA};
+    nbr_.push_back({-1, tB, t});
+  } else {
+    int jd = 0;
+    while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
+    const int d = tri_[n][jd];
+    const int nA = nbr_[n][next(jd)], nB = nbr_[n][prev(jd)];
+    const int n1 = t1 + 1;
+    nbr_[t] = {n1, t1, tA};
+    nbr_.push_back({n, tB, t});
+    tri_[n] = {d, b, v};
+    nbr_[n] = {t1, n1, nB};
+    tri_.push_back({d, v, a});
+    nbr_.push_back({t, nA, n});
+    replaceNeighbour(nA, n, n1);
+    incident_[d] = n;
+    registerTriangle(n);
+    registerTriangle(n1);
+  }
+  stamp_.resize(tri_.size(), 0);
+  replaceNeighbour(tB, t, t1);
+  incident_[c] = t;
+  incident_[a] = t;
+  incident_[v] = t;
+  incident_[b] = t1;
+  registerTriangle(t);
+  registerTriangle(t1);
+  if (wasConstrained) {
+    constrained_.erase(edgeKey(a, b));
+    constrained_.insert(edgeKey(a, v));
+    constrained_.insert(edgeKey(v, b));
+  }
+}
+
+bool VOQPlanTriangulation::splitEdgeIfValid(int t, int i, int v) {
+  const int c = tri_[t][i], a = tri_[t][next(i)], b = tri_[t][prev(i)];
+  if (orientation(c, a, v) <= 0 || orientation(c, v, b) <= 0) return false;
+  const int n = nbr_[t][i];
+  if (n >= 0) {
+    int jd = 0;
+    while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
+    const int d = tri_[n][jd];
+    if (orientation(d, b, v) <= 0 || orientation(d, v, a) <= 0) return false;
+  }
+  splitEdge(t, i, v);
+  return true;
+}
+
+void VOQPlanTriangulation::flip(int t, int i) {
+  // t = (v, a, b) with v in slot i; n = (d, b, a) across a-b. After: t = (v, a, d), n = (v, d, b).
+  const int v = tri_[t][i], a = tri_[t][next(i)], b = tri_[t][prev(i)];
+  const int n = nbr_[t][i];
+  const int tb = nbr_[t][next(i)], ta = nbr_[t][prev(i)];
+  int jd = 0;
+  while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
+  const int d = tri_[n][jd];
+  const int na = nbr_[n][next(jd)], nb = nbr_[n][prev(jd)];
+  tri_[t] = {v, a, d};
+  nbr_[t] = {na, n, ta};
+  tri_[n] = {v, d, b};
+  nbr_[n] = {nb, tb, t};
+  replaceNeighbour(na, n, t);
+  replaceNeighbour(tb, t, n);
+  incident_[v] = t;
+  incident_[a] = t;
+  incident_[d] = t;
+  incident_[b] = n;
+  registerTriangle(t);
+  registerTriangle(n);
+}
+
+void VOQPlanTriangulation::restoreDelaunay(int v) {
+  fan(v, stack_);
+  while (!stack_.empty()) {
+    const int t = stack_.back();
+    stack_.pop_back();
+    const int i = slotOf(t, v);
+    if (i < 0) continue;
+    const int n = nbr_[t][i];
+    if (n < 0) continue;
+    const int a = tri_[t][next(i)], b = tri_[t][prev(i)];
+    if (isConstrained(a, b)) continue;
+    int jd = 0;
+    while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
+    const int d = tri_[n][jd];
+    if (inCircle(v, a, b, d) <= 0) continue;
+    // The new diagonal v-d must leave two triangles that turn the right way (strictly
+    // convex quadrilateral), else the flip would fold the mesh.
+    if (orientation(v, a, d) <= 0 || orientation(v, d, b) <= 0) continue;
+    flip(t, i);
+    stack_.push_back(t);
+    stack_.push_back(n);
+  }
+}

@@ -1,0 +1,112 @@
+#include "VOQPlanTriangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+using Kind = VOQPlanTriangulation::Location::Kind;
+using P2 = VOQPlanTriangulation::Point2;
+using Tri = VOQPlanTriangulation::Triangle;
+
+// Unit square 0 (0,0), 1 (1,0), 2 (1,1), 3 (0,1), diagonal 0-2.
+const std::vector<P2> kSquare = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+const std::vector<Tri> kSquareTris = {{0, 1, 2}, {0, 2, 3}};
+
+// An L of three unit squares (the square at (1,1) is missing): the notch is outside.
+//  5 - 6
+//  |   |
+//  2 - 3 - 4
+//  |   |   |
+//  0 - 1 - 7
+const std::vector<P2> kL = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 0}};
+const std::vector<Tri> kLTris = {{0, 1, 3}, {0, 3, 2}, {1, 7, 4}, {1, 4, 3}, {2, 3, 6}, {2, 6, 5}};
+
+TEST(VOQPlanTriangulation, LocatesFacesEdgesVerticesAndTheOutsideExactly) {
+  struct Case {
+    const char* why;
+    P2 p;
+    Kind kind;
+  } cases[] = {
+      {"inside a face", {0.7, 0.2}, Kind::Face},
+      {"on the shared diagonal", {0.5, 0.5}, Kind::Edge},
+      {"on a boundary edge", {0.5, 0.0}, Kind::Edge},
+      {"on a vertex", {1.0, 1.0}, Kind::Vertex},
+      {"just outside a boundary edge", {0.5, -1e-300}, Kind::Outside},
+      {"far outside", {5, 5}, Kind::Outside},
+  };
+  VOQPlanTriangulation tri(kSquare, kSquareTris);
+  for (const auto& c : cases) {
+    const auto at = tri.locate(c.p);
+    EXPECT_EQ(at.kind, c.kind) << c.why;
+    if (at.kind == Kind::Vertex) {
+      EXPECT_EQ(tri.vertex(at.triangle)[at.index], 2) << c.why;
+    }
+  }
+}
+
+TEST(VOQPlanTriangulation, LocatesInANonConvexMeshWhateverTheHint) {
+  VOQPlanTriangulation tri(kL, kLTris);
+  for (int hint : {-1, 0, 2, 5}) {
+    EXPECT_EQ(tri.locate({1.5, 1.5}, hint).kind, Kind::Outside) << "the notch, hint " << hint;
+    EXPECT_EQ(tri.locate({1.8, 0.5}, hint).kind, Kind::Face) << "the right arm, hint " << hint;
+    EXPECT_EQ(tri.locate({0.5, 1.8}, hint).kind, Kind::Face) << "the upper arm, hint " << hint;
+  }
+}
+
+TEST(VOQPlanTriangulation, ClockwiseMeshesAreTakenMirrored) {
+  const std::vector<Tri> cw = {{0, 2, 1}, {0, 3, 2}};
+  VOQPlanTriangulation tri(kSquare, cw);
+  EXPECT_EQ(tri.locate({0.7, 0.2}).kind, Kind::Face);
+  EXPECT_EQ(tri.locate({0.7, -0.2}).kind, Kind::Outside);
+  EXPECT_EQ(tri.plan(3)[1], 1.0) << "coordinates are answered in the caller's frame";
+  EXPECT_GT(tri.orientation(0, 2, 1), 0) << "orientation follows the triangles' own turning";
+}
+
+TEST(VOQPlanTriangulation, RefusesMeshesItCannotEdit) {
+  struct Case {
+    const char* why;
+    std::vector<P2> plan;
+    std::vector<Tri> tris;
+  } cases[] = {
+      {"a vertex index out of range", kSquare, {{0, 1, 4}}},
+      {"a negative vertex index", kSquare, {{0, -1, 2}}},
+      {"a triangle repeating a vertex", kSquare, {{0, 1, 1}}},
+      {"a triangle flat in plan", {{0, 0}, {1, 1}, {2, 2}}, {{0, 1, 2}}},
+      {"triangles turning opposite ways (a fold)", kSquare, {{0, 1, 2}, {0, 3, 2}}},
+      {"a third triangle on an edge", {{0, 0}, {1, 0}, {1, 1}, {0, -1}, {0.5, 2}}, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}},
+      {"a non-finite coordinate", {{0, 0}, {1, 0}, {NAN, 1}}, {{0, 1, 2}}},
+  };
+  for (const auto& c : cases) EXPECT_THROW(VOQPlanTriangulation(c.plan, c.tris), std::invalid_argument) << c.why;
+}
+
+TEST(VOQPlanTriangulation, ConstrainedEdgesMustBeEdgesAndPassToBothHalvesOfASplit) {
+  VOQPlanTriangulation tri(kSquare, kSquareTris);
+  EXPECT_THROW(tri.constrain(1, 3), std::invalid_argument) << "1-3 is not an edge";
+  tri.constrain(2, 0);
+  EXPECT_TRUE(tri.isConstrained(0, 2));
+  const int v = tri.addVertex({0.5, 0.5});
+  tri.insert(v, tri.locate({0.5, 0.5}));
+  EXPECT_EQ(tri.triangleCount(), 4);
+  EXPECT_EQ(tri.constrainedEdges(), (std::vector<std::array<int, 2>>{{0, 4}, {2, 4}}));
+}
+
+TEST(VOQPlanTriangulation, RestoringDelaunayFlipsOnlyFreeConvexEdges) {
+  // A flat quadrilateral whose diagonal 0-2 is not Delaunay: a point next to it makes the
+  // flips reach it; constrained, it stays.
+  const std::vector<P2> kite = {{0, 0}, {4, -1}, {8, 0}, {4, 1}};
+  const std::vector<Tri> tris = {{0, 1, 2}, {0, 2, 3}};
+  for (bool constrained : {false, true}) {
+    VOQPlanTriangulation tri(kite, tris);
+    if (constrained) tri.constrain(0, 2);
+    const int v = tri.addVertex({4, -0.5});
+    tri.insert(v, tri.locate({4, -0.5}));
+    tri.restoreDelaunay(v);
+    EXPECT_EQ(tri.findEdge(0, 2)[0] >= 0, constrained) << (constrained ? "constrained" : "free");
+    EXPECT_EQ(tri.findEdge(v, 3)[0] >= 0, !constrained) << (constrained ? "constrained" : "free");
+  }
+}
+
+}  // namespace
