@@ -16,7 +16,9 @@
 // fct_RetrieveMetaObject; every use (registration, creation, GetMetaObject, IsA, IsAKindOf)
 // goes through MetaObject(), so a class with a BOA and a TIE row shares one meta class and a
 // second late type is declared before anything else uses the class.
+#include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "VOQBaseUnknown.h"
 #include "VOQDictionary.h"
@@ -42,6 +44,8 @@ namespace VOQRegistrationKit {
 // when the constructor throws, the memory is given back and the exception goes on.
 template <class Class>
 VOQBaseUnknown* Create() {
+  // The object model's allocator gives malloc's alignment.
+  static_assert(alignof(Class) <= alignof(std::max_align_t), "over-aligned classes are not supported");
   void* memory = VOQBaseUnknown::operator new(sizeof(Class));
   if (!memory) return nullptr;
   try {
@@ -77,6 +81,7 @@ inline VOQMetaClass* Fill(VOQMetaClass*& slot, const char* name, int kind, const
 }  // namespace VOQRegistrationKit
 
 #define VOQModuleClassFull(Class, Base, LateType, Kind, SecondLateType)                        \
+  static_assert(std::is_base_of_v<Base, Class>, #Class " must derive from its base " #Base);  \
   VOQMetaClass* Class::voqMeta_ = nullptr;                                                     \
   VOQMetaClass* Class::MetaObject() {                                                          \
     return VOQRegistrationKit::Fill(voqMeta_, #Class, Kind, Base::MetaObject(), LateType,      \
@@ -101,6 +106,7 @@ inline VOQMetaClass* Fill(VOQMetaClass*& slot, const char* name, int kind, const
   }
 
 #define VOQRegisterBOA(Interface, Class)                                                        \
+  static_assert(std::is_base_of_v<Interface, Class>, #Class " must implement " #Interface);     \
   extern "C" VOQ_EXPORT VOQBaseUnknown* CreateBOA##Interface##Class(VOQBaseUnknown* object,     \
                                                                     void* context) {            \
     return ToCreateBOA(object, context, Class::MetaObject(), Interface::ClassId(),              \
@@ -131,6 +137,8 @@ inline VOQMetaClass* Fill(VOQMetaClass*& slot, const char* name, int kind, const
       Tie_Destruct(this, &this->tieImpl_, TieKind, this->tieCount_);                            \
     }                                                                                           \
     VOQMetaClass* GetMetaObject() const override { return MetaObject(); }                      \
+    /* The object the tie was made for, as for any extension. */                                \
+    VOQBaseUnknown* GetImpl(int = 0) const override { return this->tieOwner_; }                 \
   };                                                                                            \
   namespace {                                                                                   \
   VOQMetaClass* voqTieMeta##Interface##Class = nullptr;                                         \
@@ -160,6 +168,11 @@ inline VOQMetaClass* Fill(VOQMetaClass*& slot, const char* name, int kind, const
       tie->~TIE##Interface##Class();                                                            \
       VOQBaseUnknown::operator delete(memory);                                                  \
       throw;                                                                                    \
+    }                                                                                           \
+    if (!tie->tieImplWord()) { /* no implementation object could be had */                      \
+      tie->~TIE##Interface##Class();                                                            \
+      VOQBaseUnknown::operator delete(memory);                                                  \
+      return nullptr;                                                                           \
     }                                                                                           \
     return tie;                                                                                 \
   }                                                                                             \

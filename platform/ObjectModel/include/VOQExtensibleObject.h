@@ -30,9 +30,28 @@ class VOQExtensibleObject : public VOQBaseUnknown {
   void KeepTie(const IID& iid, VOQBaseUnknown* tie);
   void ForgetTie(VOQBaseUnknown* tie);
 
-  // Releases the object's extensions and ties while the object is still whole. Called
-  // before the object's destruction, and by hosts that remove the object from a model.
+  // Releases the object's extensions and ties while the object is still whole; from then on
+  // the object makes no new extension. Called before the object's destruction, and by hosts
+  // that remove the object from a model to break the cycles of extensions that hold their
+  // own object. Precondition: nobody but the object's own extensions still holds a handle on
+  // one of its extensions or ties (they share the object's count and go now).
   void ReleaseExtensions();
+  bool IsRemoved() const { return removed_; }
+
+  // Marks (object, class) while the class's implementation object is being constructed.
+  class ConstructionMark {
+   public:
+    ConstructionMark(VOQExtensibleObject* host, const VOQMetaClass* cls) : host_(host) {
+      host_->building_.push_back(cls);
+    }
+    ~ConstructionMark() { host_->building_.pop_back(); }
+    ConstructionMark(const ConstructionMark&) = delete;
+    ConstructionMark& operator=(const ConstructionMark&) = delete;
+
+   private:
+    VOQExtensibleObject* host_;
+  };
+  bool IsUnderConstruction(const VOQMetaClass* cls) const;
 
  private:
   const VOQMetaClass* lateType_;
@@ -46,5 +65,7 @@ class VOQExtensibleObject : public VOQBaseUnknown {
   };
   std::vector<Extension> extensions_;
   std::vector<KeptTie> ties_;
+  std::vector<const VOQMetaClass*> building_;
   bool releasing_ = false;
+  bool removed_ = false;
 };

@@ -2,7 +2,7 @@
 // Named fault points: a test arms "name" so that host operations fail on demand, to reach
 // the module's failure paths. An operation that may fail asks VOQFaultPoints::Hit(name).
 #include <string>
-#include <vector>
+#include <string_view>
 
 class VOQFaultPoints {
  public:
@@ -11,7 +11,7 @@ class VOQFaultPoints {
   static void Disarm(const std::string& name);
   static void DisarmAll();
   // Counts a call of fault point `name`; true when this call must fail.
-  static bool Hit(const std::string& name);
+  static bool Hit(std::string_view name);
   // Calls counted since the point was armed (0 when it is not armed).
   static int Calls(const std::string& name);
 };

@@ -42,6 +42,10 @@ class VOQMetaClass {
   bool Extends(const char* lateTypeName) const;
   const std::vector<std::string>& GetExtensionsOf() const { return extensionOf_; }
 
+  // Gives a late type without a parent its parent (a type first met before the host declared
+  // it). Refused (false) when the type has another parent already or when it would make a cycle.
+  bool SetParentLateType(const VOQMetaClass* parent);
+
  private:
   std::string name_;
   int kind_;

@@ -12,8 +12,8 @@ VOQBaseUnknown* Tie_Link(VOQBaseUnknown* object, void* context, const IID& iid);
 // Binds a new tie to its implementation: finds or makes the implementation object of class
 // `implClassName` for `object` (with `creator`), stores it in *implWord and the object in
 // *ownerWord. A kind-6 tie holds a reference on its object; a kind-7 tie is kept by the
-// object. Answers the new value of the tie class's kept pointer. Throws VOQError when no
-// implementation can be had.
+// object. Answers the new value of the tie class's kept pointer. When no implementation can
+// be had, *implWord stays null: the caller destroys the tie and answers none.
 void* Tie_Construct(VOQBaseUnknown* tie, const VOQMetaClass* tieMeta, VOQBaseUnknown** implWord,
                     int mode, VOQBaseUnknown* object, const char* implClassName, int implKind,
                     void* kept, VOQClassCreator creator, void* context, VOQBaseUnknown** ownerWord);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "VOQAssert.h"
 #include "VOQExtensibleObject.h"
 #include "VOQExtensionBinding.h"
 
@@ -73,8 +74,15 @@ VOQBaseUnknown* VOQAcquireImplementation(VOQBaseUnknown* object, const VOQMetaCl
   auto* host = dynamic_cast<VOQExtensibleObject*>(base);
   if (!host || !creator) return nullptr;
   if (VOQBaseUnknown* impl = host->FindExtension(cls)) return impl;
+  // A constructor that asks its own object for an interface of its own class would make a
+  // second implementation for the same object, and so on without end: refuse it.
+  if (host->IsUnderConstruction(cls)) {
+    __OmyAssertionFailed("ObjectModel/src/VOQDictionary", __LINE__);
+    return nullptr;
+  }
   VOQBaseUnknown* impl = nullptr;
   {
+    VOQExtensibleObject::ConstructionMark mark(host, cls);
     VOQExtensionBinding bind(host);
     impl = creator();
   }

@@ -20,7 +20,7 @@ HRESULT VOQExtensibleObject::QueryInterface(const IID& iid, void** out) {
   if (!out) return E_INVALIDARG;
   *out = nullptr;
   if (QueryOwnInterface(iid, out) == S_OK) return S_OK;
-  if (releasing_) return E_NOINTERFACE;
+  if (releasing_ || removed_) return E_NOINTERFACE;
   for (const VOQMetaClass* t = lateType_; t; t = t->GetBase()) {
     for (const VOQDictionaryEntry& e : VOQDictionary::Find(t->GetName(), iid)) {
       if (VOQBaseUnknown* p = e.create(this, nullptr)) {
@@ -66,9 +66,14 @@ void VOQExtensibleObject::ForgetTie(VOQBaseUnknown* tie) {
   std::erase_if(ties_, [&](const KeptTie& t) { return t.tie == tie; });
 }
 
+bool VOQExtensibleObject::IsUnderConstruction(const VOQMetaClass* cls) const {
+  return std::find(building_.begin(), building_.end(), cls) != building_.end();
+}
+
 void VOQExtensibleObject::ReleaseExtensions() {
   if (releasing_) return;
   releasing_ = true;
+  removed_ = true;
   // Kept ties first (they point at implementation objects), then the implementations,
   // newest first.
   while (!ties_.empty()) {

@@ -1,5 +1,6 @@
 #include "VOQFaultPoints.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -12,8 +13,9 @@ struct Point {
 struct Store {
   std::mutex mutex;
   std::map<std::string, Point, std::less<>> points;
-  bool anyArmed = false;
 };
+// Checked without the lock: most calls happen while nothing is armed.
+std::atomic<bool> g_anyArmed{false};
 Store& S() {
   static Store* s = new Store;
   return *s;
@@ -24,26 +26,27 @@ void VOQFaultPoints::Arm(const std::string& name, int count, int fromCall) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   s.points[name] = Point{0, fromCall < 1 ? 1 : fromCall, count};
-  s.anyArmed = true;
+  g_anyArmed = true;
 }
 
 void VOQFaultPoints::Disarm(const std::string& name) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   s.points.erase(name);
+  g_anyArmed = !s.points.empty();
 }
 
 void VOQFaultPoints::DisarmAll() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   s.points.clear();
-  s.anyArmed = false;
+  g_anyArmed = false;
 }
 
-bool VOQFaultPoints::Hit(const std::string& name) {
+bool VOQFaultPoints::Hit(std::string_view name) {
+  if (!g_anyArmed.load(std::memory_order_relaxed)) return false;
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  if (!s.anyArmed) return false;
   auto it = s.points.find(name);
   if (it == s.points.end()) return false;
   Point& p = it->second;

@@ -1,5 +1,7 @@
 #include "VOQMetaClass.h"
 
+#include "VOQAssert.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -127,8 +129,17 @@ VOQMetaClass* fct_FindMetaObject(const char* name) {
   return it == r.byName.end() ? nullptr : it->second;
 }
 
+bool VOQMetaClass::SetParentLateType(const VOQMetaClass* parent) {
+  if (!parent || parent == base_) return true;
+  if (base_ || parent->IsAKindOf(GetName())) return false;
+  base_ = parent;
+  return true;
+}
+
 VOQMetaClass* VOQDeclareLateType(const char* name, const char* parent) {
   const VOQMetaClass* base = (parent && *parent) ? fct_FindMetaObject(parent) : nullptr;
   if (parent && *parent && !base) base = VOQDeclareLateType(parent, nullptr);
-  return fct_RetrieveMetaObject(name, TypeOfClass_Implementation, base, name, "VOQPlatform", 0);
+  VOQMetaClass* type = fct_RetrieveMetaObject(name, TypeOfClass_Implementation, base, name, "VOQPlatform", 0);
+  if (type && base && !type->SetParentLateType(base)) __OmyAssertionFailed("ObjectModel/src/VOQMetaClass", __LINE__);
+  return type;
 }

@@ -1,6 +1,6 @@
 #include "VOQTie.h"
 
-#include "VOQError.h"
+#include "VOQAssert.h"
 #include "VOQExtensibleObject.h"
 
 VOQBaseUnknown* Tie_Link(VOQBaseUnknown* object, void*, const IID& iid) {
@@ -14,15 +14,25 @@ VOQBaseUnknown* Tie_Link(VOQBaseUnknown* object, void*, const IID& iid) {
 void* Tie_Construct(VOQBaseUnknown* tie, const VOQMetaClass* tieMeta, VOQBaseUnknown** implWord, int,
                     VOQBaseUnknown* object, const char* implClassName, int, void* kept,
                     VOQClassCreator creator, void*, VOQBaseUnknown** ownerWord) {
+  *implWord = nullptr;
+  *ownerWord = nullptr;
   const VOQMetaClass* implMeta = fct_FindMetaObject(implClassName);
+  // No implementation to be had (memory exhausted, a kind-1 class asked for another object):
+  // the implementation word stays null and the creation function answers no tie.
   VOQBaseUnknown* impl = VOQAcquireImplementation(object, implMeta, creator);
-  if (!impl) throw VOQError(std::string("no implementation of ") + (implClassName ? implClassName : "?") +
-                            " for the tie " + (tieMeta ? tieMeta->GetName() : "?"));
-  *implWord = impl;
-  *ownerWord = impl->GetImpl();
+  if (!impl) return kept;
+  VOQBaseUnknown* owner = impl->GetImpl();
   if (tieMeta->GetKind() == TypeOfClass_TIEchain) {
-    if (auto* host = dynamic_cast<VOQExtensibleObject*>(*ownerWord)) host->KeepTie(*tieMeta->GetIID(), tie);
+    // A kept tie needs an object that keeps it.
+    auto* host = dynamic_cast<VOQExtensibleObject*>(owner);
+    if (!host) {
+      __OmyAssertionFailed("ObjectModel/src/VOQTie", __LINE__);
+      return kept;
+    }
+    host->KeepTie(*tieMeta->GetIID(), tie);
   }
+  *implWord = impl;
+  *ownerWord = owner;
   // A kind-6 tie keeps its object alive through its own count; a kind-7 tie shares the
   // object's count, and this is the reference handed to the caller.
   impl->AddRef();

@@ -29,7 +29,7 @@ class VOQToyLoadedTieImpl : public VOQBaseUnknown {
  public:
   int Answer() { return 42; }
 };
-VOQModuleClass(VOQToyLoadedTieImpl, VOQIToyLoaded, "ToyTieType", TypeOfClass_DataExtension)
+VOQModuleClass(VOQToyLoadedTieImpl, VOQBaseUnknown, "ToyTieType", TypeOfClass_DataExtension)
 VOQRegisterTIE(VOQIToyLoaded, VOQToyLoadedTieImpl)
 
 // Lets the test call the interface without a header of this module.

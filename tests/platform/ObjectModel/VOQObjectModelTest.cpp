@@ -49,7 +49,7 @@ class VOQToyNamer : public VOQBaseUnknown {
  public:
   const char* Name() { return "toy"; }
 };
-VOQModuleClass(VOQToyNamer, VOQIToyName, "ToyFeature", TypeOfClass_DataExtension)
+VOQModuleClass(VOQToyNamer, VOQBaseUnknown, "ToyFeature", TypeOfClass_DataExtension)
 VOQRegisterTIEchain(VOQIToyName, VOQToyNamer)
 
 // A behaviour of "ToyBase" objects that also extends the late type "ToyElement".
@@ -83,6 +83,46 @@ class VOQToyImplementation : public VOQIToyValue {
 };
 VOQModuleClass(VOQToyImplementation, VOQIToyValue, "ToyKindOne", TypeOfClass_Implementation)
 VOQRegisterBOA(VOQIToyValue, VOQToyImplementation)
+
+// A constructor that asks its own object for the interface its own class serves.
+class VOQToySelfAsking : public VOQIToyValue {
+  VOQDeclareModuleClass(VOQToySelfAsking)
+ public:
+  VOQToySelfAsking() {
+    ++made;
+    VOQIToyValue_var self = GetImpl();
+    answeredDuringConstruction = self != nullptr;
+  }
+  int Value() override { return 3; }
+  static int made;
+  static bool answeredDuringConstruction;
+};
+int VOQToySelfAsking::made = 0;
+bool VOQToySelfAsking::answeredDuringConstruction = false;
+VOQModuleClass(VOQToySelfAsking, VOQIToyValue, "ToySelfAsking", TypeOfClass_DataExtension)
+VOQRegisterBOA(VOQIToyValue, VOQToySelfAsking)
+
+// Kind 1 with a kept tie: an object of the class, made by code, cannot keep ties.
+class VOQToyPlain : public VOQBaseUnknown {
+  VOQDeclareModuleClass(VOQToyPlain)
+ public:
+  const char* Name() { return "plain"; }
+};
+VOQModuleClass(VOQToyPlain, VOQBaseUnknown, "VOQNull", TypeOfClass_Implementation)
+VOQRegisterTIEchain(VOQIToyName, VOQToyPlain)
+
+// Kind 1 with a kind-6 tie: the tie reaches the object itself.
+class VOQToyPlainSix : public VOQBaseUnknown {
+  VOQDeclareModuleClass(VOQToyPlainSix)
+ public:
+  HRESULT SetContext(int) { return S_OK; }
+  HRESULT GetContext(int& v) {
+    v = 16;
+    return S_OK;
+  }
+};
+VOQModuleClass(VOQToyPlainSix, VOQBaseUnknown, "VOQNull", TypeOfClass_Implementation)
+VOQRegisterTIE(VOQIToyContext, VOQToyPlainSix)
 
 namespace {
 
@@ -199,6 +239,77 @@ TEST_F(ObjectModel, FailedAllocationAnswersNullAndKeepsNothing) {
   }
   VOQIToyValue_var later = feature.get();
   EXPECT_TRUE(later) << "the next request makes the implementation";
+}
+
+TEST_F(ObjectModel, TieWhoseImplementationCannotBeMadeAnswersNull) {
+  VOQBaseUnknown_var feature = Make("ToyFeature");
+  {
+    // The tie is allocated, its implementation object is not.
+    VOQFaultGuard nomem("VOQBaseUnknown::operator new", 1, 2);
+    VOQIToyContext_var none;
+    EXPECT_NO_THROW(none = feature.get());
+    EXPECT_FALSE(none);
+  }
+  EXPECT_TRUE(VOQIToyContext_var(feature.get()));
+}
+
+TEST_F(ObjectModel, ConstructorAskingForItsOwnClassGetsNullNotASecondInstance) {
+  VOQAssertionRecord::Clear();
+  VOQToySelfAsking::made = 0;
+  VOQBaseUnknown_var feature = Make("ToySelfAsking");
+  VOQIToyValue_var v = feature.get();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(VOQToySelfAsking::made, 1);
+  EXPECT_FALSE(VOQToySelfAsking::answeredDuringConstruction);
+  EXPECT_EQ(VOQAssertionRecord::Reports().size(), 1u);
+  VOQAssertionRecord::Clear();
+}
+
+TEST_F(ObjectModel, TieAnswersItsObjectAsImplementation) {
+  VOQBaseUnknown_var feature = Make("ToyFeature");
+  VOQIToyContext_var six = feature.get();
+  VOQIToyName_var seven = feature.get();
+  EXPECT_EQ(six->GetImpl(), feature.get());
+  EXPECT_EQ(seven->GetImpl(), feature.get());
+}
+
+TEST_F(ObjectModel, KindOneObjectsReachTheirOwnKindSixTiesButKeepNoKindSeven) {
+  VOQAssertionRecord::Clear();
+  VOQBaseUnknown_var six;
+  six.Attach(VOQRegistrationKit::Create<VOQToyPlainSix>());
+  VOQIToyContext_var ctx = six.get();
+  ASSERT_TRUE(ctx);
+  int v = 0;
+  ctx->GetContext(v);
+  EXPECT_EQ(v, 16);
+  EXPECT_EQ(ctx->GetImpl(), six.get());
+
+  VOQBaseUnknown_var plain;
+  plain.Attach(VOQRegistrationKit::Create<VOQToyPlain>());
+  EXPECT_FALSE(VOQIToyName_var(plain.get())) << "a kept tie needs an object that keeps it";
+  EXPECT_EQ(VOQAssertionRecord::Reports().size(), 1u);
+  VOQAssertionRecord::Clear();
+}
+
+TEST_F(ObjectModel, LateTypeMetBeforeItsDeclarationGetsItsParentLater) {
+  VOQBaseUnknown_var early = Make("ToyLateChild");
+  EXPECT_FALSE(static_cast<VOQExtensibleObject*>(early.get())->IsOfLateType("ToyFeature"));
+  VOQDeclareLateType("ToyLateChild", "ToyFeature");
+  EXPECT_TRUE(static_cast<VOQExtensibleObject*>(early.get())->IsOfLateType("ToyFeature"));
+  EXPECT_TRUE(VOQIToyValue_var(early.get())) << "extensions of the parent type now reach it";
+  VOQAssertionRecord::Clear();
+  VOQDeclareLateType("ToyLateChild", "ToyElement");
+  EXPECT_EQ(VOQAssertionRecord::Reports().size(), 1u) << "a second, different parent is refused";
+  VOQAssertionRecord::Clear();
+}
+
+TEST_F(ObjectModel, RemovedObjectMakesNoNewExtensions) {
+  VOQBaseUnknown_var feature = Make("ToyFeature");
+  { VOQIToyValue_var v = feature.get(); }
+  auto* host = static_cast<VOQExtensibleObject*>(feature.get());
+  host->ReleaseExtensions();
+  EXPECT_TRUE(host->IsRemoved());
+  EXPECT_FALSE(VOQIToyValue_var(feature.get()));
 }
 
 TEST_F(ObjectModel, ThrowingConstructorPassesItsExceptionAndGivesTheMemoryBack) {
