@@ -19,7 +19,8 @@
 //   2. measured against the mesh (see Projection) and skipped when that distance exceeds the
 //      threshold;
 //   3. skipped when it lies within the tolerance, in plan, of a vertex of the mesh (an input
-//      vertex or a point inserted before it): it is reported with that vertex;
+//      vertex or a point inserted before it; vertices are looked for through the triangles
+//      the tolerance disc touches): it is reported with that vertex;
 //   4. otherwise inserted as a new vertex with the point's own coordinates: the triangle it
 //      falls in splits into three, or the edge it falls on exactly (exact predicate) into two
 //      or four triangles;

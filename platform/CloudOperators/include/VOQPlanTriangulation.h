@@ -23,10 +23,13 @@
 //
 // Point location keeps a bucket grid over the plan box of the initial mesh. Each cell lists
 // every triangle that overlapped it when it was created or last changed (entries may be
-// stale, they are tested against the current triangle and pruned when a list grows), so a
-// query tests the triangles of one cell only: expected O(1) for meshes of evenly sized
-// triangles, exact for non-convex meshes and meshes with holes. A triangle whose box
-// covers k cells costs O(k) on every change.
+// stale: they are tested against the current triangle and pruned when a list grows). A query
+// walks from the newest triangle of its cell towards the point (a few steps), and only when
+// the walk meets the boundary (non-convex meshes, holes) or takes too long, tests the
+// triangles of the cell one by one, which is exact: every triangle holding the point is
+// listed there. The grid is rebuilt finer each time the mesh has grown fourfold. Expected O(1)
+// per query for meshes of evenly sized triangles. A triangle whose box covers k cells costs
+// O(k) on every change.
 class VOQPlanTriangulation {
  public:
   using Point2 = std::array<double, 2>;
@@ -69,6 +72,12 @@ class VOQPlanTriangulation {
 
   // Where the plan point p lies. `hint` (a triangle index or -1) is tried first.
   Location locate(const Point2& p, int hint = -1);
+
+  // The vertex nearest to plan point p among those within `radius` of it (ties: the lowest
+  // index), or -1. p lies in `triangle`; the search spreads from it to the triangles whose
+  // edges the disc of the radius reaches, so it sees the vertices reachable through the mesh
+  // (not those across a notch or a hole). O(triangles the disc touches).
+  int nearestVertex(const Point2& p, int triangle, double radius) const;
 
   // Appends a vertex at plan point p (the caller keeps any per-vertex data in step).
   int addVertex(const Point2& p);
@@ -120,11 +129,28 @@ class VOQPlanTriangulation {
   std::vector<int> incident_;
   std::unordered_set<std::uint64_t> constrained_;
 
-  // Location grid over the initial plan box.
-  double gx0_ = 0, gy0_ = 0, cell_ = 1;
+  // Location grid over the initial plan box (origin, extent, cell side, mm), rebuilt finer
+  // as the mesh grows.
+  void buildGrid();
+  double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1;
   int nx_ = 0, ny_ = 0;
-  std::vector<std::vector<int>> cells_;
+  int gridTriangles_ = 0;  // triangles when the grid was built
+  // Cell lists are chains of fixed chunks in one pool, the newest chunk first.
+  struct Chunk {
+    static constexpr int kSize = 14;
+    int entry[kSize];
+    int count;
+    int next;  // older chunk of the same cell, or the next free chunk; -1 at the end
+  };
+  void listTriangle(int cell, int t);
+  int newChunk();
+  std::vector<Chunk> chunks_;
+  int freeChunk_ = -1;
+  std::vector<int> cellHead_;       // newest chunk of each cell, -1 for an empty cell
+  std::vector<int> cellSize_;       // entries listed per cell
   std::vector<int> compactedSize_;  // list length after the last pruning, per cell
+  std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
+  std::vector<int> scratch_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;
   std::vector<int> stack_;  // work stack of restoreDelaunay

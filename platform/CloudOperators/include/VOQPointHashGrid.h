@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // Pixellisation of a point cloud: a hash grid of square cells of side `resolution` laid in the
@@ -20,9 +19,10 @@
 //
 // Errors (std::invalid_argument): a resolution that is not a finite positive number, a zero
 // or non-finite direction, a point with a non-finite coordinate, a point so far from the
-// origin that its cell number overflows (|coordinate| / resolution beyond 2^62).
+// origin that its cell number overflows (|coordinate| / resolution beyond 4e18).
 //
-// Cost: add O(1) expected per point; nearest O(points in the 9 cells around the query);
+// Cost: add O(1) expected per point; nearest O(points in the cells around the query that
+// the disc of the resolution reaches, 9 at most);
 // filter O(n) expected. Memory: O(points + cells).
 class VOQPointHashGrid {
  public:
@@ -57,15 +57,15 @@ class VOQPointHashGrid {
   int nearest(const Point& point) const;
 
   std::size_t size() const { return plane_.size(); }
-  std::size_t cellCount() const { return cellHead_.size(); }
+  std::size_t cellCount() const { return cellKey_.size(); }
+
+  // Makes room for `points` more stored points (and as many cells).
+  void reserve(std::size_t points);
 
  private:
   struct Key {
     std::int64_t i, j;  // cell numbers along the two plane axes
     bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
   };
   struct PlanePoint {
     double u, v;  // coordinates in the plane, mm
@@ -73,13 +73,19 @@ class VOQPointHashGrid {
 
   PlanePoint project(const Point& p) const;
   Key keyOf(const PlanePoint& q) const;
+  static std::uint64_t hash(const Key& k);
+  int findSlot(const Key& k) const;  // slot holding k, or the empty slot where it would go
+  void grow(std::size_t slots);
 
   double resolution_;
   Point axisU_{}, axisV_{};  // orthonormal basis of the plane normal to the direction
 
-  std::vector<PlanePoint> plane_;           // stored points in plane coordinates
-  std::vector<int> cell_;                   // cell of each stored point
-  std::vector<int> next_;                   // next stored point in the same cell, or -1
-  std::vector<int> cellHead_;               // last stored point of each cell
-  std::unordered_map<Key, int, KeyHash> cellIndex_;  // cell key -> cell number
+  std::vector<PlanePoint> plane_;  // stored points in plane coordinates
+  std::vector<int> cell_;          // cell of each stored point
+  std::vector<int> next_;          // next stored point in the same cell, or -1
+  std::vector<int> cellHead_;      // last stored point of each cell
+  std::vector<Key> cellKey_;       // key of each cell
+  // Open-addressing table (linear probing, power-of-two size, at most half full): cell number
+  // or -1 for an empty slot.
+  std::vector<int> slots_;
 };

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "VOQPlanTriangulation.h"
-#include "VOQPointHashGrid.h"
 
 namespace {
 using Point = VOQBreakLineInserter::Point;
@@ -20,15 +18,12 @@ double dist2(const Point2& a, const Point2& b) {
   return dx * dx + dy * dy;
 }
 
-// The working state of one insertion: the triangulation, the 3-D vertices in step with it and
-// the plan grid of vertices used to snap within the tolerance.
+// The working state of one insertion: the triangulation and the 3-D vertices in step with it.
 struct Edit {
   VOQPlanTriangulation tri;
   std::vector<Point> vertices;
   double tol;
   bool delaunay;
-  std::unique_ptr<VOQPointHashGrid> near;
-  std::vector<int> gridVertex;  // grid point -> vertex
   std::vector<int> fan;         // scratch
   int hint = -1;
   // Constrained edge (key of its two vertices) -> the vertex a later split put on it, so that
@@ -68,10 +63,6 @@ struct Segment {
 int newVertex(Edit& e, const Point2& x, double z) {
   const int v = e.tri.addVertex(x);
   e.vertices.push_back({x[0], x[1], z});
-  if (e.near) {
-    e.near->add(e.vertices.back());
-    e.gridVertex.push_back(v);
-  }
   return v;
 }
 
@@ -82,11 +73,8 @@ int vertexAt(Edit& e, const Point& p) {
   const auto at = e.tri.locate(x, e.hint);
   if (at.kind == Kind::Outside) return -1;
   e.hint = at.triangle;
-  int existing = at.kind == Kind::Vertex ? e.tri.vertex(at.triangle)[at.index] : -1;
-  if (e.near) {
-    const int g = e.near->nearest(p);
-    if (g >= 0) existing = e.gridVertex[g];
-  }
+  const int existing =
+      at.kind == Kind::Vertex ? e.tri.vertex(at.triangle)[at.index] : e.tri.nearestVertex(x, at.triangle, e.tol);
   if (existing >= 0) {
     e.vertices[existing][2] = p[2];
     return existing;
@@ -239,16 +227,8 @@ VOQBreakLineInserter::Result VOQBreakLineInserter::run(const VOQEditableMesh& me
   std::vector<Point2> plan(mesh.vertices.size());
   for (std::size_t v = 0; v < plan.size(); ++v) plan[v] = {mesh.vertices[v][0], mesh.vertices[v][1]};
   Edit e{VOQPlanTriangulation(std::move(plan), mesh.triangles), mesh.vertices, options_.tolerance,
-         options_.restoreDelaunay, nullptr, {}, {}, -1, {}};
+         options_.restoreDelaunay, {}, -1, {}};
   for (const auto& c : mesh.constrainedEdges) e.tri.constrain(c[0], c[1]);
-  if (e.tol > 0.0) {
-    e.near = std::make_unique<VOQPointHashGrid>(e.tol);
-    for (int v = 0; v < e.tri.vertexCount(); ++v)
-      if (e.tri.incidentTriangle(v) >= 0) {
-        e.near->add(e.vertices[v]);
-        e.gridVertex.push_back(v);
-      }
-  }
 
   Result r;
   r.lines.resize(lines.size());

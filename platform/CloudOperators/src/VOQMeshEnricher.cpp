@@ -1,13 +1,11 @@
 #include "VOQMeshEnricher.h"
 
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "VOQPlanProjection.h"
 #include "VOQPlanTriangulation.h"
-#include "VOQPointHashGrid.h"
 
 namespace {
 using Point = VOQMeshEnricher::Point;
@@ -70,18 +68,6 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   for (std::size_t v = 0; v < nv; ++v) r.oldVertexIndex[v] = static_cast<int>(v);
   r.points.resize(cloud.size());
 
-  // Vertices by plan position, to find the one a point coincides with within the tolerance.
-  std::unique_ptr<VOQPointHashGrid> near;
-  std::vector<int> gridVertex;  // grid point -> mesh vertex
-  if (o.tolerance > 0.0) {
-    near = std::make_unique<VOQPointHashGrid>(o.tolerance, frame.direction());
-    for (int v = 0; v < static_cast<int>(nv); ++v)
-      if (tri.incidentTriangle(v) >= 0) {
-        near->add(mesh.vertices[v]);
-        gridVertex.push_back(v);
-      }
-  }
-
   int hint = -1;
   for (std::size_t i = 0; i < cloud.size(); ++i) {
     if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
@@ -125,12 +111,9 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
       continue;
     }
 
-    int existing = -1;
-    if (at.kind == VOQPlanTriangulation::Location::Kind::Vertex) existing = T[at.index];
-    if (near) {
-      const int g = near->nearest(p);
-      if (g >= 0) existing = gridVertex[g];
-    }
+    const int existing = at.kind == VOQPlanTriangulation::Location::Kind::Vertex
+                             ? T[at.index]
+                             : tri.nearestVertex(q, at.triangle, o.tolerance);
     if (existing >= 0) {
       out.outcome = Outcome::OnVertex;
       out.existingVertex = existing;
@@ -140,10 +123,6 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
     const int v = tri.addVertex(q);
     r.mesh.vertices.push_back(p);
     height.push_back(frame.height(p));
-    if (near) {
-      near->add(p);
-      gridVertex.push_back(v);
-    }
     tri.insert(v, at);
     tri.restoreDelaunay(v);
     hint = tri.incidentTriangle(v);

@@ -20,7 +20,7 @@ inline int next(int i) { return i == 2 ? 0 : i + 1; }
 inline int prev(int i) { return i == 0 ? 2 : i - 1; }
 
 // Number of triangles per location cell aimed at: small lists, few empty cells.
-constexpr double kTrianglesPerCell = 2.0;
+constexpr double kTrianglesPerCell = 4.0;
 // Longest side of the location grid, in cells.
 constexpr int kMaxCellsPerSide = 4096;
 }  // namespace
@@ -83,32 +83,54 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
     for (Point2& p : plan_) p[1] = -p[1];
   }
 
-  // Adjacency from directed edges: edge opposite slot i runs from slot i+1 to slot i+2.
-  std::vector<std::pair<std::uint64_t, int>> directed;
-  directed.reserve(static_cast<std::size_t>(nt) * 3);
+  // Adjacency from directed edges (the edge opposite slot i runs from slot i+1 to slot i+2),
+  // grouped by start and by end vertex so that each vertex pairs its incoming edges with its
+  // outgoing ones in time linear in its degree.
+  std::vector<int> outStart(plan_.size() + 1, 0), inStart(plan_.size() + 1, 0);
   for (int t = 0; t < nt; ++t)
     for (int i = 0; i < 3; ++i) {
-      const auto a = static_cast<std::uint32_t>(tri_[t][next(i)]), b = static_cast<std::uint32_t>(tri_[t][prev(i)]);
-      directed.emplace_back((static_cast<std::uint64_t>(a) << 32) | b, t * 3 + i);
+      ++outStart[tri_[t][next(i)] + 1];
+      ++inStart[tri_[t][prev(i)] + 1];
     }
-  std::sort(directed.begin(), directed.end());
-  for (std::size_t k = 1; k < directed.size(); ++k)
-    if (directed[k].first == directed[k - 1].first)
-      throw std::invalid_argument("mesh: triangles " + std::to_string(directed[k - 1].second / 3) + " and " +
-                                  std::to_string(directed[k].second / 3) +
-                                  " run along the same edge the same way (non-manifold or inconsistent mesh)");
+  for (int v = 0; v < nv; ++v) {
+    outStart[v + 1] += outStart[v];
+    inStart[v + 1] += inStart[v];
+  }
+  std::vector<int> outEdge(static_cast<std::size_t>(nt) * 3), inEdge(static_cast<std::size_t>(nt) * 3);
+  {
+    std::vector<int> outFill(outStart.begin(), outStart.end() - 1), inFill(inStart.begin(), inStart.end() - 1);
+    for (int t = 0; t < nt; ++t)
+      for (int i = 0; i < 3; ++i) {
+        outEdge[outFill[tri_[t][next(i)]]++] = t * 3 + i;
+        inEdge[inFill[tri_[t][prev(i)]]++] = t * 3 + i;
+      }
+  }
+  const auto from = [this](int he) { return tri_[he / 3][next(he % 3)]; };
+  const auto to = [this](int he) { return tri_[he / 3][prev(he % 3)]; };
   nbr_.assign(tri_.size(), Triangle{-1, -1, -1});
-  for (const auto& [key, he] : directed) {
-    const std::uint64_t reverse = (key << 32) | (key >> 32);
-    const auto it = std::lower_bound(directed.begin(), directed.end(), std::make_pair(reverse, -1));
-    if (it != directed.end() && it->first == reverse) nbr_[he / 3][he % 3] = it->second / 3;
+  std::vector<int> mark(plan_.size(), -1), markEdge(plan_.size(), -1);
+  for (int v = 0; v < nv; ++v) {
+    for (int k = outStart[v]; k < outStart[v + 1]; ++k) {
+      const int he = outEdge[k], w = to(he);
+      if (mark[w] == v)
+        throw std::invalid_argument("mesh: triangles " + std::to_string(markEdge[w] / 3) + " and " +
+                                    std::to_string(he / 3) +
+                                    " run along the same edge the same way (non-manifold or inconsistent mesh)");
+      mark[w] = v;
+      markEdge[w] = he;
+    }
+    // An edge u -> v is paired with v -> u.
+    for (int k = inStart[v]; k < inStart[v + 1]; ++k) {
+      const int he = inEdge[k], u = from(he);
+      if (mark[u] == v) nbr_[he / 3][he % 3] = markEdge[u] / 3;
+    }
   }
 
   incident_.assign(plan_.size(), -1);
   for (int t = 0; t < nt; ++t)
     for (int k = 0; k < 3; ++k) incident_[tri_[t][k]] = t;
 
-  // Location grid over the plan box of the used vertices.
+  // Location grid over the plan box of the used vertices (the region never grows).
   if (nt > 0) {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int v = 0; v < nv; ++v) {
@@ -118,19 +140,30 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
       y0 = std::min(y0, plan_[v][1]);
       y1 = std::max(y1, plan_[v][1]);
     }
-    const double w = x1 - x0, h = y1 - y0;
-    cell_ = std::sqrt(w * h * kTrianglesPerCell / nt);
-    cell_ = std::max({cell_, w / kMaxCellsPerSide, h / kMaxCellsPerSide});
     gx0_ = x0;
     gy0_ = y0;
-    nx_ = std::clamp(static_cast<int>(w / cell_) + 1, 1, kMaxCellsPerSide + 1);
-    ny_ = std::clamp(static_cast<int>(h / cell_) + 1, 1, kMaxCellsPerSide + 1);
-    cells_.assign(static_cast<std::size_t>(nx_) * ny_, {});
-    compactedSize_.assign(cells_.size(), 0);
-    for (int t = 0; t < nt; ++t) registerTriangle(t);
-    for (std::size_t c = 0; c < cells_.size(); ++c) compactedSize_[c] = static_cast<int>(cells_[c].size());
+    gw_ = x1 - x0;
+    gh_ = y1 - y0;
+    buildGrid();
   }
   stamp_.assign(tri_.size(), 0);
+}
+
+void VOQPlanTriangulation::buildGrid() {
+  const int nt = triangleCount();
+  cell_ = std::sqrt(gw_ * gh_ * kTrianglesPerCell / nt);
+  cell_ = std::max({cell_, gw_ / kMaxCellsPerSide, gh_ / kMaxCellsPerSide});
+  nx_ = std::clamp(static_cast<int>(gw_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
+  ny_ = std::clamp(static_cast<int>(gh_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
+  const std::size_t cells = static_cast<std::size_t>(nx_) * ny_;
+  cellHead_.assign(cells, -1);
+  cellSize_.assign(cells, 0);
+  chunks_.clear();
+  freeChunk_ = -1;
+  chunks_.reserve(cells + static_cast<std::size_t>(nt) * 2 / Chunk::kSize);
+  for (int t = 0; t < nt; ++t) registerTriangle(t);
+  compactedSize_ = cellSize_;
+  gridTriangles_ = nt;
 }
 
 int VOQPlanTriangulation::slotOf(int t, int v) const {
@@ -212,7 +245,10 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
 
 VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int hint) {
   const Point2 w = working(p);
-  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cells_.empty()) return {};
+  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cellHead_.empty()) return {};
+  // Cells sized for the mesh as it was would fill up as it is refined: regrid when it has
+  // grown fourfold (amortised O(1) per triangle).
+  if (triangleCount() > 4 * gridTriangles_) buildGrid();
   if (hint >= 0 && hint < triangleCount()) {
     const Location at = test(hint, w);
     if (at.kind != Location::Kind::Outside) return at;
@@ -222,14 +258,67 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
   const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
   const int c = iy * nx_ + ix;
-  if (static_cast<int>(cells_[c].size()) > 2 * compactedSize_[c] + 16) compactCell(c);
-  const std::vector<int>& list = cells_[c];
-  // Latest entries first: they are the triangles most likely to be current.
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    const Location at = test(*it, w);
-    if (at.kind != Location::Kind::Outside) return at;
+  if (cellHead_[c] < 0) return {};  // no triangle ever reached this cell
+  if (cellSize_[c] > 2 * compactedSize_[c] + 16) compactCell(c);
+
+  // Visibility walk from the newest triangle listed in the cell.
+  constexpr int kMaxSteps = 24;
+  int t = chunks_[cellHead_[c]].entry[chunks_[cellHead_[c]].count - 1];
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const Triangle& T = tri_[t];
+    const int first = static_cast<int>(walkTurn_++ % 3);
+    int exit = -1;
+    for (int k = 0; k < 3 && exit < 0; ++k) {
+      const int e = (first + k) % 3;
+      if (exactOrientation(plan_[T[next(e)]], plan_[T[prev(e)]], w) < 0) exit = e;
+    }
+    if (exit < 0) return test(t, w);
+    t = nbr_[t][exit];
+    if (t < 0) break;  // the boundary is in the way: the walk cannot tell
   }
+
+  // Exact answer: the triangles listed in the cell, the latest first.
+  for (int h = cellHead_[c]; h >= 0; h = chunks_[h].next)
+    for (int k = chunks_[h].count - 1; k >= 0; --k) {
+      const Location at = test(chunks_[h].entry[k], w);
+      if (at.kind != Location::Kind::Outside) return at;
+    }
   return {};
+}
+
+int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double radius) const {
+  if (triangle < 0 || triangle >= triangleCount() || !(radius >= 0.0)) return -1;
+  const Point2 w = working(p);
+  const double r2 = radius * radius;
+  const auto d2 = [&w](const Point2& a) {
+    const double dx = a[0] - w[0], dy = a[1] - w[1];
+    return dx * dx + dy * dy;
+  };
+  const auto edgeD2 = [&w](const Point2& a, const Point2& b) {
+    const double ex = b[0] - a[0], ey = b[1] - a[1], px = w[0] - a[0], py = w[1] - a[1];
+    const double s = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+    const double dx = px - s * ex, dy = py - s * ey;
+    return dx * dx + dy * dy;
+  };
+  // The few triangles the disc touches, spread to through the edges it reaches.
+  std::vector<int> seen{triangle};
+  int best = -1;
+  double bestD2 = 0.0;
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    const int t = seen[k];
+    for (int i = 0; i < 3; ++i) {
+      const int v = tri_[t][i];
+      const double dv = d2(plan_[v]);
+      if (dv <= r2 && (best < 0 || dv < bestD2 || (dv == bestD2 && v < best))) {
+        best = v;
+        bestD2 = dv;
+      }
+      const int n = nbr_[t][i];
+      if (n < 0 || std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
+      if (edgeD2(plan_[tri_[t][next(i)]], plan_[tri_[t][prev(i)]]) <= r2) seen.push_back(n);
+    }
+  }
+  return best;
 }
 
 void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
@@ -242,36 +331,64 @@ void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) 
   y1 = cy(std::max({a[1], b[1], c[1]}));
 }
 
+int VOQPlanTriangulation::newChunk() {
+  if (freeChunk_ >= 0) {
+    const int h = freeChunk_;
+    freeChunk_ = chunks_[h].next;
+    return h;
+  }
+  chunks_.emplace_back();
+  return static_cast<int>(chunks_.size()) - 1;
+}
+
+void VOQPlanTriangulation::listTriangle(int c, int t) {
+  int h = cellHead_[c];
+  if (h < 0 || chunks_[h].count == Chunk::kSize) {
+    const int n = newChunk();
+    chunks_[n].count = 0;
+    chunks_[n].next = h;
+    cellHead_[c] = h = n;
+  }
+  chunks_[h].entry[chunks_[h].count++] = t;
+  ++cellSize_[c];
+}
+
 void VOQPlanTriangulation::registerTriangle(int t) {
-  if (cells_.empty()) return;
+  if (cellHead_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y) * nx_ + x].push_back(t);
+    for (int x = x0; x <= x1; ++x) listTriangle(y * nx_ + x, t);
 }
 
 void VOQPlanTriangulation::compactCell(int c) {
-  // Keep one entry per triangle whose current box still overlaps the cell, in list order.
+  // Keep one entry per triangle whose current box still overlaps the cell. Walking from the
+  // latest entry, a triangle listed twice keeps its latest place.
   if (++stampNow_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     stampNow_ = 1;
   }
   const int cx = c % nx_, cy = c / nx_;
-  std::vector<int>& list = cells_[c];
-  std::vector<int> kept;
-  kept.reserve(list.size());
-  // Walk from the latest entry so a triangle listed twice keeps its latest place.
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    const int t = *it;
-    if (stamp_[t] == stampNow_) continue;
-    stamp_[t] = stampNow_;
-    int x0, y0, x1, y1;
-    cellRange(t, x0, y0, x1, y1);
-    if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) kept.push_back(t);
+  scratch_.clear();
+  for (int h = cellHead_[c]; h >= 0; h = chunks_[h].next)
+    for (int k = chunks_[h].count - 1; k >= 0; --k) {
+      const int t = chunks_[h].entry[k];
+      if (stamp_[t] == stampNow_) continue;
+      stamp_[t] = stampNow_;
+      int x0, y0, x1, y1;
+      cellRange(t, x0, y0, x1, y1);
+      if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) scratch_.push_back(t);
+    }
+  for (int h = cellHead_[c]; h >= 0;) {
+    const int older = chunks_[h].next;
+    chunks_[h].next = freeChunk_;
+    freeChunk_ = h;
+    h = older;
   }
-  std::reverse(kept.begin(), kept.end());
-  list.swap(kept);
-  compactedSize_[c] = static_cast<int>(list.size());
+  cellHead_[c] = -1;
+  cellSize_[c] = 0;
+  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) listTriangle(c, *it);
+  compactedSize_[c] = cellSize_[c];
 }
 
 void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {

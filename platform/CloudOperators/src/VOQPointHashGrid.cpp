@@ -11,15 +11,38 @@ namespace {
 constexpr double kMaxCell = 4.0e18;
 }  // namespace
 
-std::size_t VOQPointHashGrid::KeyHash::operator()(const Key& k) const {
-  // Mix the two cell numbers (splitmix64 finaliser) so neighbouring cells spread over buckets.
+std::uint64_t VOQPointHashGrid::hash(const Key& k) {
+  // Mix the two cell numbers (splitmix64 finaliser) so neighbouring cells spread over slots.
   std::uint64_t h = static_cast<std::uint64_t>(k.i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k.j);
   h ^= h >> 30;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 27;
   h *= 0x94D049BB133111EBull;
   h ^= h >> 31;
-  return static_cast<std::size_t>(h);
+  return h;
+}
+
+int VOQPointHashGrid::findSlot(const Key& k) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = hash(k) & mask;; s = (s + 1) & mask)
+    if (slots_[s] < 0 || cellKey_[slots_[s]] == k) return static_cast<int>(s);
+}
+
+void VOQPointHashGrid::grow(std::size_t slots) {
+  std::size_t n = 16;
+  while (n < slots) n *= 2;
+  if (n <= slots_.size()) return;
+  slots_.assign(n, -1);
+  for (int c = 0; c < static_cast<int>(cellKey_.size()); ++c) slots_[findSlot(cellKey_[c])] = c;
+}
+
+void VOQPointHashGrid::reserve(std::size_t points) {
+  plane_.reserve(plane_.size() + points);
+  cell_.reserve(cell_.size() + points);
+  next_.reserve(next_.size() + points);
+  cellHead_.reserve(cellHead_.size() + points);
+  cellKey_.reserve(cellKey_.size() + points);
+  grow(2 * (cellKey_.size() + points));
 }
 
 VOQPointHashGrid::VOQPointHashGrid(double resolution, const Point& direction) : resolution_(resolution) {
@@ -50,10 +73,15 @@ VOQPointHashGrid::Key VOQPointHashGrid::keyOf(const PlanePoint& q) const {
 int VOQPointHashGrid::add(const Point& point) {
   const PlanePoint q = project(point);
   const Key k = keyOf(q);
+  if (2 * (cellKey_.size() + 1) > slots_.size()) grow(2 * (cellKey_.size() + 1));
+  const int slot = findSlot(k);
+  if (slots_[slot] < 0) {
+    slots_[slot] = static_cast<int>(cellKey_.size());
+    cellKey_.push_back(k);
+    cellHead_.push_back(-1);
+  }
+  const int c = slots_[slot];
   const int index = static_cast<int>(plane_.size());
-  auto [it, isNew] = cellIndex_.try_emplace(k, static_cast<int>(cellHead_.size()));
-  if (isNew) cellHead_.push_back(-1);
-  const int c = it->second;
   plane_.push_back(q);
   cell_.push_back(c);
   next_.push_back(cellHead_[c]);
@@ -64,9 +92,7 @@ int VOQPointHashGrid::add(const Point& point) {
 std::vector<int> VOQPointHashGrid::add(const std::vector<Point>& points) {
   std::vector<int> cells;
   cells.reserve(points.size());
-  plane_.reserve(plane_.size() + points.size());
-  cell_.reserve(cell_.size() + points.size());
-  next_.reserve(next_.size() + points.size());
+  reserve(points.size());
   for (const Point& p : points) cells.push_back(cell_[add(p)]);
   return cells;
 }
@@ -78,21 +104,28 @@ int VOQPointHashGrid::cellOf(int index) const {
 }
 
 int VOQPointHashGrid::findCell(const Point& point) const {
-  const auto it = cellIndex_.find(keyOf(project(point)));
-  return it == cellIndex_.end() ? -1 : it->second;
+  if (slots_.empty()) return -1;
+  return slots_[findSlot(keyOf(project(point)))];
 }
 
 int VOQPointHashGrid::nearest(const Point& point) const {
   const PlanePoint q = project(point);
   const Key k = keyOf(q);
+  if (slots_.empty()) return -1;
   const double r2 = resolution_ * resolution_;
+  // Position of q in its cell, in cells: the disc of the resolution reaches a neighbour cell
+  // only when its nearest point lies within one cell of q.
+  const double fu = q.u / resolution_ - static_cast<double>(k.i), fv = q.v / resolution_ - static_cast<double>(k.j);
+  const auto gap = [](double f, std::int64_t d) { return d < 0 ? f : d > 0 ? 1.0 - f : 0.0; };
   int best = -1;
   double bestD2 = 0.0;
   for (std::int64_t di = -1; di <= 1; ++di) {
     for (std::int64_t dj = -1; dj <= 1; ++dj) {
-      const auto it = cellIndex_.find({k.i + di, k.j + dj});
-      if (it == cellIndex_.end()) continue;
-      for (int p = cellHead_[it->second]; p >= 0; p = next_[p]) {
+      const double gu = gap(fu, di), gv = gap(fv, dj);
+      if (gu * gu + gv * gv > 1.0 + 1e-9) continue;
+      const int c = slots_[findSlot({k.i + di, k.j + dj})];
+      if (c < 0) continue;
+      for (int p = cellHead_[c]; p >= 0; p = next_[p]) {
         const double du = plane_[p].u - q.u, dv = plane_[p].v - q.v;
         const double d2 = du * du + dv * dv;
         if (d2 > r2) continue;
@@ -110,6 +143,7 @@ std::vector<std::uint8_t> VOQPointHashGrid::filter(const std::vector<Point>& poi
   VOQPointHashGrid kept(resolution_);
   kept.axisU_ = axisU_;
   kept.axisV_ = axisV_;
+  kept.reserve(points.size());
   std::vector<std::uint8_t> flags(points.size(), 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (kept.nearest(points[i]) >= 0) continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -56,6 +57,55 @@ TEST(VOQPlanTriangulation, LocatesInANonConvexMeshWhateverTheHint) {
   }
 }
 
+TEST(VOQPlanTriangulation, LocationAgreesWithTestingEveryTriangleInAMeshWithSlots) {
+  // An 8 x 8 grid of 10 mm cells with a slot up from the bottom and one down from the top, so
+  // that walks towards many points run into the boundary; refined with random points (which
+  // also makes the location grid rebuild), then queried at random.
+  std::vector<P2> plan;
+  for (int j = 0; j <= 8; ++j)
+    for (int i = 0; i <= 8; ++i) plan.push_back({i * 10.0, j * 10.0});
+  std::vector<Tri> tris;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) {
+      if ((i == 2 && j < 6) || (i == 5 && j >= 2)) continue;
+      const int a = j * 9 + i;
+      tris.push_back({a, a + 1, a + 10});
+      tris.push_back({a, a + 10, a + 9});
+    }
+  VOQPlanTriangulation tri(plan, tris);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(-5.0, 85.0);
+  for (int k = 0; k < 1500; ++k) {
+    const P2 p{u(rng), u(rng)};
+    const auto at = tri.locate(p);
+    if (at.kind != Kind::Face && at.kind != Kind::Edge) continue;
+    const int v = tri.addVertex(p);
+    tri.insert(v, at);
+    tri.restoreDelaunay(v);
+  }
+  ASSERT_GT(tri.triangleCount(), 4 * static_cast<int>(tris.size()));
+  int inside = 0;
+  for (int k = 0; k < 3000; ++k) {
+    const P2 p{u(rng), u(rng)};
+    int holder = -1;
+    for (int t = 0; t < tri.triangleCount() && holder < 0; ++t) {
+      const auto& T = tri.vertex(t);
+      if (tri.orientation(T[0], T[1], p) >= 0 && tri.orientation(T[1], T[2], p) >= 0 &&
+          tri.orientation(T[2], T[0], p) >= 0)
+        holder = t;
+    }
+    const auto at = tri.locate(p, k % tri.triangleCount());
+    ASSERT_EQ(at.kind == Kind::Outside, holder < 0) << p[0] << ", " << p[1];
+    if (holder < 0) continue;
+    ++inside;
+    const auto& T = tri.vertex(at.triangle);
+    EXPECT_TRUE(tri.orientation(T[0], T[1], p) >= 0 && tri.orientation(T[1], T[2], p) >= 0 &&
+                tri.orientation(T[2], T[0], p) >= 0)
+        << "the triangle answered holds the point";
+  }
+  EXPECT_GT(inside, 1000);
+}
+
 TEST(VOQPlanTriangulation, ClockwiseMeshesAreTakenMirrored) {
   const std::vector<Tri> cw = {{0, 2, 1}, {0, 3, 2}};
   VOQPlanTriangulation tri(kSquare, cw);
@@ -91,6 +141,20 @@ TEST(VOQPlanTriangulation, ConstrainedEdgesMustBeEdgesAndPassToBothHalvesOfASpli
   tri.insert(v, tri.locate({0.5, 0.5}));
   EXPECT_EQ(tri.triangleCount(), 4);
   EXPECT_EQ(tri.constrainedEdges(), (std::vector<std::array<int, 2>>{{0, 4}, {2, 4}}));
+}
+
+TEST(VOQPlanTriangulation, NearestVertexLooksAcrossTheEdgesTheDiscReaches) {
+  // A flat triangle on top of a tall one: a point just inside the lower triangle lies 0.7 from
+  // the upper triangle's apex and 5 or more from its own vertices.
+  const std::vector<P2> plan = {{0, 0}, {10, 0}, {5, 0.5}, {5, -10}};
+  VOQPlanTriangulation tri(plan, {{0, 1, 2}, {0, 3, 1}});
+  const P2 p{5, -0.2};
+  const auto at = tri.locate(p);
+  ASSERT_EQ(at.kind, Kind::Face);
+  EXPECT_EQ(tri.nearestVertex(p, at.triangle, 1.0), 2) << "across the shared edge";
+  EXPECT_EQ(tri.nearestVertex(p, at.triangle, 0.5), -1) << "nothing within 0.5";
+  EXPECT_EQ(tri.nearestVertex(p, at.triangle, 6.0), 2) << "the nearest of several";
+  EXPECT_EQ(tri.nearestVertex({0, 0}, at.triangle, 0.0), 0) << "radius 0: the vertex at the point";
 }
 
 TEST(VOQPlanTriangulation, RestoringDelaunayFlipsOnlyFreeConvexEdges) {

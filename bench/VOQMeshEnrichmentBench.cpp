@@ -1,0 +1,108 @@
+// Refinement of a terrain mesh with survey points: 100,000 points into a 200,000-triangle
+// terrain (target: under 1 s on one core, in a Release build).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "VOQMeshEnricher.h"
+
+namespace {
+using P = VOQMeshEnricher::Point;
+
+constexpr int kCols = 400, kRows = 250;  // 400 x 250 cells, two triangles each: 200,000 triangles
+constexpr double kStep = 1000.0;         // 1 m cells, in mm
+constexpr int kPoints = 100000;
+
+double ground(double x, double y) {
+  return 50000.0 + 8000.0 * std::sin(x / 37000.0) * std::cos(y / 23000.0) + 0.02 * x;
+}
+
+const VOQEditableMesh& terrain() {
+  static const VOQEditableMesh mesh = [] {
+    VOQEditableMesh m;
+    for (int j = 0; j <= kRows; ++j)
+      for (int i = 0; i <= kCols; ++i) m.vertices.push_back({i * kStep, j * kStep, ground(i * kStep, j * kStep)});
+    const auto id = [](int i, int j) { return j * (kCols + 1) + i; };
+    for (int j = 0; j < kRows; ++j)
+      for (int i = 0; i < kCols; ++i) {
+        m.triangles.push_back({id(i, j), id(i + 1, j), id(i + 1, j + 1)});
+        m.triangles.push_back({id(i, j), id(i + 1, j + 1), id(i, j + 1)});
+      }
+    return m;
+  }();
+  return mesh;
+}
+
+// Survey points spread at random over the terrain, 0.2 m above or below it at most.
+const std::vector<P>& survey() {
+  static const std::vector<P> points = [] {
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> ux(0.0, kCols * kStep), uy(0.0, kRows * kStep), dz(-200.0, 200.0);
+    std::vector<P> pts(kPoints);
+    for (P& p : pts) {
+      p[0] = ux(rng);
+      p[1] = uy(rng);
+      p[2] = ground(p[0], p[1]) + dz(rng);
+    }
+    return pts;
+  }();
+  return points;
+}
+
+// The same points in the order a surveyor walks them: row by row, back and forth.
+const std::vector<P>& surveyInRows() {
+  static const std::vector<P> points = [] {
+    std::vector<P> pts = survey();
+    std::sort(pts.begin(), pts.end(), [](const P& a, const P& b) {
+      const int ra = static_cast<int>(a[1] / (10 * kStep)), rb = static_cast<int>(b[1] / (10 * kStep));
+      if (ra != rb) return ra < rb;
+      return (ra % 2 == 0) ? a[0] < b[0] : a[0] > b[0];
+    });
+    return pts;
+  }();
+  return points;
+}
+
+void run(benchmark::State& state, const std::vector<P>& cloud, VOQMeshEnricher::Options options) {
+  const VOQEditableMesh& mesh = terrain();
+  const VOQMeshEnricher enricher(std::move(options));
+  std::size_t inserted = 0, triangles = 0;
+  for (auto _ : state) {
+    const auto r = enricher.run(mesh, cloud);
+    inserted = r.inserted;
+    triangles = r.mesh.triangles.size();
+    benchmark::DoNotOptimize(r.mesh.triangles.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cloud.size()));
+  state.counters["inserted"] = static_cast<double>(inserted);
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_EnrichRandomOrder(benchmark::State& state) { run(state, survey(), {}); }
+
+void BM_EnrichSurveyOrder(benchmark::State& state) { run(state, surveyInRows(), {}); }
+
+void BM_EnrichNormalProjectionWithThreshold(benchmark::State& state) {
+  VOQMeshEnricher::Options o;
+  o.projection = VOQMeshEnricher::Projection::Normal;
+  o.threshold = 150.0;
+  run(state, survey(), o);
+}
+
+// The fixed part of a run: adjacency, location grid and vertex grid, no point.
+void BM_PrepareOnly(benchmark::State& state) {
+  static const std::vector<P> none;
+  run(state, none, {});
+}
+}  // namespace
+
+BENCHMARK(BM_EnrichRandomOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnrichSurveyOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnrichNormalProjectionWithThreshold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
