@@ -1,0 +1,57 @@
+#pragma once
+// The triangle mesh of the cloud modeler: what a VOQCldPolygon holds, and what the
+// polyhedral operators make and hand over. Vertices carry the point data of cloud cells
+// (identifier, active flag, colour, symbol); triangles are three vertex numbers and an
+// active flag.
+//
+// Editing: AddVertex and AddTriangle append; RemoveVertex marks an unused vertex removed
+// (inactive) under its number; Compact drops removed vertices and renumbers the others in
+// order, updating the triangles. Triangle numbers never change.
+#include <array>
+#include <vector>
+
+#include "VOQCldPointTable.h"
+#include "VOQIPolyMesh.h"
+
+class VOQCldPolyMesh : public VOQIPolyMesh {
+ public:
+  // A new empty mesh with one reference, the caller's.
+  static VOQCldPolyMesh* Create() { return new VOQCldPolyMesh(); }
+
+  int GetNbVertices() const override { return vertices_.Size(); }
+  int GetNbTriangles() const override { return static_cast<int>(triangles_.size()); }
+  HRESULT GetTriangleVertices(int t, int vertices[3]) const override;
+  HRESULT GetVertexPosition(int v, VOQMathPoint& p) const override;
+  HRESULT GetTrianglePositions(int t, VOQMathPoint p[3]) const override;
+  HRESULT GetTriangleIterator(VOQIPolyMeshTriangleIterator*& iterator) const override;
+  HRESULT GetVertexPositionAccessor(VOQIPolyMeshVertexPositionAccessor*& accessor) const override;
+  bool IsTriangleActive(int t) const override;
+  HRESULT SetTriangleActive(int t, bool active) override;
+  VOQMathBox GetBox() const override;
+
+  // Appends a vertex with identifier `id`; answers its number.
+  int AddVertex(const VOQMathPoint& p, int id = 0) { return vertices_.Add(p, id); }
+  // Appends a triangle on three distinct existing, not removed vertices; answers its
+  // number, or 0 (nothing added) when a vertex number is invalid or repeated.
+  int AddTriangle(int a, int b, int c, bool active = true);
+  // True when a triangle uses vertex v.
+  bool IsVertexUsed(int v) const;
+  // E_INVALIDARG for an invalid number; E_FAIL when a triangle uses the vertex.
+  HRESULT RemoveVertex(int v);
+  // Drops removed vertices; oldToNew as VOQCldPointTable::Compact.
+  void Compact(std::vector<int>* oldToNew = nullptr);
+
+  // The vertex data (polygons expose it as their points).
+  VOQCldPointTable& Vertices() { return vertices_; }
+  const VOQCldPointTable& Vertices() const { return vertices_; }
+
+ private:
+  VOQCldPolyMesh() = default;
+  struct Triangle {
+    std::array<int, 3> v;
+    bool active;
+  };
+  VOQCldPointTable vertices_;
+  std::vector<Triangle> triangles_;
+  std::vector<int> uses_{0};  // triangles using each vertex number; index 0 unused
+};

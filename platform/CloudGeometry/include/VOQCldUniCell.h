@@ -1,0 +1,86 @@
+#pragma once
+// A cloud cell made of points (point sets, polylines, triangle meshes, vector sets).
+//
+// Points are numbered from 1 in the order they were added; numbers are stable while the
+// cell lives, except across the explicit renumberings (VOQCldScan::InsertPoint shifts the
+// later numbers, VOQCldPolygon::Compact drops removed vertices). Each point has an
+// identifier unique in the cell's factory (0 when the cell's body has no factory any more),
+// an active flag, an optional colour and a symbol.
+//
+// Point counts take an option: 1 (or any non-zero value) counts the active points, 0 every
+// point number, inactive points included. Queries by number answer E_INVALIDARG for a
+// number outside 1 to GetNbPoints(0) and leave their outputs untouched.
+//
+// Access bracket: a batch of point reads or writes is framed by Open and Close; IsOpen tells
+// whether a bracket is open. Point access works either way; the bracket lets the host
+// defer the cell's derived data (its box) to the end of a batch.
+#include "VOQCldCell.h"
+#include "VOQCldPointTable.h"
+#include "VOQMathPoint.h"
+
+class VOQCldUniCell : public VOQCldCell {
+  VOQDeclareClass
+ public:
+  int GetNbPoints(int option = 1) const;
+
+  // Appends a point; answers its number.
+  int AddPoint(const VOQMathPoint& p);
+  int AddPoint(double x, double y, double z) { return AddPoint(VOQMathPoint(x, y, z)); }
+  HRESULT GetPoint(int i, VOQMathPoint& p) const;
+  HRESULT GetPoint(int i, double xyz[3]) const;
+  HRESULT SetPoint(int i, const VOQMathPoint& p);
+
+  // The point test: true when point i exists and is active.
+  bool IsPointActive(int i) const;
+  virtual HRESULT SetPointActive(int i, bool active);
+
+  // Identifiers: of point i (0 for an invalid number); the number of the point of
+  // identifier `id` (0 when the cell has none); the identifiers of the active points in
+  // number order, in a new array the caller frees with delete[] (null when there are none).
+  int GetPointId(int i) const;
+  int FindPoint(int id) const;
+  HRESULT GetPointIdentifiers(int& count, int*& ids) const;
+  // Coordinates x, y, z of the points of the `count` identifiers, in a new array of
+  // 3 * count doubles the caller frees with delete[]. E_FAIL (xyz null) when an identifier is
+  // not a point of the cell or count < 1.
+  HRESULT GetPointsCoordinates(int count, const int* ids, double*& xyz) const;
+
+  // Per-point colour (red, green, blue, alpha). Get answers S_OK with the colour, or S_FALSE
+  // with (0, 0, 0, 0) when the point has none; Reset removes it.
+  HRESULT SetPointColor(int i, unsigned char red, unsigned char green, unsigned char blue,
+                        unsigned char alpha = 255);
+  HRESULT GetPointColor(int i, unsigned char& red, unsigned char& green, unsigned char& blue,
+                        unsigned char& alpha) const;
+  HRESULT ResetPointColor(int i);
+  HRESULT SetPointSymbol(int i, int symbol);
+  HRESULT GetPointSymbol(int i, int& symbol) const;
+
+  // The access bracket. Open answers S_FALSE when already open, Close S_FALSE when not open.
+  bool IsOpen() const { return open_; }
+  HRESULT Open();
+  HRESULT Close();
+
+  // The box of the active points (for a vector set, of the vectors' both ends).
+  VOQMathBox GetBoundingBox() const override;
+  // Recomputes the box from the content now.
+  HRESULT UpdateBoundingBox();
+  HRESULT Complete() override;
+
+ protected:
+  VOQCldUniCell(const char* lateType, VOQCldBody* body);
+  // The point store: the cell's own, or the vertices of a polygon's mesh.
+  virtual VOQCldPointTable& Points() { return points_; }
+  virtual const VOQCldPointTable& Points() const { return points_; }
+  virtual VOQMathBox ComputeBox() const { return Points().ComputeBox(); }
+  // A new identifier from the factory (0 without one).
+  int NewPointId();
+  // Geometry changed: the box is recomputed on next use.
+  void GeometryChanged();
+
+ private:
+  VOQCldPointTable points_;
+  mutable VOQMathBox box_;
+  mutable bool boxDirty_ = false;
+  bool open_ = false;
+};
+VOQDeclareHandle(VOQCldUniCell);

@@ -1,0 +1,16 @@
+#include "VOQCldCell.h"
+
+#include "VOQCldBody.h"
+
+VOQImplementClass(VOQCldCell, TypeOfClass_Implementation, VOQGeometry, "VOQCldCell")
+
+VOQCldCell::VOQCldCell(const char* lateType, VOQCldBody* body) : VOQGeometry(lateType, nullptr), body_(body) {}
+
+bool VOQCldCell::IsOfType(unsigned int typeCode) const { return typeCode == TypeCode || typeCode == GetCellType(); }
+
+VOQGeoFactory* VOQCldCell::GetFactory() const { return body_ ? body_->GetFactory() : nullptr; }
+
+HRESULT VOQCldCell::Complete() {
+  complete_ = true;
+  return S_OK;
+}

@@ -1,0 +1,58 @@
+#include "VOQCldPointTable.h"
+
+int VOQCldPointTable::Add(const VOQMathPoint& p, int id) {
+  Point point;
+  point.position = p;
+  point.id = id;
+  points_.push_back(point);
+  ++active_;
+  return Size();
+}
+
+int VOQCldPointTable::Insert(int i, const VOQMathPoint& p, int id) {
+  if (i < 1 || i > Size() + 1) return 0;
+  Point point;
+  point.position = p;
+  point.id = id;
+  points_.insert(points_.begin() + (i - 1), point);
+  ++active_;
+  return i;
+}
+
+void VOQCldPointTable::SetActive(int i, bool active) {
+  Point& p = At(i);
+  if (p.active == active) return;
+  p.active = active;
+  active_ += active ? 1 : -1;
+}
+
+void VOQCldPointTable::Compact(std::vector<int>* oldToNew) {
+  if (oldToNew) oldToNew->assign(points_.size() + 1, 0);
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < points_.size(); ++k) {
+    if (!points_[k].active) continue;
+    if (oldToNew) (*oldToNew)[k + 1] = static_cast<int>(kept + 1);
+    if (kept != k) points_[kept] = points_[k];
+    ++kept;
+  }
+  points_.resize(kept);
+  active_ = static_cast<int>(kept);
+}
+
+void VOQCldPointTable::Clear() {
+  points_.clear();
+  active_ = 0;
+}
+
+VOQMathBox VOQCldPointTable::ComputeBox() const {
+  VOQMathBox box;
+  for (const Point& p : points_)
+    if (p.active) box.AddInside(p.position);
+  return box;
+}
+
+int VOQCldPointTable::FindById(int id) const {
+  for (std::size_t k = 0; k < points_.size(); ++k)
+    if (points_[k].id == id) return static_cast<int>(k + 1);
+  return 0;
+}

@@ -1,0 +1,166 @@
+#include "VOQCldUniCell.h"
+
+#include "VOQGeoFactory.h"
+
+VOQImplementClass(VOQCldUniCell, TypeOfClass_Implementation, VOQCldCell, "VOQCldUniCell")
+
+VOQCldUniCell::VOQCldUniCell(const char* lateType, VOQCldBody* body) : VOQCldCell(lateType, body) {}
+
+int VOQCldUniCell::GetNbPoints(int option) const {
+  return option == 0 ? Points().Size() : Points().ActiveCount();
+}
+
+int VOQCldUniCell::NewPointId() {
+  VOQGeoFactory* f = GetFactory();
+  return f ? f->NewPointIdentifiers(1) : 0;
+}
+
+void VOQCldUniCell::GeometryChanged() {
+  boxDirty_ = true;
+  Touch();
+}
+
+int VOQCldUniCell::AddPoint(const VOQMathPoint& p) {
+  const int i = Points().Add(p, NewPointId());
+  if (!boxDirty_) box_.AddInside(p);
+  Touch();
+  return i;
+}
+
+HRESULT VOQCldUniCell::GetPoint(int i, VOQMathPoint& p) const {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  p = Points().At(i).position;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::GetPoint(int i, double xyz[3]) const {
+  if (!Points().IsValidNumber(i) || !xyz) return E_INVALIDARG;
+  Points().At(i).position.GetCoord(xyz);
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::SetPoint(int i, const VOQMathPoint& p) {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  Points().At(i).position = p;
+  GeometryChanged();
+  return S_OK;
+}
+
+bool VOQCldUniCell::IsPointActive(int i) const { return Points().IsValidNumber(i) && Points().At(i).active; }
+
+HRESULT VOQCldUniCell::SetPointActive(int i, bool active) {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  Points().SetActive(i, active);
+  GeometryChanged();
+  return S_OK;
+}
+
+int VOQCldUniCell::GetPointId(int i) const { return Points().IsValidNumber(i) ? Points().At(i).id : 0; }
+
+int VOQCldUniCell::FindPoint(int id) const { return id > 0 ? Points().FindById(id) : 0; }
+
+HRESULT VOQCldUniCell::GetPointIdentifiers(int& count, int*& ids) const {
+  const VOQCldPointTable& t = Points();
+  count = t.ActiveCount();
+  ids = nullptr;
+  if (count == 0) return S_OK;
+  ids = new int[static_cast<std::size_t>(count)];
+  int k = 0;
+  for (int i = 1; i <= t.Size(); ++i)
+    if (t.At(i).active) ids[k++] = t.At(i).id;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::GetPointsCoordinates(int count, const int* ids, double*& xyz) const {
+  xyz = nullptr;
+  if (count < 1 || !ids) return E_FAIL;
+  const VOQCldPointTable& t = Points();
+  double* out = new double[3 * static_cast<std::size_t>(count)];
+  // Identifiers usually come in number order: follow them, and search only when they jump.
+  int guess = 1;
+  for (int k = 0; k < count; ++k) {
+    int i = (t.IsValidNumber(guess) && t.At(guess).id == ids[k] && ids[k] > 0) ? guess : FindPoint(ids[k]);
+    if (i == 0) {
+      delete[] out;
+      return E_FAIL;
+    }
+    t.At(i).position.GetCoord(out + 3 * k);
+    guess = i + 1;
+  }
+  xyz = out;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::SetPointColor(int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  VOQCldPointTable::Point& p = Points().At(i);
+  p.rgba = {r, g, b, a};
+  p.hasColor = true;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::GetPointColor(int i, unsigned char& r, unsigned char& g, unsigned char& b,
+                                     unsigned char& a) const {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  const VOQCldPointTable::Point& p = Points().At(i);
+  if (!p.hasColor) {
+    r = g = b = a = 0;
+    return S_FALSE;
+  }
+  r = p.rgba[0];
+  g = p.rgba[1];
+  b = p.rgba[2];
+  a = p.rgba[3];
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::ResetPointColor(int i) {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  VOQCldPointTable::Point& p = Points().At(i);
+  p.hasColor = false;
+  p.rgba = {0, 0, 0, 0};
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::SetPointSymbol(int i, int symbol) {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  Points().At(i).symbol = symbol;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::GetPointSymbol(int i, int& symbol) const {
+  if (!Points().IsValidNumber(i)) return E_INVALIDARG;
+  symbol = Points().At(i).symbol;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::Open() {
+  if (open_) return S_FALSE;
+  open_ = true;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::Close() {
+  if (!open_) return S_FALSE;
+  open_ = false;
+  return S_OK;
+}
+
+VOQMathBox VOQCldUniCell::GetBoundingBox() const {
+  if (boxDirty_) {
+    box_ = ComputeBox();
+    boxDirty_ = false;
+  }
+  return box_;
+}
+
+HRESULT VOQCldUniCell::UpdateBoundingBox() {
+  box_ = ComputeBox();
+  boxDirty_ = false;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::Complete() {
+  UpdateBoundingBox();
+  return VOQCldCell::Complete();
+}

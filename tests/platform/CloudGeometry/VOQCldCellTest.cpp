@@ -1,0 +1,250 @@
+// Cells: points and their colours, polylines, vector sets, the mesh of a polygon cell and
+// the display state of cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "VOQCldPolyMesh.h"
+#include "VOQCloudGeometryFixture.h"
+#include "VOQICldVisUtilitiesUniCell.h"
+#include "VOQIZEKObject.h"
+
+using VOQCldCellTest = VOQCloudGeometryFixture;
+
+TEST_F(VOQCldCellTest, PointsKeepColoursAndSymbolsAndRefuseNumbersOutOfRange) {
+  VOQCldCloud* cloud = factory_->CreateCldCloud(body_);
+  cloud->AddPoint(0, 0, 0);
+  cloud->AddPoint(1, 1, 1);
+  unsigned char r = 9, g = 9, b = 9, a = 9;
+  EXPECT_EQ(cloud->GetPointColor(1, r, g, b, a), S_FALSE) << "a new point has no colour";
+  EXPECT_EQ(r + g + b + a, 0);
+  ASSERT_EQ(cloud->SetPointColor(2, 10, 20, 30, 40), S_OK);
+  EXPECT_EQ(cloud->GetPointColor(2, r, g, b, a), S_OK);
+  EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({10, 20, 30, 40}));
+  EXPECT_EQ(cloud->ResetPointColor(2), S_OK);
+  EXPECT_EQ(cloud->GetPointColor(2, r, g, b, a), S_FALSE);
+  int symbol = -1;
+  EXPECT_EQ(cloud->GetPointSymbol(1, symbol), S_OK);
+  EXPECT_EQ(symbol, 0);
+  EXPECT_EQ(cloud->SetPointSymbol(1, 5), S_OK);
+  EXPECT_EQ(cloud->GetPointSymbol(1, symbol), S_OK);
+  EXPECT_EQ(symbol, 5);
+
+  VOQMathPoint p(7, 7, 7);
+  for (int bad : {0, 3, -1}) {
+    EXPECT_EQ(cloud->GetPoint(bad, p), E_INVALIDARG) << bad;
+    EXPECT_EQ(cloud->SetPointColor(bad, 1, 1, 1, 1), E_INVALIDARG) << bad;
+    EXPECT_EQ(cloud->ResetPointColor(bad), E_INVALIDARG) << bad;
+    EXPECT_EQ(cloud->SetPointSymbol(bad, 1), E_INVALIDARG) << bad;
+    EXPECT_FALSE(cloud->IsPointActive(bad)) << bad;
+    EXPECT_EQ(cloud->GetPointId(bad), 0) << bad;
+  }
+  EXPECT_EQ(p, VOQMathPoint(7, 7, 7)) << "outputs untouched";
+}
+
+TEST_F(VOQCldCellTest, TheAccessBracketTellsWhetherItIsOpen) {
+  VOQCldScan* scan = Scan({{0, 0, 0}, {1, 0, 0}});
+  EXPECT_FALSE(scan->IsOpen());
+  EXPECT_EQ(scan->Close(), S_FALSE);
+  EXPECT_EQ(scan->Open(), S_OK);
+  EXPECT_TRUE(scan->IsOpen());
+  EXPECT_EQ(scan->Open(), S_FALSE) << "already open";
+  EXPECT_EQ(scan->Close(), S_OK);
+  EXPECT_FALSE(scan->IsOpen());
+}
+
+TEST_F(VOQCldCellTest, ScansInsertPointsAndKnowTheirLengthClosureAndPlane) {
+  VOQCldScan* scan = Scan({{0, 0, 1}, {4, 0, 1}, {4, 3, 1}});
+  EXPECT_DOUBLE_EQ(scan->GetLength(), 7.0);
+  EXPECT_EQ(scan->InsertPoint(2, {2, 0, 1}), 2);
+  VOQMathPoint p;
+  scan->GetPoint(3, p);
+  EXPECT_EQ(p, VOQMathPoint(4, 0, 1)) << "later numbers shift";
+  EXPECT_EQ(scan->InsertPoint(6, {0, 0, 0}), 0);
+  EXPECT_FALSE(scan->IsClosed());
+  scan->AddPoint(0, 0, 1);
+  EXPECT_TRUE(scan->IsClosed());
+
+  VOQMathPlane plane;
+  EXPECT_TRUE(scan->IsPlanar(plane, 1e-9));
+  EXPECT_NEAR(std::fabs(plane.GetNormal().GetZ()), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(plane.Distance({9, 9, 1}), 0.0);
+  scan->SetPoint(3, {4, 3, 1.5});
+  EXPECT_FALSE(scan->IsPlanar(plane, 0.1));
+  EXPECT_FALSE(Scan({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}})->IsPlanar(plane, 1.0)) << "aligned points span no plane";
+  EXPECT_FALSE(Scan({{0, 0, 0}})->IsValid());
+}
+
+TEST_F(VOQCldCellTest, VectorSetsNumberTheirEntriesAndBoxBothEnds) {
+  VOQCldVectors* vectors = factory_->CreateCldVectors(body_);
+  EXPECT_FALSE(vectors->IsValid());
+  const float o1[3] = {0, 0, 0}, v1[3] = {1, 2, 3}, o2[3] = {-1, 0, 0}, v2[3] = {0, 0, -1};
+  EXPECT_EQ(vectors->AddVector(o1, v1, 1), 1);
+  EXPECT_EQ(vectors->AddVector(o2, v2, 0), 2);
+  int n = 0;
+  int* entries = nullptr;
+  ASSERT_EQ(vectors->GetEntryList(n, entries), S_OK);
+  std::unique_ptr<int[]> owned(entries);
+  EXPECT_EQ(std::vector<int>(entries, entries + n), (std::vector<int>{1, 2}));
+  EXPECT_EQ(vectors->GetEntryState(1), 1);
+  EXPECT_EQ(vectors->GetEntryState(2), 0);
+  EXPECT_EQ(vectors->GetEntryState(3), 0);
+  float o[3], v[3];
+  ASSERT_EQ(vectors->GetVector(2, o, v), S_OK);
+  EXPECT_EQ(o[0], -1.0f);
+  EXPECT_EQ(v[2], -1.0f);
+  EXPECT_EQ(vectors->GetBoundingBox(), VOQMathBox(-1, 1, 0, 2, -1, 3));
+  EXPECT_EQ(vectors->GetNbPoints(), 2) << "the origins are the cell's points";
+}
+
+TEST_F(VOQCldCellTest, APolygonNumbersVerticesAndTrianglesFromOneThroughItsCountedMesh) {
+  VOQCldPolygon* polygon = Square(3.0);
+  EXPECT_EQ(polygon->GetNbPoints(), 4);
+  EXPECT_EQ(polygon->GetNbTriangles(), 2);
+  int v[3] = {0, 0, 0};
+  ASSERT_EQ(polygon->GetTriangle(2, v), S_OK);
+  EXPECT_EQ(std::vector<int>(v, v + 3), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(polygon->GetTriangle(3, v), E_INVALIDARG);
+  EXPECT_EQ(polygon->GetTriangle(0, v), E_INVALIDARG);
+
+  VOQIPolyMesh* mesh = nullptr;
+  ASSERT_TRUE(polygon->GetMesh(mesh));
+  VOQMathPoint p;
+  ASSERT_EQ(mesh->GetVertexPosition(3, p), S_OK);
+  EXPECT_EQ(p, VOQMathPoint(1, 1, 3));
+  EXPECT_EQ(mesh->GetVertexPosition(5, p), E_INVALIDARG);
+  EXPECT_EQ(mesh->GetBox(), VOQMathBox(0, 1, 0, 1, 3, 3));
+
+  std::vector<int> walked;
+  VOQIPolyMeshTriangleIterator* it = nullptr;
+  ASSERT_EQ(mesh->GetTriangleIterator(it), S_OK);
+  for (it->Begin(); !it->IsAtEnd(); it->Next()) walked.push_back(it->GetTriangle());
+  EXPECT_EQ(it->GetTriangle(), 0);
+  EXPECT_EQ(walked, (std::vector<int>{1, 2}));
+  VOQIPolyMeshVertexPositionAccessor* positions = nullptr;
+  ASSERT_EQ(mesh->GetVertexPositionAccessor(positions), S_OK);
+
+  // The mesh, iterator and accessor outlive the cell and its body.
+  ASSERT_EQ(factory_->Remove(body_), S_OK);
+  body_ = nullptr;
+  EXPECT_EQ(mesh->GetNbTriangles(), 2);
+  ASSERT_EQ(positions->GetPosition(2, p), S_OK);
+  EXPECT_EQ(p, VOQMathPoint(1, 0, 3));
+  it->Begin();
+  EXPECT_EQ(it->GetTriangle(), 1);
+  it->Release();
+  positions->Release();
+  mesh->Release();
+}
+
+TEST_F(VOQCldCellTest, TrianglesCarryAnActiveFlagSeenByTheCellAndItsMesh) {
+  VOQCldPolygon* polygon = factory_->CreateCldPolygon(body_);
+  polygon->AddVertex({0, 0, 0});
+  polygon->AddVertex({1, 0, 0});
+  polygon->AddVertex({0, 1, 0});
+  EXPECT_EQ(polygon->AddTriangle(1, 2, 3, false), 1);
+  EXPECT_FALSE(polygon->IsValid()) << "no active triangle";
+  EXPECT_EQ(polygon->GetNbTriangles(1), 1);
+  EXPECT_EQ(polygon->GetNbTriangles(0), 0);
+  VOQIPolyMesh* mesh = nullptr;
+  polygon->GetMesh(mesh);
+  ASSERT_EQ(mesh->SetTriangleActive(1, true), S_OK);
+  EXPECT_TRUE(polygon->IsTriangleActive(1)) << "one mesh behind both";
+  EXPECT_TRUE(polygon->IsValid());
+  EXPECT_EQ(mesh->SetTriangleActive(2, true), E_INVALIDARG);
+  EXPECT_FALSE(mesh->IsTriangleActive(2));
+  mesh->Release();
+
+  struct Case {
+    int a, b, c;
+    const char* why;
+  } refused[] = {{1, 1, 2, "a repeated vertex"}, {1, 2, 4, "a vertex that does not exist"}, {0, 1, 2, "vertex 0"}};
+  for (const Case& c : refused) EXPECT_EQ(polygon->AddTriangle(c.a, c.b, c.c), 0) << c.why;
+  EXPECT_EQ(polygon->GetNbTriangles(), 1);
+}
+
+TEST_F(VOQCldCellTest, UnusedVerticesAreRemovedUnderTheirNumberUntilCompaction) {
+  VOQCldPolygon* polygon = factory_->CreateCldPolygon(body_);
+  for (double x : {0.0, 9.0, 1.0, 9.0, 0.0}) polygon->AddVertex({x, x == 0.0 ? 0.0 : 1.0, 0});
+  // Vertices 2 and 4 are not used.
+  polygon->AddTriangle(1, 3, 5);
+  EXPECT_TRUE(polygon->IsVertexUsed(1));
+  EXPECT_FALSE(polygon->IsVertexUsed(2));
+  EXPECT_EQ(polygon->RemoveVertex(1), E_FAIL) << "a used vertex stays";
+  EXPECT_EQ(polygon->SetPointActive(3, false), E_FAIL);
+  EXPECT_EQ(polygon->RemoveVertex(2), S_OK);
+  EXPECT_EQ(polygon->RemoveVertex(4), S_OK);
+  EXPECT_EQ(polygon->RemoveVertex(6), E_INVALIDARG);
+  EXPECT_EQ(polygon->GetNbPoints(1), 3);
+  EXPECT_EQ(polygon->GetNbPoints(0), 5) << "numbers stay until compaction";
+  VOQMathPoint p;
+  polygon->GetPoint(5, p);
+  EXPECT_EQ(p, VOQMathPoint(0, 0, 0));
+  EXPECT_EQ(polygon->AddTriangle(1, 2, 3), 0) << "no triangle on a removed vertex";
+
+  const int idOfLast = polygon->GetPointId(5);
+  ASSERT_EQ(polygon->Compact(), S_OK);
+  EXPECT_EQ(polygon->GetNbPoints(0), 3);
+  int v[3];
+  polygon->GetTriangle(1, v);
+  EXPECT_EQ(std::vector<int>(v, v + 3), (std::vector<int>{1, 2, 3})) << "corners follow the renumbering";
+  EXPECT_EQ(polygon->GetPointId(3), idOfLast) << "identifiers survive the compaction";
+  int n = 0;
+  int* list = nullptr;
+  polygon->GetVertexList(n, list);
+  std::unique_ptr<int[]> owned(list);
+  EXPECT_EQ(std::vector<int>(list, list + n), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(VOQCldCellTest, FillingAPolygonChecksTheTrianglesFirst) {
+  VOQCldPolygon* polygon = factory_->CreateCldPolygon(body_);
+  const float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0.5f};
+  const int bad[3] = {1, 2, 4};
+  EXPECT_EQ(polygon->SetPointsAndTriangles(3, xyz, 1, bad), E_INVALIDARG);
+  EXPECT_EQ(polygon->GetNbPoints(0), 0) << "nothing added";
+  EXPECT_EQ(polygon->SetPointsAndTriangles(-1, xyz, 0, bad), E_INVALIDARG);
+  const int tri[3] = {1, 2, 3};
+  ASSERT_EQ(polygon->SetPointsAndTriangles(3, xyz, 1, tri), S_OK);
+  ASSERT_EQ(polygon->SetPointsAndTriangles(3, xyz, 1, tri), S_OK);
+  EXPECT_EQ(polygon->GetNbPoints(), 6);
+  int v[3];
+  polygon->GetTriangle(2, v);
+  EXPECT_EQ(std::vector<int>(v, v + 3), (std::vector<int>{4, 5, 6})) << "numbers of a call start at its first point";
+  VOQMathPoint p;
+  polygon->GetPoint(6, p);
+  EXPECT_EQ(p.GetZ(), 0.5);
+  VOQIPolyMesh* mesh = nullptr;
+  EXPECT_FALSE(factory_->CreateCldPolygon(body_)->GetMesh(mesh)) << "an empty mesh answers false";
+  ASSERT_NE(mesh, nullptr) << "but is given";
+  mesh->Release();
+}
+
+TEST_F(VOQCldCellTest, CellsOfPointsAnswerTheirDisplayStateAndTestsCanHideIt) {
+  VOQCldScan* scan = Scan({{0, 0, 0}, {1, 0, 0}});
+  VOQICldVisUtilitiesUniCell_var vis = scan;
+  ASSERT_TRUE(vis);
+  unsigned char r = 1, g = 1, b = 1;
+  EXPECT_EQ(vis->GetColor(r, g, b), S_FALSE);
+  EXPECT_EQ(vis->IsShown(), 1);
+  vis->SetColor(5, 6, 7);
+  vis->Hide();
+  VOQICldVisUtilitiesUniCell_var again = scan;
+  EXPECT_EQ(again.get(), vis.get()) << "one state per cell";
+  EXPECT_EQ(again->GetColor(r, g, b), S_OK);
+  EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({5, 6, 7}));
+  EXPECT_EQ(again->IsShown(), 0);
+  EXPECT_TRUE(VOQIZEKObject_var(scan)) << "every geometry answers its attribute side";
+
+  VOQCldSetOfScans* set = factory_->CreateCldSetOfScans(body_);
+  EXPECT_FALSE(VOQICldVisUtilitiesUniCell_var(set)) << "a set of scans has no points to show";
+
+  VOQCldPolygon* polygon = Square();
+  polygon->HideInterface(VOQICldVisUtilitiesUniCell::ClassId());
+  EXPECT_FALSE(VOQICldVisUtilitiesUniCell_var(polygon));
+  polygon->HideInterface(VOQICldVisUtilitiesUniCell::ClassId(), false);
+  EXPECT_TRUE(VOQICldVisUtilitiesUniCell_var(polygon));
+  EXPECT_STREQ(polygon->IsA(), "VOQCldPolygon");
+  EXPECT_TRUE(polygon->IsAKindOf("VOQCldUniCell"));
+}
