@@ -1,0 +1,184 @@
+// Speed, size and memory of the greedy TIN kernel on a 1025 x 1025 grid of rough
+// synthetic terrain, at three maximum errors that keep about 1 %, 4 % and 10 % of the
+// samples. bench/run-tin-bench runs it next to delatin on the same heights.
+//
+// Extra flags, read before Google Benchmark's own:
+//   --write-heights=FILE  writes the heights for the peer: "VOQH", width and height as
+//                         little-endian uint32, then width * height float64 in metres,
+//                         row by row (sample (i, j) at x = i, y = j);
+//   --list-errors         prints the maximum errors, in metres, one per line, and exits.
+//
+// Counters: vertices kept, kept_pct (of the samples), max_error (measured, m) and
+// peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
+// benchmark per process to read it per case).
+
+#include "VOQGreedyTinBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kSide = 1025;  // 2^10 + 1: the grid diamond-square fills exactly
+
+// Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept.
+constexpr double kMaxErrors[] = {4.8, 2.6, 1.65};
+
+// splitmix64, mapped to [-1, 1): the same numbers on every platform and library.
+struct Noise
+{
+    std::uint64_t s;
+    double operator()()
+    {
+        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
+    }
+};
+
+// Fractal terrain by diamond-square midpoint displacement (amplitude halved roughly
+// every octave: roughness 0.55), relief of about 250 m, seed fixed.
+const std::vector<double>& Terrain()
+{
+    static const std::vector<double> heights = [] {
+        const int n = kSide;
+        std::vector<double> h(static_cast<std::size_t>(n) * n, 0.0);
+        auto at = [&](int x, int y) -> double& { return h[static_cast<std::size_t>(y) * n + x]; };
+        Noise rnd{12345};
+        double amp = 200.0;
+        for (int step = n - 1; step > 1; step /= 2, amp *= 0.55)
+        {
+            const int half = step / 2;
+            for (int y = half; y < n; y += step)
+                for (int x = half; x < n; x += step)
+                    at(x, y) = (at(x - half, y - half) + at(x + half, y - half) + at(x - half, y + half) +
+                                at(x + half, y + half)) / 4.0 + amp * rnd();
+            for (int y = 0; y < n; y += half)
+                for (int x = (y / half) % 2 == 0 ? half : 0; x < n; x += step)
+                {
+                    double sum = 0.0;
+                    int count = 0;
+                    const int dx[] = {-half, half, 0, 0}, dy[] = {0, 0, -half, half};
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        const int xx = x + dx[k], yy = y + dy[k];
+                        if (xx >= 0 && xx < n && yy >= 0 && yy < n)
+                        {
+                            sum += at(xx, yy);
+                            ++count;
+                        }
+                    }
+                    at(x, y) = sum / count + amp * rnd();
+                }
+        }
+        return h;
+    }();
+    return heights;
+}
+
+struct Grid
+{
+    std::vector<double> x, y;
+};
+
+const Grid& Positions()
+{
+    static const Grid g = [] {
+        Grid p;
+        p.x.reserve(static_cast<std::size_t>(kSide) * kSide);
+        p.y.reserve(static_cast<std::size_t>(kSide) * kSide);
+        for (int j = 0; j < kSide; ++j)
+            for (int i = 0; i < kSide; ++i)
+            {
+                p.x.push_back(i);
+                p.y.push_back(j);
+            }
+        return p;
+    }();
+    return g;
+}
+
+double PeakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+void BM_GreedyTin(benchmark::State& state)
+{
+    const double maxError = kMaxErrors[state.range(0)];
+    const std::vector<double>& h = Terrain();
+    const Grid& g = Positions();
+    const double tol[] = {maxError};
+    const VOQGreedyTinBuilder::Samples samples{g.x, g.y, h, tol, {}};
+    const VOQGreedyTinBuilder builder;
+    VOQGreedyTinBuilder::Result r;
+    for (auto _ : state)
+    {
+        r = builder.Run(samples);
+        benchmark::DoNotOptimize(r.vertices.data());
+    }
+    state.counters["tolerance"] = maxError;
+    state.counters["vertices"] = static_cast<double>(r.vertices.size());
+    state.counters["kept_pct"] = 100.0 * static_cast<double>(r.vertices.size()) / static_cast<double>(h.size());
+    state.counters["max_error"] = r.maxAbsoluteError;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_GreedyTin)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+bool WriteHeights(const std::string& path)
+{
+    const std::vector<double>& h = Terrain();
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t side = kSide;
+    out.write("VOQH", 4);
+    out.write(reinterpret_cast<const char*>(&side), 4);
+    out.write(reinterpret_cast<const char*>(&side), 4);
+    out.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size() * sizeof(double)));
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a.rfind("--write-heights=", 0) == 0)
+        {
+            if (!WriteHeights(a.substr(16)))
+            {
+                std::cerr << "cannot write " << a.substr(16) << "\n";
+                return 1;
+            }
+        }
+        else if (a == "--list-errors")
+        {
+            for (double e : kMaxErrors)
+                std::printf("%.17g\n", e);
+            return 0;
+        }
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+// VOQGreedyTinBuilder: the computational kernel of the terrain-surface operator.
+// It turns height samples into a triangulated irregular network (TIN) by greedy
+// insertion on a 2-D Delaunay triangulation, free of the host object model so that
+// the operator only converts data in and out.
+//
+// Algorithm (greedy insertion, Garland & Heckbert, "Fast polygonal approximation of
+// terrains and height fields", 1995):
+//   1. The distinct samples are checked and their convex hull is computed; its corners
+//      (points strictly convex, collinear hull points excluded) and every imposed sample
+//      form the starting Delaunay triangulation.
+//   2. Every other sample is located once (walking from the previous sample) and belongs
+//      to the triangle containing it. Each triangle knows its worst sample, the one with
+//      the largest relative error |h - surface(x, y)| / tolerance, and is queued on it.
+//   3. The triangle with the largest worst error is taken from a priority queue (stale
+//      entries are skipped: lazy deletion) and its worst sample is inserted as a vertex;
+//      the Delaunay property is restored by edge flips. Only the samples of the triangles
+//      that changed are re-assigned (by a walk around the new vertex) and only those
+//      triangles are re-evaluated and queued again.
+//   4. It stops when every sample is within its tolerance (relative error <= 1) or when
+//      the vertex budget is spent.
+// The samples are never triangulated all at once.
+//
+// Predicates: orientation and in-circle tests that decide the topology (hull, point
+// location, flips, on-edge insertion) are CGAL's exact predicates (filtered, exact
+// fall-back), so degenerate input (grids, cocircular and collinear points) is safe.
+// Re-assigning a sample to a triangle of the new vertex's star uses fast floating-point
+// side tests: a sample within rounding of an edge may go to either side of it, where
+// the two triangles' surfaces agree; the sample is located exactly if it is inserted.
+//
+// Complexity: O(n) to check, de-duplicate and locate the n samples, plus for each
+// insertion O(k log q) for the k samples re-assigned and the q queued triangles; on
+// terrain data k shrinks as the triangles do, about O(n log m) in all for m vertices.
+// Memory: about 45 bytes per sample plus about 100 bytes per vertex.
+// Deterministic: the same input and options give the same output, bit for bit.
+// Not thread-safe for one object; distinct objects may run on distinct threads.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <span>
+#include <vector>
+
+class VOQGreedyTinBuilder
+{
+public:
+    // The samples, as parallel arrays indexed by sample number.
+    // x, y:       coordinates in the 2-D working plane (any length unit, the same for both).
+    // h:          height above the working plane, in the unit of the tolerances.
+    // tolerance:  the largest acceptable |h - surface| at each sample, > 0 and finite;
+    //             either one value per sample, or a single value that applies to all.
+    // imposed:    empty (no sample imposed) or one flag per sample: a non-zero flag makes
+    //             the sample a vertex of the result whatever the budget.
+    // Samples with the same (x, y) as an earlier sample are duplicates: the first in
+    // input order is kept (its height and number; it is imposed when any of them is),
+    // the others are skipped: they are never vertices and are not counted in the errors.
+    struct Samples
+    {
+        std::span<const double> x;
+        std::span<const double> y;
+        std::span<const double> h;
+        std::span<const double> tolerance;
+        std::span<const std::uint8_t> imposed;
+    };
+
+    // Progress and interruption: called between units of work (at least once per about
+    // 65 536 samples handled, and once per insertion batch) with a rough fraction done
+    // in [0, 1], non-decreasing; answering true interrupts the build. Called a last time
+    // with 1.0 when the build is complete, and that answer is ignored.
+    using Progress = std::function<bool(double fraction)>;
+
+    struct Options
+    {
+        // Maximum number of vertices of the result. The hull corners and the imposed
+        // samples are always vertices, even when they alone exceed it.
+        std::size_t maxVertices = std::numeric_limits<std::size_t>::max();
+        Progress progress;
+    };
+
+    enum class Status
+    {
+        Converged,      // every sample is within its tolerance
+        BudgetReached,  // the vertex budget was spent first; some samples may be above tolerance
+        Interrupted     // the progress callback asked to stop
+    };
+
+    // A vertex of the result: the plane position and height of the input sample it is.
+    struct Vertex
+    {
+        double x;
+        double y;
+        double h;
+        std::size_t sample;  // number of the input sample
+    };
+
+    struct Result
+    {
+        Status status = Status::Converged;
+        // Vertices in insertion order: hull corners (counter-clockwise), then the imposed
+        // samples in input order, then the greedy insertions.
+        std::vector<Vertex> vertices;
+        // Triangles as three indices into vertices, counter-clockwise in the plane
+        // (positive orientation of x, y). They cover the convex hull of the samples and
+        // form its Delaunay triangulation for the vertices kept.
+        std::vector<std::array<std::uint32_t, 3>> triangles;
+        // Over every kept sample against the result (vertices count with error 0):
+        double maxRelativeError = 0.0;      // max |h - surface| / tolerance
+        double maxAbsoluteError = 0.0;      // max |h - surface|, in the unit of h
+        std::size_t samplesAboveTolerance = 0;  // samples with relative error > 1
+        // Interrupted before every sample was located (during set-up): the TIN is that of
+        // the hull corners and imposed samples, and the three fields above are not
+        // measured (NaN, NaN, 0). Interrupted later: the TIN built so far, measured.
+    };
+
+    VOQGreedyTinBuilder();  // no budget, no callback
+    explicit VOQGreedyTinBuilder(Options options);
+    ~VOQGreedyTinBuilder();
+
+    // Builds the TIN of the samples.
+    // Errors (std::invalid_argument, naming the faulty sample or array):
+    //   - arrays of different lengths (tolerance of length 1 excepted, imposed may be empty);
+    //   - a coordinate or height that is not finite, a tolerance not finite or <= 0;
+    //   - fewer than three distinct samples, or all samples collinear.
+    // More than 2^31 - 1 samples: std::length_error.
+    Result Run(const Samples& samples) const;
+
+private:
+    struct Work;  // the triangulation and sample lists of one run (source file only)
+    Options _options;
+};

@@ -1,0 +1,1133 @@
+#include "VOQGreedyTinBuilder.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <sys/mman.h>
+
+namespace
+{
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_2;
+
+constexpr std::int32_t kNone = -1;
+
+// Sample states (bits).
+constexpr std::uint8_t kDuplicate = 1;  // same (x, y) as an earlier sample: skipped
+constexpr std::uint8_t kVertex = 2;     // a vertex of the triangulation
+constexpr std::uint8_t kImposed = 4;    // must become a vertex
+
+// Work between two polls of the progress callback, in samples handled.
+constexpr std::size_t kPollWork = 65536;
+
+// Prefetch distance, in samples, when reading the samples of a triangle.
+constexpr std::int32_t kAhead = 16;
+
+inline std::int32_t Next(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
+inline std::int32_t Prev(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
+
+// Exact sign of the orientation of (a, b, c): +1 counter-clockwise, -1 clockwise, 0 collinear.
+inline int Orient(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return static_cast<int>(CGAL::orientation(Point(ax, ay), Point(bx, by), Point(cx, cy)));
+}
+
+// Exact: d strictly inside the circle through the counter-clockwise triangle (a, b, c).
+inline bool InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+    return CGAL::side_of_oriented_circle(Point(ax, ay), Point(bx, by), Point(cx, cy), Point(dx, dy)) ==
+           CGAL::ON_POSITIVE_SIDE;
+}
+
+// Spreads the 16 low bits of v to the even bits of the result (Morton interleaving).
+inline std::uint32_t Spread(std::uint32_t v)
+{
+    v &= 0xFFFFu;
+    v = (v | v << 8) & 0x00FF00FFu;
+    v = (v | v << 4) & 0x0F0F0F0Fu;
+    v = (v | v << 2) & 0x33333333u;
+    v = (v | v << 1) & 0x55555555u;
+    return v;
+}
+
+// Reserves room for n elements in v and asks the kernel to back it with huge pages: the
+// large arrays are read in an order that a page table of 4 KiB pages serves badly (a
+// TLB miss per few samples). Only untouched memory gets huge pages at once, which is
+// why this is done before the elements are written.
+template <class T>
+void ReserveHuge(std::vector<T>& v, std::size_t n)
+{
+    v.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
+    const std::uintptr_t end = begin + v.capacity() * sizeof(T);
+    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1), to = end & ~(kHuge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
+std::invalid_argument SampleError(std::size_t i, const char* what)
+{
+    return std::invalid_argument("VOQGreedyTinBuilder: sample " + std::to_string(i) + ": " + what);
+}
+}  // namespace
+
+// The state of one run: samples in flat arrays, a half-edge triangulation, the samples
+// of every triangle and the priority queue.
+//
+// Samples are kept in Z order (Morton order of their position), so that the samples of
+// a triangle lie in few runs of memory, as one record of position and height each.
+//
+// Triangles: triangle t has the half-edges 3t, 3t+1, 3t+2; half-edge e goes from vertex
+// vert[e] to vert[Next(e)], counter-clockwise around t; twin[e] is the opposite half-edge
+// in the neighbour, or kNone on the hull. Triangle numbers are never freed: an insertion
+// or a flip rewrites the triangles it replaces in place and appends the others.
+//
+// Samples of a triangle: every sample that is not a vertex (nor a duplicate) belongs to
+// one triangle that contains it, and the numbers of a triangle's samples are contiguous
+// in the pool (tri[t].start, tri[t].count). Re-assignment writes the new triangles'
+// ranges at the end of the pool; the ranges left behind are reclaimed by compacting the
+// pool when it is full. Contiguous ranges are read as streams, where linked lists would
+// make every sample a dependent cache miss.
+// The triangles of the star of a new vertex have that vertex at position 2, which the
+// re-assignment walk relies on.
+struct VOQGreedyTinBuilder::Work
+{
+    struct SampleRecord
+    {
+        double x;
+        double y;
+        double h;
+    };
+
+    struct TriangleData
+    {
+        std::size_t start;    // first pool position of the samples
+        std::int32_t count;   // number of samples
+        std::int32_t worst;   // sample with the largest relative error, kNone when none
+        double worstErr;      // its relative error (0 when no sample)
+        std::int32_t above;   // samples with relative error > 1
+        std::uint32_t stamp;  // changes whenever the triangle does: older queue entries are stale
+    };
+
+    // Priority queue entry: a triangle as it was when queued.
+    struct Entry
+    {
+        double err;
+        std::int32_t tri;
+        std::uint32_t stamp;
+        bool operator<(const Entry& o) const { return err < o.err || (err == o.err && tri > o.tri); }
+    };
+
+    // A pool range whose samples wait for re-assignment.
+    struct Range
+    {
+        std::size_t start;
+        std::int32_t count;
+    };
+
+    const Options& options;
+
+    // Samples, in Z order.
+    std::vector<SampleRecord> rec;     // position and height
+    std::vector<double> invTol;        // 1 / tolerance; empty when one tolerance applies to all
+    double invTol0 = 1.0;              // 1 / the tolerance that applies to all
+    std::vector<std::int32_t> orig;    // input number
+    std::vector<std::uint32_t> zkey;   // Z key (set-up only)
+    std::vector<std::uint8_t> state;   // kDuplicate | kVertex | kImposed
+    std::size_t distinct = 0;
+
+    // Vertices: plane position, height, input sample.
+    std::vector<double> vx, vy, vh;
+    std::vector<std::int32_t> vsample;
+
+    // Triangles.
+    std::vector<std::int32_t> vert, twin;
+    std::vector<TriangleData> tri;
+    std::uint32_t stampCounter = 0;
+    std::int32_t lastWritten = kNone;
+
+    // Sample pool and its spare buffer for compaction.
+    std::vector<std::int32_t> pool, spare;
+    std::size_t poolEnd = 0;
+
+    std::vector<Entry> queue;
+    std::size_t aboveTotal = 0;
+
+    // Ranges of the triangles an insertion destroys.
+    std::vector<Range> gathered;
+    std::vector<std::int32_t> flips;
+
+    // Star of the new vertex: triangles counter-clockwise, ray i = vertex i of the star
+    // minus the new vertex (one more ray than triangles), plane slopes per triangle.
+    std::vector<std::int32_t> fan;
+    std::vector<double> rayX, rayY, slopeX, slopeY;
+    std::vector<std::int32_t> fanCount, fanWorst, fanAbove;
+    std::vector<double> fanErr;
+    std::vector<std::size_t> fanPos;
+    std::vector<std::uint32_t> movingTo;  // new triangle (index into fan) of each sample handled
+
+    // Progress.
+    std::size_t work = 0;
+    double reported = 0.0;
+    std::size_t insertions = 0;
+    std::size_t aboveInitial = 0;
+    std::size_t budgetInsertions = 0;
+
+    explicit Work(const Options& o) : options(o) {}
+
+    double InvTol(std::int32_t q) const { return invTol.empty() ? invTol0 : invTol[static_cast<std::size_t>(q)]; }
+
+    // Polls the callback; true when it asks to stop.
+    bool Poll(double fraction)
+    {
+        work = 0;
+        if (!options.progress)
+            return false;
+        reported = std::max(reported, std::clamp(fraction, 0.0, 1.0));
+        return options.progress(reported);
+    }
+
+    double GreedyFraction() const
+    {
+        double f = 0.0;
+        if (aboveInitial > 0)
+            f = 1.0 - static_cast<double>(aboveTotal) / static_cast<double>(aboveInitial);
+        if (budgetInsertions > 0)
+            f = std::max(f, static_cast<double>(insertions) / static_cast<double>(budgetInsertions));
+        return 0.1 + 0.9 * f;
+    }
+
+    void Load(const Samples& in)
+    {
+        const std::size_t n = in.x.size();
+        if (in.y.size() != n || in.h.size() != n)
+            throw std::invalid_argument("VOQGreedyTinBuilder: x, y and h have different lengths");
+        if (in.tolerance.size() != n && in.tolerance.size() != 1)
+            throw std::invalid_argument("VOQGreedyTinBuilder: tolerance must have one value per sample, or one value");
+        if (!in.imposed.empty() && in.imposed.size() != n)
+            throw std::invalid_argument("VOQGreedyTinBuilder: imposed must be empty or have one flag per sample");
+        if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+            throw std::length_error("VOQGreedyTinBuilder: more than 2^31 - 1 samples");
+
+        const bool oneTol = in.tolerance.size() == 1;
+        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double tol = in.tolerance[oneTol ? 0 : i];
+            if (!std::isfinite(in.x[i]) || !std::isfinite(in.y[i]))
+                throw SampleError(i, "coordinate is not finite");
+            if (!std::isfinite(in.h[i]))
+                throw SampleError(i, "height is not finite");
+            if (!(tol > 0.0) || !std::isfinite(tol))
+                throw SampleError(i, "tolerance must be finite and > 0");
+            x0 = std::min(x0, in.x[i]);
+            x1 = std::max(x1, in.x[i]);
+            y0 = std::min(y0, in.y[i]);
+            y1 = std::max(y1, in.y[i]);
+        }
+
+        // Z order: the Morton key of the position on a 2^16 x 2^16 grid over the bounding
+        // box. Equal positions have equal keys and the sort is stable, so the duplicates
+        // of a sample follow it in input order. LSD radix sort of (key << 32 | input
+        // number), three passes of 11 bits.
+        const double extent = std::max(x1 - x0, y1 - y0);
+        const double scale = extent > 0.0 ? 65535.0 / extent : 0.0;
+        std::vector<std::uint64_t> keys, tmp;
+        ReserveHuge(keys, n);
+        ReserveHuge(tmp, n);
+        keys.resize(n);
+        tmp.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const auto cx = static_cast<std::uint32_t>((in.x[i] - x0) * scale);
+            const auto cy = static_cast<std::uint32_t>((in.y[i] - y0) * scale);
+            keys[i] = static_cast<std::uint64_t>(Spread(cx) | Spread(cy) << 1) << 32 | i;
+        }
+        for (int shift = 32; shift < 64; shift += 11)
+        {
+            std::size_t count[2049] = {};
+            for (std::uint64_t k : keys)
+                ++count[((k >> shift) & 2047) + 1];
+            for (int d = 0; d < 2048; ++d)
+                count[d + 1] += count[d];
+            for (std::uint64_t k : keys)
+                tmp[count[(k >> shift) & 2047]++] = k;
+            keys.swap(tmp);
+        }
+        tmp = {};
+
+        ReserveHuge(rec, n);
+        rec.resize(n);
+        orig.resize(n);
+        zkey.resize(n);
+        state.assign(n, 0);
+        if (oneTol)
+            invTol0 = 1.0 / in.tolerance[0];
+        else
+        {
+            ReserveHuge(invTol, n);
+            invTol.resize(n);
+        }
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            const std::size_t i = static_cast<std::size_t>(keys[j] & 0xFFFFFFFFu);
+            // + 0.0 turns -0.0 into +0.0.
+            rec[j] = {in.x[i] + 0.0, in.y[i] + 0.0, in.h[i]};
+            if (!oneTol)
+                invTol[j] = 1.0 / in.tolerance[i];
+            orig[j] = static_cast<std::int32_t>(i);
+            zkey[j] = static_cast<std::uint32_t>(keys[j] >> 32);
+            if (!in.imposed.empty() && in.imposed[i] != 0)
+                state[j] = kImposed;
+        }
+    }
+
+    // Marks every sample whose (x, y) equals that of an earlier one in input order; an
+    // imposed duplicate makes the kept sample imposed. Duplicates share a Z key and the
+    // first comes first, so only runs of equal keys are compared.
+    void MarkDuplicates()
+    {
+        const std::size_t n = rec.size();
+        std::vector<std::size_t> run;
+        for (std::size_t b = 0; b < n;)
+        {
+            std::size_t e = b + 1;
+            while (e < n && zkey[e] == zkey[b])
+                ++e;
+            if (e - b > 1)
+            {
+                // Sorted by position then input number, the first of a group leads it.
+                run.clear();
+                for (std::size_t j = b; j < e; ++j)
+                    run.push_back(j);
+                std::sort(run.begin(), run.end(), [&](std::size_t u, std::size_t v) {
+                    const SampleRecord &a = rec[u], &b = rec[v];
+                    return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && orig[u] < orig[v])));
+                });
+                std::size_t lead = run[0];
+                for (std::size_t r = 1; r < run.size(); ++r)
+                {
+                    const std::size_t j = run[r];
+                    if (rec[j].x == rec[lead].x && rec[j].y == rec[lead].y)
+                    {
+                        if (state[j] & kImposed)
+                            state[lead] |= kImposed;
+                        state[j] = kDuplicate;
+                    }
+                    else
+                        lead = j;
+                }
+            }
+            b = e;
+        }
+        zkey = {};
+        distinct = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            distinct += !(state[j] & kDuplicate);
+        if (distinct < 3)
+            throw std::invalid_argument("VOQGreedyTinBuilder: fewer than three distinct samples (" +
+                                        std::to_string(distinct) + ")");
+    }
+
+    // Corners of the convex hull of the distinct samples, counter-clockwise.
+    std::vector<std::int32_t> Hull() const
+    {
+        const std::size_t n = rec.size();
+        // Akl-Toussaint: the samples extreme in eight directions span a convex polygon;
+        // a sample clearly inside it cannot be a hull corner and is left out of the sort.
+        // Directions counter-clockwise: +x, +x+y, +y, -x+y, -x, -x-y, -y, +x-y.
+        double best[8];
+        std::int32_t ext[8];
+        std::fill(std::begin(best), std::end(best), -std::numeric_limits<double>::infinity());
+        std::fill(std::begin(ext), std::end(ext), kNone);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (state[i] & kDuplicate)
+                continue;
+            const double x = rec[i].x, y = rec[i].y;
+            const double key[8] = {x, x + y, y, y - x, -x, -x - y, -y, x - y};
+            for (int d = 0; d < 8; ++d)
+                if (key[d] > best[d])
+                {
+                    best[d] = key[d];
+                    ext[d] = static_cast<std::int32_t>(i);
+                }
+        }
+        std::vector<std::int32_t> poly;
+        for (int d = 0; d < 8; ++d)
+            if (poly.empty() || (ext[d] != poly.back() && ext[d] != poly.front()))
+                poly.push_back(ext[d]);
+        struct Edge
+        {
+            double ax, ay, ex, ey;
+        };
+        std::vector<Edge> edges;
+        for (std::size_t k = 0; poly.size() >= 3 && k < poly.size(); ++k)
+        {
+            const std::int32_t a = poly[k], b = poly[(k + 1) % poly.size()];
+            edges.push_back({rec[a].x, rec[a].y, rec[b].x - rec[a].x, rec[b].y - rec[a].y});
+        }
+
+        std::vector<std::int32_t> cand;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (state[i] & kDuplicate)
+                continue;
+            bool inside = !edges.empty();
+            for (const Edge& e : edges)
+            {
+                const double dx = rec[i].x - e.ax, dy = rec[i].y - e.ay;
+                // The differences are correctly rounded; 1e-12 of the product magnitude
+                // is far above the rounding of the two products and their difference.
+                const double margin = 1e-12 * (std::abs(e.ex * dy) + std::abs(e.ey * dx));
+                if (!(e.ex * dy - e.ey * dx > margin))
+                {
+                    inside = false;
+                    break;
+                }
+            }
+            if (!inside)
+                cand.push_back(static_cast<std::int32_t>(i));
+        }
+        if (cand.size() < 3)
+            return cand;
+        std::sort(cand.begin(), cand.end(),
+                  [&](std::int32_t a, std::int32_t b) {
+                      return rec[a].x < rec[b].x || (rec[a].x == rec[b].x && rec[a].y < rec[b].y);
+                  });
+        // Monotone chain; collinear points are dropped, so only strict corners remain.
+        std::vector<std::int32_t> h(2 * cand.size() + 1);
+        std::size_t k = 0;
+        auto turn = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+            return Orient(rec[a].x, rec[a].y, rec[b].x, rec[b].y, rec[c].x, rec[c].y);
+        };
+        for (std::int32_t p : cand)
+        {
+            while (k >= 2 && turn(h[k - 2], h[k - 1], p) <= 0)
+                --k;
+            h[k++] = p;
+        }
+        const std::size_t lower = k + 1;
+        for (std::size_t j = cand.size() - 1; j-- > 0;)
+        {
+            const std::int32_t p = cand[j];
+            while (k >= lower && turn(h[k - 2], h[k - 1], p) <= 0)
+                --k;
+            h[k++] = p;
+        }
+        h.resize(k - 1);
+        return h;
+    }
+
+    std::int32_t AddVertex(std::int32_t s)
+    {
+        vx.push_back(rec[s].x);
+        vy.push_back(rec[s].y);
+        vh.push_back(rec[s].h);
+        vsample.push_back(s);
+        state[s] |= kVertex;
+        return static_cast<std::int32_t>(vsample.size() - 1);
+    }
+
+    std::int32_t NewTriangle()
+    {
+        const std::int32_t t = static_cast<std::int32_t>(tri.size());
+        vert.resize(vert.size() + 3);
+        twin.resize(twin.size() + 3);
+        tri.push_back({0, 0, kNone, 0.0, 0, 0});
+        return t;
+    }
+
+    // Writes triangle t = (a, b, c) with the twins of its half-edges a-b, b-c, c-a, and
+    // links those twins back. Its samples must have been gathered, or it has none.
+    void SetTriangle(std::int32_t t, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t tab,
+                     std::int32_t tbc, std::int32_t tca)
+    {
+        const std::int32_t e = 3 * t;
+        vert[e] = a;
+        vert[e + 1] = b;
+        vert[e + 2] = c;
+        twin[e] = tab;
+        twin[e + 1] = tbc;
+        twin[e + 2] = tca;
+        if (tab != kNone)
+            twin[tab] = e;
+        if (tbc != kNone)
+            twin[tbc] = e + 1;
+        if (tca != kNone)
+            twin[tca] = e + 2;
+        TriangleData& d = tri[t];
+        d.count = 0;
+        d.worst = kNone;
+        d.worstErr = 0.0;
+        d.stamp = ++stampCounter;
+        lastWritten = t;
+    }
+
+    // Hands the samples of triangle t over for re-assignment.
+    void Gather(std::int32_t t)
+    {
+        TriangleData& d = tri[t];
+        if (d.count > 0)
+            gathered.push_back({d.start, d.count});
+        d.count = 0;
+        aboveTotal -= static_cast<std::size_t>(d.above);
+        d.above = 0;
+    }
+
+    // Replaces the edge of half-edge a, between triangles (x, y, p) and (y, x, q), by the
+    // edge p-q: the triangles become (x, q, p) and (q, y, p), keeping their numbers.
+    // Their edges x-q and q-y are half-edges 3ta and 3tb (opposite p).
+    void Flip(std::int32_t a)
+    {
+        const std::int32_t b = twin[a];
+        const std::int32_t ta = a / 3, tb = b / 3;
+        const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
+        const std::int32_t hxq = twin[Next(b)], hqy = twin[Prev(b)], hyp = twin[Next(a)], hpx = twin[Prev(a)];
+        Gather(ta);
+        Gather(tb);
+        SetTriangle(ta, x, q, p, hxq, 3 * tb + 2, hpx);
+        SetTriangle(tb, q, y, p, hqy, hyp, 3 * ta + 1);
+    }
+
+    bool Illegal(std::int32_t a) const
+    {
+        const std::int32_t b = twin[a];
+        if (b == kNone)
+            return false;
+        const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
+        return InCircle(vx[x], vy[x], vx[y], vy[y], vx[p], vy[p], vx[q], vy[q]);
+    }
+
+    // Restores the Delaunay property after an insertion: the edges on the stack are
+    // opposite the new vertex, which stays at position 2 of every triangle made.
+    void LegalizeStar()
+    {
+        while (!flips.empty())
+        {
+            const std::int32_t a = flips.back();
+            flips.pop_back();
+            if (!Illegal(a))
+                continue;
+            const std::int32_t ta = a / 3, tb = twin[a] / 3;
+            Flip(a);
+            flips.push_back(3 * ta);
+            flips.push_back(3 * tb);
+        }
+    }
+
+    // Starting triangulation: a fan over the hull corners made Delaunay by flips (Lawson).
+    void TriangulateHull(const std::vector<std::int32_t>& corners)
+    {
+        std::vector<std::int32_t> v;
+        for (std::int32_t s : corners)
+            v.push_back(AddVertex(s));
+        std::int32_t prevEdge = kNone;
+        for (std::size_t i = 1; i + 1 < v.size(); ++i)
+        {
+            const std::int32_t t = NewTriangle();
+            SetTriangle(t, v[0], v[i], v[i + 1], prevEdge, kNone, kNone);
+            prevEdge = 3 * t + 2;
+        }
+        std::vector<std::int32_t> stack;
+        for (std::int32_t e = 0; e < static_cast<std::int32_t>(twin.size()); ++e)
+            if (twin[e] != kNone)
+                stack.push_back(e);
+        while (!stack.empty())
+        {
+            const std::int32_t a = stack.back();
+            stack.pop_back();
+            if (!Illegal(a))
+                continue;
+            const std::int32_t ta = a / 3, tb = twin[a] / 3;
+            Flip(a);
+            for (std::int32_t e : {3 * ta, 3 * ta + 2, 3 * tb, 3 * tb + 1})
+                stack.push_back(e);
+        }
+    }
+
+    // Triangle containing (qx, qy) (on its boundary included), by a visibility walk from t.
+    std::int32_t Locate(double qx, double qy, std::int32_t t) const
+    {
+        for (;;)
+        {
+            int k = 0;
+            for (; k < 3; ++k)
+            {
+                const std::int32_t e = 3 * t + k;
+                const std::int32_t a = vert[e], b = vert[Next(e)];
+                if (Orient(vx[a], vy[a], vx[b], vy[b], qx, qy) < 0)
+                {
+                    if (twin[e] == kNone)
+                        throw std::logic_error("VOQGreedyTinBuilder: sample outside the hull");
+                    t = twin[e] / 3;
+                    break;
+                }
+            }
+            if (k == 3)
+                return t;
+        }
+    }
+
+    // Inserts sample s, which lies in (or on the boundary of) triangle t, as a vertex:
+    // gathers the samples of every triangle it destroys and leaves the new triangles
+    // (all with the new vertex at position 2) Delaunay. Answers the new vertex.
+    std::int32_t Insert(std::int32_t s, std::int32_t t)
+    {
+        const double qx = rec[s].x, qy = rec[s].y;
+        int zeros = 0, zeroEdge = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::int32_t e = 3 * t + k;
+            const std::int32_t a = vert[e], b = vert[Next(e)];
+            if (Orient(vx[a], vy[a], vx[b], vy[b], qx, qy) == 0)
+            {
+                ++zeros;
+                zeroEdge = k;
+            }
+        }
+        if (zeros > 1)
+            throw std::logic_error("VOQGreedyTinBuilder: inserted sample on a vertex");
+        const std::int32_t p = AddVertex(s);
+        if (zeros == 0)
+        {
+            const std::int32_t a = vert[3 * t], b = vert[3 * t + 1], c = vert[3 * t + 2];
+            const std::int32_t hab = twin[3 * t], hbc = twin[3 * t + 1], hca = twin[3 * t + 2];
+            Gather(t);
+            const std::int32_t t1 = NewTriangle(), t2 = NewTriangle();
+            SetTriangle(t, a, b, p, hab, 3 * t1 + 2, 3 * t2 + 1);
+            SetTriangle(t1, b, c, p, hbc, 3 * t2 + 2, 3 * t + 1);
+            SetTriangle(t2, c, a, p, hca, 3 * t + 2, 3 * t1 + 1);
+            flips.insert(flips.end(), {3 * t, 3 * t1, 3 * t2});
+        }
+        else
+        {
+            // On edge a-b of t = (a, b, c); across it, (b, a, d) unless a-b is on the hull.
+            const std::int32_t e = 3 * t + zeroEdge;
+            const std::int32_t a = vert[e], b = vert[Next(e)], c = vert[Prev(e)];
+            const std::int32_t hbc = twin[Next(e)], hca = twin[Prev(e)];
+            const std::int32_t f = twin[e];
+            Gather(t);
+            if (f == kNone)
+            {
+                const std::int32_t t1 = NewTriangle();
+                SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, kNone);
+                SetTriangle(t1, c, a, p, hca, kNone, 3 * t + 1);
+                flips.insert(flips.end(), {3 * t, 3 * t1});
+            }
+            else
+            {
+                const std::int32_t ts = f / 3;
+                const std::int32_t d = vert[Prev(f)];
+                const std::int32_t had = twin[Next(f)], hdb = twin[Prev(f)];
+                Gather(ts);
+                const std::int32_t t1 = NewTriangle(), t3 = NewTriangle();
+                SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, 3 * t3 + 1);
+                SetTriangle(t1, c, a, p, hca, 3 * ts + 2, 3 * t + 1);
+                SetTriangle(ts, a, d, p, had, 3 * t3 + 2, 3 * t1 + 1);
+                SetTriangle(t3, d, b, p, hdb, 3 * t + 2, 3 * ts + 1);
+                flips.insert(flips.end(), {3 * t, 3 * t1, 3 * ts, 3 * t3});
+            }
+        }
+        LegalizeStar();
+        return p;
+    }
+
+    void Push(std::int32_t t)
+    {
+        TriangleData& d = tri[t];
+        d.stamp = ++stampCounter;
+        if (d.worstErr > 1.0)
+        {
+            queue.push_back({d.worstErr, t, d.stamp});
+            std::push_heap(queue.begin(), queue.end());
+        }
+    }
+
+    // Plane of triangle t through its vertices: h = oh + ax * (x - ox) + ay * (y - oy),
+    // with the origin at the vertex at position 2.
+    void Plane(std::int32_t t, double& ox, double& oy, double& oh, double& ax, double& ay) const
+    {
+        const std::int32_t u = vert[3 * t], w = vert[3 * t + 1], p = vert[3 * t + 2];
+        ox = vx[p];
+        oy = vy[p];
+        oh = vh[p];
+        const double d1x = vx[u] - ox, d1y = vy[u] - oy, d1h = vh[u] - oh;
+        const double d2x = vx[w] - ox, d2y = vy[w] - oy, d2h = vh[w] - oh;
+        const double det = d1x * d2y - d1y * d2x;
+        ax = (d1h * d2y - d2h * d1y) / det;
+        ay = (d1x * d2h - d2x * d1h) / det;
+    }
+
+    // Recomputes the worst sample of triangle t from its samples and queues it again.
+    void Rescan(std::int32_t t)
+    {
+        double ox, oy, oh, ax, ay;
+        Plane(t, ox, oy, oh, ax, ay);
+        TriangleData& d = tri[t];
+        aboveTotal -= static_cast<std::size_t>(d.above);
+        std::int32_t w = kNone, count = 0;
+        double we = 0.0;
+        const std::int32_t* ids = pool.data() + d.start;
+        for (std::int32_t u = 0; u < d.count; ++u)
+        {
+            const std::int32_t q = ids[u];
+            const SampleRecord& s = rec[q];
+            const double e = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy))) * InvTol(q);
+            if (e > we)
+            {
+                we = e;
+                w = q;
+            }
+            count += e > 1.0;
+        }
+        d.worst = w;
+        d.worstErr = we;
+        d.above = count;
+        aboveTotal += static_cast<std::size_t>(count);
+        Push(t);
+    }
+
+    // Takes sample s out of the samples of triangle t.
+    void Unlink(std::int32_t s, std::int32_t t)
+    {
+        TriangleData& d = tri[t];
+        for (std::size_t u = d.start; u < d.start + static_cast<std::size_t>(d.count); ++u)
+            if (pool[u] == s)
+            {
+                pool[u] = pool[d.start + static_cast<std::size_t>(d.count) - 1];
+                --d.count;
+                return;
+            }
+    }
+
+    // Makes room for m more samples at the end of the pool: the live ranges (those of the
+    // triangles and the gathered ones) are copied to the spare buffer, which becomes the pool.
+    void Reserve(std::size_t m)
+    {
+        if (poolEnd + m <= pool.size())
+            return;
+        std::size_t live = 0;
+        for (const TriangleData& d : tri)
+            live += static_cast<std::size_t>(d.count);
+        for (const Range& r : gathered)
+            live += static_cast<std::size_t>(r.count);
+        const std::size_t need = std::max(pool.size(), 4 * (live + m));
+        if (spare.size() < need)
+        {
+            spare = {};
+            ReserveHuge(spare, need);
+            spare.resize(need);
+        }
+        std::size_t end = 0;
+        auto move = [&](std::size_t& start, std::int32_t count) {
+            std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(start), count,
+                        spare.begin() + static_cast<std::ptrdiff_t>(end));
+            start = end;
+            end += static_cast<std::size_t>(count);
+        };
+        for (TriangleData& d : tri)
+            move(d.start, d.count);
+        for (Range& r : gathered)
+            move(r.start, r.count);
+        pool.swap(spare);
+        if (pool.size() < need)
+            pool.resize(need);
+        poolEnd = end;
+    }
+
+    // Assigns the gathered samples to the triangles of the star of vertex p (the new
+    // vertex, at position 2 of each), walking around p from the previous sample's
+    // triangle, and evaluates and queues those triangles. Answers the samples handled.
+    std::size_t Distribute(std::int32_t p)
+    {
+        // The star, counter-clockwise: for a hull vertex start from the clockwise end.
+        std::int32_t start = lastWritten;
+        bool cyclic = true;
+        for (std::int32_t t = start;;)
+        {
+            const std::int32_t h = twin[3 * t + 2];
+            if (h == kNone)
+            {
+                cyclic = false;
+                start = t;
+                break;
+            }
+            t = h / 3;
+            if (t == start)
+                break;
+        }
+        fan.clear();
+        for (std::int32_t t = start;;)
+        {
+            fan.push_back(t);
+            const std::int32_t h = twin[3 * t + 1];
+            if (h == kNone || h / 3 == start)
+                break;
+            t = h / 3;
+        }
+        const std::size_t k = fan.size();
+        const double px = vx[p], py = vy[p], ph = vh[p];
+        rayX.resize(k + 1);
+        rayY.resize(k + 1);
+        slopeX.resize(k);
+        slopeY.resize(k);
+        for (std::size_t i = 0; i < k; ++i)
+        {
+            const std::int32_t u = vert[3 * fan[i]];
+            rayX[i] = vx[u] - px;
+            rayY[i] = vy[u] - py;
+        }
+        {
+            const std::int32_t w = vert[3 * fan[k - 1] + 1];
+            rayX[k] = vx[w] - px;
+            rayY[k] = vy[w] - py;
+        }
+        for (std::size_t i = 0; i < k; ++i)
+        {
+            const std::int32_t u = vert[3 * fan[i]], w = vert[3 * fan[i] + 1];
+            const double d1h = vh[u] - ph, d2h = vh[w] - ph;
+            const double d1x = rayX[i], d1y = rayY[i], d2x = rayX[i + 1], d2y = rayY[i + 1];
+            const double det = d1x * d2y - d1y * d2x;
+            slopeX[i] = (d1h * d2y - d2h * d1y) / det;
+            slopeY[i] = (d1x * d2h - d2x * d1h) / det;
+        }
+        fanCount.assign(k, 0);
+        fanWorst.assign(k, kNone);
+        fanAbove.assign(k, 0);
+        fanErr.assign(k, 0.0);
+
+        std::size_t total = 0;
+        for (const Range& r : gathered)
+            total += static_cast<std::size_t>(r.count);
+        if (movingTo.size() < total)
+        {
+            movingTo = {};
+            ReserveHuge(movingTo, total);
+            movingTo.resize(total);
+        }
+        // Room for the new ranges now, so that the gathered ranges stay where pass 2 reads them.
+        Reserve(total);
+
+        // Pass 1: the triangle and error of every sample. Consecutive samples are mostly
+        // in the same triangle (Z order), so the figures of the current triangle are
+        // kept in registers and written back when the walk leaves it.
+        const std::int32_t self = vsample[p];
+        const std::size_t last = k - 1;
+        const double* rx = rayX.data();
+        const double* ry = rayY.data();
+        const double* ax = slopeX.data();
+        const double* ay = slopeY.data();
+        std::int32_t* count = fanCount.data();
+        std::int32_t* worst = fanWorst.data();
+        std::int32_t* above = fanAbove.data();
+        double* err = fanErr.data();
+        std::uint32_t* to = movingTo.data();
+        const double* it = invTol.empty() ? nullptr : invTol.data();
+        std::size_t i = 0;
+        std::size_t m = 0;
+        std::int32_t curCount = 0, curWorst = kNone, curAbove = 0;
+        double curErr = 0.0, curAx = ax[0], curAy = ay[0];
+        for (const Range& r : gathered)
+        {
+            const std::int32_t* ids = pool.data() + r.start;
+            for (std::int32_t u = 0; u < r.count; ++u)
+            {
+                // The samples are read out of order: fetch a few ahead.
+                if (u + kAhead < r.count)
+                    __builtin_prefetch(&rec[static_cast<std::size_t>(ids[u + kAhead])]);
+                const std::int32_t q = ids[u];
+                if (q == self)
+                    continue;
+                const SampleRecord& d = rec[static_cast<std::size_t>(q)];
+                const double dx = d.x - px, dy = d.y - py;
+                // Triangle i lies between rays i (left side, included) and i + 1 (excluded).
+                // The walk starts from the previous sample's triangle; the same side value
+                // is computed for a ray from either triangle, so it never turns back and
+                // ends within one round. Rays 0 and k are the same around an inner vertex.
+                const std::size_t from = i;
+                if (rx[i] * dy - ry[i] * dx < 0.0)
+                {
+                    for (std::size_t steps = 0; steps < k; ++steps)
+                    {
+                        if (i == 0)
+                        {
+                            if (!cyclic)
+                                break;
+                            i = last;
+                        }
+                        else
+                            --i;
+                        if (rx[i] * dy - ry[i] * dx >= 0.0)
+                            break;
+                    }
+                }
+                else if (rx[i + 1] * dy - ry[i + 1] * dx >= 0.0)
+                {
+                    for (std::size_t steps = 0; steps < k; ++steps)
+                    {
+                        if (i == last)
+                        {
+                            if (!cyclic)
+                                break;
+                            i = 0;
+                        }
+                        else
+                            ++i;
+                        if (rx[i + 1] * dy - ry[i + 1] * dx < 0.0)
+                            break;
+                    }
+                }
+                if (i != from)
+                {
+                    count[from] = curCount;
+                    worst[from] = curWorst;
+                    above[from] = curAbove;
+                    err[from] = curErr;
+                    curCount = count[i];
+                    curWorst = worst[i];
+                    curAbove = above[i];
+                    curErr = err[i];
+                    curAx = ax[i];
+                    curAy = ay[i];
+                }
+                const double e = std::abs(d.h - (ph + curAx * dx + curAy * dy)) * (it ? it[q] : invTol0);
+                to[m++] = static_cast<std::uint32_t>(i);
+                ++curCount;
+                if (e > curErr)
+                {
+                    curErr = e;
+                    curWorst = q;
+                }
+                curAbove += e > 1.0;
+            }
+        }
+        count[i] = curCount;
+        worst[i] = curWorst;
+        above[i] = curAbove;
+        err[i] = curErr;
+
+        // Pass 2: the samples of each new triangle, contiguous at the end of the pool.
+        fanPos.resize(k);
+        std::size_t pos = poolEnd;
+        for (std::size_t j = 0; j < k; ++j)
+        {
+            const std::int32_t t = fan[j];
+            TriangleData& d = tri[t];
+            d.start = pos;
+            d.count = count[j];
+            d.worst = worst[j];
+            d.worstErr = err[j];
+            d.above = above[j];
+            aboveTotal += static_cast<std::size_t>(above[j]);
+            fanPos[j] = pos;
+            pos += static_cast<std::size_t>(count[j]);
+            Push(t);
+        }
+        std::int32_t* out = pool.data();
+        std::size_t* at = fanPos.data();
+        std::uint32_t cur = 0;
+        std::size_t curPos = at[0];
+        m = 0;
+        for (const Range& r : gathered)
+        {
+            const std::int32_t* ids = pool.data() + r.start;
+            for (std::int32_t u = 0; u < r.count; ++u)
+            {
+                if (ids[u] == self)
+                    continue;
+                const std::uint32_t w = to[m++];
+                if (w != cur)
+                {
+                    at[cur] = curPos;
+                    cur = w;
+                    curPos = at[w];
+                }
+                out[curPos++] = ids[u];
+            }
+        }
+        gathered.clear();
+        poolEnd = pos;
+        return m + k;
+    }
+
+    // Locates every free sample once, makes the sample ranges of the starting triangles
+    // and evaluates them. Answers false when interrupted.
+    bool AssignAll()
+    {
+        const std::size_t n = rec.size();
+        // Triangle of every sample (kNone for vertices and duplicates), then a counting sort.
+        std::vector<std::int32_t> of;
+        ReserveHuge(of, n);
+        of.assign(n, kNone);
+        std::int32_t t = 0;
+        for (std::size_t q = 0; q < n; ++q)
+        {
+            if (state[q] != 0)
+                continue;
+            // A floating-point test of the previous triangle first; the exact walk otherwise.
+            // A sample within rounding of an edge may so go to either side.
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; ++k)
+            {
+                const std::int32_t a = vert[3 * t + k], b = vert[Next(3 * t + k)];
+                inside = (vx[b] - vx[a]) * (rec[q].y - vy[a]) - (vy[b] - vy[a]) * (rec[q].x - vx[a]) > 0.0;
+            }
+            if (!inside)
+                t = Locate(rec[q].x, rec[q].y, t);
+            of[q] = t;
+            ++tri[t].count;
+            if (++work >= kPollWork && Poll(0.1 * static_cast<double>(q) / static_cast<double>(n)))
+                return false;
+        }
+        std::size_t live = 0;
+        for (TriangleData& d : tri)
+        {
+            d.start = live;
+            live += static_cast<std::size_t>(d.count);
+            d.count = 0;
+        }
+        // Room for the re-assignments before the first compaction.
+        ReserveHuge(pool, std::max<std::size_t>(4 * live, 1024));
+        pool.assign(std::max<std::size_t>(4 * live, 1024), kNone);
+        for (std::size_t q = 0; q < n; ++q)
+            if (of[q] != kNone)
+            {
+                TriangleData& d = tri[of[q]];
+                pool[d.start + static_cast<std::size_t>(d.count++)] = static_cast<std::int32_t>(q);
+            }
+        poolEnd = live;
+        for (std::size_t u = 0; u < tri.size(); ++u)
+            Rescan(static_cast<std::int32_t>(u));
+        return true;
+    }
+
+    // Greedy insertion until every sample is within tolerance or the budget is spent.
+    Status Refine(std::size_t maxVertices)
+    {
+        aboveInitial = aboveTotal;
+        budgetInsertions = maxVertices > vsample.size() ? maxVertices - vsample.size() : 0;
+        for (;;)
+        {
+            if (aboveTotal == 0)
+                return Status::Converged;
+            if (vsample.size() >= maxVertices)
+                return Status::BudgetReached;
+            if (queue.empty())
+                throw std::logic_error("VOQGreedyTinBuilder: samples above tolerance but none queued");
+            std::pop_heap(queue.begin(), queue.end());
+            const Entry top = queue.back();
+            queue.pop_back();
+            if (top.stamp != tri[top.tri].stamp)
+                continue;
+            std::int32_t t = top.tri;
+            const std::int32_t s = tri[t].worst;
+            // The sample was assigned by floating-point side tests; when it lies, exactly,
+            // outside t, it leaves t and is inserted in the triangle containing it.
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::int32_t e = 3 * t + k;
+                const std::int32_t a = vert[e], b = vert[Next(e)];
+                if (Orient(vx[a], vy[a], vx[b], vy[b], rec[s].x, rec[s].y) < 0)
+                {
+                    Unlink(s, t);
+                    Rescan(t);
+                    t = Locate(rec[s].x, rec[s].y, t);
+                    break;
+                }
+            }
+            const std::int32_t p = Insert(s, t);
+            work += Distribute(p);
+            ++insertions;
+            if (work >= kPollWork && Poll(GreedyFraction()))
+                return Status::Interrupted;
+        }
+    }
+
+    void Measure(Result& r) const
+    {
+        double maxRel = 0.0, maxAbs = 0.0;
+        std::size_t count = 0;
+        for (std::size_t t = 0; t < tri.size(); ++t)
+        {
+            double ox, oy, oh, ax, ay;
+            Plane(static_cast<std::int32_t>(t), ox, oy, oh, ax, ay);
+            const TriangleData& d = tri[t];
+            const std::int32_t* ids = pool.data() + d.start;
+            for (std::int32_t u = 0; u < d.count; ++u)
+            {
+                const SampleRecord& s = rec[ids[u]];
+                const double dev = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy)));
+                const double rel = dev * InvTol(ids[u]);
+                maxAbs = std::max(maxAbs, dev);
+                maxRel = std::max(maxRel, rel);
+                count += rel > 1.0;
+            }
+        }
+        r.maxRelativeError = maxRel;
+        r.maxAbsoluteError = maxAbs;
+        r.samplesAboveTolerance = count;
+    }
+
+    void Output(Result& r) const
+    {
+        r.vertices.resize(vsample.size());
+        for (std::size_t v = 0; v < vsample.size(); ++v)
+            r.vertices[v] = {vx[v], vy[v], vh[v], static_cast<std::size_t>(orig[vsample[v]])};
+        r.triangles.resize(tri.size());
+        for (std::size_t t = 0; t < tri.size(); ++t)
+            r.triangles[t] = {static_cast<std::uint32_t>(vert[3 * t]), static_cast<std::uint32_t>(vert[3 * t + 1]),
+                              static_cast<std::uint32_t>(vert[3 * t + 2])};
+    }
+};
+
+VOQGreedyTinBuilder::VOQGreedyTinBuilder() : _options() {}
+
+VOQGreedyTinBuilder::VOQGreedyTinBuilder(Options options) : _options(std::move(options)) {}
+
+VOQGreedyTinBuilder::~VOQGreedyTinBuilder() = default;
+
+VOQGreedyTinBuilder::Result VOQGreedyTinBuilder::Run(const Samples& samples) const
+{
+    Work w(_options);
+    w.Load(samples);
+    w.MarkDuplicates();
+    const std::vector<std::int32_t> corners = w.Hull();
+    if (corners.size() < 3)
+        throw std::invalid_argument("VOQGreedyTinBuilder: all samples are collinear");
+
+    Result r;
+    w.TriangulateHull(corners);
+    // Imposed samples, in input order.
+    std::vector<std::int32_t> imposed;
+    for (std::size_t s = 0; s < w.rec.size(); ++s)
+        if ((w.state[s] & (kImposed | kVertex | kDuplicate)) == kImposed)
+            imposed.push_back(static_cast<std::int32_t>(s));
+    std::sort(imposed.begin(), imposed.end(), [&](std::int32_t a, std::int32_t b) { return w.orig[a] < w.orig[b]; });
+    for (std::int32_t s : imposed)
+        w.Insert(s, w.Locate(w.rec[s].x, w.rec[s].y, w.lastWritten));
+    w.gathered.clear();
+
+    if (!w.AssignAll())
+    {
+        r.status = Status::Interrupted;
+        w.Output(r);
+        r.maxRelativeError = r.maxAbsoluteError = std::numeric_limits<double>::quiet_NaN();
+        r.samplesAboveTolerance = 0;
+        return r;
+    }
+    r.status = w.Refine(_options.maxVertices);
+    w.Output(r);
+    w.Measure(r);
+    if (r.status != Status::Interrupted && _options.progress)
+        _options.progress(1.0);
+    return r;
+}

@@ -1,0 +1,423 @@
+#include "VOQGreedyTinBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Builder = VOQGreedyTinBuilder;
+
+// Samples in parallel arrays, as the builder takes them.
+struct Cloud
+{
+    std::vector<double> x, y, h, tol;
+    std::vector<std::uint8_t> imposed;
+
+    void Add(double px, double py, double ph, double t = 0.1)
+    {
+        x.push_back(px);
+        y.push_back(py);
+        h.push_back(ph);
+        tol.push_back(t);
+    }
+    Builder::Samples View() const { return {x, y, h, tol, imposed}; }
+    std::size_t Size() const { return x.size(); }
+};
+
+// An n x n grid of unit spacing with heights f(x, y) and tolerance t(x, y).
+Cloud Grid(int n, const std::function<double(double, double)>& f,
+           const std::function<double(double, double)>& t = [](double, double) { return 0.1; })
+{
+    Cloud c;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            c.Add(i, j, f(i, j), t(i, j));
+    return c;
+}
+
+double Hill(double x, double y)
+{
+    const double dx = x - 14.5, dy = y - 14.5;
+    return 10.0 * std::exp(-(dx * dx + dy * dy) / 200.0);
+}
+
+// Deterministic pseudo-random numbers in [0, 1).
+struct Lcg
+{
+    std::uint64_t s;
+    double operator()()
+    {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(s >> 11) / 9007199254740992.0;
+    }
+};
+
+double Cross(const Builder::Vertex& a, const Builder::Vertex& b, double x, double y)
+{
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+// Height of the result at (x, y), found without the builder's own bookkeeping: the first
+// output triangle that contains the point (within a rounding margin), by barycentric
+// interpolation. NaN when no triangle contains it.
+double SurfaceAt(const Builder::Result& r, double x, double y)
+{
+    for (const auto& t : r.triangles)
+    {
+        const auto& a = r.vertices[t[0]];
+        const auto& b = r.vertices[t[1]];
+        const auto& c = r.vertices[t[2]];
+        const double area = Cross(a, b, c.x, c.y);
+        const double wa = Cross(b, c, x, y) / area, wb = Cross(c, a, x, y) / area, wc = Cross(a, b, x, y) / area;
+        const double eps = -1e-12;
+        if (wa >= eps && wb >= eps && wc >= eps)
+            return wa * a.h + wb * b.h + wc * c.h;
+    }
+    return std::nan("");
+}
+
+// Largest |h - surface| / tolerance over the samples, measured independently; later
+// samples at the position of an earlier one are skipped, as the builder skips them.
+double MaxRelativeError(const Builder::Result& r, const Cloud& c)
+{
+    double worst = 0.0;
+    std::set<std::pair<double, double>> seen;
+    for (std::size_t i = 0; i < c.Size(); ++i)
+    {
+        if (!seen.insert({c.x[i], c.y[i]}).second)
+            continue;
+        const double s = SurfaceAt(r, c.x[i], c.y[i]);
+        EXPECT_FALSE(std::isnan(s)) << "sample " << i << " is outside every triangle";
+        worst = std::max(worst, std::abs(c.h[i] - s) / c.tol[i]);
+    }
+    return worst;
+}
+
+// The triangles are counter-clockwise, every edge is shared by at most two triangles
+// running in opposite directions, and together they cover the given area.
+void ExpectValidMesh(const Builder::Result& r, double hullArea)
+{
+    std::set<std::pair<std::uint32_t, std::uint32_t>> directed;
+    double area = 0.0;
+    for (const auto& t : r.triangles)
+    {
+        for (std::uint32_t v : t)
+            ASSERT_LT(v, r.vertices.size());
+        const double a = Cross(r.vertices[t[0]], r.vertices[t[1]], r.vertices[t[2]].x, r.vertices[t[2]].y);
+        EXPECT_GT(a, 0.0) << "triangle not counter-clockwise";
+        area += 0.5 * a;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(directed.insert({t[k], t[(k + 1) % 3]}).second) << "edge used twice in one direction";
+    }
+    EXPECT_NEAR(area, hullArea, 1e-9 * hullArea);
+    // Euler: a triangulated disk with V vertices, B of them on the boundary, has 2V - B - 2 triangles.
+    std::size_t boundary = 0;
+    for (const auto& e : directed)
+        boundary += directed.count({e.second, e.first}) == 0;
+    EXPECT_EQ(r.triangles.size(), 2 * r.vertices.size() - boundary - 2);
+}
+
+bool HasSample(const Builder::Result& r, std::size_t sample)
+{
+    return std::any_of(r.vertices.begin(), r.vertices.end(),
+                       [&](const Builder::Vertex& v) { return v.sample == sample; });
+}
+
+TEST(VOQGreedyTinBuilder, PlaneIsReproducedByItsHullCorners)
+{
+    // A grid: the four corners; scattered samples: the corners of their hull.
+    const Cloud grid = Grid(11, [](double x, double y) { return 2.0 * x - 3.0 * y + 5.0; });
+    const Builder::Result g = Builder().Run(grid.View());
+    EXPECT_EQ(g.status, Builder::Status::Converged);
+    EXPECT_EQ(g.vertices.size(), 4u);
+    EXPECT_EQ(g.triangles.size(), 2u);
+    EXPECT_LT(g.maxAbsoluteError, 1e-9);
+    EXPECT_EQ(g.samplesAboveTolerance, 0u);
+
+    Cloud scattered;
+    Lcg rnd{7};
+    for (int i = 0; i < 300; ++i)
+    {
+        const double a = 6.283185307179586 * rnd(), rad = 10.0 * std::sqrt(rnd());
+        const double x = rad * std::cos(a), y = rad * std::sin(a);
+        scattered.Add(x, y, 0.5 * x + 0.25 * y - 1.0, 1e-6);
+    }
+    const Builder::Result s = Builder().Run(scattered.View());
+    EXPECT_EQ(s.status, Builder::Status::Converged);
+    EXPECT_LT(s.maxRelativeError, 1.0);
+    // Only hull corners: every vertex lies on the hull, so every vertex is on the boundary.
+    for (std::size_t v = 0; v < s.vertices.size(); ++v)
+    {
+        const auto& a = s.vertices[v];
+        const auto& b = s.vertices[(v + 1) % s.vertices.size()];
+        for (std::size_t i = 0; i < scattered.Size(); ++i)
+            EXPECT_GE(Cross(a, b, scattered.x[i], scattered.y[i]), -1e-9) << "vertices are not the hull, in order";
+    }
+}
+
+TEST(VOQGreedyTinBuilder, HillIsWithinToleranceWithFewVertices)
+{
+    const Cloud hill = Grid(30, Hill);
+    const Builder::Result r = Builder().Run(hill.View());
+    EXPECT_EQ(r.status, Builder::Status::Converged);
+    EXPECT_LT(r.vertices.size(), hill.Size() / 8) << r.vertices.size();
+    EXPECT_GT(r.vertices.size(), 4u);
+    ExpectValidMesh(r, 29.0 * 29.0);
+    const double measured = MaxRelativeError(r, hill);
+    EXPECT_LE(measured, 1.0 + 1e-9);
+    EXPECT_NEAR(r.maxRelativeError, measured, 1e-9);
+    EXPECT_NEAR(r.maxAbsoluteError, 0.1 * measured, 1e-9);
+    EXPECT_EQ(r.samplesAboveTolerance, 0u);
+    // Vertices are samples, with their own position and height.
+    for (const auto& v : r.vertices)
+    {
+        ASSERT_LT(v.sample, hill.Size());
+        EXPECT_EQ(v.x, hill.x[v.sample]);
+        EXPECT_EQ(v.y, hill.y[v.sample]);
+        EXPECT_EQ(v.h, hill.h[v.sample]);
+    }
+}
+
+TEST(VOQGreedyTinBuilder, ScatteredSamplesAreWithinTolerance)
+{
+    Cloud c;
+    Lcg rnd{11};
+    for (int i = 0; i < 800; ++i)
+    {
+        const double x = 30.0 * rnd(), y = 20.0 * rnd();
+        c.Add(x, y, std::sin(0.2 * x) * std::cos(0.3 * y) * 2.0 + 0.05 * x * y, 0.05 + 0.1 * rnd());
+    }
+    const Builder::Result r = Builder().Run(c.View());
+    EXPECT_EQ(r.status, Builder::Status::Converged);
+    EXPECT_LE(MaxRelativeError(r, c), 1.0 + 1e-9);
+    EXPECT_LT(r.vertices.size(), c.Size() / 3) << r.vertices.size();
+}
+
+TEST(VOQGreedyTinBuilder, FinerToleranceGivesMoreVerticesPerArea)
+{
+    // The same relief repeats in both halves; the left half asks for ten times finer.
+    auto relief = [](double x, double y) { return 2.0 * std::sin(x * 0.2) * std::sin(y * 0.3); };
+    const Cloud c = Grid(30, [&](double x, double y) { return relief(std::fmod(x, 15.0), y); },
+                         [](double x, double) { return x < 15.0 ? 0.01 : 0.1; });
+    const Builder::Result r = Builder().Run(c.View());
+    EXPECT_LE(MaxRelativeError(r, c), 1.0 + 1e-9);
+    std::size_t fine = 0, coarse = 0;
+    for (const auto& v : r.vertices)
+        ++(v.x < 15.0 ? fine : coarse);
+    EXPECT_GT(fine, 3 * coarse) << fine << " vs " << coarse;
+}
+
+TEST(VOQGreedyTinBuilder, ImposedSamplesAreVerticesWhateverTheBudget)
+{
+    // On a plane nothing but the corners is needed; interior and hull-edge samples
+    // imposed must be there all the same, even past the vertex budget.
+    Cloud c = Grid(10, [](double x, double y) { return x + y; });
+    c.imposed.assign(c.Size(), 0);
+    const std::vector<std::size_t> imposed = {5, 23, 44, 45, 67, 90, 99 - 9, 31};
+    for (std::size_t i : imposed)
+        c.imposed[i] = 1;
+    for (std::size_t budget : {std::size_t{3}, std::size_t{100}})
+    {
+        Builder::Options o;
+        o.maxVertices = budget;
+        const Builder::Result r = Builder(o).Run(c.View());
+        std::size_t extra = 0;
+        for (std::size_t i : imposed)
+        {
+            EXPECT_TRUE(HasSample(r, i)) << "imposed sample " << i << " missing, budget " << budget;
+            extra += i != 0 && i != 9 && i != 90 && i != 99;
+        }
+        EXPECT_EQ(r.vertices.size(), 4 + extra);
+        ExpectValidMesh(r, 81.0);
+        EXPECT_LT(r.maxAbsoluteError, 1e-9);
+    }
+}
+
+TEST(VOQGreedyTinBuilder, BudgetIsHonoured)
+{
+    const Cloud hill = Grid(30, Hill, [](double, double) { return 0.001; });
+    Builder::Options o;
+    o.maxVertices = 40;
+    const Builder::Result r = Builder(o).Run(hill.View());
+    EXPECT_EQ(r.status, Builder::Status::BudgetReached);
+    EXPECT_EQ(r.vertices.size(), 40u);
+    ExpectValidMesh(r, 29.0 * 29.0);
+    std::size_t above = 0;
+    for (std::size_t i = 0; i < hill.Size(); ++i)
+        above += std::abs(hill.h[i] - SurfaceAt(r, hill.x[i], hill.y[i])) > 0.001 * (1.0 + 1e-9);
+    EXPECT_GT(r.samplesAboveTolerance, 0u);
+    EXPECT_NEAR(static_cast<double>(r.samplesAboveTolerance), static_cast<double>(above), 2.0);
+    EXPECT_NEAR(r.maxRelativeError, MaxRelativeError(r, hill), 1e-6);
+}
+
+TEST(VOQGreedyTinBuilder, DuplicatesKeepTheFirstAndAreSkipped)
+{
+    // A plane with a later duplicate far off the plane: skipped, so it changes nothing.
+    Cloud c = Grid(5, [](double x, double y) { return x - y; });
+    c.Add(2, 2, 100.0);
+    // A later duplicate of a hull corner: the corner keeps the first sample.
+    c.Add(4, 4, -50.0);
+    Builder::Result r = Builder().Run(c.View());
+    EXPECT_EQ(r.vertices.size(), 4u);
+    EXPECT_LT(r.maxAbsoluteError, 1e-9);
+    EXPECT_TRUE(HasSample(r, 24));
+    EXPECT_FALSE(HasSample(r, c.Size() - 1));
+
+    // The first of two is off the plane and the second on it: the first becomes the vertex,
+    // and an imposed flag on the duplicate imposes the kept sample.
+    Cloud d = Grid(5, [](double x, double y) { return x - y; });
+    d.h[12] = 7.0;
+    d.Add(2, 2, 0.0);
+    d.imposed.assign(d.Size(), 0);
+    d.Add(1, 1, 0.0);
+    d.imposed.push_back(1);
+    r = Builder().Run(d.View());
+    ASSERT_TRUE(HasSample(r, 12));
+    EXPECT_FALSE(HasSample(r, 25));
+    EXPECT_TRUE(HasSample(r, 6));
+    EXPECT_FALSE(HasSample(r, 26));
+    for (const auto& v : r.vertices)
+    {
+        if (v.sample == 12)
+        {
+            EXPECT_EQ(v.h, 7.0);
+        }
+    }
+}
+
+TEST(VOQGreedyTinBuilder, BadInputIsRefusedWithTheReason)
+{
+    struct Case
+    {
+        const char* why;
+        Cloud cloud;
+        const char* message;
+    };
+    auto make = [](std::vector<std::array<double, 2>> xy) {
+        Cloud c;
+        for (const auto& p : xy)
+            c.Add(p[0], p[1], 1.0);
+        return c;
+    };
+    std::vector<Case> cases = {
+        {"no sample", Cloud{}, "fewer than three distinct"},
+        {"two samples", make({{0, 0}, {1, 0}}), "fewer than three distinct"},
+        {"three samples, two distinct", make({{0, 0}, {1, 0}, {0, 0}}), "fewer than three distinct"},
+        {"collinear", make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-5, -5}}), "collinear"},
+        {"collinear with duplicates", make({{0, 0}, {0, 1}, {0, 1}, {0, 2}}), "collinear"},
+    };
+    Cloud c = make({{0, 0}, {1, 0}, {0, 1}});
+    c.tol[1] = 0.0;
+    cases.push_back({"zero tolerance", c, "sample 1: tolerance"});
+    c = make({{0, 0}, {1, 0}, {0, 1}});
+    c.h[2] = std::nan("");
+    cases.push_back({"height not a number", c, "sample 2: height"});
+    c = make({{0, 0}, {1, 0}, {0, 1}});
+    c.x[0] = INFINITY;
+    cases.push_back({"infinite coordinate", c, "sample 0: coordinate"});
+    c = make({{0, 0}, {1, 0}, {0, 1}});
+    c.y.pop_back();
+    cases.push_back({"lengths differ", c, "different lengths"});
+    c = make({{0, 0}, {1, 0}, {0, 1}});
+    c.imposed = {1};
+    cases.push_back({"imposed flags", c, "imposed"});
+    c = make({{0, 0}, {1, 0}, {0, 1}});
+    c.tol = {0.1, 0.1};
+    cases.push_back({"tolerances", c, "tolerance must have"});
+
+    for (const Case& k : cases)
+    {
+        try
+        {
+            Builder().Run(k.cloud.View());
+            ADD_FAILURE() << k.why << ": no error";
+        }
+        catch (const std::invalid_argument& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << k.why << ": " << e.what();
+        }
+    }
+}
+
+TEST(VOQGreedyTinBuilder, OneToleranceAppliesToAll)
+{
+    Cloud c = Grid(30, Hill);
+    const Builder::Result perSample = Builder().Run(c.View());
+    c.tol = {0.1};
+    const Builder::Result shared = Builder().Run(c.View());
+    EXPECT_EQ(shared.vertices.size(), perSample.vertices.size());
+    EXPECT_EQ(shared.maxAbsoluteError, perSample.maxAbsoluteError);
+}
+
+// Large enough for the callback to be polled in set-up and during insertion.
+class VOQGreedyTinBuilderProgress : public testing::Test
+{
+protected:
+    Cloud cloud = Grid(300, [](double x, double y) { return 20.0 * std::sin(x * 0.05) * std::cos(y * 0.07); },
+                       [](double, double) { return 0.01; });
+};
+
+TEST_F(VOQGreedyTinBuilderProgress, ReportsRisingFractionsUpToOne)
+{
+    std::vector<double> seen;
+    Builder::Options o;
+    o.progress = [&](double f) {
+        seen.push_back(f);
+        return false;
+    };
+    const Builder::Result r = Builder(o).Run(cloud.View());
+    EXPECT_EQ(r.status, Builder::Status::Converged);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.front(), 0.0);
+    EXPECT_EQ(seen.back(), 1.0);
+}
+
+TEST_F(VOQGreedyTinBuilderProgress, InterruptionStopsWithAValidPartialResult)
+{
+    // Interrupted at the first poll: during set-up, nothing measured.
+    Builder::Options o;
+    o.progress = [](double) { return true; };
+    Builder::Result r = Builder(o).Run(cloud.View());
+    EXPECT_EQ(r.status, Builder::Status::Interrupted);
+    EXPECT_EQ(r.vertices.size(), 4u);
+    EXPECT_TRUE(std::isnan(r.maxRelativeError));
+
+    // Interrupted after insertions began: the TIN so far, measured.
+    int calls = 0;
+    o.progress = [&](double) { return ++calls == 3; };
+    r = Builder(o).Run(cloud.View());
+    EXPECT_EQ(r.status, Builder::Status::Interrupted);
+    EXPECT_EQ(calls, 3);
+    EXPECT_GT(r.vertices.size(), 4u);
+    ExpectValidMesh(r, 299.0 * 299.0);
+    EXPECT_GT(r.maxRelativeError, 1.0);
+    EXPECT_GT(r.samplesAboveTolerance, 0u);
+}
+
+TEST(VOQGreedyTinBuilder, SameInputSameOutput)
+{
+    Cloud c;
+    Lcg rnd{3};
+    for (int i = 0; i < 500; ++i)
+        c.Add(std::floor(40.0 * rnd()), std::floor(40.0 * rnd()), 10.0 * rnd(), 0.5);
+    const Builder::Result a = Builder().Run(c.View());
+    const Builder::Result b = Builder().Run(c.View());
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (std::size_t v = 0; v < a.vertices.size(); ++v)
+        EXPECT_EQ(a.vertices[v].sample, b.vertices[v].sample);
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.maxAbsoluteError, b.maxAbsoluteError);
+    // Random heights on integer positions (many duplicates, collinear and cocircular points).
+    EXPECT_LE(MaxRelativeError(a, c), 1.0 + 1e-9);
+}
+}  // namespace
