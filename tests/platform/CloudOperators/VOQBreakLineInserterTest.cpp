@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "VOQMeshChecks.h"
+#include "VOQMeshEnricher.h"
 
 namespace {
 using P = VOQBreakLineInserter::Point;
@@ -168,6 +170,46 @@ TEST(VOQBreakLineInserter, CrossingLinesOnAGridStayChainsAndConstrainedDelaunay)
   }
   // The last line runs along the grid line x = 20 through its existing vertices.
   expectChainAlong(r.mesh, r.lines[2].pieces[0], lines[2][0], lines[2][1], "x = 20");
+}
+
+TEST(VOQBreakLineInserter, RandomLinesOverARefinedMeshWithAHoleKeepTheMeshSound) {
+  // Lines in and out of the mesh, over its hole, through vertices (points on the 10 mm
+  // lattice) and across each other; the result must stay a constrained Delaunay tiling of the
+  // same region in which every piece is a chain of constrained edges.
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-20.0, 120.0), z(0.0, 10.0);
+    VOQEditableMesh mesh = voqtest::flatGrid(5, 5, 20.0);
+    mesh.triangles.erase(mesh.triangles.begin() + 24, mesh.triangles.begin() + 26);  // the middle cell
+    const double area = voqtest::planArea(mesh);
+    std::vector<P> cloud;
+    for (int i = 0; i < 60; ++i) cloud.push_back({u(rng) * 0.7 + 15.0, u(rng) * 0.7 + 15.0, z(rng)});
+    mesh = VOQMeshEnricher().run(mesh, cloud).mesh;
+    std::vector<Line> lines(3);
+    for (Line& line : lines)
+      for (int k = 0; k < 4; ++k) {
+        const bool lattice = (seed + k) % 3 == 0;
+        const double x = u(rng), y = u(rng);
+        line.push_back({lattice ? std::round(x / 10) * 10 : x, lattice ? std::round(y / 10) * 10 : y, z(rng)});
+      }
+    const auto r = VOQBreakLineInserter().run(mesh, lines);
+    const std::string what = "seed " + std::to_string(seed);
+    voqtest::expectValidTiling(r.mesh, area, what);
+    voqtest::expectDelaunay(r.mesh, what);
+    std::set<std::pair<int, int>> constrained;
+    for (const auto& e : r.mesh.constrainedEdges) constrained.insert(voqtest::undirected(e[0], e[1]));
+    for (const auto& line : r.lines)
+      for (const auto& piece : line.pieces)
+        for (std::size_t k = 1; k < piece.size(); ++k) {
+          EXPECT_TRUE(voqtest::hasEdge(r.mesh, piece[k - 1], piece[k])) << what;
+          EXPECT_TRUE(constrained.count(voqtest::undirected(piece[k - 1], piece[k]))) << what;
+        }
+    // A later enrichment keeps every break line.
+    for (P& p : cloud) p = {u(rng) * 0.7 + 15.0, u(rng) * 0.7 + 15.0, z(rng)};
+    const auto again = VOQMeshEnricher().run(r.mesh, cloud);
+    EXPECT_GT(again.inserted, 0u) << what;
+    for (const auto& e : r.mesh.constrainedEdges) EXPECT_TRUE(voqtest::hasEdge(again.mesh, e[0], e[1])) << what;
+  }
 }
 
 TEST(VOQBreakLineInserter, EndPointsSnapToNearVerticesAndTakeTheLinesZ) {
