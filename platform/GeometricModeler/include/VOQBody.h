@@ -1,0 +1,73 @@
+#pragma once
+// A topological body of the geometric modeler, in its polyhedral form: vertices (millimetres)
+// and triangles numbered from 1, and domains built on them: volumes (VOQLump), shells
+// (VOQShell, with their closed flag) and polylines (VOQWire).
+//
+// A body is made in a geometric factory (Create), which holds it until VOQGeoFactory::Remove.
+// A body made with `polyhedral` false stands for a body of exact geometry that the
+// polyhedral tools do not handle: it keeps its data but VOQPGMTopTools::
+// IsAZEKPolyhedralTopology answers false for it.
+#include <array>
+#include <map>
+#include <vector>
+
+#include "VOQCell.h"
+#include "VOQGeometry.h"
+#include "VOQLump.h"
+#include "VOQMathPoint.h"
+#include "VOQShell.h"
+#include "VOQWire.h"
+
+class VOQGeoFactory;
+
+class VOQBody : public VOQGeometry {
+  VOQDeclareClass
+ public:
+  // A new empty body held by `factory` (not counted for the caller); null for a null
+  // factory, when memory is exhausted or when the fault point "VOQBody::Create" is armed.
+  static VOQBody* Create(VOQGeoFactory* factory, bool polyhedral = true);
+
+  bool IsPolyhedral() const { return polyhedral_; }
+
+  int AddVertex(const VOQMathPoint& p);
+  int GetNbVertices() const { return static_cast<int>(vertices_.size()); }
+  HRESULT GetVertex(int v, VOQMathPoint& p) const;
+  // A triangle on three distinct existing vertices; answers its number, 0 when refused.
+  int AddTriangle(int a, int b, int c);
+  int GetNbTriangles() const { return static_cast<int>(triangles_.size()); }
+  HRESULT GetTriangle(int t, int vertices[3]) const;
+
+  // Domains. A shell on existing triangles (each once), a lump on shells of this body that
+  // are closed and not yet bounding a lump (the shells then belong to the lump instead of
+  // being domains of their own), a wire on at least two existing vertices. Each answers the
+  // new domain (not counted) or null when refused.
+  VOQShell* AddShell(const std::vector<int>& triangles);
+  VOQLump* AddLump(const std::vector<VOQShell*>& shells);
+  VOQWire* AddWire(const std::vector<int>& vertices);
+  int GetNbDomains() const { return static_cast<int>(domains_.size()); }
+  // Domain i, 1 to GetNbDomains(), in the order they were made; null outside. Not counted.
+  VOQDomain* GetDomain(int i) const;
+
+  // The body's cells of one dimension (emptied first): 3 one per lump, 2 one per shell
+  // (those bounding lumps included), 1 one per wire, 0 one per vertex used by no triangle
+  // and no wire. E_INVALIDARG for another dimension.
+  HRESULT GetAllCells(VOQListPtrVOQCell& cells, int dimension);
+  // The highest dimension of its domains or cells; -1 for an empty body.
+  int GetDimension();
+
+  VOQMathBox GetBoundingBox() const override;
+
+ private:
+  VOQBody(VOQGeoFactory* factory, bool polyhedral);
+  ~VOQBody() override;
+  VOQCell* NewCell(int dimension, VOQDomain* domain, int vertex);
+  bool polyhedral_;
+  std::vector<VOQMathPoint> vertices_;
+  std::vector<std::array<int, 3>> triangles_;
+  std::vector<VOQDomain*> domains_;  // counted
+  std::vector<VOQShell*> lumpShells_;  // counted: the shells that bound lumps
+  std::vector<VOQCell*> cells_;        // counted, made with the domains
+  std::map<int, VOQCell*> vertexCells_;  // counted, made on demand
+};
+VOQDeclareHandle(VOQBody);
+VOQDeclareListPtr(VOQBody);

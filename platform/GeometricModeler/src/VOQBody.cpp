@@ -1,0 +1,167 @@
+#include "VOQBody.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "VOQFaultPoints.h"
+#include "VOQGeoFactory.h"
+
+VOQImplementClass(VOQBody, TypeOfClass_Implementation, VOQGeometry, "VOQBody")
+
+VOQBody* VOQBody::Create(VOQGeoFactory* factory, bool polyhedral) {
+  if (!factory || VOQFaultPoints::Hit("VOQBody::Create")) return nullptr;
+  auto* body = new VOQBody(factory, polyhedral);
+  if (!body) return nullptr;
+  factory->Adopt(body);
+  return body;
+}
+
+VOQBody::VOQBody(VOQGeoFactory* factory, bool polyhedral)
+    : VOQGeometry(MetaObject()->GetName(), factory), polyhedral_(polyhedral) {}
+
+VOQBody::~VOQBody() {
+  for (VOQCell* c : cells_) c->Release();
+  for (auto& [v, c] : vertexCells_) c->Release();
+  for (VOQDomain* d : domains_) {
+    d->body_ = nullptr;
+    d->Release();
+  }
+  for (VOQShell* s : lumpShells_) {
+    s->body_ = nullptr;
+    s->Release();
+  }
+}
+
+int VOQBody::AddVertex(const VOQMathPoint& p) {
+  vertices_.push_back(p);
+  InvalidateAttributeCaches();
+  return GetNbVertices();
+}
+
+HRESULT VOQBody::GetVertex(int v, VOQMathPoint& p) const {
+  if (v < 1 || v > GetNbVertices()) return E_INVALIDARG;
+  p = vertices_[static_cast<std::size_t>(v - 1)];
+  return S_OK;
+}
+
+int VOQBody::AddTriangle(int a, int b, int c) {
+  for (int v : {a, b, c})
+    if (v < 1 || v > GetNbVertices()) return 0;
+  if (a == b || b == c || a == c) return 0;
+  triangles_.push_back({a, b, c});
+  InvalidateAttributeCaches();
+  return GetNbTriangles();
+}
+
+HRESULT VOQBody::GetTriangle(int t, int vertices[3]) const {
+  if (t < 1 || t > GetNbTriangles() || !vertices) return E_INVALIDARG;
+  for (int k = 0; k < 3; ++k) vertices[k] = triangles_[static_cast<std::size_t>(t - 1)][static_cast<std::size_t>(k)];
+  return S_OK;
+}
+
+VOQCell* VOQBody::NewCell(int dimension, VOQDomain* domain, int vertex) {
+  auto* cell = new VOQCell(dimension, domain, vertex);
+  if (cell) cells_.push_back(cell);
+  return cell;
+}
+
+VOQShell* VOQBody::AddShell(const std::vector<int>& triangles) {
+  if (triangles.empty()) return nullptr;
+  std::set<int> seen;
+  for (int t : triangles)
+    if (t < 1 || t > GetNbTriangles() || !seen.insert(t).second) return nullptr;
+  // Closed: each directed edge once, and its reverse once.
+  std::map<std::pair<int, int>, int> directed;
+  for (int t : triangles) {
+    const auto& v = triangles_[static_cast<std::size_t>(t - 1)];
+    for (int k = 0; k < 3; ++k) ++directed[{v[static_cast<std::size_t>(k)], v[static_cast<std::size_t>((k + 1) % 3)]}];
+  }
+  bool closed = true;
+  for (const auto& [edge, count] : directed) {
+    auto reverse = directed.find({edge.second, edge.first});
+    if (count != 1 || reverse == directed.end() || reverse->second != 1) {
+      closed = false;
+      break;
+    }
+  }
+  auto* shell = new VOQShell(this, triangles, closed);
+  if (!shell) return nullptr;
+  domains_.push_back(shell);
+  NewCell(2, shell, 0);
+  InvalidateAttributeCaches();
+  return shell;
+}
+
+VOQLump* VOQBody::AddLump(const std::vector<VOQShell*>& shells) {
+  if (shells.empty()) return nullptr;
+  for (VOQShell* s : shells) {
+    if (!s || !s->IsClosed() || std::count(shells.begin(), shells.end(), s) != 1) return nullptr;
+    if (std::find(domains_.begin(), domains_.end(), s) == domains_.end()) return nullptr;
+  }
+  auto* lump = new VOQLump(this, shells);
+  if (!lump) return nullptr;
+  // The shells now bound the lump: out of the domains, kept alive by the body.
+  for (VOQShell* s : shells) {
+    domains_.erase(std::find(domains_.begin(), domains_.end(), s));
+    lumpShells_.push_back(s);
+  }
+  domains_.push_back(lump);
+  NewCell(3, lump, 0);
+  InvalidateAttributeCaches();
+  return lump;
+}
+
+VOQWire* VOQBody::AddWire(const std::vector<int>& vertices) {
+  if (vertices.size() < 2) return nullptr;
+  for (int v : vertices)
+    if (v < 1 || v > GetNbVertices()) return nullptr;
+  auto* wire = new VOQWire(this, vertices);
+  if (!wire) return nullptr;
+  domains_.push_back(wire);
+  NewCell(1, wire, 0);
+  InvalidateAttributeCaches();
+  return wire;
+}
+
+VOQDomain* VOQBody::GetDomain(int i) const {
+  return (i < 1 || i > GetNbDomains()) ? nullptr : domains_[static_cast<std::size_t>(i - 1)];
+}
+
+HRESULT VOQBody::GetAllCells(VOQListPtrVOQCell& cells, int dimension) {
+  cells.RemoveAll();
+  if (dimension < 0 || dimension > 3) return E_INVALIDARG;
+  if (dimension > 0) {
+    for (VOQCell* c : cells_)
+      if (c->GetDimension() == dimension) cells.Append(c);
+    return S_OK;
+  }
+  std::vector<bool> used(vertices_.size() + 1, false);
+  for (const auto& t : triangles_)
+    for (int v : t) used[static_cast<std::size_t>(v)] = true;
+  for (VOQDomain* d : domains_)
+    if (auto* w = dynamic_cast<VOQWire*>(d))
+      for (int v : w->GetVertices()) used[static_cast<std::size_t>(v)] = true;
+  for (int v = 1; v <= GetNbVertices(); ++v) {
+    if (used[static_cast<std::size_t>(v)]) continue;
+    VOQCell*& cell = vertexCells_[v];
+    if (!cell) cell = new VOQCell(0, nullptr, v);
+    if (cell) cells.Append(cell);
+  }
+  return S_OK;
+}
+
+int VOQBody::GetDimension() {
+  for (int d = 3; d >= 0; --d) {
+    VOQListPtrVOQCell cells;
+    GetAllCells(cells, d);
+    if (cells.Size() > 0) return d;
+  }
+  return -1;
+}
+
+VOQMathBox VOQBody::GetBoundingBox() const {
+  VOQMathBox box;
+  for (const VOQMathPoint& p : vertices_) box.AddInside(p);
+  return box;
+}

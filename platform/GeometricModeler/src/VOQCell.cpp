@@ -1,0 +1,3 @@
+#include "VOQCell.h"
+
+VOQImplementClass(VOQCell, TypeOfClass_Implementation, VOQBaseUnknown, "")

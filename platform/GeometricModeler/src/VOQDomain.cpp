@@ -1,0 +1,3 @@
+#include "VOQDomain.h"
+
+VOQImplementClass(VOQDomain, TypeOfClass_Implementation, VOQBaseUnknown, "")

@@ -1,0 +1,3 @@
+#include "VOQShell.h"
+
+VOQImplementClass(VOQShell, TypeOfClass_Implementation, VOQDomain, "")

@@ -1,0 +1,3 @@
+#include "VOQWire.h"
+
+VOQImplementClass(VOQWire, TypeOfClass_Implementation, VOQDomain, "")
