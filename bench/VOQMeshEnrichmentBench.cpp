@@ -93,6 +93,27 @@ void BM_EnrichNormalProjectionWithThreshold(benchmark::State& state) {
   run(state, survey(), o);
 }
 
+// The same points into a seed of two triangles over the same area: the mesh grows 50,000-fold
+// and the location grid is rebuilt as it does.
+void BM_EnrichCoarseSeed(benchmark::State& state) {
+  static const VOQEditableMesh seed = [] {
+    VOQEditableMesh m;
+    const double w = kCols * kStep, h = kRows * kStep;
+    m.vertices = {{0, 0, ground(0, 0)}, {w, 0, ground(w, 0)}, {w, h, ground(w, h)}, {0, h, ground(0, h)}};
+    m.triangles = {{0, 1, 2}, {0, 2, 3}};
+    return m;
+  }();
+  const VOQMeshEnricher enricher;
+  std::size_t inserted = 0;
+  for (auto _ : state) {
+    const auto r = enricher.run(seed, survey());
+    inserted = r.inserted;
+    benchmark::DoNotOptimize(r.mesh.triangles.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(survey().size()));
+  state.counters["inserted"] = static_cast<double>(inserted);
+}
+
 // The fixed part of a run: adjacency, location grid and vertex grid, no point.
 void BM_PrepareOnly(benchmark::State& state) {
   static const std::vector<P> none;
@@ -103,6 +124,7 @@ void BM_PrepareOnly(benchmark::State& state) {
 BENCHMARK(BM_EnrichRandomOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnrichSurveyOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnrichNormalProjectionWithThreshold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnrichCoarseSeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
