@@ -1,0 +1,260 @@
+#include "VOQHostReliefImage.h"
+
+#include <cpl_vsi.h>
+#include <gdal_priv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <unistd.h>
+
+#include "VOQGdalEnvironment.h"
+#include "VOQGdalErrorCapture.h"
+#include "VOQHostAtomicFile.h"
+#include "VOQHostError.h"
+
+namespace {
+
+constexpr double kNoHeight = -std::numeric_limits<double>::infinity();
+
+struct RampStop {
+  double t;
+  double rgb[3];
+};
+// Low to high: valley floors green, slopes sand and brown, summits near white.
+constexpr RampStop kRamp[] = {
+    {0.00, {38, 115, 77}}, {0.25, {121, 178, 90}}, {0.50, {232, 214, 125}},
+    {0.75, {168, 112, 64}}, {1.00, {245, 245, 245}}};
+
+std::array<double, 3> Ramp(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  std::size_t i = 1;
+  while (i + 1 < std::size(kRamp) && t > kRamp[i].t) ++i;
+  const RampStop& a = kRamp[i - 1];
+  const RampStop& b = kRamp[i];
+  const double f = (t - a.t) / (b.t - a.t);
+  return {a.rgb[0] + f * (b.rgb[0] - a.rgb[0]), a.rgb[1] + f * (b.rgb[1] - a.rgb[1]),
+          a.rgb[2] + f * (b.rgb[2] - a.rgb[2])};
+}
+
+std::uint8_t ToByte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
+
+// Plan box and z range of the vertices that triangles use.
+struct Extent {
+  double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
+  double yMin = xMin, yMax = -xMin;
+  double zMin = xMin, zMax = -xMin;
+};
+
+Extent ExtentOf(const VOQHostMesh& mesh) {
+  Extent e;
+  for (const auto& t : mesh.triangles)
+    for (int corner : t) {
+      const auto& p = mesh.vertices[static_cast<std::size_t>(corner)];
+      e.xMin = std::min(e.xMin, p[0]);
+      e.xMax = std::max(e.xMax, p[0]);
+      e.yMin = std::min(e.yMin, p[1]);
+      e.yMax = std::max(e.yMax, p[1]);
+      e.zMin = std::min(e.zMin, p[2]);
+      e.zMax = std::max(e.zMax, p[2]);
+    }
+  return e;
+}
+
+// Heights of the pixel centres, kNoHeight where no triangle covers the centre.
+std::vector<double> Rasterise(const VOQHostMesh& mesh, const Extent& e, int width, int height, double pixel) {
+  std::vector<double> z(static_cast<std::size_t>(width) * height, kNoHeight);
+  for (const auto& t : mesh.triangles) {
+    // Corners in pixel coordinates: column and row, the centre of pixel (r, c) at (c, r).
+    double px[3], py[3], pz[3];
+    for (int k = 0; k < 3; ++k) {
+      const auto& p = mesh.vertices[static_cast<std::size_t>(t[k])];
+      px[k] = (p[0] - e.xMin) / pixel - 0.5;
+      py[k] = (e.yMax - p[1]) / pixel - 0.5;
+      pz[k] = p[2];
+    }
+    double area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+    // A triangle seen edge-on from above (a vertical wall) covers no pixel.
+    if (!(std::abs(area) > 1e-12)) continue;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    area *= sign;
+    // Centres on a shared edge belong to both triangles; the small slack keeps rounding
+    // from leaving a hole along such an edge.
+    const double slack = -1e-9 * area;
+    const int c0 = std::max(0, static_cast<int>(std::ceil(std::min({px[0], px[1], px[2]}))));
+    const int c1 = std::min(width - 1, static_cast<int>(std::floor(std::max({px[0], px[1], px[2]}))));
+    const int r0 = std::max(0, static_cast<int>(std::ceil(std::min({py[0], py[1], py[2]}))));
+    const int r1 = std::min(height - 1, static_cast<int>(std::floor(std::max({py[0], py[1], py[2]}))));
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        double w[3];
+        for (int k = 0; k < 3; ++k) {
+          const int a = (k + 1) % 3, b = (k + 2) % 3;
+          w[k] = sign * ((px[b] - px[a]) * (r - py[a]) - (py[b] - py[a]) * (c - px[a]));
+        }
+        if (w[0] < slack || w[1] < slack || w[2] < slack) continue;
+        const double h = (w[0] * pz[0] + w[1] * pz[1] + w[2] * pz[2]) / area;
+        double& cell = z[static_cast<std::size_t>(r) * width + c];
+        cell = std::max(cell, h);
+      }
+    }
+  }
+  return z;
+}
+
+// Slope of one row of the grid along x at column c: central difference where both
+// neighbours are covered, one-sided where one is; false where neither is.
+bool RowSlope(const std::vector<double>& z, int width, int r, int c, double pixel, double& slope) {
+  const std::size_t row = static_cast<std::size_t>(r) * width;
+  const double centre = z[row + c];
+  const double west = c > 0 ? z[row + c - 1] : kNoHeight;
+  const double east = c + 1 < width ? z[row + c + 1] : kNoHeight;
+  if (west != kNoHeight && east != kNoHeight) {
+    slope = (east - west) / (2 * pixel);
+  } else if (centre != kNoHeight && east != kNoHeight) {
+    slope = (east - centre) / pixel;
+  } else if (centre != kNoHeight && west != kNoHeight) {
+    slope = (centre - west) / pixel;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ColumnSlope(const std::vector<double>& z, int width, int height, int r, int c, double pixel, double& slope) {
+  const auto at = [&](int rr) { return z[static_cast<std::size_t>(rr) * width + c]; };
+  const double centre = at(r);
+  // Rows run southwards, so the slope towards the north is (north - south) / distance.
+  const double north = r > 0 ? at(r - 1) : kNoHeight;
+  const double south = r + 1 < height ? at(r + 1) : kNoHeight;
+  if (north != kNoHeight && south != kNoHeight) {
+    slope = (north - south) / (2 * pixel);
+  } else if (centre != kNoHeight && north != kNoHeight) {
+    slope = (north - centre) / pixel;
+  } else if (centre != kNoHeight && south != kNoHeight) {
+    slope = (centre - south) / pixel;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckOptions(const VOQHostReliefImage::Options& o) {
+  if (o.width < 1 || o.width > VOQHostReliefImage::kMaxSide)
+    throw VOQHostError("the relief image width must be between 1 and " +
+                       std::to_string(VOQHostReliefImage::kMaxSide) + " pixels, not " + std::to_string(o.width));
+  if (!std::isfinite(o.sunAzimuthDegrees) || !std::isfinite(o.verticalExaggeration))
+    throw VOQHostError("the relief image's sun azimuth and vertical exaggeration must be finite numbers");
+  if (!(o.sunAltitudeDegrees > 0.0 && o.sunAltitudeDegrees <= 90.0))
+    throw VOQHostError("the relief image's sun altitude must be above 0 and at most 90 degrees");
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 3> VOQHostReliefImage::RampColour(double t) {
+  const auto c = Ramp(t);
+  return {ToByte(c[0]), ToByte(c[1]), ToByte(c[2])};
+}
+
+VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, const Options& options) {
+  CheckOptions(options);
+  if (const std::string fault = mesh.Validate(); !fault.empty())
+    throw VOQHostError("cannot draw the relief image: " + fault);
+  if (mesh.triangles.empty()) throw VOQHostError("cannot draw the relief image: the mesh has no triangle");
+  const Extent e = ExtentOf(mesh);
+  const double dx = e.xMax - e.xMin, dy = e.yMax - e.yMin;
+  if (!(dx > 0.0) || !(dy > 0.0))
+    throw VOQHostError("cannot draw the relief image: the mesh has no extent in plan");
+
+  const double pixel = dx / options.width;
+  const double rows = std::max(1.0, std::round(dy / pixel));
+  if (rows > kMaxSide)
+    throw VOQHostError("cannot draw the relief image: at " + std::to_string(options.width) +
+                       " pixels wide the mesh would be " + std::to_string(static_cast<long long>(rows)) +
+                       " pixels high, above the limit of " + std::to_string(kMaxSide));
+  Rgba image;
+  image.width = options.width;
+  image.height = static_cast<int>(rows);
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+  const std::vector<double> z = Rasterise(mesh, e, image.width, image.height, pixel);
+
+  const double azimuth = options.sunAzimuthDegrees * std::numbers::pi / 180.0;
+  const double altitude = options.sunAltitudeDegrees * std::numbers::pi / 180.0;
+  const double sun[3] = {std::sin(azimuth) * std::cos(altitude), std::cos(azimuth) * std::cos(altitude),
+                         std::sin(altitude)};
+  const double zRange = e.zMax - e.zMin;
+  constexpr double kWeights[3] = {1.0, 2.0, 1.0};
+
+  for (int r = 0; r < image.height; ++r) {
+    for (int c = 0; c < image.width; ++c) {
+      const double h = z[static_cast<std::size_t>(r) * image.width + c];
+      if (h == kNoHeight) continue;
+      // Horn: the x slope averages the rows above, at and below with weights 1 2 1, the y
+      // slope the columns to the west, at and to the east likewise.
+      double gx = 0, gy = 0, wx = 0, wy = 0, s = 0;
+      for (int k = -1; k <= 1; ++k) {
+        if (r + k >= 0 && r + k < image.height && RowSlope(z, image.width, r + k, c, pixel, s)) {
+          gx += kWeights[k + 1] * s;
+          wx += kWeights[k + 1];
+        }
+        if (c + k >= 0 && c + k < image.width && ColumnSlope(z, image.width, image.height, r, c + k, pixel, s)) {
+          gy += kWeights[k + 1] * s;
+          wy += kWeights[k + 1];
+        }
+      }
+      gx = wx > 0 ? options.verticalExaggeration * gx / wx : 0.0;
+      gy = wy > 0 ? options.verticalExaggeration * gy / wy : 0.0;
+      // Upward normal (-gx, -gy, 1), normalised, against the direction towards the sun.
+      const double lambert =
+          std::max(0.0, (-gx * sun[0] - gy * sun[1] + sun[2]) / std::sqrt(gx * gx + gy * gy + 1.0));
+      const double light = kAmbient + (1.0 - kAmbient) * lambert;
+      const auto colour = Ramp(zRange > 0 ? (h - e.zMin) / zRange : 0.5);
+      std::uint8_t* px = image.pixels.data() + 4 * (static_cast<std::size_t>(r) * image.width + c);
+      for (int k = 0; k < 3; ++k) px[k] = ToByte(colour[k] * light);
+      px[3] = 255;
+    }
+  }
+  return image;
+}
+
+void VOQHostReliefImage::WritePng(const std::string& path, const VOQHostMesh& mesh, const Options& options) {
+  Rgba image = Render(mesh, options);
+  VOQGdalEnvironment::Prepare();
+  VOQGdalErrorCapture errors;
+  const auto fail = [&](const char* what) {
+    throw VOQHostError("cannot write the relief image \"" + path + "\": " + errors.TextOr(what));
+  };
+  GDALDriver* memDriver = GetGDALDriverManager()->GetDriverByName("MEM");
+  GDALDriver* pngDriver = GetGDALDriverManager()->GetDriverByName("PNG");
+  if (memDriver == nullptr || pngDriver == nullptr) fail("GDAL has no MEM or PNG driver");
+
+  const auto close = [](GDALDataset* d) { GDALClose(d); };
+  std::unique_ptr<GDALDataset, decltype(close)> memory(
+      memDriver->Create("", image.width, image.height, 4, GDT_Byte, nullptr), close);
+  if (!memory) fail("GDAL cannot create an image in memory");
+  constexpr GDALColorInterp kBands[4] = {GCI_RedBand, GCI_GreenBand, GCI_BlueBand, GCI_AlphaBand};
+  for (int b = 0; b < 4; ++b) memory->GetRasterBand(b + 1)->SetColorInterpretation(kBands[b]);
+  // The buffer is pixel-interleaved: 4 bytes from one pixel to the next, 1 from one band
+  // to the next.
+  if (memory->RasterIO(GF_Write, 0, 0, image.width, image.height, image.pixels.data(), image.width, image.height,
+                       GDT_Byte, 4, nullptr, 4, static_cast<GSpacing>(4) * image.width, 1, nullptr) != CE_None)
+    fail("GDAL cannot fill the image in memory");
+
+  // The PNG is made in GDAL's memory file system and written from there, so that the
+  // target is replaced in one rename like every other result.
+  static std::atomic<unsigned> serial{0};
+  const std::string memoryPath =
+      "/vsimem/voq-relief-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".png";
+  GDALDataset* png = pngDriver->CreateCopy(memoryPath.c_str(), memory.get(), FALSE, nullptr, nullptr, nullptr);
+  if (png == nullptr) fail("GDAL's PNG driver failed");
+  GDALClose(png);
+  VSIUnlink((memoryPath + ".aux.xml").c_str());
+  vsi_l_offset length = 0;
+  GByte* bytes = VSIGetMemFileBuffer(memoryPath.c_str(), &length, TRUE);
+  if (bytes == nullptr) fail("GDAL's PNG driver wrote nothing");
+  std::unique_ptr<GByte, decltype(&VSIFree)> owned(bytes, &VSIFree);
+  VOQHostAtomicFile::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(bytes), length));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A top view of a terrain mesh: altitude colours under a hillshade, as an RGBA image.
+//
+// Render() rasterises the mesh in plan onto a grid of `width` columns of square pixels that
+// spans the plan box of the vertices used by triangles; the row count follows from the
+// box's aspect ratio (at least 1). Row 0 is the north edge, column 0 the west edge. Each
+// pixel whose centre lies in a triangle (edges included) takes the altitude of the mesh
+// there, interpolated linearly in the triangle; where triangles overlap in plan the highest
+// wins, as a view from above sees it. Pixels that no triangle covers are transparent
+// (RGBA 0 0 0 0); covered pixels are opaque.
+//
+// Colour: the altitude, normalised over the z range of the used vertices (0 lowest,
+// 1 highest; 0.5 everywhere for a flat mesh), picks a colour on a hypsometric ramp
+// (RampColour): dark green, green, sand, brown, snow. Shading: the normal of the rasterised
+// surface (Horn's 3 x 3 weights over central differences, one-sided at the mesh's edge)
+// against a sun at the given azimuth (degrees clockwise from north) and altitude (degrees
+// above the horizon) gives a Lambert term L in [0, 1]; the colour is scaled by
+// kAmbient + (1 - kAmbient) L, so that slopes turned from the sun stay readable. Heights
+// and pixel size share the model unit, so slopes are true unless verticalExaggeration
+// says otherwise.
+//
+// Deterministic: the same mesh and options give the same bytes, whatever the triangle
+// order for non-overlapping triangles.
+//
+// Errors (VOQHostError): a mesh that fails Validate(), one with no triangle or with no
+// extent in x or y, a width outside [1, kMaxSide], a computed height above kMaxSide, a sun
+// altitude outside (0, 90] degrees or a non-finite option; WritePng also reports a file that
+// cannot be written and GDAL's own failures.
+// Cost: O(width x height + sum over triangles of the pixels in their plan box) time,
+// O(width x height) memory.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VOQHostMesh.h"
+
+class VOQHostReliefImage {
+ public:
+  struct Options {
+    int width = 1024;                 // columns, pixels
+    double sunAzimuthDegrees = 315.0;  // clockwise from north: 315 is the north-west
+    double sunAltitudeDegrees = 45.0;  // above the horizon
+    double verticalExaggeration = 1.0;  // scales the slopes of the shading, not the colours
+  };
+
+  // An image of `height` rows of `width` pixels, 4 bytes each (R, G, B, A), row after row
+  // from the north.
+  struct Rgba {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    const std::uint8_t* At(int row, int column) const {
+      return pixels.data() + 4 * (static_cast<std::size_t>(row) * width + column);
+    }
+  };
+
+  static constexpr int kMaxSide = 16384;
+  static constexpr double kAmbient = 0.3;
+
+  static Rgba Render(const VOQHostMesh& mesh, const Options& options);
+  // Renders and writes the image as a PNG (through a GDAL MEM dataset copied by the PNG
+  // driver), atomically as VOQHostAtomicFile does.
+  static void WritePng(const std::string& path, const VOQHostMesh& mesh, const Options& options);
+  // The ramp colour of normalised altitude t (clamped to [0, 1]), unshaded.
+  static std::array<std::uint8_t, 3> RampColour(double t);
+};

@@ -1,0 +1,130 @@
+// The run report: "key: value" lines in the order given, numbers the same under any
+// locale, malformed entries refused, written atomically.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <cmath>
+#include <limits>
+#include <locale>
+
+#include "VOQHostError.h"
+#include "VOQHostReport.h"
+#include "VOQHostTempFolder.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+VOQHostReport SampleReport() {
+  VOQHostReport r;
+  r.Add("file read", "/data/dem 1.tif");
+  r.AddCount("points", 1234567);
+  r.AddCount("triangles", 0);
+  r.AddNumber("tolerance", 100, 3, "mm");
+  r.AddNumber("deviation maximum", 98765.4321, 2, "mm");
+  r.AddNumber("deviation mean", -0.5, 1);
+  r.AddNumber("deviation rms", std::numeric_limits<double>::quiet_NaN(), 3, "mm");
+  r.AddSeconds("time import", 2.0625);
+  r.AddNumber("area", 1e21, 0, "mm2");
+  return r;
+}
+
+constexpr const char* kSampleText =
+    "file read: /data/dem 1.tif\n"
+    "points: 1234567\n"
+    "triangles: 0\n"
+    "tolerance: 100.000 mm\n"
+    "deviation maximum: 98765.43 mm\n"
+    "deviation mean: -0.5\n"
+    "deviation rms: nan mm\n"
+    "time import: 2.062 s\n"
+    "area: 1000000000000000000000 mm2\n";
+
+TEST(HostReport, LinesKeepTheirOrderAndNumbersTheirDigits) {
+  EXPECT_EQ(SampleReport().Text(), kSampleText);
+}
+
+// A C++ global locale with a decimal comma and thousands grouping, as a host program or a
+// library may install it: the report must not pick it up.
+struct CommaDecimals : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(HostReport, GlobalCppLocaleDoesNotChangeTheNumbers) {
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+  const std::string text = SampleReport().Text();
+  std::locale::global(previous);
+  EXPECT_EQ(text, kSampleText);
+}
+
+TEST(HostReport, ProcessLocaleWithDecimalCommaDoesNotChangeTheNumbers) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "it_IT.UTF-8",
+                              "nl_NL.UTF-8", "de_DE",       "fr_FR",       "ru_RU.UTF-8"};
+  const char* chosen = nullptr;
+  for (const char* name : candidates)
+    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+      chosen = name;
+      break;
+    }
+  if (chosen == nullptr) {
+    std::setlocale(LC_ALL, previous.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  const std::string text = SampleReport().Text();
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(text, kSampleText) << "under " << chosen;
+}
+
+TEST(HostReport, MalformedEntriesAreRefused) {
+  VOQHostReport r;
+  const struct {
+    const char* why;
+    std::function<void()> add;
+  } cases[] = {
+      {"empty key", [&] { r.Add("", "x"); }},
+      {"key with a colon, which would split wrongly", [&] { r.Add("time: import", "1 s"); }},
+      {"key with a line break", [&] { r.Add("points\nfake", "1"); }},
+      {"value with a line break", [&] { r.Add("file read", "a.tif\nforged: 1"); }},
+      {"value with a carriage return", [&] { r.Add("file read", "a.tif\r"); }},
+      {"unit with a line break", [&] { r.AddNumber("tolerance", 1, 1, "mm\n"); }},
+      {"negative decimals", [&] { r.AddNumber("tolerance", 1, -1); }},
+      {"too many decimals", [&] { r.AddNumber("tolerance", 1, 18); }},
+  };
+  for (const auto& c : cases) EXPECT_THROW(c.add(), VOQHostError) << c.why;
+  EXPECT_TRUE(r.Entries().empty()) << "a refused entry adds nothing";
+}
+
+TEST(HostReport, FormatNumberRoundsAndSpellsNonFiniteValues) {
+  EXPECT_EQ(VOQHostReport::FormatNumber(0.125, 2), "0.12") << "ties to even, as the binary value is exact";
+  EXPECT_EQ(VOQHostReport::FormatNumber(2.5, 0), "2");
+  EXPECT_EQ(VOQHostReport::FormatNumber(-0.004, 2), "-0.00");
+  EXPECT_EQ(VOQHostReport::FormatNumber(123456789.0, 1), "123456789.0");
+  EXPECT_EQ(VOQHostReport::FormatNumber(std::numeric_limits<double>::infinity(), 3), "inf");
+  EXPECT_EQ(VOQHostReport::FormatNumber(-std::numeric_limits<double>::infinity(), 3), "-inf");
+  EXPECT_EQ(VOQHostReport::FormatNumber(std::numeric_limits<double>::max(), 0).size(), 309u);
+}
+
+class HostReportFileTest : public VOQHostTempFolder {};
+
+TEST_F(HostReportFileTest, WritesTheTextAndLeavesNothingOnFailure) {
+  const std::string path = PathOf("report.txt");
+  WriteFile(path, "old");
+  SampleReport().Write(path);
+  EXPECT_EQ(ReadFile(path), kSampleText);
+  EXPECT_THAT(Names(), ElementsAre("report.txt"));
+  try {
+    SampleReport().Write(PathOf("gone/report.txt"));
+    ADD_FAILURE() << "written into a missing folder";
+  } catch (const VOQHostError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("gone/report.txt"));
+  }
+  EXPECT_THAT(Names(), ElementsAre("report.txt"));
+}
+
+}  // namespace
