@@ -1,0 +1,34 @@
+#pragma once
+// Services between triangle mesh cells of cloud bodies and polyhedral bodies.
+//
+// GetFirstPolygon(body)
+//   The first triangle mesh cell that the body lists (body order), or null (also for a null
+//   body). Not counted: it belongs to its body.
+//
+// ExtractActivePolygon(polygon, extracted)
+//   The part of a polygon made of its active triangles. extracted := null first. A polygon
+//   whose triangles are all active needs no extraction: S_OK with extracted null. When only
+//   some are active: S_OK and a new polygon made in the polygon's body (not listed; the body
+//   owns it) with the active triangles in ascending order and the vertices they use in
+//   ascending number, with their colours and symbols. No active triangle: E_FAIL. A null
+//   polygon or one without body: E_INVALIDARG. E_OUTOFMEMORY when the cell cannot be made.
+//   Cost O(V + T).
+//
+// CreateCldBodyFromBodyPH(factory, body)
+//   A new cloud body in `factory` holding the polyhedral body's geometry as cells, listed and
+//   completed: one triangle mesh per shell (the shells bounding lumps included, in the order
+//   of the domains), one more for triangles in no shell, one scan per wire, one point set for
+//   the vertices used by nothing else. Each cell has the vertices it uses, in ascending
+//   number of the body, and its triangles active and in the order of the shell. The caller
+//   owns the new body (it removes it from the factory when done). Null for a null factory or
+//   body, a body that is not polyhedral, or when a body or cell cannot be made.
+//   Cost O(V + T) per cell.
+#include "VOQBody.h"
+#include "VOQGeoFactoryProtected.h"
+
+class VOQCldPolygonServices {
+ public:
+  static VOQCldPolygon* GetFirstPolygon(const VOQCldBody* body);
+  static HRESULT ExtractActivePolygon(VOQCldPolygon* polygon, VOQCldPolygon*& extracted);
+  static VOQCldBody* CreateCldBodyFromBodyPH(VOQGeoFactoryProtected* factory, VOQBody* body);
+};

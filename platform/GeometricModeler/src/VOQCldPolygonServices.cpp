@@ -1,0 +1,148 @@
+#include "VOQCldPolygonServices.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+// Copies point data of vertex v of `from` onto the new vertex w of `to`.
+void CopyPointData(const VOQCldPolygon* from, int v, VOQCldPolygon* to, int w) {
+  unsigned char r, g, b, a;
+  if (from->GetPointColor(v, r, g, b, a) == S_OK) to->SetPointColor(w, r, g, b, a);
+  int symbol = 0;
+  if (SUCCEEDED(from->GetPointSymbol(v, symbol))) to->SetPointSymbol(w, symbol);
+}
+
+// A polygon in `cloud` on the given triangles of the body (vertices in ascending number).
+bool AddPolygon(VOQGeoFactoryProtected* factory, VOQCldBody* cloud, const VOQBody* body,
+                const std::vector<int>& triangles) {
+  VOQCldPolygon* polygon = factory->CreateCldPolygon(cloud);
+  if (!polygon) return false;
+  std::vector<int> number(static_cast<std::size_t>(body->GetNbVertices()) + 1, 0);
+  for (int t : triangles) {
+    int v[3];
+    body->GetTriangle(t, v);
+    for (int k : v) number[static_cast<std::size_t>(k)] = -1;
+  }
+  for (int v = 1; v <= body->GetNbVertices(); ++v) {
+    if (number[static_cast<std::size_t>(v)] == 0) continue;
+    VOQMathPoint p;
+    body->GetVertex(v, p);
+    number[static_cast<std::size_t>(v)] = polygon->AddVertex(p);
+  }
+  for (int t : triangles) {
+    int v[3];
+    body->GetTriangle(t, v);
+    polygon->AddTriangle(number[static_cast<std::size_t>(v[0])], number[static_cast<std::size_t>(v[1])],
+                         number[static_cast<std::size_t>(v[2])]);
+  }
+  polygon->Complete();
+  cloud->AddCell(polygon);
+  return true;
+}
+}  // namespace
+
+VOQCldPolygon* VOQCldPolygonServices::GetFirstPolygon(const VOQCldBody* body) {
+  if (!body) return nullptr;
+  VOQListPtrVOQCldCell cells;
+  body->GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
+  return cells.Size() > 0 ? static_cast<VOQCldPolygon*>(cells[1]) : nullptr;
+}
+
+HRESULT VOQCldPolygonServices::ExtractActivePolygon(VOQCldPolygon* polygon, VOQCldPolygon*& extracted) {
+  extracted = nullptr;
+  if (!polygon || !polygon->GetBody()) return E_INVALIDARG;
+  const int n = polygon->GetNbTriangles(1);
+  std::vector<int> active;
+  for (int t = 1; t <= n; ++t)
+    if (polygon->IsTriangleActive(t)) active.push_back(t);
+  if (active.empty()) return E_FAIL;
+  if (static_cast<int>(active.size()) == n) return S_OK;
+
+  auto* factory = VOQGeoFactoryProtected::GetFactoryProtectedInterface(polygon->GetFactory());
+  if (!factory) return E_INVALIDARG;
+  VOQCldPolygon* part = factory->CreateCldPolygon(polygon->GetBody());
+  if (!part) return E_OUTOFMEMORY;
+  std::vector<int> number(static_cast<std::size_t>(polygon->GetNbPoints(0)) + 1, 0);
+  for (int t : active) {
+    int v[3];
+    polygon->GetTriangle(t, v);
+    for (int k : v) number[static_cast<std::size_t>(k)] = -1;
+  }
+  for (int v = 1; v <= polygon->GetNbPoints(0); ++v) {
+    if (number[static_cast<std::size_t>(v)] == 0) continue;
+    VOQMathPoint p;
+    polygon->GetPoint(v, p);
+    number[static_cast<std::size_t>(v)] = part->AddVertex(p);
+    CopyPointData(polygon, v, part, number[static_cast<std::size_t>(v)]);
+  }
+  for (int t : active) {
+    int v[3];
+    polygon->GetTriangle(t, v);
+    part->AddTriangle(number[static_cast<std::size_t>(v[0])], number[static_cast<std::size_t>(v[1])],
+                      number[static_cast<std::size_t>(v[2])]);
+  }
+  part->Complete();
+  extracted = part;
+  return S_OK;
+}
+
+VOQCldBody* VOQCldPolygonServices::CreateCldBodyFromBodyPH(VOQGeoFactoryProtected* factory, VOQBody* body) {
+  if (!factory || !body || !body->IsPolyhedral()) return nullptr;
+  VOQCldBody* cloud = factory->CreateCldBody();
+  if (!cloud) return nullptr;
+  auto fail = [&]() -> VOQCldBody* {
+    factory->Remove(cloud);
+    return nullptr;
+  };
+
+  std::vector<bool> inShell(static_cast<std::size_t>(body->GetNbTriangles()) + 1, false);
+  std::vector<bool> used(static_cast<std::size_t>(body->GetNbVertices()) + 1, false);
+  std::vector<const VOQShell*> shells;
+  std::vector<const VOQWire*> wires;
+  for (int i = 1; i <= body->GetNbDomains(); ++i) {
+    VOQDomain* d = body->GetDomain(i);
+    if (auto* s = dynamic_cast<VOQShell*>(d)) shells.push_back(s);
+    if (auto* l = dynamic_cast<VOQLump*>(d))
+      for (int k = 1; k <= l->GetNbShells(); ++k) shells.push_back(l->GetShell(k));
+    if (auto* w = dynamic_cast<VOQWire*>(d)) wires.push_back(w);
+  }
+  for (const VOQShell* s : shells) {
+    for (int t : s->GetTriangles()) inShell[static_cast<std::size_t>(t)] = true;
+    if (!AddPolygon(factory, cloud, body, s->GetTriangles())) return fail();
+  }
+  std::vector<int> loose;
+  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
+    int v[3];
+    body->GetTriangle(t, v);
+    for (int k : v) used[static_cast<std::size_t>(k)] = true;
+    if (!inShell[static_cast<std::size_t>(t)]) loose.push_back(t);
+  }
+  if (!loose.empty() && !AddPolygon(factory, cloud, body, loose)) return fail();
+  for (const VOQWire* w : wires) {
+    VOQCldScan* scan = factory->CreateCldScan(cloud);
+    if (!scan) return fail();
+    for (int v : w->GetVertices()) {
+      VOQMathPoint p;
+      body->GetVertex(v, p);
+      scan->AddPoint(p);
+      used[static_cast<std::size_t>(v)] = true;
+    }
+    scan->Complete();
+    cloud->AddCell(scan);
+  }
+  VOQCldCloud* points = nullptr;
+  for (int v = 1; v <= body->GetNbVertices(); ++v) {
+    if (used[static_cast<std::size_t>(v)]) continue;
+    if (!points && !(points = factory->CreateCldCloud(cloud))) return fail();
+    VOQMathPoint p;
+    body->GetVertex(v, p);
+    points->AddPoint(p);
+  }
+  if (points) {
+    points->Complete();
+    cloud->AddCell(points);
+  }
+  cloud->Complete();
+  return cloud;
+}
