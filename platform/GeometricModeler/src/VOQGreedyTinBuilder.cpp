@@ -3,10 +3,14 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -24,6 +28,12 @@ constexpr std::uint8_t kImposed = 4;    // must become a vertex
 
 // Work between two polls of the progress callback, in samples handled.
 constexpr std::size_t kPollWork = 65536;
+
+// Helper threads: at most this many threads in all, and only for loops over at least
+// kChunk samples, cut in chunks of kChunk.
+constexpr std::size_t kMaxThreads = 8;
+constexpr std::size_t kChunk = 16384;
+constexpr std::size_t kMinParallelChunks = 4;
 
 // Prefetch distance, in samples, when reading the samples of a triangle.
 constexpr std::int32_t kAhead = 16;
@@ -169,10 +179,12 @@ struct VOQGreedyTinBuilder::Work
     // minus the new vertex (one more ray than triangles), plane slopes per triangle.
     std::vector<std::int32_t> fan;
     std::vector<double> rayX, rayY, slopeX, slopeY;
-    std::vector<std::int32_t> fanCount, fanWorst, fanAbove;
-    std::vector<double> fanErr;
-    std::vector<std::size_t> fanPos;
-    std::vector<std::uint32_t> movingTo;  // new triangle (index into fan) of each sample handled
+    // Figures per chunk (see Distribute) and new triangle, chunk-major.
+    std::vector<std::int32_t> chunkCount, chunkWorst, chunkAbove;
+    std::vector<double> chunkErr;
+    std::vector<std::size_t> chunkPos;
+    std::vector<std::size_t> rangeFirst;  // position of each gathered range in the sequence
+    std::vector<std::uint32_t> movingTo;  // new triangle (index into fan) of each gathered sample
 
     // Progress.
     std::size_t work = 0;
@@ -181,7 +193,95 @@ struct VOQGreedyTinBuilder::Work
     std::size_t aboveInitial = 0;
     std::size_t budgetInsertions = 0;
 
+    // Helper threads for the large loops (set-up, early insertions, measurement): they
+    // take fixed-size chunks of a loop from a counter, and every chunk does the same work
+    // whichever thread runs it, so the result does not depend on the number of threads.
+    // They never call the progress callback.
+    std::vector<std::thread> helpers;
+    std::mutex helperMutex;
+    std::condition_variable helperWake, helperDone;
+    const std::function<void(std::size_t)>* job = nullptr;
+    std::size_t jobChunks = 0;
+    std::atomic<std::size_t> nextChunk{0};
+    std::size_t generation = 0, busy = 0;
+    bool quit = false;
+
     explicit Work(const Options& o) : options(o) {}
+
+    ~Work()
+    {
+        {
+            std::lock_guard<std::mutex> lock(helperMutex);
+            quit = true;
+        }
+        helperWake.notify_all();
+        for (std::thread& t : helpers)
+            t.join();
+    }
+
+    void Helper()
+    {
+        std::size_t seen = 0;
+        for (;;)
+        {
+            std::unique_lock<std::mutex> lock(helperMutex);
+            helperWake.wait(lock, [&] { return quit || generation != seen; });
+            if (quit)
+                return;
+            seen = generation;
+            const std::function<void(std::size_t)>& f = *job;
+            const std::size_t chunks = jobChunks;
+            lock.unlock();
+            for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;)
+                f(c);
+            lock.lock();
+            if (--busy == 0)
+                helperDone.notify_one();
+        }
+    }
+
+    // Runs f(c) for every chunk c in [0, chunks), in order on this thread when they are
+    // few, else on the helpers too.
+    void RunChunks(std::size_t chunks, const std::function<void(std::size_t)>& f)
+    {
+        if (chunks < kMinParallelChunks)
+        {
+            for (std::size_t c = 0; c < chunks; ++c)
+                f(c);
+            return;
+        }
+        ForChunks(chunks, f);
+    }
+
+    // Runs f(c) for every chunk c in [0, chunks), on the helpers and this thread.
+    void ForChunks(std::size_t chunks, const std::function<void(std::size_t)>& f)
+    {
+        if (chunks > 1 && helpers.empty())
+        {
+            const std::size_t n = std::min<std::size_t>(kMaxThreads, std::thread::hardware_concurrency());
+            for (std::size_t i = 1; i < n; ++i)
+                helpers.emplace_back([this] { Helper(); });
+        }
+        if (chunks <= 1 || helpers.empty())
+        {
+            for (std::size_t c = 0; c < chunks; ++c)
+                f(c);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(helperMutex);
+            job = &f;
+            jobChunks = chunks;
+            nextChunk.store(0);
+            busy = helpers.size();
+            ++generation;
+        }
+        helperWake.notify_all();
+        for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;)
+            f(c);
+        std::unique_lock<std::mutex> lock(helperMutex);
+        helperDone.wait(lock, [&] { return busy == 0; });
+    }
 
     double InvTol(std::int32_t q) const { return invTol.empty() ? invTol0 : invTol[static_cast<std::size_t>(q)]; }
 
@@ -427,6 +527,21 @@ struct VOQGreedyTinBuilder::Work
         return h;
     }
 
+    // Room for a triangulation of up to v vertices (2v triangles), in huge pages: its
+    // arrays are read at random. Memory is only committed as it is used.
+    void ReserveTriangulation(std::size_t v)
+    {
+        v = std::min(v, rec.size()) + 16;
+        ReserveHuge(vx, v);
+        ReserveHuge(vy, v);
+        ReserveHuge(vh, v);
+        ReserveHuge(vsample, v);
+        ReserveHuge(vert, 6 * v);
+        ReserveHuge(twin, 6 * v);
+        ReserveHuge(tri, 2 * v);
+        ReserveHuge(queue, 4 * v);
+    }
+
     std::int32_t AddVertex(std::int32_t s)
     {
         vx.push_back(rec[s].x);
@@ -668,31 +783,51 @@ struct VOQGreedyTinBuilder::Work
     }
 
     // Recomputes the worst sample of triangle t from its samples and queues it again.
+    // A large triangle is scanned in chunks, merged in order.
     void Rescan(std::int32_t t)
     {
         double ox, oy, oh, ax, ay;
         Plane(t, ox, oy, oh, ax, ay);
         TriangleData& d = tri[t];
         aboveTotal -= static_cast<std::size_t>(d.above);
-        std::int32_t w = kNone, count = 0;
-        double we = 0.0;
+        const std::size_t n = static_cast<std::size_t>(d.count);
+        const std::size_t chunks = (n + kChunk - 1) / kChunk;
+        chunkWorst.assign(chunks, kNone);
+        chunkErr.assign(chunks, 0.0);
+        chunkAbove.assign(chunks, 0);
         const std::int32_t* ids = pool.data() + d.start;
-        for (std::int32_t u = 0; u < d.count; ++u)
-        {
-            const std::int32_t q = ids[u];
-            const SampleRecord& s = rec[q];
-            const double e = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy))) * InvTol(q);
-            if (e > we)
+        RunChunks(chunks, [&](std::size_t c) {
+            std::int32_t w = kNone, count = 0;
+            double we = 0.0;
+            for (std::size_t u = c * kChunk, hi = std::min(n, u + kChunk); u < hi; ++u)
             {
-                we = e;
-                w = q;
+                const std::int32_t q = ids[u];
+                const SampleRecord& s = rec[q];
+                const double e = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy))) * InvTol(q);
+                if (e > we)
+                {
+                    we = e;
+                    w = q;
+                }
+                count += e > 1.0;
             }
-            count += e > 1.0;
+            chunkWorst[c] = w;
+            chunkErr[c] = we;
+            chunkAbove[c] = count;
+        });
+        d.worst = kNone;
+        d.worstErr = 0.0;
+        d.above = 0;
+        for (std::size_t c = 0; c < chunks; ++c)
+        {
+            d.above += chunkAbove[c];
+            if (chunkErr[c] > d.worstErr)
+            {
+                d.worstErr = chunkErr[c];
+                d.worst = chunkWorst[c];
+            }
         }
-        d.worst = w;
-        d.worstErr = we;
-        d.above = count;
-        aboveTotal += static_cast<std::size_t>(count);
+        aboveTotal += static_cast<std::size_t>(d.above);
         Push(t);
     }
 
@@ -800,14 +935,14 @@ struct VOQGreedyTinBuilder::Work
             slopeX[i] = (d1h * d2y - d2h * d1y) / det;
             slopeY[i] = (d1x * d2h - d2x * d1h) / det;
         }
-        fanCount.assign(k, 0);
-        fanWorst.assign(k, kNone);
-        fanAbove.assign(k, 0);
-        fanErr.assign(k, 0.0);
-
         std::size_t total = 0;
-        for (const Range& r : gathered)
-            total += static_cast<std::size_t>(r.count);
+        rangeFirst.resize(gathered.size() + 1);
+        for (std::size_t r = 0; r < gathered.size(); ++r)
+        {
+            rangeFirst[r] = total;
+            total += static_cast<std::size_t>(gathered[r].count);
+        }
+        rangeFirst[gathered.size()] = total;
         if (movingTo.size() < total)
         {
             movingTo = {};
@@ -817,143 +952,187 @@ struct VOQGreedyTinBuilder::Work
         // Room for the new ranges now, so that the gathered ranges stay where pass 2 reads them.
         Reserve(total);
 
+        // The gathered samples, as one sequence, are cut in chunks of kChunk; each chunk
+        // keeps its own figures per new triangle (count, worst, above), merged in chunk
+        // order, so that the result is that of a single pass.
+        const std::size_t chunks = (total + kChunk - 1) / kChunk;
+        chunkCount.assign(chunks * k, 0);
+        chunkWorst.assign(chunks * k, kNone);
+        chunkAbove.assign(chunks * k, 0);
+        chunkErr.assign(chunks * k, 0.0);
+        const std::int32_t self = vsample[p];
+        const std::size_t last = k - 1;
+        constexpr std::uint32_t kSkip = ~std::uint32_t{0};
+
         // Pass 1: the triangle and error of every sample. Consecutive samples are mostly
         // in the same triangle (Z order), so the figures of the current triangle are
         // kept in registers and written back when the walk leaves it.
-        const std::int32_t self = vsample[p];
-        const std::size_t last = k - 1;
-        const double* rx = rayX.data();
-        const double* ry = rayY.data();
-        const double* ax = slopeX.data();
-        const double* ay = slopeY.data();
-        std::int32_t* count = fanCount.data();
-        std::int32_t* worst = fanWorst.data();
-        std::int32_t* above = fanAbove.data();
-        double* err = fanErr.data();
-        std::uint32_t* to = movingTo.data();
-        const double* it = invTol.empty() ? nullptr : invTol.data();
-        std::size_t i = 0;
-        std::size_t m = 0;
-        std::int32_t curCount = 0, curWorst = kNone, curAbove = 0;
-        double curErr = 0.0, curAx = ax[0], curAy = ay[0];
-        for (const Range& r : gathered)
-        {
-            const std::int32_t* ids = pool.data() + r.start;
-            for (std::int32_t u = 0; u < r.count; ++u)
+        const std::function<void(std::size_t)> classify = [&](std::size_t c) {
+            const double* rx = rayX.data();
+            const double* ry = rayY.data();
+            const double* ax = slopeX.data();
+            const double* ay = slopeY.data();
+            std::int32_t* count = chunkCount.data() + c * k;
+            std::int32_t* worst = chunkWorst.data() + c * k;
+            std::int32_t* above = chunkAbove.data() + c * k;
+            double* err = chunkErr.data() + c * k;
+            std::uint32_t* to = movingTo.data();
+            const double* it = invTol.empty() ? nullptr : invTol.data();
+            const std::size_t lo = c * kChunk, hi = std::min(total, lo + kChunk);
+            std::size_t r = static_cast<std::size_t>(std::upper_bound(rangeFirst.begin(), rangeFirst.end(), lo) -
+                                                     rangeFirst.begin()) - 1;
+            std::size_t i = 0;
+            std::int32_t curCount = 0, curWorst = kNone, curAbove = 0;
+            double curErr = 0.0, curAx = ax[0], curAy = ay[0];
+            for (std::size_t g = lo; g < hi; ++r)
             {
-                // The samples are read out of order: fetch a few ahead.
-                if (u + kAhead < r.count)
-                    __builtin_prefetch(&rec[static_cast<std::size_t>(ids[u + kAhead])]);
-                const std::int32_t q = ids[u];
-                if (q == self)
-                    continue;
-                const SampleRecord& d = rec[static_cast<std::size_t>(q)];
-                const double dx = d.x - px, dy = d.y - py;
-                // Triangle i lies between rays i (left side, included) and i + 1 (excluded).
-                // The walk starts from the previous sample's triangle; the same side value
-                // is computed for a ray from either triangle, so it never turns back and
-                // ends within one round. Rays 0 and k are the same around an inner vertex.
-                const std::size_t from = i;
-                if (rx[i] * dy - ry[i] * dx < 0.0)
+                const std::int32_t* ids = pool.data() + gathered[r].start;
+                const std::size_t first = rangeFirst[r];
+                const std::size_t end = std::min(hi, rangeFirst[r + 1]);
+                for (; g < end; ++g)
                 {
-                    for (std::size_t steps = 0; steps < k; ++steps)
+                    // The samples are read out of order: fetch a few ahead.
+                    if (g + kAhead < end)
+                        __builtin_prefetch(&rec[static_cast<std::size_t>(ids[g - first + kAhead])]);
+                    const std::int32_t q = ids[g - first];
+                    if (q == self)
                     {
-                        if (i == 0)
-                        {
-                            if (!cyclic)
-                                break;
-                            i = last;
-                        }
-                        else
-                            --i;
-                        if (rx[i] * dy - ry[i] * dx >= 0.0)
-                            break;
+                        to[g] = kSkip;
+                        continue;
                     }
-                }
-                else if (rx[i + 1] * dy - ry[i + 1] * dx >= 0.0)
-                {
-                    for (std::size_t steps = 0; steps < k; ++steps)
+                    const SampleRecord& d = rec[static_cast<std::size_t>(q)];
+                    const double dx = d.x - px, dy = d.y - py;
+                    // Triangle i lies between rays i (left side, included) and i + 1
+                    // (excluded). The walk starts from the previous sample's triangle; the
+                    // same side value is computed for a ray from either triangle, so it
+                    // never turns back and ends within one round. Rays 0 and k are the
+                    // same around an inner vertex.
+                    const std::size_t from = i;
+                    if (rx[i] * dy - ry[i] * dx < 0.0)
                     {
-                        if (i == last)
+                        for (std::size_t steps = 0; steps < k; ++steps)
                         {
-                            if (!cyclic)
+                            if (i == 0)
+                            {
+                                if (!cyclic)
+                                    break;
+                                i = last;
+                            }
+                            else
+                                --i;
+                            if (rx[i] * dy - ry[i] * dx >= 0.0)
                                 break;
-                            i = 0;
                         }
-                        else
-                            ++i;
-                        if (rx[i + 1] * dy - ry[i + 1] * dx < 0.0)
-                            break;
                     }
+                    else if (rx[i + 1] * dy - ry[i + 1] * dx >= 0.0)
+                    {
+                        for (std::size_t steps = 0; steps < k; ++steps)
+                        {
+                            if (i == last)
+                            {
+                                if (!cyclic)
+                                    break;
+                                i = 0;
+                            }
+                            else
+                                ++i;
+                            if (rx[i + 1] * dy - ry[i + 1] * dx < 0.0)
+                                break;
+                        }
+                    }
+                    if (i != from)
+                    {
+                        count[from] = curCount;
+                        worst[from] = curWorst;
+                        above[from] = curAbove;
+                        err[from] = curErr;
+                        curCount = count[i];
+                        curWorst = worst[i];
+                        curAbove = above[i];
+                        curErr = err[i];
+                        curAx = ax[i];
+                        curAy = ay[i];
+                    }
+                    const double e = std::abs(d.h - (ph + curAx * dx + curAy * dy)) * (it ? it[q] : invTol0);
+                    to[g] = static_cast<std::uint32_t>(i);
+                    ++curCount;
+                    if (e > curErr)
+                    {
+                        curErr = e;
+                        curWorst = q;
+                    }
+                    curAbove += e > 1.0;
                 }
-                if (i != from)
-                {
-                    count[from] = curCount;
-                    worst[from] = curWorst;
-                    above[from] = curAbove;
-                    err[from] = curErr;
-                    curCount = count[i];
-                    curWorst = worst[i];
-                    curAbove = above[i];
-                    curErr = err[i];
-                    curAx = ax[i];
-                    curAy = ay[i];
-                }
-                const double e = std::abs(d.h - (ph + curAx * dx + curAy * dy)) * (it ? it[q] : invTol0);
-                to[m++] = static_cast<std::uint32_t>(i);
-                ++curCount;
-                if (e > curErr)
-                {
-                    curErr = e;
-                    curWorst = q;
-                }
-                curAbove += e > 1.0;
             }
-        }
-        count[i] = curCount;
-        worst[i] = curWorst;
-        above[i] = curAbove;
-        err[i] = curErr;
+            count[i] = curCount;
+            worst[i] = curWorst;
+            above[i] = curAbove;
+            err[i] = curErr;
+        };
+        RunChunks(chunks, classify);
 
-        // Pass 2: the samples of each new triangle, contiguous at the end of the pool.
-        fanPos.resize(k);
+        // The new triangles: merged figures, and their ranges at the end of the pool; the
+        // samples of chunk c of triangle j start at chunkPos[c * k + j].
+        chunkPos.resize(chunks * k);
         std::size_t pos = poolEnd;
         for (std::size_t j = 0; j < k; ++j)
         {
             const std::int32_t t = fan[j];
             TriangleData& d = tri[t];
             d.start = pos;
-            d.count = count[j];
-            d.worst = worst[j];
-            d.worstErr = err[j];
-            d.above = above[j];
-            aboveTotal += static_cast<std::size_t>(above[j]);
-            fanPos[j] = pos;
-            pos += static_cast<std::size_t>(count[j]);
+            d.count = 0;
+            d.worst = kNone;
+            d.worstErr = 0.0;
+            d.above = 0;
+            for (std::size_t c = 0; c < chunks; ++c)
+            {
+                const std::size_t x = c * k + j;
+                chunkPos[x] = pos;
+                pos += static_cast<std::size_t>(chunkCount[x]);
+                d.count += chunkCount[x];
+                d.above += chunkAbove[x];
+                if (chunkErr[x] > d.worstErr)
+                {
+                    d.worstErr = chunkErr[x];
+                    d.worst = chunkWorst[x];
+                }
+            }
+            aboveTotal += static_cast<std::size_t>(d.above);
             Push(t);
         }
-        std::int32_t* out = pool.data();
-        std::size_t* at = fanPos.data();
-        std::uint32_t cur = 0;
-        std::size_t curPos = at[0];
-        m = 0;
-        for (const Range& r : gathered)
-        {
-            const std::int32_t* ids = pool.data() + r.start;
-            for (std::int32_t u = 0; u < r.count; ++u)
+
+        // Pass 2: the samples of each new triangle, contiguous at the end of the pool.
+        const std::function<void(std::size_t)> scatter = [&](std::size_t c) {
+            std::int32_t* out = pool.data();
+            std::size_t* at = chunkPos.data() + c * k;
+            const std::uint32_t* to = movingTo.data();
+            const std::size_t lo = c * kChunk, hi = std::min(total, lo + kChunk);
+            std::size_t r = static_cast<std::size_t>(std::upper_bound(rangeFirst.begin(), rangeFirst.end(), lo) -
+                                                     rangeFirst.begin()) - 1;
+            std::uint32_t cur = 0;
+            std::size_t curPos = at[0];
+            for (std::size_t g = lo; g < hi; ++r)
             {
-                if (ids[u] == self)
-                    continue;
-                const std::uint32_t w = to[m++];
-                if (w != cur)
+                const std::int32_t* ids = pool.data() + gathered[r].start;
+                const std::size_t first = rangeFirst[r];
+                const std::size_t end = std::min(hi, rangeFirst[r + 1]);
+                for (; g < end; ++g)
                 {
-                    at[cur] = curPos;
-                    cur = w;
-                    curPos = at[w];
+                    const std::uint32_t w = to[g];
+                    if (w == kSkip)
+                        continue;
+                    if (w != cur)
+                    {
+                        at[cur] = curPos;
+                        cur = w;
+                        curPos = at[w];
+                    }
+                    out[curPos++] = ids[g - first];
                 }
-                out[curPos++] = ids[u];
             }
-        }
+        };
+        RunChunks(chunks, scatter);
+        const std::size_t m = pos - poolEnd;
         gathered.clear();
         poolEnd = pos;
         return m + k;
@@ -964,30 +1143,46 @@ struct VOQGreedyTinBuilder::Work
     bool AssignAll()
     {
         const std::size_t n = rec.size();
-        // Triangle of every sample (kNone for vertices and duplicates), then a counting sort.
+        // Triangle of every sample (kNone for vertices and duplicates), then a counting
+        // sort. Each chunk walks from triangle 0, whichever thread runs it; the callback
+        // is polled between batches of chunks.
         std::vector<std::int32_t> of;
         ReserveHuge(of, n);
-        of.assign(n, kNone);
-        std::int32_t t = 0;
-        for (std::size_t q = 0; q < n; ++q)
-        {
-            if (state[q] != 0)
-                continue;
-            // A floating-point test of the previous triangle first; the exact walk otherwise.
-            // A sample within rounding of an edge may so go to either side.
-            bool inside = true;
-            for (int k = 0; k < 3 && inside; ++k)
+        of.resize(n);
+        const std::function<void(std::size_t)> locate = [&](std::size_t c) {
+            std::int32_t t = 0;
+            for (std::size_t q = c * kChunk, hi = std::min(n, q + kChunk); q < hi; ++q)
             {
-                const std::int32_t a = vert[3 * t + k], b = vert[Next(3 * t + k)];
-                inside = (vx[b] - vx[a]) * (rec[q].y - vy[a]) - (vy[b] - vy[a]) * (rec[q].x - vx[a]) > 0.0;
+                if (state[q] != 0)
+                {
+                    of[q] = kNone;
+                    continue;
+                }
+                // A floating-point test of the previous triangle first; the exact walk
+                // otherwise. A sample within rounding of an edge may so go to either side.
+                bool inside = true;
+                for (int k = 0; k < 3 && inside; ++k)
+                {
+                    const std::int32_t a = vert[3 * t + k], b = vert[Next(3 * t + k)];
+                    inside = (vx[b] - vx[a]) * (rec[q].y - vy[a]) - (vy[b] - vy[a]) * (rec[q].x - vx[a]) > 0.0;
+                }
+                if (!inside)
+                    t = Locate(rec[q].x, rec[q].y, t);
+                of[q] = t;
             }
-            if (!inside)
-                t = Locate(rec[q].x, rec[q].y, t);
-            of[q] = t;
-            ++tri[t].count;
-            if (++work >= kPollWork && Poll(0.1 * static_cast<double>(q) / static_cast<double>(n)))
+        };
+        const std::size_t chunks = (n + kChunk - 1) / kChunk;
+        constexpr std::size_t kBatch = kPollWork / kChunk * kMaxThreads;
+        for (std::size_t c = 0; c < chunks; c += kBatch)
+        {
+            const std::size_t m = std::min(kBatch, chunks - c);
+            RunChunks(m, [&](std::size_t j) { locate(c + j); });
+            if (Poll(0.1 * static_cast<double>(c + m) / static_cast<double>(chunks)))
                 return false;
         }
+        for (std::size_t q = 0; q < n; ++q)
+            if (of[q] != kNone)
+                ++tri[of[q]].count;
         std::size_t live = 0;
         for (TriangleData& d : tri)
         {
@@ -1052,29 +1247,39 @@ struct VOQGreedyTinBuilder::Work
         }
     }
 
-    void Measure(Result& r) const
+    // Errors of every sample against the result, over blocks of triangles.
+    void Measure(Result& r)
     {
-        double maxRel = 0.0, maxAbs = 0.0;
-        std::size_t count = 0;
-        for (std::size_t t = 0; t < tri.size(); ++t)
-        {
-            double ox, oy, oh, ax, ay;
-            Plane(static_cast<std::int32_t>(t), ox, oy, oh, ax, ay);
-            const TriangleData& d = tri[t];
-            const std::int32_t* ids = pool.data() + d.start;
-            for (std::int32_t u = 0; u < d.count; ++u)
+        constexpr std::size_t kBlock = 256;
+        const std::size_t blocks = (tri.size() + kBlock - 1) / kBlock;
+        std::vector<double> rel(blocks, 0.0), dev(blocks, 0.0);
+        std::vector<std::size_t> count(blocks, 0);
+        RunChunks(blocks, [&](std::size_t b) {
+            for (std::size_t t = b * kBlock, hi = std::min(tri.size(), t + kBlock); t < hi; ++t)
             {
-                const SampleRecord& s = rec[ids[u]];
-                const double dev = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy)));
-                const double rel = dev * InvTol(ids[u]);
-                maxAbs = std::max(maxAbs, dev);
-                maxRel = std::max(maxRel, rel);
-                count += rel > 1.0;
+                double ox, oy, oh, ax, ay;
+                Plane(static_cast<std::int32_t>(t), ox, oy, oh, ax, ay);
+                const TriangleData& d = tri[t];
+                const std::int32_t* ids = pool.data() + d.start;
+                for (std::int32_t u = 0; u < d.count; ++u)
+                {
+                    const SampleRecord& s = rec[ids[u]];
+                    const double e = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy)));
+                    const double q = e * InvTol(ids[u]);
+                    dev[b] = std::max(dev[b], e);
+                    rel[b] = std::max(rel[b], q);
+                    count[b] += q > 1.0;
+                }
             }
+        });
+        r.maxRelativeError = r.maxAbsoluteError = 0.0;
+        r.samplesAboveTolerance = 0;
+        for (std::size_t b = 0; b < blocks; ++b)
+        {
+            r.maxRelativeError = std::max(r.maxRelativeError, rel[b]);
+            r.maxAbsoluteError = std::max(r.maxAbsoluteError, dev[b]);
+            r.samplesAboveTolerance += count[b];
         }
-        r.maxRelativeError = maxRel;
-        r.maxAbsoluteError = maxAbs;
-        r.samplesAboveTolerance = count;
     }
 
     void Output(Result& r) const
@@ -1105,6 +1310,7 @@ VOQGreedyTinBuilder::Result VOQGreedyTinBuilder::Run(const Samples& samples) con
         throw std::invalid_argument("VOQGreedyTinBuilder: all samples are collinear");
 
     Result r;
+    w.ReserveTriangulation(std::min(_options.maxVertices, w.distinct));
     w.TriangulateHull(corners);
     // Imposed samples, in input order.
     std::vector<std::int32_t> imposed;
