@@ -1,0 +1,164 @@
+// Point-to-mesh distances on a terrain: 1,000,000 points against a 317 x 317 grid
+// (199,712 triangles, 1 m spacing, noisy heights), one core.
+// Target: at least 1,000,000 points per second and less than 1 GB of memory.
+//
+// Counters: items_per_second (points per second), build_s (tree construction),
+// peak_rss_MB (the process's peak resident memory so far), measured (points answered).
+// Cases: points in random order, the same points in scan order (row by row, as a survey or a
+// raster produces them), with a threshold, orthogonal only, and vertical line queries.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "VOQMeshDistanceQuery.h"
+
+namespace {
+
+constexpr int kGrid = 317;           // vertices per side
+constexpr double kSpacing = 1000.0;  // mm
+constexpr std::size_t kPoints = 1000000;
+
+double Height(double x, double y, std::mt19937_64& rng) {
+  std::uniform_real_distribution<double> noise(-150.0, 150.0);
+  return 20000.0 * std::sin(x / 40000.0) * std::cos(y / 55000.0) + noise(rng);
+}
+
+VOQTriangleSoup MakeTerrain() {
+  std::mt19937_64 rng(7);
+  VOQTriangleSoup soup;
+  soup.vertices.reserve(kGrid * kGrid);
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const double x = i * kSpacing, y = j * kSpacing;
+      soup.vertices.push_back({x, y, Height(x, y, rng)});
+    }
+  soup.triangles.reserve(2 * (kGrid - 1) * (kGrid - 1));
+  for (int j = 0; j + 1 < kGrid; ++j)
+    for (int i = 0; i + 1 < kGrid; ++i) {
+      const int a = j * kGrid + i, b = a + 1, c = a + kGrid, d = c + 1;
+      soup.triangles.push_back({a, b, d});
+      soup.triangles.push_back({a, d, c});
+    }
+  return soup;
+}
+
+// Points over the terrain's extent, within 2 m above or below a smooth surface near it.
+std::vector<double> MakePoints(bool scanOrder) {
+  std::mt19937_64 rng(11);
+  const double extent = (kGrid - 1) * kSpacing;
+  std::uniform_real_distribution<double> xy(0.0, extent);
+  std::uniform_real_distribution<double> dz(-2000.0, 2000.0);
+  std::vector<std::array<double, 3>> pts(kPoints);
+  for (auto& p : pts) {
+    p[0] = xy(rng);
+    p[1] = xy(rng);
+    p[2] = 20000.0 * std::sin(p[0] / 40000.0) * std::cos(p[1] / 55000.0) + dz(rng);
+  }
+  if (scanOrder) {
+    // Rows of 1 m, points ordered by x within a row.
+    std::sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) {
+      const long ra = static_cast<long>(a[1] / kSpacing), rb = static_cast<long>(b[1] / kSpacing);
+      return ra != rb ? ra < rb : a[0] < b[0];
+    });
+  }
+  std::vector<double> packed;
+  packed.reserve(3 * kPoints);
+  for (const auto& p : pts) packed.insert(packed.end(), p.begin(), p.end());
+  return packed;
+}
+
+double PeakRssMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Fixture {
+  VOQTriangleSoup terrain = MakeTerrain();
+  double buildSeconds = 0;
+  std::unique_ptr<VOQMeshDistanceQuery> query;
+  std::vector<double> randomOrder = MakePoints(false);
+  std::vector<double> scanOrder = MakePoints(true);
+  std::vector<double> distance = std::vector<double>(kPoints);
+  std::vector<double> signedDistance = std::vector<double>(kPoints);
+  std::vector<int> triangle = std::vector<int>(kPoints);
+
+  Fixture() {
+    const auto t0 = std::chrono::steady_clock::now();
+    query = std::make_unique<VOQMeshDistanceQuery>(terrain);
+    buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+Fixture& Shared() {
+  static Fixture f;
+  return f;
+}
+
+void Report(benchmark::State& state, std::size_t measured) {
+  Fixture& f = Shared();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPoints));
+  state.counters["build_s"] = f.buildSeconds;
+  state.counters["peak_rss_MB"] = PeakRssMB();
+  state.counters["measured"] = static_cast<double>(measured);
+  state.counters["triangles"] = static_cast<double>(f.query->TriangleCount());
+}
+
+void RunNearest(benchmark::State& state, const std::vector<double>& points, VOQMeshDistanceQuery::Options options) {
+  Fixture& f = Shared();
+  VOQMeshDistanceQuery::BatchOutput out;
+  out.distance = f.distance;
+  out.signedDistance = f.signedDistance;
+  out.triangle = f.triangle;
+  std::size_t measured = 0;
+  for (auto _ : state) {
+    measured = f.query->NearestBatch(points, options, out);
+    benchmark::DoNotOptimize(f.distance.data());
+  }
+  Report(state, measured);
+}
+
+void BM_NearestRandomOrder(benchmark::State& state) { RunNearest(state, Shared().randomOrder, {}); }
+void BM_NearestScanOrder(benchmark::State& state) { RunNearest(state, Shared().scanOrder, {}); }
+
+void BM_NearestThreshold500mm(benchmark::State& state) {
+  VOQMeshDistanceQuery::Options o;
+  o.threshold = 500.0;
+  RunNearest(state, Shared().randomOrder, o);
+}
+
+void BM_NearestOrthogonalOnly(benchmark::State& state) {
+  VOQMeshDistanceQuery::Options o;
+  o.orthogonalOnly = true;
+  RunNearest(state, Shared().randomOrder, o);
+}
+
+void BM_VerticalLineRandomOrder(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::vector<double> up{0.0, 0.0, 1.0};
+  VOQMeshDistanceQuery::BatchOutput out;
+  out.signedDistance = f.signedDistance;
+  std::size_t measured = 0;
+  for (auto _ : state) {
+    measured = f.query->AlongLineBatch(f.randomOrder, up, {}, out);
+    benchmark::DoNotOptimize(f.signedDistance.data());
+  }
+  Report(state, measured);
+}
+
+}  // namespace
+
+BENCHMARK(BM_NearestRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NearestScanOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NearestThreshold500mm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NearestOrthogonalOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VerticalLineRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+#pragma once
+
+// Distances from points to a triangle mesh, over an AABB tree of its triangles built once.
+//
+// Queries
+//   Nearest     the nearest point of the mesh to a point, the triangle it lies on, the
+//               unsigned and the signed distance. Optionally only orthogonal projections count,
+//               and a threshold drops points that are farther away.
+//   FirstHit    the first point where the ray origin + t * direction, t >= 0, meets the mesh.
+//   AlongLine   the first hits of the line through the origin in both directions; the nearer
+//               one is answered, signed by the direction (negative behind the origin).
+//   *Batch      the same over many points, filling caller-owned arrays.
+//   TrianglesMetBySegment  the triangles a closed segment touches (exact test), for kernels
+//               that run their own exact predicates on them (VOQMeshSolidQuery).
+//
+// Sign convention of Nearest: the signed distance is positive when the point lies on the side
+// that the mesh normal points to, negative on the other side; corners a, b, c of a triangle
+// give the normal (b - a) x (c - a). "The normal" is taken at the nearest point: the
+// triangle's own normal when that point is inside the triangle, and the angle-weighted
+// pseudo-normal when it lies on an edge (sum of the unit normals of the triangles sharing the
+// edge) or on a vertex (unit normals weighted by the triangles' angles at the vertex). With it
+// the sign is right for points near edges and vertices too, where the normal of whichever
+// triangle happened to be nearest can point either way (Baerentzen and Aanaes, 2005). A point
+// whose side stays undecided (it lies in the tangent plane at its nearest point, as points
+// straight beside an open border do) gets a positive signed distance; a point on the mesh 0.
+// For a terrain with counter-clockwise triangles seen from above, points above are positive.
+//
+// Orthogonal only: the nearest point is accepted when the point projects orthogonally onto a
+// triangle there, i.e. the offset from the nearest point to the query point is parallel to the
+// normal of the hit triangle or of another triangle that shares the edge or vertex it lies on
+// (relative tolerance 1e-9). A point above the shared edge of two coplanar triangles passes;
+// a point whose projection was clamped to an edge or a vertex of a ridge or a corner does not.
+// The option does not apply to the line queries.
+//
+// Threshold: a point whose distance (or line hit) is farther than the threshold is reported
+// as not measured; equal to the threshold is measured. A negative threshold means no limit.
+// The threshold also bounds the search, so small thresholds make queries cheaper.
+//
+// Units are those of the mesh (millimetres in the model). Results are deterministic.
+//
+// Errors: the constructor throws std::invalid_argument for a mesh without triangles or one
+// that VOQTriangleSoup::Validate() rejects; line queries throw it for a zero or non-finite
+// direction; batch forms throw it when an output array is neither empty nor of the size the
+// input needs. A query point that is not finite is answered "not measured", never thrown.
+//
+// Cost: construction O(T log T) time, about 200 bytes per triangle; Nearest is O(log T) for
+// points near the mesh (it visits the tree nodes closest first and prunes by the best
+// distance so far); line queries are O(log T + k) for k triangles met by the line within the
+// mesh's bounding box (or within the threshold). The object is immutable once built: const
+// queries may run from several threads at once.
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "VOQTriangleSoup.h"
+
+class VOQMeshDistanceQuery {
+ public:
+  // Where the nearest point lies on the triangle that was hit.
+  enum class Feature { None, Face, Edge, Vertex };
+
+  struct Options {
+    // Largest distance measured, in mesh units. Negative: no limit.
+    double threshold = -1.0;
+    // Nearest queries only: accept the nearest point only where the projection is orthogonal.
+    bool orthogonalOnly = false;
+  };
+
+  struct Hit {
+    // False when nothing was found within the threshold, the projection was not orthogonal
+    // (orthogonal-only queries), the line misses the mesh, or the query point is not finite.
+    bool measured = false;
+    // 0-based index of the triangle in the soup; -1 when not measured.
+    int triangle = -1;
+    // Nearest point (or line hit) on the mesh; NaN when not measured.
+    std::array<double, 3> point{kNaN, kNaN, kNaN};
+    // Unsigned distance, >= 0; NaN when not measured.
+    double distance = kNaN;
+    // Nearest: signed by the side of the mesh (see the convention above). Line queries: the
+    // parameter of the hit along the unit direction, negative behind the origin. NaN when
+    // not measured.
+    double signedDistance = kNaN;
+    // Nearest: the part of the hit triangle the nearest point lies on. Line hits: Face.
+    Feature feature = Feature::None;
+  };
+
+  // Caller-owned result arrays for the batch forms; leave a span empty when its values are
+  // not wanted. Values of unmeasured points are the sentinels of Hit (NaN, triangle -1).
+  struct BatchOutput {
+    std::span<double> distance;        // one per point
+    std::span<double> signedDistance;  // one per point
+    std::span<double> point;           // three per point: x, y, z
+    std::span<int> triangle;           // one per point
+  };
+
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+  // Copies the triangles of the mesh into the tree; the soup is not kept.
+  explicit VOQMeshDistanceQuery(const VOQTriangleSoup& mesh);
+  ~VOQMeshDistanceQuery();
+  VOQMeshDistanceQuery(VOQMeshDistanceQuery&&) noexcept;
+  VOQMeshDistanceQuery& operator=(VOQMeshDistanceQuery&&) noexcept;
+  VOQMeshDistanceQuery(const VOQMeshDistanceQuery&) = delete;
+  VOQMeshDistanceQuery& operator=(const VOQMeshDistanceQuery&) = delete;
+
+  std::size_t TriangleCount() const;
+
+  // The forms without options use the defaults: no threshold, any projection.
+  Hit Nearest(const std::array<double, 3>& point) const;
+  Hit Nearest(const std::array<double, 3>& point, const Options& options) const;
+  Hit FirstHit(const std::array<double, 3>& origin, const std::array<double, 3>& direction) const;
+  Hit FirstHit(const std::array<double, 3>& origin, const std::array<double, 3>& direction,
+               const Options& options) const;
+  Hit AlongLine(const std::array<double, 3>& origin, const std::array<double, 3>& direction) const;
+  Hit AlongLine(const std::array<double, 3>& origin, const std::array<double, 3>& direction,
+                const Options& options) const;
+
+  // Points packed x, y, z. Returns the number of points measured.
+  std::size_t NearestBatch(std::span<const double> points, const Options& options,
+                           const BatchOutput& out) const;
+  // Directions packed x, y, z: either one direction for every point or one per point.
+  std::size_t AlongLineBatch(std::span<const double> points, std::span<const double> directions,
+                             const Options& options, const BatchOutput& out) const;
+
+  // Indices, ascending, of the triangles that the closed segment [a, b] intersects.
+  std::vector<int> TrianglesMetBySegment(const std::array<double, 3>& a,
+                                         const std::array<double, 3>& b) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,983 @@
+#include "VOQMeshDistanceQuery.h"
+
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <boost/iterator/counting_iterator.hpp>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point3 = Kernel::Point_3;
+using Segment3 = Kernel::Segment_3;
+using Triangle3 = Kernel::Triangle_3;
+using Vec3 = std::array<double, 3>;
+
+inline Vec3 Sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline Vec3 Add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+inline Vec3 Scale(const Vec3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+inline double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+inline Vec3 ToVec(const Point3& p) { return {p.x(), p.y(), p.z()}; }
+inline Point3 ToPoint(const Vec3& v) { return {v[0], v[1], v[2]}; }
+inline bool IsFinite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// Part of a triangle a nearest point lies on, by corner: the face, an edge between two
+// corners, or one corner.
+enum class Region : unsigned char { Face, EdgeAB, EdgeBC, EdgeCA, VertexA, VertexB, VertexC };
+
+struct ClosestPoint {
+  Vec3 point;
+  double squaredDistance;
+  Region region;
+};
+
+// Nearest point of segment [a, b] to p; `atA`/`atB`/`inside` name the region it falls in.
+inline ClosestPoint ClosestOnSegment(const Vec3& p, const Vec3& a, const Vec3& b, Region atA, Region atB,
+                                     Region inside) {
+  const Vec3 ab = Sub(b, a);
+  const double len2 = Dot(ab, ab);
+  double t = len2 > 0 ? Dot(Sub(p, a), ab) / len2 : 0.0;
+  Region region = inside;
+  if (t <= 0) {
+    t = 0;
+    region = atA;
+  } else if (t >= 1) {
+    t = 1;
+    region = atB;
+  }
+  const Vec3 q = t == 0 ? a : (t == 1 ? b : Add(a, Scale(ab, t)));
+  const Vec3 d = Sub(p, q);
+  return {q, Dot(d, d), region};
+}
+
+// A triangle of zero area: its points are those of its three edges.
+inline ClosestPoint ClosestOnFlatTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+  ClosestPoint best = ClosestOnSegment(p, a, b, Region::VertexA, Region::VertexB, Region::EdgeAB);
+  const ClosestPoint bc = ClosestOnSegment(p, b, c, Region::VertexB, Region::VertexC, Region::EdgeBC);
+  if (bc.squaredDistance < best.squaredDistance) best = bc;
+  const ClosestPoint ca = ClosestOnSegment(p, c, a, Region::VertexC, Region::VertexA, Region::EdgeCA);
+  if (ca.squaredDistance < best.squaredDistance) best = ca;
+  return best;
+}
+
+// Nearest point of triangle abc to p by its Voronoi regions (Ericson, Real-Time Collision
+// Detection, 5.1.5): the vertex and edge regions are tested first, so the region of the
+// answer comes out with the point. About 30 multiplications, no square root.
+inline ClosestPoint ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c, bool flat) {
+  if (flat) return ClosestOnFlatTriangle(p, a, b, c);
+  auto finish = [&p](const Vec3& q, Region r) {
+    const Vec3 d = Sub(p, q);
+    return ClosestPoint{q, Dot(d, d), r};
+  };
+  const Vec3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
+  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return finish(a, Region::VertexA);
+  const Vec3 bp = Sub(p, b);
+  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return finish(b, Region::VertexB);
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) {
+    const double den = d1 - d3;
+    if (!(den > 0)) return ClosestOnFlatTriangle(p, a, b, c);
+    return finish(Add(a, Scale(ab, d1 / den)), Region::EdgeAB);
+  }
+  const Vec3 cp = Sub(p, c);
+  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return finish(c, Region::VertexC);
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) {
+    const double den = d2 - d6;
+    if (!(den > 0)) return ClosestOnFlatTriangle(p, a, b, c);
+    return finish(Add(a, Scale(ac, d2 / den)), Region::EdgeCA);
+  }
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+    const double den = (d4 - d3) + (d5 - d6);
+    if (!(den > 0)) return ClosestOnFlatTriangle(p, a, b, c);
+    return finish(Add(b, Scale(Sub(c, b), (d4 - d3) / den)), Region::EdgeBC);
+  }
+  const double sum = va + vb + vc;
+  if (!(sum > 0)) return ClosestOnFlatTriangle(p, a, b, c);
+  const double v = vb / sum, w = vc / sum;
+  return finish(Add(a, Add(Scale(ab, v), Scale(ac, w))), Region::Face);
+}
+
+// A triangle whose normal has no direction in double: it is handled as its three edges.
+inline bool IsFlat(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 n = Cross(Sub(b, a), Sub(c, a));
+  return !(Dot(n, n) > 0);
+}
+
+inline Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+  if (IsFlat(a, b, c)) return {0, 0, 0};
+  const Vec3 n = Cross(Sub(b, a), Sub(c, a));
+  return Scale(n, 1.0 / std::sqrt(Dot(n, n)));
+}
+
+// The CGAL tree's primitive: a copy of one triangle and its index in the soup.
+class TrianglePrimitive {
+ public:
+  using Id = int;
+  using Point = Point3;
+  using Datum = Triangle3;
+
+  TrianglePrimitive() = default;
+  TrianglePrimitive(boost::counting_iterator<int> it, const VOQTriangleSoup& soup) : id_(*it) {
+    const auto& t = soup.triangles[static_cast<std::size_t>(id_)];
+    triangle_ = Triangle3(ToPoint(soup.vertices[static_cast<std::size_t>(t[0])]),
+                          ToPoint(soup.vertices[static_cast<std::size_t>(t[1])]),
+                          ToPoint(soup.vertices[static_cast<std::size_t>(t[2])]));
+  }
+
+  const Datum& datum() const { return triangle_; }
+  Id id() const { return id_; }
+  const Point& reference_point() const { return triangle_.vertex(0); }
+
+ private:
+  Triangle3 triangle_;
+  Id id_ = -1;
+};
+
+using Traits = CGAL::AABB_traits<Kernel, TrianglePrimitive>;
+using Tree = CGAL::AABB_tree<Traits>;
+
+// Best answer of a nearest search so far. Equal distances go to the lower triangle index, so
+// the answer depends neither on the order of the visit nor on a hint.
+struct NearestCandidate {
+  double squaredDistance;
+  ClosestPoint closest{};
+  int triangle = std::numeric_limits<int>::max();
+
+  bool Found() const { return triangle != std::numeric_limits<int>::max(); }
+  void Offer(const ClosestPoint& c, int id) {
+    if (c.squaredDistance < squaredDistance || (c.squaredDistance == squaredDistance && id < triangle)) {
+      squaredDistance = c.squaredDistance;
+      closest = c;
+      triangle = id;
+    }
+  }
+};
+
+// Float bounds that contain the double interval [lo, hi] relative to `origin`. One float step
+// of widening beyond the outward rounding covers the rounding of the subtraction as well, so
+// pruning against these boxes never drops a triangle that a search in double would keep.
+inline void OutwardFloat(double lo, double hi, float& flo, float& fhi) {
+  flo = static_cast<float>(lo);
+  if (static_cast<double>(flo) > lo) flo = std::nextafter(flo, -FLT_MAX);
+  flo = std::nextafter(flo, -FLT_MAX);
+  fhi = static_cast<float>(hi);
+  if (static_cast<double>(fhi) < hi) fhi = std::nextafter(fhi, FLT_MAX);
+  fhi = std::nextafter(fhi, FLT_MAX);
+}
+
+// Bounding volume hierarchy for nearest-point queries, four children per node.
+//
+// The CGAL tree answers the segment queries with its exact predicates, but for distances it
+// walks one triangle per leaf through binary nodes, about 50 box tests and 4,000 instructions
+// per point on a 200,000-triangle terrain. Here a node holds the boxes of its four children
+// side by side in floats (relative to the centre of the mesh, rounded outward), so one SSE
+// pass measures all four; leaves hold four triangles with their boxes in the same layout, and
+// the triangles' coordinates in double next to each other in leaf order. The walk goes
+// nearest box first and drops every box farther than the best distance found so far.
+//
+// Exactness: a box distance is only used to drop boxes, and it is made a lower bound of the
+// true distance (outward rounding of the boxes, a margin of a few float steps for the
+// rounding of the query point and of the subtraction, and a shrink of the float sum), so the
+// nearest triangle found is the one an exhaustive search in double would find.
+class NearestBvh {
+ public:
+  void Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles);
+  void Search(const Vec3& q, NearestCandidate& best) const;
+  // Offers one triangle (by its index in the soup), measured as the search measures it, so
+  // that a hint changes nothing but the speed.
+  void OfferTriangle(const Vec3& q, int triangle, NearestCandidate& best) const {
+    Offer(triangles_[position_[static_cast<std::size_t>(triangle)]], q, best);
+  }
+
+ private:
+  static constexpr std::uint32_t kLeafBit = 0x80000000u;  // a child that is a leaf
+  static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
+  static constexpr std::uint32_t kLeafSize = 4;
+
+  struct alignas(64) Box4 {  // four boxes by axis, relative to origin_; unused ones empty
+    float lo[3][4];
+    float hi[3][4];
+  };
+  struct alignas(64) Node4 {
+    Box4 box;
+    std::uint32_t child[4];  // node index, leaf index | kLeafBit, or kNone
+    std::uint32_t count;     // children in use, slots 0 to count - 1
+  };
+  struct alignas(64) Leaf4 {
+    Box4 box;
+    std::uint32_t first;  // first triangle in triangles_
+    std::uint32_t count;  // 1 to 4
+  };
+  // A triangle with what it takes to measure a point against it quickly: with w = q - a,
+  // s = u0 . w and t = u1 . w are the coordinates of q's projection along b - a and c - a,
+  // n . w its height over the plane, and alt[k] the height of corner k over the opposite side.
+  struct LeafTriangle {
+    Vec3 a, b, c;
+    Vec3 n, u0, u1;
+    double alt[3];
+    int id;
+    bool slow;  // flat or needle-like: measured by the general routine only
+  };
+  struct Range {
+    std::uint32_t begin, end;
+  };
+
+  std::uint32_t BuildNode(std::uint32_t begin, std::uint32_t end);
+  std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end);
+  void SetBox(Box4& box, int slot, std::uint32_t begin, std::uint32_t end) const;
+  std::uint32_t SplitPoint(Range range);
+  static void Offer(const LeafTriangle& t, const Vec3& q, NearestCandidate& best);
+  // Lower bounds of the squared distances from r to the four boxes, and the mask of those
+  // that are not above `bound` (bit k for box k).
+  static int Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]);
+
+  Vec3 origin_{0, 0, 0};
+  double extent_ = 0;  // largest coordinate of a box relative to origin_
+  std::uint32_t root_ = 0;
+  std::vector<Node4> nodes_;
+  std::vector<Leaf4> leaves_;
+  std::vector<LeafTriangle> triangles_;
+  std::vector<std::uint32_t> position_;  // of each soup triangle in triangles_
+
+  // Build scratch.
+  std::vector<std::uint32_t> order_;
+  std::vector<std::array<Vec3, 2>> bounds_;
+};
+
+void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles) {
+  const std::size_t n = triangles.size();
+  bounds_.resize(n);
+  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (std::size_t t = 0; t < n; ++t) {
+    const Vec3& a = vertices[static_cast<std::size_t>(triangles[t][0])];
+    const Vec3& b = vertices[static_cast<std::size_t>(triangles[t][1])];
+    const Vec3& c = vertices[static_cast<std::size_t>(triangles[t][2])];
+    for (int i = 0; i < 3; ++i) {
+      bounds_[t][0][i] = std::min({a[i], b[i], c[i]});
+      bounds_[t][1][i] = std::max({a[i], b[i], c[i]});
+      lo[i] = std::min(lo[i], bounds_[t][0][i]);
+      hi[i] = std::max(hi[i], bounds_[t][1][i]);
+    }
+  }
+  extent_ = 0;
+  for (int i = 0; i < 3; ++i) {
+    origin_[i] = 0.5 * (lo[i] + hi[i]);
+    extent_ = std::max({extent_, std::abs(lo[i] - origin_[i]), std::abs(hi[i] - origin_[i])});
+  }
+  order_.resize(n);
+  for (std::size_t t = 0; t < n; ++t) order_[t] = static_cast<std::uint32_t>(t);
+  nodes_.clear();
+  leaves_.clear();
+  nodes_.reserve(n / 8 + 1);
+  leaves_.reserve(n / 2 + 1);
+  root_ = BuildNode(0, static_cast<std::uint32_t>(n));
+  // Leaves hold their triangles in the order of the hierarchy.
+  triangles_.resize(n);
+  position_.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t t = order_[k];
+    position_[t] = static_cast<std::uint32_t>(k);
+    LeafTriangle& leaf = triangles_[k];
+    leaf.a = vertices[static_cast<std::size_t>(triangles[t][0])];
+    leaf.b = vertices[static_cast<std::size_t>(triangles[t][1])];
+    leaf.c = vertices[static_cast<std::size_t>(triangles[t][2])];
+    leaf.id = static_cast<int>(t);
+    const Vec3 e0 = Sub(leaf.b, leaf.a), e1 = Sub(leaf.c, leaf.a), e2 = Sub(leaf.c, leaf.b);
+    const Vec3 cross = Cross(e0, e1);
+    const double area2 = std::sqrt(Dot(cross, cross));
+    const double l0 = std::sqrt(Dot(e0, e0)), l1 = std::sqrt(Dot(e1, e1)), l2 = std::sqrt(Dot(e2, e2));
+    const double longest = std::max({l0, l1, l2});
+    // Below this ratio of smallest height to longest side the projection's coordinates lose
+    // too many digits to serve as a bound.
+    leaf.slow = IsFlat(leaf.a, leaf.b, leaf.c) || !(area2 > 1e-6 * longest * longest);
+    if (leaf.slow) {
+      leaf.n = leaf.u0 = leaf.u1 = Vec3{0, 0, 0};
+      leaf.alt[0] = leaf.alt[1] = leaf.alt[2] = 0;
+      continue;
+    }
+    leaf.n = Scale(cross, 1.0 / area2);
+    const double a00 = Dot(e0, e0), a01 = Dot(e0, e1), a11 = Dot(e1, e1);
+    const double det = a00 * a11 - a01 * a01;
+    leaf.u0 = Scale(Sub(Scale(e0, a11), Scale(e1, a01)), 1.0 / det);
+    leaf.u1 = Scale(Sub(Scale(e1, a00), Scale(e0, a01)), 1.0 / det);
+    leaf.alt[0] = area2 / l2;  // corner a over side bc
+    leaf.alt[1] = area2 / l1;  // corner b over side ca
+    leaf.alt[2] = area2 / l0;  // corner c over side ab
+  }
+  order_ = {};
+  bounds_ = {};
+}
+
+void NearestBvh::SetBox(Box4& box, int slot, std::uint32_t begin, std::uint32_t end) const {
+  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (std::uint32_t k = begin; k < end; ++k)
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], bounds_[order_[k]][0][i]);
+      hi[i] = std::max(hi[i], bounds_[order_[k]][1][i]);
+    }
+  for (int i = 0; i < 3; ++i) OutwardFloat(lo[i] - origin_[i], hi[i] - origin_[i], box.lo[i][slot], box.hi[i][slot]);
+}
+
+// Median split on the longest side of the box of the triangles' box centres; the two halves
+// are [begin, answer) and [answer, end).
+std::uint32_t NearestBvh::SplitPoint(Range range) {
+  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  auto centre = [this](std::uint32_t t, int i) { return bounds_[t][0][i] + bounds_[t][1][i]; };
+  for (std::uint32_t k = range.begin; k < range.end; ++k)
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], centre(order_[k], i));
+      hi[i] = std::max(hi[i], centre(order_[k], i));
+    }
+  int axis = 0;
+  for (int i = 1; i < 3; ++i)
+    if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
+  const std::uint32_t mid = range.begin + (range.end - range.begin) / 2;
+  std::nth_element(order_.begin() + range.begin, order_.begin() + mid, order_.begin() + range.end,
+                   [&](std::uint32_t x, std::uint32_t y) {
+                     const double cx = centre(x, axis), cy = centre(y, axis);
+                     return cx != cy ? cx < cy : x < y;
+                   });
+  return mid;
+}
+
+std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end) {
+  Leaf4 leaf{};
+  for (int slot = 0; slot < 4; ++slot) {
+    if (begin + static_cast<std::uint32_t>(slot) < end) {
+      SetBox(leaf.box, slot, begin + static_cast<std::uint32_t>(slot), begin + static_cast<std::uint32_t>(slot) + 1);
+    } else {
+      for (int i = 0; i < 3; ++i) leaf.box.lo[i][slot] = FLT_MAX, leaf.box.hi[i][slot] = -FLT_MAX;
+    }
+  }
+  leaf.first = begin;
+  leaf.count = end - begin;
+  leaves_.push_back(leaf);
+  return static_cast<std::uint32_t>(leaves_.size() - 1) | kLeafBit;
+}
+
+// Two levels of median splits give up to four children; a part small enough for a leaf is
+// not split further. O(n log n) over the whole build.
+std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end) {
+  if (end - begin <= kLeafSize) return BuildLeaf(begin, end);
+  Range parts[4];
+  int count = 0;
+  const std::uint32_t mid = SplitPoint({begin, end});
+  for (Range half : {Range{begin, mid}, Range{mid, end}}) {
+    if (half.end - half.begin <= kLeafSize) {
+      parts[count++] = half;
+    } else {
+      const std::uint32_t quarter = SplitPoint(half);
+      parts[count++] = {half.begin, quarter};
+      parts[count++] = {quarter, half.end};
+    }
+  }
+  const std::uint32_t index = static_cast<std::uint32_t>(nodes_.size());
+  nodes_.emplace_back();
+  Node4 node{};
+  node.count = static_cast<std::uint32_t>(count);
+  for (int slot = 0; slot < 4; ++slot) {
+    if (slot < count) {
+      SetBox(node.box, slot, parts[slot].begin, parts[slot].end);
+      node.child[slot] = BuildNode(parts[slot].begin, parts[slot].end);
+    } else {
+      for (int i = 0; i < 3; ++i) node.box.lo[i][slot] = FLT_MAX, node.box.hi[i][slot] = -FLT_MAX;
+      node.child[slot] = kNone;
+    }
+  }
+  // nodes_ grows during the recursion: the node is finished in a local and stored after.
+  nodes_[index] = node;
+  return index;
+}
+
+int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]) {
+  // The shrink covers the rounding of the three squares and two sums in float.
+  constexpr float kShrink = 1.0f - 1.0f / (1 << 20);
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 m = _mm_set1_ps(margin);
+  __m128 sum = zero;
+  for (int i = 0; i < 3; ++i) {
+    const __m128 ri = _mm_set1_ps(r[i]);
+    const __m128 below = _mm_sub_ps(_mm_load_ps(box.lo[i]), ri);
+    const __m128 above = _mm_sub_ps(ri, _mm_load_ps(box.hi[i]));
+    const __m128 e = _mm_max_ps(_mm_sub_ps(_mm_max_ps(below, above), m), zero);
+    sum = _mm_add_ps(sum, _mm_mul_ps(e, e));
+  }
+  sum = _mm_mul_ps(sum, _mm_set1_ps(kShrink));
+  _mm_storeu_ps(out, sum);
+  return _mm_movemask_ps(_mm_cmple_ps(sum, _mm_set1_ps(bound)));
+#else
+  int mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    float sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      const float e = std::max(std::max(box.lo[i][k] - r[i], r[i] - box.hi[i][k]) - margin, 0.0f);
+      sum += e * e;
+    }
+    out[k] = sum * kShrink;
+    if (out[k] <= bound) mask |= 1 << k;
+  }
+  return mask;
+#endif
+}
+
+void NearestBvh::Offer(const LeafTriangle& t, const Vec3& q, NearestCandidate& best) {
+  if (!t.slow) {
+    // Inside the triangle the projection is the nearest point; outside, the height over the
+    // plane and the distance beyond the farthest-crossed side bound the distance from below,
+    // and only a triangle within reach needs the general routine. The margin keeps rounding
+    // from dropping a triangle at the same distance as the best.
+    const Vec3 w = Sub(q, t.a);
+    const double h = Dot(t.n, w), u = Dot(t.u0, w), v = Dot(t.u1, w);
+    const double beyond = std::max({-u * t.alt[1], -v * t.alt[2], (u + v - 1) * t.alt[0], 0.0});
+    if (beyond == 0) {
+      best.Offer({Sub(q, Scale(t.n, h)), h * h, Region::Face}, t.id);
+      return;
+    }
+    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.squaredDistance) return;
+  }
+  best.Offer(ClosestOnTriangle(q, t.a, t.b, t.c, IsFlat(t.a, t.b, t.c)), t.id);
+}
+
+namespace {
+
+// A float not below x (x >= 0): rounding to nearest loses at most half a float step, less
+// than the 2^-22 added first.
+inline float FloatAtLeast(double x) { return static_cast<float>(x * (1 + 1.0 / (1 << 22))); }
+
+}  // namespace
+
+void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
+  const Vec3 rd = Sub(q, origin_);
+  const float r[3] = {static_cast<float>(rd[0]), static_cast<float>(rd[1]), static_cast<float>(rd[2])};
+  // Four float steps of the largest magnitude in play: the rounding of r, of the subtraction
+  // from the box bounds and of the outward rounding are each below one. A query point beyond
+  // float range makes the margin infinite, which keeps every box: slow, still exact.
+  const double magnitude = extent_ + std::max({std::abs(rd[0]), std::abs(rd[1]), std::abs(rd[2])});
+  const float margin = static_cast<float>(magnitude * (4.0 / (1 << 23)));
+
+  // Pending children, nearest on top. Every node pushes at most four, and a path has fewer
+  // than 17 levels for 2^32 triangles, so 4 * 17 entries suffice.
+  struct Pending {
+    std::uint32_t ref;
+    float d2;
+  };
+  Pending stack[72];
+  int top = 0;
+  stack[top++] = {root_, 0.0f};
+  float d[4];
+  while (top > 0) {
+    const Pending p = stack[--top];
+    float bound = FloatAtLeast(best.squaredDistance);
+    if (p.d2 > bound) continue;
+    if (p.ref & kLeafBit) {
+      const Leaf4& leaf = leaves_[p.ref & ~kLeafBit];
+      int mask = Distances(leaf.box, r, margin, bound, d) & ((1 << leaf.count) - 1);
+      while (mask != 0) {
+        const int k = __builtin_ctz(static_cast<unsigned>(mask));
+        mask &= mask - 1;
+        if (static_cast<double>(d[k]) > best.squaredDistance) continue;
+        Offer(triangles_[leaf.first + static_cast<std::uint32_t>(k)], q, best);
+      }
+      continue;
+    }
+    const Node4& node = nodes_[p.ref];
+    int mask = Distances(node.box, r, margin, bound, d) & ((1 << node.count) - 1);
+    // Push the children in reach, farthest first so that the nearest is visited next
+    // (insertion into the top of the stack, at most four entries).
+    const int base = top;
+    while (mask != 0) {
+      const int k = __builtin_ctz(static_cast<unsigned>(mask));
+      mask &= mask - 1;
+      int j = top++;
+      while (j > base && stack[j - 1].d2 < d[k]) {
+        stack[j] = stack[j - 1];
+        --j;
+      }
+      stack[j] = {node.child[k], d[k]};
+    }
+  }
+}
+
+VOQMeshDistanceQuery::Feature FeatureOf(Region r) {
+  switch (r) {
+    case Region::Face:
+      return VOQMeshDistanceQuery::Feature::Face;
+    case Region::EdgeAB:
+    case Region::EdgeBC:
+    case Region::EdgeCA:
+      return VOQMeshDistanceQuery::Feature::Edge;
+    default:
+      return VOQMeshDistanceQuery::Feature::Vertex;
+  }
+}
+
+}  // namespace
+
+struct VOQMeshDistanceQuery::Impl {
+  Tree tree;        // segment queries
+  NearestBvh nearest;  // nearest-point queries
+  std::vector<std::array<int, 3>> corners;  // vertex indices of every triangle
+  std::vector<Vec3> faceNormals;            // unit normal per triangle; 0 for a flat one
+  std::vector<Vec3> vertexNormals;          // angle-weighted pseudo-normal per vertex (not unit)
+  std::vector<int> fanStart;                // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
+  std::vector<int> fan;
+  CGAL::Bbox_3 box;
+
+  explicit Impl(const VOQTriangleSoup& mesh);
+
+  // Triangles that hold the nearest point's edge or vertex, the hit one included.
+  template <class F>
+  void ForEachSharing(int triangle, Region region, F&& f) const;
+  Vec3 PseudoNormal(int triangle, Region region) const;
+  bool IsOrthogonal(int triangle, Region region, const Vec3& nearest, const Vec3& offset) const;
+
+  // `hint`: a triangle likely to be near p (the answer for the previous point of a batch),
+  // or -1. It only speeds the search up.
+  Hit Nearest(const Vec3& p, const Options& options, int hint = -1) const;
+  // Order in which to answer a batch of packed points: along a Morton curve over the mesh's
+  // box, so that consecutive queries walk the same branches of the tree and find them in
+  // cache. Answers do not depend on the order; only the speed does (four times on a
+  // 200,000-triangle terrain with points in random order).
+  std::vector<std::uint32_t> SpatialOrder(std::span<const double> points) const;
+  // Hits of the line origin + t * unit (unit length), within the threshold when there is
+  // one: first the one with the smallest t >= 0, then (when `backwards`) the one with the
+  // largest t <= 0.
+  std::pair<Hit, Hit> LineHits(const Vec3& origin, const Vec3& unit, bool backwards, double threshold) const;
+  Hit AlongLine(const Vec3& origin, const Vec3& direction, bool backwards, const Options& options) const;
+};
+
+VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh) {
+  const std::size_t nt = mesh.triangles.size();
+  const std::size_t nv = mesh.vertices.size();
+  corners = mesh.triangles;
+  faceNormals.resize(nt);
+  vertexNormals.assign(nv, Vec3{0, 0, 0});
+  fanStart.assign(nv + 1, 0);
+  for (std::size_t t = 0; t < nt; ++t) {
+    const auto& tri = corners[t];
+    const Vec3& a = mesh.vertices[static_cast<std::size_t>(tri[0])];
+    const Vec3& b = mesh.vertices[static_cast<std::size_t>(tri[1])];
+    const Vec3& c = mesh.vertices[static_cast<std::size_t>(tri[2])];
+    const Vec3 n = Cross(Sub(b, a), Sub(c, a));
+    const double len = std::sqrt(Dot(n, n));
+    faceNormals[t] = IsFlat(a, b, c) ? Vec3{0, 0, 0} : Scale(n, 1.0 / len);
+    const Vec3* p[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 e1 = Sub(*p[(k + 1) % 3], *p[k]);
+      const Vec3 e2 = Sub(*p[(k + 2) % 3], *p[k]);
+      const double angle = std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
+      Vec3& vn = vertexNormals[static_cast<std::size_t>(tri[k])];
+      vn = Add(vn, Scale(faceNormals[t], angle));
+      ++fanStart[static_cast<std::size_t>(tri[k]) + 1];
+    }
+  }
+  for (std::size_t v = 0; v < nv; ++v) fanStart[v + 1] += fanStart[v];
+  fan.resize(3 * nt);
+  std::vector<int> fill(fanStart.begin(), fanStart.end() - 1);
+  for (std::size_t t = 0; t < nt; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const int v = corners[t][static_cast<std::size_t>(k)];
+      // A triangle with a repeated corner is listed once in that vertex's fan.
+      if (k > 0 && corners[t][static_cast<std::size_t>(k - 1)] == v) continue;
+      if (k == 2 && corners[t][0] == v) continue;
+      fan[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = static_cast<int>(t);
+    }
+  }
+  // Entries left unfilled by repeated corners are marked and skipped.
+  for (std::size_t v = 0; v < nv; ++v)
+    for (int i = fill[v]; i < fanStart[v + 1]; ++i) fan[static_cast<std::size_t>(i)] = -1;
+
+  nearest.Build(mesh.vertices, corners);
+  tree.insert(boost::counting_iterator<int>(0), boost::counting_iterator<int>(static_cast<int>(nt)), mesh);
+  tree.build();
+  tree.do_not_accelerate_distance_queries();
+  box = tree.bbox();
+}
+
+namespace {
+
+// Spreads the low 21 bits of v so that two zero bits follow each one.
+inline std::uint64_t Spread3(std::uint64_t v) {
+  v &= 0x1fffff;
+  v = (v | v << 32) & 0x1f00000000ffffULL;
+  v = (v | v << 16) & 0x1f0000ff0000ffULL;
+  v = (v | v << 8) & 0x100f00f00f00f00fULL;
+  v = (v | v << 4) & 0x10c30c30c30c30c3ULL;
+  v = (v | v << 2) & 0x1249249249249249ULL;
+  return v;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points) const {
+  // Keys: a 30-bit Morton code (10 bits an axis, cells of 1/1024 of the box's longest side)
+  // above the point's index, sorted by three passes of a 10-bit radix sort, O(n).
+  const std::size_t n = points.size() / 3;
+  std::vector<std::uint64_t> keys(n), swap(n);
+  const double lo[3] = {box.xmin(), box.ymin(), box.zmin()};
+  const double span = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin(), 1e-300});
+  constexpr double kCells = 1023.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t code = 0;
+    for (int k = 0; k < 3; ++k) {
+      double u = (points[3 * i + static_cast<std::size_t>(k)] - lo[k]) / span * kCells;
+      // Points outside the box (or not finite) go to its nearest face.
+      u = std::isfinite(u) ? std::clamp(u, 0.0, kCells) : 0.0;
+      code |= Spread3(static_cast<std::uint64_t>(u)) << k;
+    }
+    keys[i] = code << 32 | static_cast<std::uint64_t>(i);
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    const int shift = 32 + 10 * pass;
+    std::array<std::size_t, 1025> start{};
+    for (std::uint64_t key : keys) ++start[((key >> shift) & 1023) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (std::uint64_t key : keys) swap[start[(key >> shift) & 1023]++] = key;
+    keys.swap(swap);
+  }
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(keys[i]);
+  return order;
+}
+
+template <class F>
+void VOQMeshDistanceQuery::Impl::ForEachSharing(int triangle, Region region, F&& f) const {
+  const auto& tri = corners[static_cast<std::size_t>(triangle)];
+  int u = -1, w = -1;
+  switch (region) {
+    case Region::Face:
+      f(triangle);
+      return;
+    case Region::EdgeAB: u = tri[0], w = tri[1]; break;
+    case Region::EdgeBC: u = tri[1], w = tri[2]; break;
+    case Region::EdgeCA: u = tri[2], w = tri[0]; break;
+    case Region::VertexA: u = tri[0]; break;
+    case Region::VertexB: u = tri[1]; break;
+    case Region::VertexC: u = tri[2]; break;
+  }
+  for (int i = fanStart[static_cast<std::size_t>(u)]; i < fanStart[static_cast<std::size_t>(u) + 1]; ++i) {
+    const int t = fan[static_cast<std::size_t>(i)];
+    if (t < 0) continue;
+    const auto& other = corners[static_cast<std::size_t>(t)];
+    if (w < 0 || other[0] == w || other[1] == w || other[2] == w) f(t);
+  }
+}
+
+Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(int triangle, Region region) const {
+  const auto& tri = corners[static_cast<std::size_t>(triangle)];
+  switch (region) {
+    case Region::Face:
+      return faceNormals[static_cast<std::size_t>(triangle)];
+    case Region::VertexA:
+      return vertexNormals[static_cast<std::size_t>(tri[0])];
+    case Region::VertexB:
+      return vertexNormals[static_cast<std::size_t>(tri[1])];
+    case Region::VertexC:
+      return vertexNormals[static_cast<std::size_t>(tri[2])];
+    default: {
+      Vec3 n{0, 0, 0};
+      ForEachSharing(triangle, region, [&](int t) { n = Add(n, faceNormals[static_cast<std::size_t>(t)]); });
+      return n;
+    }
+  }
+}
+
+bool VOQMeshDistanceQuery::Impl::IsOrthogonal(int triangle, Region region, const Vec3& nearest,
+                                              const Vec3& offset) const {
+  // Inside a face the nearest point is the foot of the perpendicular by construction.
+  if (region == Region::Face) return true;
+  const double d2 = Dot(offset, offset);
+  if (d2 == 0) return true;
+  // The tangential part of the offset may be 1e-9 of the distance, plus the rounding of the
+  // nearest point itself, which grows with the size of the coordinates.
+  const double magnitude = std::max({std::abs(nearest[0]), std::abs(nearest[1]), std::abs(nearest[2])});
+  const double slack = 1e-9 * std::sqrt(d2) + 16 * DBL_EPSILON * magnitude;
+  bool orthogonal = false;
+  ForEachSharing(triangle, region, [&](int t) {
+    const Vec3& n = faceNormals[static_cast<std::size_t>(t)];
+    if (orthogonal || (n[0] == 0 && n[1] == 0 && n[2] == 0)) return;
+    const Vec3 tangential = Cross(offset, n);
+    orthogonal = Dot(tangential, tangential) <= slack * slack;
+  });
+  return orthogonal;
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, const Options& options, int hint) const {
+  Hit hit;
+  if (!IsFinite(p)) return hit;
+  double bound2 = std::numeric_limits<double>::infinity();
+  if (options.threshold >= 0) bound2 = std::nextafter(options.threshold * options.threshold, bound2);
+  NearestCandidate search{bound2};
+  if (hint >= 0) nearest.OfferTriangle(p, hint, search);
+  nearest.Search(p, search);
+  if (!search.Found()) return hit;
+  const ClosestPoint& c = search.closest;
+  const double distance = std::sqrt(c.squaredDistance);
+  if (options.threshold >= 0 && distance > options.threshold) return hit;
+  const Vec3 offset = Sub(p, c.point);
+  if (options.orthogonalOnly && !IsOrthogonal(search.triangle, c.region, c.point, offset)) return hit;
+  hit.measured = true;
+  hit.triangle = search.triangle;
+  hit.point = c.point;
+  hit.distance = distance;
+  hit.feature = FeatureOf(c.region);
+  const double side = Dot(offset, PseudoNormal(search.triangle, c.region));
+  hit.signedDistance = side < 0 ? -distance : distance;
+  return hit;
+}
+
+std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQuery::Impl::LineHits(
+    const Vec3& origin, const Vec3& unit, bool backwards, double threshold) const {
+  std::pair<Hit, Hit> hits;
+  if (!IsFinite(origin)) return hits;
+  double reach = threshold;
+  if (reach < 0) {
+    // Far enough to leave the mesh's box from anywhere on the line through the origin.
+    double far2 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 q{(corner & 1) ? box.xmax() : box.xmin(), (corner & 2) ? box.ymax() : box.ymin(),
+                   (corner & 4) ? box.zmax() : box.zmin()};
+      const Vec3 d = Sub(q, origin);
+      far2 = std::max(far2, Dot(d, d));
+    }
+    reach = std::sqrt(far2) * (1 + 1e-9) + 1.0;
+  }
+  if (reach == 0) {
+    // A zero threshold leaves the origin only: it is a hit when it lies on the mesh.
+    Options onMesh;
+    onMesh.threshold = 0;
+    Hit h = Nearest(origin, onMesh);
+    if (h.measured) {
+      h.signedDistance = 0;
+      h.feature = Feature::Face;
+      hits.first = h;
+      if (backwards) hits.second = h;
+    }
+    return hits;
+  }
+  const Point3 start = ToPoint(backwards ? Sub(origin, Scale(unit, reach)) : origin);
+  const Point3 end = ToPoint(Add(origin, Scale(unit, reach)));
+  using Intersection = Tree::Intersection_and_primitive_id<Segment3>::Type;
+  std::vector<Intersection> found;
+  tree.all_intersections(Segment3(start, end), std::back_inserter(found));
+
+  double bestForward = std::numeric_limits<double>::infinity();
+  double bestBackward = -std::numeric_limits<double>::infinity();
+  auto consider = [&](double t, const Vec3& x, int triangle) {
+    auto fill = [&](Hit& h) {
+      h.measured = true;
+      h.triangle = triangle;
+      h.point = x;
+      h.distance = std::abs(t);
+      h.signedDistance = t;
+      h.feature = Feature::Face;
+    };
+    if (t >= 0 && (t < bestForward || (t == bestForward && triangle < hits.first.triangle))) {
+      bestForward = t;
+      fill(hits.first);
+    }
+    if (backwards && t <= 0 && (t > bestBackward || (t == bestBackward && triangle < hits.second.triangle))) {
+      bestBackward = t;
+      fill(hits.second);
+    }
+  };
+  for (const Intersection& item : found) {
+    const int triangle = item.second;
+    if (const Point3* x = boost::get<Point3>(&item.first)) {
+      const Vec3 xv = ToVec(*x);
+      consider(Dot(Sub(xv, origin), unit), xv, triangle);
+    } else if (const Segment3* s = boost::get<Segment3>(&item.first)) {
+      // The line runs in the triangle's plane: the hits are the ends of the piece it crosses,
+      // or the origin itself when that piece holds it.
+      const Vec3 a = ToVec(s->source()), b = ToVec(s->target());
+      double ta = Dot(Sub(a, origin), unit), tb = Dot(Sub(b, origin), unit);
+      Vec3 xa = a, xb = b;
+      if (ta > tb) {
+        std::swap(ta, tb);
+        std::swap(xa, xb);
+      }
+      if (ta <= 0 && tb >= 0) {
+        consider(0, origin, triangle);
+      } else {
+        consider(ta, xa, triangle);
+        consider(tb, xb, triangle);
+      }
+    }
+  }
+  if (threshold >= 0) {
+    if (hits.first.measured && hits.first.distance > threshold) hits.first = Hit{};
+    if (hits.second.measured && hits.second.distance > threshold) hits.second = Hit{};
+  }
+  return hits;
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::AlongLine(const Vec3& origin, const Vec3& direction,
+                                                                bool backwards, const Options& options) const {
+  const double len = std::sqrt(Dot(direction, direction));
+  if (!IsFinite(direction) || !(len > 0) || !std::isfinite(len))
+    throw std::invalid_argument("the direction of a line query must be a finite, non-zero vector");
+  const auto [forward, backward] = LineHits(origin, Scale(direction, 1.0 / len), backwards, options.threshold);
+  if (!backward.measured) return forward;
+  if (!forward.measured) return backward;
+  return forward.distance <= backward.distance ? forward : backward;
+}
+
+VOQMeshDistanceQuery::VOQMeshDistanceQuery(const VOQTriangleSoup& mesh) {
+  const std::string fault = mesh.Validate();
+  if (!fault.empty()) throw std::invalid_argument("mesh distance query: " + fault);
+  if (mesh.triangles.empty()) throw std::invalid_argument("mesh distance query: the mesh has no triangles");
+  impl_ = std::make_unique<Impl>(mesh);
+}
+
+VOQMeshDistanceQuery::~VOQMeshDistanceQuery() = default;
+VOQMeshDistanceQuery::VOQMeshDistanceQuery(VOQMeshDistanceQuery&&) noexcept = default;
+VOQMeshDistanceQuery& VOQMeshDistanceQuery::operator=(VOQMeshDistanceQuery&&) noexcept = default;
+
+std::size_t VOQMeshDistanceQuery::TriangleCount() const { return impl_->corners.size(); }
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Nearest(const std::array<double, 3>& point) const {
+  return impl_->Nearest(point, Options());
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::FirstHit(const std::array<double, 3>& origin,
+                                                         const std::array<double, 3>& direction) const {
+  return impl_->AlongLine(origin, direction, false, Options());
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::AlongLine(const std::array<double, 3>& origin,
+                                                          const std::array<double, 3>& direction) const {
+  return impl_->AlongLine(origin, direction, true, Options());
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Nearest(const std::array<double, 3>& point,
+                                                        const Options& options) const {
+  return impl_->Nearest(point, options);
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::FirstHit(const std::array<double, 3>& origin,
+                                                         const std::array<double, 3>& direction,
+                                                         const Options& options) const {
+  return impl_->AlongLine(origin, direction, false, options);
+}
+
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::AlongLine(const std::array<double, 3>& origin,
+                                                          const std::array<double, 3>& direction,
+                                                          const Options& options) const {
+  return impl_->AlongLine(origin, direction, true, options);
+}
+
+namespace {
+
+void CheckBatchSizes(std::size_t points, const VOQMeshDistanceQuery::BatchOutput& out) {
+  auto check = [](std::size_t have, std::size_t want, const char* name) {
+    if (have != 0 && have != want)
+      throw std::invalid_argument(std::string("mesh distance query: the ") + name + " array holds " +
+                                  std::to_string(have) + " values, " + std::to_string(want) + " are needed");
+  };
+  check(out.distance.size(), points, "distance");
+  check(out.signedDistance.size(), points, "signed distance");
+  check(out.point.size(), 3 * points, "point");
+  check(out.triangle.size(), points, "triangle");
+}
+
+void Store(const VOQMeshDistanceQuery::Hit& h, std::size_t i, const VOQMeshDistanceQuery::BatchOutput& out) {
+  if (!out.distance.empty()) out.distance[i] = h.distance;
+  if (!out.signedDistance.empty()) out.signedDistance[i] = h.signedDistance;
+  if (!out.point.empty()) std::copy(h.point.begin(), h.point.end(), out.point.begin() + static_cast<std::ptrdiff_t>(3 * i));
+  if (!out.triangle.empty()) out.triangle[i] = h.triangle;
+}
+
+std::size_t PointCount(std::span<const double> points) {
+  if (points.size() % 3 != 0)
+    throw std::invalid_argument("mesh distance query: packed point coordinates come in threes, got " +
+                                std::to_string(points.size()));
+  return points.size() / 3;
+}
+
+}  // namespace
+
+namespace {
+
+// Batches are answered in chunks, each in its own spatial order: it bounds the scratch memory
+// (16 bytes a point) and keeps point indices within 32 bits.
+constexpr std::size_t kChunk = std::size_t(1) << 22;
+// How far ahead of the current point its successors' coordinates are fetched into cache.
+constexpr std::size_t kLookAhead = 8;
+
+}  // namespace
+
+std::size_t VOQMeshDistanceQuery::NearestBatch(std::span<const double> points, const Options& options,
+                                               const BatchOutput& out) const {
+  const std::size_t n = PointCount(points);
+  CheckBatchSizes(n, out);
+  std::size_t measured = 0;
+  int hint = -1;
+  for (std::size_t base = 0; base < n; base += kChunk) {
+    const std::size_t m = std::min(kChunk, n - base);
+    const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
+    for (std::size_t k = 0; k < m; ++k) {
+      if (k + kLookAhead < m) __builtin_prefetch(&points[3 * (base + order[k + kLookAhead])]);
+      const std::size_t i = base + order[k];
+      const Hit h = impl_->Nearest({points[3 * i], points[3 * i + 1], points[3 * i + 2]}, options, hint);
+      if (h.triangle >= 0) hint = h.triangle;
+      measured += h.measured ? 1 : 0;
+      Store(h, i, out);
+    }
+  }
+  return measured;
+}
+
+std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points, std::span<const double> directions,
+                                                 const Options& options, const BatchOutput& out) const {
+  const std::size_t n = PointCount(points);
+  if (directions.size() != 3 && directions.size() != 3 * n)
+    throw std::invalid_argument("mesh distance query: give one direction (3 values) or one per point (" +
+                                std::to_string(3 * n) + " values), got " + std::to_string(directions.size()));
+  CheckBatchSizes(n, out);
+  const bool shared = directions.size() == 3;
+  std::size_t measured = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t d = shared ? 0 : 3 * i;
+    const Hit h = impl_->AlongLine({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+                                   {directions[d], directions[d + 1], directions[d + 2]}, true, options);
+    measured += h.measured ? 1 : 0;
+    Store(h, i, out);
+  }
+  return measured;
+}
+
+std::vector<int> VOQMeshDistanceQuery::TrianglesMetBySegment(const std::array<double, 3>& a,
+                                                             const std::array<double, 3>& b) const {
+  std::vector<int> ids;
+  if (!IsFinite(a) || !IsFinite(b)) return ids;
+  if (a == b)
+    impl_->tree.all_intersected_primitives(ToPoint(a), std::back_inserter(ids));
+  else
+    impl_->tree.all_intersected_primitives(Segment3(ToPoint(a), ToPoint(b)), std::back_inserter(ids));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
