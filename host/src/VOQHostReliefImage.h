@@ -19,8 +19,8 @@
 // and pixel size share the model unit, so slopes are true unless verticalExaggeration
 // says otherwise.
 //
-// Deterministic: the same mesh and options give the same bytes, whatever the triangle
-// order for non-overlapping triangles.
+// Deterministic: the same mesh and options give the same bytes, whatever the order of the
+// triangles (a pixel keeps the highest height offered, which no order changes).
 //
 // Errors (VOQHostError): a mesh that fails Validate(), one with no triangle or with no
 // extent in x or y, a width outside [1, kMaxSide], a computed height above kMaxSide, a sun

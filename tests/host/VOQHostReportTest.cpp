@@ -3,11 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <clocale>
-#include <functional>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <locale>
+#include <optional>
 
 #include "VOQHostError.h"
 #include "VOQHostReport.h"
@@ -62,23 +67,50 @@ TEST(HostReport, GlobalCppLocaleDoesNotChangeTheNumbers) {
   EXPECT_EQ(text, kSampleText);
 }
 
-TEST(HostReport, ProcessLocaleWithDecimalCommaDoesNotChangeTheNumbers) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "it_IT.UTF-8",
-                              "nl_NL.UTF-8", "de_DE",       "fr_FR",       "ru_RU.UTF-8"};
-  const char* chosen = nullptr;
-  for (const char* name : candidates)
-    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-      chosen = name;
-      break;
-    }
-  if (chosen == nullptr) {
-    std::setlocale(LC_ALL, previous.c_str());
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+// A process locale with a decimal comma, for printf and strtod. An installed one is taken
+// when there is one; otherwise German is compiled with localedef into the test's folder and
+// found through LOCPATH. The previous locale and LOCPATH come back at the end.
+class HostReportLocaleTest : public VOQHostTempFolder {
+ protected:
+  void SetUp() override {
+    VOQHostTempFolder::SetUp();
+    previous_ = std::setlocale(LC_ALL, nullptr);
+    if (const char* path = std::getenv("LOCPATH")) previousLocPath_ = path;
   }
-  const std::string text = SampleReport().Text();
-  std::setlocale(LC_ALL, previous.c_str());
-  EXPECT_EQ(text, kSampleText) << "under " << chosen;
+  void TearDown() override {
+    std::setlocale(LC_ALL, previous_.c_str());
+    if (previousLocPath_)
+      ::setenv("LOCPATH", previousLocPath_->c_str(), 1);
+    else
+      ::unsetenv("LOCPATH");
+    VOQHostTempFolder::TearDown();
+  }
+  // The name of a locale with a decimal comma, now current; null when none can be had.
+  const char* UseCommaLocale() {
+    static const char* const kNames[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
+    for (const char* name : kNames)
+      if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') return name;
+    // glibc looks the locale up under its normalised codeset name, "utf8".
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + PathOf("de_DE.utf8") + "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) return nullptr;
+    ::setenv("LOCPATH", Folder().c_str(), 1);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::localeconv()->decimal_point[0] == ',')
+      return "de_DE.UTF-8 (compiled for the test)";
+    return nullptr;
+  }
+
+ private:
+  std::string previous_;
+  std::optional<std::string> previousLocPath_;
+};
+
+TEST_F(HostReportLocaleTest, ProcessLocaleWithDecimalCommaDoesNotChangeTheNumbers) {
+  const char* chosen = UseCommaLocale();
+  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed, and localedef cannot make one";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+  ASSERT_STREQ(probe, "2,5") << "the locale is in force for printf";
+  EXPECT_EQ(SampleReport().Text(), kSampleText) << "under " << chosen;
 }
 
 TEST(HostReport, MalformedEntriesAreRefused) {
