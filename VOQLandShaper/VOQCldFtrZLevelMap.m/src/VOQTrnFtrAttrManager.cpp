@@ -1,0 +1,3 @@
+#include "VOQTrnFtrAttrManager.h"
+
+VOQTrnFtrAttrManager::~VOQTrnFtrAttrManager() = default;

@@ -1,0 +1,53 @@
+#pragma once
+// The host's civil-engineering feature services: instantiation of catalog features,
+// feature extensions by key, representation references and their applicative containers,
+// knowledge parameters of attributes, and the elements that external links point to.
+//
+// Every operation answers E_FAIL (a null handle for the ones that answer a handle) for null
+// arguments, for failed look-ups, and when the fault point named after it
+// ("VOQCivilFeatureServices::InstanciateFeature" ...) is armed; outputs are then untouched.
+#include "VOQBaseUnknown.h"
+#include "VOQIContainer.h"
+#include "VOQIPLMNavRepReference.h"
+#include "VOQISpecAttrAccess.h"
+#include "VOQISpecAttrKey.h"
+#include "VOQISpecObject.h"
+#include "VOQIZvrParm.h"
+#include "VOQString.h"
+
+class VOQCivilFeatureServices {
+ public:
+  // A new feature of type `type` from catalog `catalog` in `container` (an object that
+  // answers VOQIContainer), which keeps it. Null when the catalog has no such type.
+  static VOQISpecObject_var InstanciateFeature(VOQBaseUnknown* container, const VOQString& type,
+                                               const VOQString& catalog);
+
+  // Feature extensions under a key "`Type`@`Catalog`" (VOQISpecObject::AddFeatureExtension):
+  // Add answers S_OK for a new extension, S_FALSE with the one already there.
+  static HRESULT AddFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key,
+                                     VOQISpecObject_var& extension);
+  static HRESULT GetFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key,
+                                     VOQISpecObject_var& extension);
+  static HRESULT RemoveFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key);
+
+  // The representation reference of the document that holds the feature; null when the
+  // feature has no document.
+  static VOQIPLMNavRepReference_var GetPLMNavRepReferenceFromFeature(const VOQISpecObject_var& feature);
+  // The applicative container `name` of a representation reference, made on first request.
+  static HRESULT GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,
+                                   VOQIContainer_var& container);
+
+  // The knowledge parameter of an attribute: the parameter a tk_parm attribute holds
+  // (E_FAIL when it holds none), or for a tk_double, tk_integer or tk_boolean attribute a
+  // parameter over the attribute's value (VOQZvrAttributeParm; a new one per call, titled
+  // with the name the value was published under, else the attribute's name). E_FAIL for
+  // any other value type.
+  static HRESULT GetZvrParm(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQIZvrParm_var& parm);
+  // The double value of a parameter attribute or of a double attribute: `flag` 1 in stored
+  // (model) units, 0 in SI base units. E_FAIL when the attribute holds no value.
+  static HRESULT GetZvrDoubleValue(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, double& value, int flag = 1);
+  static HRESULT SetZvrDoubleValue(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, double value, int flag = 1);
+
+  // The element an external link (tk_external) points to; E_FAIL when it points nowhere.
+  static HRESULT GetPointedElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQBaseUnknown_var& element);
+};

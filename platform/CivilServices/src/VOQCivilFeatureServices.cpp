@@ -1,0 +1,120 @@
+#include "VOQCivilFeatureServices.h"
+
+#include "VOQDocument.h"
+#include "VOQFaultPoints.h"
+#include "VOQFeatureAttributes.h"
+#include "VOQIParmAsStored.h"
+#include "VOQZvrAttributeParm.h"
+
+namespace {
+
+bool Fails(const char* operation) { return VOQFaultPoints::Hit(std::string("VOQCivilFeatureServices::") + operation); }
+
+// This feature's own key of the attribute that `key` names.
+VOQISpecAttrKey_var OwnKey(VOQISpecAttrAccess* access, VOQISpecAttrKey* key) {
+  if (!access || !key) return nullptr;
+  VOQISpecAttrKey_var own;
+  own.Attach(access->GetAttrKey(key->GetName()));
+  return own;
+}
+
+VOQISpecObject* FeatureOf(VOQISpecAttrAccess* access) {
+  return access ? dynamic_cast<VOQISpecObject*>(access->GetImpl()) : nullptr;
+}
+
+}  // namespace
+
+VOQISpecObject_var VOQCivilFeatureServices::InstanciateFeature(VOQBaseUnknown* container, const VOQString& type,
+                                                               const VOQString& catalog) {
+  if (Fails("InstanciateFeature")) return nullptr;
+  VOQIContainer_var cont = container;
+  if (!cont) return nullptr;
+  return cont->Instanciate(type, catalog);
+}
+
+HRESULT VOQCivilFeatureServices::AddFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key,
+                                                     VOQISpecObject_var& extension) {
+  if (!feature || Fails("AddFeatureExtension")) return E_FAIL;
+  VOQISpecObject_var made;
+  HRESULT hr = feature->AddFeatureExtension(key, made);
+  if (SUCCEEDED(hr)) extension = made;
+  return hr;
+}
+
+HRESULT VOQCivilFeatureServices::GetFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key,
+                                                     VOQISpecObject_var& extension) {
+  if (!feature || Fails("GetFeatureExtension")) return E_FAIL;
+  return feature->GetFeatureExtension(key, extension);
+}
+
+HRESULT VOQCivilFeatureServices::RemoveFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key) {
+  if (!feature || Fails("RemoveFeatureExtension")) return E_FAIL;
+  return feature->RemoveFeatureExtension(key);
+}
+
+VOQIPLMNavRepReference_var VOQCivilFeatureServices::GetPLMNavRepReferenceFromFeature(const VOQISpecObject_var& feature) {
+  if (!feature || Fails("GetPLMNavRepReferenceFromFeature")) return nullptr;
+  VOQBaseUnknown_var document = feature->GetDocument();
+  auto* doc = dynamic_cast<VOQDocument*>(document.get());
+  return doc ? VOQIPLMNavRepReference_var(doc->GetRepReference()) : nullptr;
+}
+
+HRESULT VOQCivilFeatureServices::GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,
+                                                   VOQIContainer_var& container) {
+  if (!reference || Fails("GetContFromRepRef")) return E_FAIL;
+  return reference->GetApplicativeContainer(name, container);
+}
+
+HRESULT VOQCivilFeatureServices::GetZvrParm(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQIZvrParm_var& parm) {
+  if (Fails("GetZvrParm")) return E_FAIL;
+  VOQISpecAttrKey_var own = OwnKey(access, key);
+  VOQISpecObject* feature = FeatureOf(access);
+  if (!own || !feature) return E_FAIL;
+  if (own->GetType() == tk_parm) {
+    VOQIZvrParm_var held = access->GetSpecObject(own);
+    if (!held) return E_FAIL;
+    parm = held;
+    return S_OK;
+  }
+  VOQIZvrParm_var view;
+  view.Attach(VOQZvrAttributeParm::Create(feature, own->GetName()));
+  if (!view) return E_FAIL;
+  const VOQFeatureAttributes::Slot* slot = feature->Attributes().Find(own->GetName());
+  if (slot && !slot->publishedName.IsNull()) view->SetTitle(slot->publishedName);
+  parm = view;
+  return S_OK;
+}
+
+HRESULT VOQCivilFeatureServices::GetZvrDoubleValue(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, double& value,
+                                                   int flag) {
+  if (Fails("GetZvrDoubleValue")) return E_FAIL;
+  VOQISpecAttrKey_var own = OwnKey(access, key);
+  if (!own || (own->GetType() != tk_parm && !access->IsValuated(own))) return E_FAIL;
+  VOQIZvrParm_var parm;
+  if (FAILED(GetZvrParm(access, own, parm))) return E_FAIL;
+  VOQIParmAsStored_var stored = parm;
+  if (!stored) return E_FAIL;
+  value = flag == 0 ? parm->Value() : stored->ValueStored();
+  return S_OK;
+}
+
+HRESULT VOQCivilFeatureServices::SetZvrDoubleValue(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, double value,
+                                                   int flag) {
+  if (Fails("SetZvrDoubleValue")) return E_FAIL;
+  VOQIZvrParm_var parm;
+  if (FAILED(GetZvrParm(access, key, parm))) return E_FAIL;
+  if (flag == 0) return parm->Valuate(value);
+  VOQIParmAsStored_var stored = parm;
+  return stored ? stored->ValuateStored(value) : E_FAIL;
+}
+
+HRESULT VOQCivilFeatureServices::GetPointedElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key,
+                                                   VOQBaseUnknown_var& element) {
+  if (Fails("GetPointedElement")) return E_FAIL;
+  VOQISpecAttrKey_var own = OwnKey(access, key);
+  if (!own || own->GetType() != tk_external) return E_FAIL;
+  VOQBaseUnknown_var pointed = access->GetPointedElement(own);
+  if (!pointed) return E_FAIL;
+  element = pointed;
+  return S_OK;
+}

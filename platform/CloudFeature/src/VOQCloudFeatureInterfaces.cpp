@@ -1,0 +1,4 @@
+// Meta objects of the cloud-feature layer's interfaces.
+#include "VOQICldAppContext.h"
+
+VOQImplementInterface(VOQICldAppContext, VOQBaseUnknown)

@@ -1,0 +1,42 @@
+#pragma once
+// The host's feature container (late type "VOQFeatCont"). It keeps one reference on each of
+// its members; destroying it releases each member's extensions and attribute values first
+// (so that references between features do not keep them alive), then its reference.
+#include <string>
+#include <vector>
+
+#include "VOQIContainer.h"
+#include "VOQISpecObject.h"
+
+class VOQFeatContainer : public VOQIContainer {
+  VOQDeclareClass
+ public:
+  // A new container named `name`, counted (the caller releases it), held by `document`
+  // (plain pointer, may be null); null when memory is exhausted.
+  static VOQFeatContainer* Create(const char* name, VOQBaseUnknown* document = nullptr);
+  ~VOQFeatContainer() override;
+
+  const char* GetContainerName() const override { return name_.c_str(); }
+  VOQBaseUnknown* GetDocument() const override { return document_; }
+  VOQISpecObject_var Instanciate(const char* type, const char* catalog) override;
+  HRESULT Adopt(VOQISpecObject* member) override;
+  HRESULT Remove(VOQISpecObject* member) override;
+  int GetNbMembers() const override { return static_cast<int>(members_.size()); }
+  HRESULT ListMembers(VOQListValVOQISpecObject_var& members) override;
+
+  // Makes QueryInterface refuse `iid` on this container only: a test hides the parameter
+  // factory (VOQIZvrParmFactory) this way.
+  void HideInterface(const IID& iid);
+  void ShowInterface(const IID& iid);
+  HRESULT QueryInterface(const IID& iid, void** out) override;
+  // Called by the document when it goes: the container no longer has a document.
+  void DetachDocument() { document_ = nullptr; }
+
+ private:
+  VOQFeatContainer(const char* name, VOQBaseUnknown* document);
+  std::string name_;
+  VOQBaseUnknown* document_;  // plain pointer: the document owns us
+  std::vector<VOQISpecObject_var> members_;
+  std::vector<std::pair<std::string, int>> counters_;  // features made per type
+  std::vector<IID> hidden_;
+};

@@ -1,0 +1,3 @@
+#include "VOQSpecAttrKeyImpl.h"
+
+VOQImplementClass(VOQSpecAttrKeyImpl, TypeOfClass_Implementation, VOQISpecAttrKey, "")

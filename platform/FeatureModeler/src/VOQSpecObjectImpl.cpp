@@ -1,0 +1,3 @@
+#include "VOQSpecObjectImpl.h"
+
+VOQImplementClass(VOQSpecObjectImpl, TypeOfClass_Implementation, VOQISpecObject, "VOQSpecObject")

@@ -1,0 +1,59 @@
+#pragma once
+// A knowledge parameter: a value that the user edits (a length, a real, an integer, an angle
+// or a boolean), with a title, a manipulator, its display properties and the two options it
+// was created with. It is a spec object (late type "VOQZvrParm"), so a feature attribute can
+// hold it.
+//
+// Values: Value and Valuate work in SI base units (metres, radians); the stored value
+// (VOQIParmAsStored) is in model units (millimetres, degrees). Integer parameters keep the
+// double they are given (IntegerValue truncates toward zero); boolean parameters hold 0 or 1.
+#include "VOQISpecObject.h"
+#include "VOQIZvrMagnitude.h"
+#include "VOQIZvrParmManipulator.h"
+#include "VOQString.h"
+#include "VOQVar.h"
+#include "VOQZvr.h"
+
+class VOQIZvrParm : public VOQISpecObject {
+  VOQDeclareInterface(VOQIZvrParm)
+ public:
+  virtual VOQZvr::ParmType GetParmType() const = 0;
+  virtual VOQIZvrMagnitude_var GetMagnitude() const = 0;
+
+  virtual VOQUnicodeString GetTitle() const = 0;
+  virtual HRESULT SetTitle(const VOQUnicodeString& title) = 0;
+
+  virtual double Value() const = 0;
+  virtual int IntegerValue() const = 0;
+  virtual bool BooleanValue() const = 0;
+  virtual HRESULT Valuate(double value) = 0;
+  virtual HRESULT Valuate(int value) = 0;
+  virtual HRESULT Valuate(bool value) = 0;
+  // The value in the current unit of the magnitude, with its symbol ("10mm", "45deg", "3",
+  // "true"); numbers in "%g" under the "C" locale.
+  virtual VOQUnicodeString Show() const = 0;
+
+  // The manipulator, or null.
+  virtual VOQIZvrParmManipulator_var GetManipulator() const = 0;
+  virtual HRESULT SetManipulator(VOQIZvrParmManipulator* manipulator) = 0;
+
+  // Display properties: hidden parameters are not listed, disabled ones not editable; user
+  // access VOQZvr::ReadOnly or VOQZvr::ReadWrite. New parameters are shown, enabled,
+  // read-write.
+  virtual HRESULT SetHidden(VOQZvr::Boolean hidden) = 0;
+  virtual VOQZvr::Boolean IsHidden() const = 0;
+  virtual HRESULT SetEnabled(VOQZvr::Boolean enabled) = 0;
+  virtual VOQZvr::Boolean IsEnabled() const = 0;
+  virtual HRESULT SetUserAccess(int access) = 0;
+  virtual int GetUserAccess() const = 0;
+
+  // The two option integers the parameter was created with (see
+  // VOQCldToleranceInitValue); the stand-in keeps them for the host's dialogs.
+  virtual void SetOptions(int option1, int option2) = 0;
+  virtual void GetOptions(int& option1, int& option2) const = 0;
+
+ protected:
+  VOQIZvrParm() : VOQISpecObject("VOQZvrParm", nullptr, nullptr) {}
+};
+VOQDeclareHandle(VOQIZvrParm);
+inline constexpr IID IID_VOQIZvrParm = VOQIZvrParm::ClassId();

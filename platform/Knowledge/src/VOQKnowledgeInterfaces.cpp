@@ -1,0 +1,20 @@
+// Meta objects of the knowledge layer's interfaces, and the late type of its parameters.
+#include "VOQIParmAsStored.h"
+#include "VOQIZvrMagnitude.h"
+#include "VOQIZvrParm.h"
+#include "VOQIZvrParmFactory.h"
+#include "VOQIZvrParmManipulator.h"
+#include "VOQIZvrUnit.h"
+#include "VOQMetaClass.h"
+
+VOQImplementInterface(VOQIZvrUnit, VOQBaseUnknown)
+VOQImplementInterface(VOQIZvrMagnitude, VOQBaseUnknown)
+VOQImplementInterface(VOQIZvrParmManipulator, VOQBaseUnknown)
+VOQImplementInterface(VOQIZvrParm, VOQISpecObject)
+VOQImplementInterface(VOQIParmAsStored, VOQBaseUnknown)
+VOQImplementInterface(VOQIZvrParmFactory, VOQBaseUnknown)
+
+namespace {
+// Parameters are spec objects: the platform's feature extensions reach them too.
+const VOQMetaClass* const kParmType = VOQDeclareLateType("VOQZvrParm", "VOQSpecObject");
+}
