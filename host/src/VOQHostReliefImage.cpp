@@ -2,6 +2,7 @@
 
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <limits>
 #include <memory>
 #include <numbers>
-#include <unistd.h>
 
 #include "VOQGdalEnvironment.h"
 #include "VOQGdalErrorCapture.h"
