@@ -318,48 +318,94 @@ struct VOQGreedyTinBuilder::Work
             throw std::length_error("VOQGreedyTinBuilder: more than 2^31 - 1 samples");
 
         const bool oneTol = in.tolerance.size() == 1;
-        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-        for (std::size_t i = 0; i < n; ++i)
+        const std::size_t chunks = (n + kChunk - 1) / kChunk;
+
+        // Checks and bounding box, per chunk; the first faulty sample is reported.
+        struct Check
         {
-            const double tol = in.tolerance[oneTol ? 0 : i];
-            if (!std::isfinite(in.x[i]) || !std::isfinite(in.y[i]))
-                throw SampleError(i, "coordinate is not finite");
-            if (!std::isfinite(in.h[i]))
-                throw SampleError(i, "height is not finite");
-            if (!(tol > 0.0) || !std::isfinite(tol))
-                throw SampleError(i, "tolerance must be finite and > 0");
-            x0 = std::min(x0, in.x[i]);
-            x1 = std::max(x1, in.x[i]);
-            y0 = std::min(y0, in.y[i]);
-            y1 = std::max(y1, in.y[i]);
+            std::size_t bad = std::numeric_limits<std::size_t>::max();
+            const char* why = nullptr;
+            double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+        };
+        std::vector<Check> checks(chunks);
+        RunChunks(chunks, [&](std::size_t c) {
+            Check& k = checks[c];
+            for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
+            {
+                const double tol = in.tolerance[oneTol ? 0 : i];
+                const char* why = nullptr;
+                if (!std::isfinite(in.x[i]) || !std::isfinite(in.y[i]))
+                    why = "coordinate is not finite";
+                else if (!std::isfinite(in.h[i]))
+                    why = "height is not finite";
+                else if (!(tol > 0.0) || !std::isfinite(tol))
+                    why = "tolerance must be finite and > 0";
+                if (why)
+                {
+                    k.bad = i;
+                    k.why = why;
+                    return;
+                }
+                k.x0 = std::min(k.x0, in.x[i]);
+                k.x1 = std::max(k.x1, in.x[i]);
+                k.y0 = std::min(k.y0, in.y[i]);
+                k.y1 = std::max(k.y1, in.y[i]);
+            }
+        });
+        Check box;
+        for (const Check& k : checks)
+        {
+            if (k.why)
+                throw SampleError(k.bad, k.why);
+            box.x0 = std::min(box.x0, k.x0);
+            box.x1 = std::max(box.x1, k.x1);
+            box.y0 = std::min(box.y0, k.y0);
+            box.y1 = std::max(box.y1, k.y1);
         }
 
         // Z order: the Morton key of the position on a 2^16 x 2^16 grid over the bounding
         // box. Equal positions have equal keys and the sort is stable, so the duplicates
         // of a sample follow it in input order. LSD radix sort of (key << 32 | input
-        // number), three passes of 11 bits.
-        const double extent = std::max(x1 - x0, y1 - y0);
+        // number), three passes of 11 bits, each pass counted and scattered per chunk.
+        const double extent = std::max(box.x1 - box.x0, box.y1 - box.y0);
         const double scale = extent > 0.0 ? 65535.0 / extent : 0.0;
         std::vector<std::uint64_t> keys, tmp;
         ReserveHuge(keys, n);
         ReserveHuge(tmp, n);
         keys.resize(n);
         tmp.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const auto cx = static_cast<std::uint32_t>((in.x[i] - x0) * scale);
-            const auto cy = static_cast<std::uint32_t>((in.y[i] - y0) * scale);
-            keys[i] = static_cast<std::uint64_t>(Spread(cx) | Spread(cy) << 1) << 32 | i;
-        }
+        RunChunks(chunks, [&](std::size_t c) {
+            for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
+            {
+                const auto cx = static_cast<std::uint32_t>((in.x[i] - box.x0) * scale);
+                const auto cy = static_cast<std::uint32_t>((in.y[i] - box.y0) * scale);
+                keys[i] = static_cast<std::uint64_t>(Spread(cx) | Spread(cy) << 1) << 32 | i;
+            }
+        });
+        constexpr std::size_t kDigits = 2048;
+        std::vector<std::size_t> count(chunks * kDigits);
         for (int shift = 32; shift < 64; shift += 11)
         {
-            std::size_t count[2049] = {};
-            for (std::uint64_t k : keys)
-                ++count[((k >> shift) & 2047) + 1];
-            for (int d = 0; d < 2048; ++d)
-                count[d + 1] += count[d];
-            for (std::uint64_t k : keys)
-                tmp[count[(k >> shift) & 2047]++] = k;
+            std::fill(count.begin(), count.end(), 0);
+            RunChunks(chunks, [&](std::size_t c) {
+                std::size_t* h = count.data() + c * kDigits;
+                for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
+                    ++h[(keys[i] >> shift) & (kDigits - 1)];
+            });
+            // Digit-major, then chunk order: the start of each (digit, chunk) bucket.
+            std::size_t at = 0;
+            for (std::size_t d = 0; d < kDigits; ++d)
+                for (std::size_t c = 0; c < chunks; ++c)
+                {
+                    const std::size_t m = count[c * kDigits + d];
+                    count[c * kDigits + d] = at;
+                    at += m;
+                }
+            RunChunks(chunks, [&](std::size_t c) {
+                std::size_t* h = count.data() + c * kDigits;
+                for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
+                    tmp[h[(keys[i] >> shift) & (kDigits - 1)]++] = keys[i];
+            });
             keys.swap(tmp);
         }
         tmp = {};
@@ -368,7 +414,7 @@ struct VOQGreedyTinBuilder::Work
         rec.resize(n);
         orig.resize(n);
         zkey.resize(n);
-        state.assign(n, 0);
+        state.resize(n);
         if (oneTol)
             invTol0 = 1.0 / in.tolerance[0];
         else
@@ -376,18 +422,19 @@ struct VOQGreedyTinBuilder::Work
             ReserveHuge(invTol, n);
             invTol.resize(n);
         }
-        for (std::size_t j = 0; j < n; ++j)
-        {
-            const std::size_t i = static_cast<std::size_t>(keys[j] & 0xFFFFFFFFu);
-            // + 0.0 turns -0.0 into +0.0.
-            rec[j] = {in.x[i] + 0.0, in.y[i] + 0.0, in.h[i]};
-            if (!oneTol)
-                invTol[j] = 1.0 / in.tolerance[i];
-            orig[j] = static_cast<std::int32_t>(i);
-            zkey[j] = static_cast<std::uint32_t>(keys[j] >> 32);
-            if (!in.imposed.empty() && in.imposed[i] != 0)
-                state[j] = kImposed;
-        }
+        RunChunks(chunks, [&](std::size_t c) {
+            for (std::size_t j = c * kChunk, hi = std::min(n, j + kChunk); j < hi; ++j)
+            {
+                const std::size_t i = static_cast<std::size_t>(keys[j] & 0xFFFFFFFFu);
+                // + 0.0 turns -0.0 into +0.0.
+                rec[j] = {in.x[i] + 0.0, in.y[i] + 0.0, in.h[i]};
+                if (!oneTol)
+                    invTol[j] = 1.0 / in.tolerance[i];
+                orig[j] = static_cast<std::int32_t>(i);
+                zkey[j] = static_cast<std::uint32_t>(keys[j] >> 32);
+                state[j] = !in.imposed.empty() && in.imposed[i] != 0 ? kImposed : 0;
+            }
+        });
     }
 
     // Marks every sample whose (x, y) equals that of an earlier one in input order; an
@@ -438,29 +485,48 @@ struct VOQGreedyTinBuilder::Work
     }
 
     // Corners of the convex hull of the distinct samples, counter-clockwise.
-    std::vector<std::int32_t> Hull() const
+    std::vector<std::int32_t> Hull()
     {
         const std::size_t n = rec.size();
         // Akl-Toussaint: the samples extreme in eight directions span a convex polygon;
         // a sample clearly inside it cannot be a hull corner and is left out of the sort.
         // Directions counter-clockwise: +x, +x+y, +y, -x+y, -x, -x-y, -y, +x-y.
+        struct Extremes
+        {
+            double best[8];
+            std::int32_t ext[8];
+        };
+        const std::size_t chunks = (n + kChunk - 1) / kChunk;
+        std::vector<Extremes> part(chunks);
+        RunChunks(chunks, [&](std::size_t c) {
+            Extremes& x = part[c];
+            std::fill(std::begin(x.best), std::end(x.best), -std::numeric_limits<double>::infinity());
+            std::fill(std::begin(x.ext), std::end(x.ext), kNone);
+            for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
+            {
+                if (state[i] & kDuplicate)
+                    continue;
+                const double px = rec[i].x, py = rec[i].y;
+                const double key[8] = {px, px + py, py, py - px, -px, -px - py, -py, px - py};
+                for (int d = 0; d < 8; ++d)
+                    if (key[d] > x.best[d])
+                    {
+                        x.best[d] = key[d];
+                        x.ext[d] = static_cast<std::int32_t>(i);
+                    }
+            }
+        });
         double best[8];
         std::int32_t ext[8];
         std::fill(std::begin(best), std::end(best), -std::numeric_limits<double>::infinity());
         std::fill(std::begin(ext), std::end(ext), kNone);
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            if (state[i] & kDuplicate)
-                continue;
-            const double x = rec[i].x, y = rec[i].y;
-            const double key[8] = {x, x + y, y, y - x, -x, -x - y, -y, x - y};
+        for (const Extremes& x : part)
             for (int d = 0; d < 8; ++d)
-                if (key[d] > best[d])
+                if (x.ext[d] != kNone && x.best[d] > best[d])
                 {
-                    best[d] = key[d];
-                    ext[d] = static_cast<std::int32_t>(i);
+                    best[d] = x.best[d];
+                    ext[d] = x.ext[d];
                 }
-        }
         std::vector<std::int32_t> poly;
         for (int d = 0; d < 8; ++d)
             if (poly.empty() || (ext[d] != poly.back() && ext[d] != poly.front()))
@@ -476,27 +542,32 @@ struct VOQGreedyTinBuilder::Work
             edges.push_back({rec[a].x, rec[a].y, rec[b].x - rec[a].x, rec[b].y - rec[a].y});
         }
 
-        std::vector<std::int32_t> cand;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            if (state[i] & kDuplicate)
-                continue;
-            bool inside = !edges.empty();
-            for (const Edge& e : edges)
+        std::vector<std::vector<std::int32_t>> kept(chunks);
+        RunChunks(chunks, [&](std::size_t c) {
+            for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
             {
-                const double dx = rec[i].x - e.ax, dy = rec[i].y - e.ay;
-                // The differences are correctly rounded; 1e-12 of the product magnitude
-                // is far above the rounding of the two products and their difference.
-                const double margin = 1e-12 * (std::abs(e.ex * dy) + std::abs(e.ey * dx));
-                if (!(e.ex * dy - e.ey * dx > margin))
+                if (state[i] & kDuplicate)
+                    continue;
+                bool inside = !edges.empty();
+                for (const Edge& e : edges)
                 {
-                    inside = false;
-                    break;
+                    const double dx = rec[i].x - e.ax, dy = rec[i].y - e.ay;
+                    // The differences are correctly rounded; 1e-12 of the product magnitude
+                    // is far above the rounding of the two products and their difference.
+                    const double margin = 1e-12 * (std::abs(e.ex * dy) + std::abs(e.ey * dx));
+                    if (!(e.ex * dy - e.ey * dx > margin))
+                    {
+                        inside = false;
+                        break;
+                    }
                 }
+                if (!inside)
+                    kept[c].push_back(static_cast<std::int32_t>(i));
             }
-            if (!inside)
-                cand.push_back(static_cast<std::int32_t>(i));
-        }
+        });
+        std::vector<std::int32_t> cand;
+        for (const std::vector<std::int32_t>& k : kept)
+            cand.insert(cand.end(), k.begin(), k.end());
         if (cand.size() < 3)
             return cand;
         std::sort(cand.begin(), cand.end(),
