@@ -15,9 +15,10 @@
 //    body, the error's text as message. Other exceptions pass on (after step 5).
 // 5. The topological data is closed.
 // 6. The feature keeps the returned body as its result, replacing the previous one (a null
-//    body leaves it without result): a cloud body's reference is handed to the feature; a
-//    topological body belongs to its factory and the feature takes a reference of its own.
-//    A body that cannot be viewed as an object (no hook) is a failure with a message.
+//    body leaves it without result). The body belongs to the factory it was made in, which
+//    holds a reference on it; the feature takes a reference of its own, so the body lives
+//    until both the factory and the feature let it go. A body that cannot be viewed as an
+//    object (no hook installed) is a failure with a message.
 //    Without body and without message, the message becomes the common UndefinedError text.
 //    The feature keeps the message (VOQISpecObject::GetBuildMessage), empty on success.
 // 7. EndOfBuild() (its result is not used).

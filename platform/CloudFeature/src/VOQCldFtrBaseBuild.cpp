@@ -54,7 +54,6 @@ HRESULT VOQCldFtrBaseBuild::Build() {
 
   VOQUnicodeString message;
   VOQBaseUnknown* result = nullptr;
-  bool handedOver = false;  // the build's own reference comes with the result
   bool unviewable = false;
   {
     GeometryScope geometry(feature);
@@ -63,7 +62,6 @@ HRESULT VOQCldFtrBaseBuild::Build() {
       VOQCldBody* cloud = BuildCldBody(geometry.factory, geometry.topData, message);
       if (cldStepOverridden_) {
         result = VOQFeatureGeometryHooks::AsObject(cloud);
-        handedOver = result != nullptr;
         unviewable = cloud && !result;
       } else {
         VOQBody* body = BuildBody(geometry.factory, geometry.topData, message);
@@ -73,7 +71,6 @@ HRESULT VOQCldFtrBaseBuild::Build() {
     }
     VOQCatch(VOQError, error) {
       result = nullptr;
-      handedOver = false;
       message = error->GetMessageText();
     }
     VOQEndTry
@@ -84,8 +81,8 @@ HRESULT VOQCldFtrBaseBuild::Build() {
     message = message.IsNull() ? why : message + "\n" + why;
   }
 
+  // The body belongs to its factory; the feature takes a reference of its own.
   feature->SetResult(result);
-  if (handedOver) result->Release();
   if (!result && message.IsNull()) message = BuildCommonMessage(VOQCldResErrorEnums::UndefinedError);
   feature->SetBuildMessage(message);
   EndOfBuild();

@@ -5,6 +5,7 @@
 #include "VOQExtensibleObject.h"
 #include "VOQFeatContainer.h"
 #include "VOQPLMNavRepReference.h"
+#include "VOQVar.h"
 
 class VOQDocument : public VOQExtensibleObject {
   VOQDeclareClass
@@ -22,9 +23,16 @@ class VOQDocument : public VOQExtensibleObject {
   double GetModelScale() const { return scale_; }
   void SetModelScale(double scale) { scale_ = scale; }
 
+  // The geometric factory of the model (a VOQGeoFactory of the geometry areas, kept as an
+  // object), null until one is set. The document keeps a reference and lets it go after its
+  // containers, so the features' results go before their factory.
+  VOQBaseUnknown* GetGeometricFactory() const { return factory_; }
+  void SetGeometricFactory(VOQBaseUnknown* factory) { factory_ = factory; }
+
  private:
   VOQDocument();
   VOQFeatContainer* container_ = nullptr;
   VOQPLMNavRepReference* reference_ = nullptr;
   double scale_ = 1.0;
+  VOQBaseUnknown_var factory_;
 };

@@ -7,8 +7,13 @@
 //   VOQFeatureGeometryHooks::SetCldBodyView([](VOQCldBody* b) -> VOQBaseUnknown* { return b; });
 //   VOQFeatureGeometryHooks::SetBodyView([](VOQBody* b) -> VOQBaseUnknown* { return b; });
 //   VOQFeatureGeometryHooks::SetBuildGeometry(&OpenForFeature, &Close);
+// A natural OpenForFeature takes the factory that the feature's document keeps
+// (VOQDocument::GetGeometricFactory, made and set there on first use) and makes new
+// topological data; Close deletes the topological data.
 // Until they do, builds get a null factory and null topological data, and a build that
 // returns a body cannot store it (the base build reports that as its failure).
+// A build's body belongs to the factory it was made in; the feature that keeps it as its
+// result takes a reference of its own.
 class VOQBaseUnknown;
 class VOQISpecObject;
 class VOQCldBody;

@@ -32,4 +32,5 @@ VOQDocument::~VOQDocument() {
     container_->DetachDocument();
     container_->Release();
   }
+  factory_ = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "VOQCldFtrBaseBuild.h"
 #include "VOQDocument.h"
@@ -15,7 +16,9 @@
 namespace {
 
 // A body of the test: the build hands it over as a cloud body or as a topological body. The
-// geometry areas' real bodies are viewed the same way, through the hooks.
+// geometry areas' real bodies are viewed the same way, through the hooks. Like a real body
+// it belongs to its factory, which the test plays: the script keeps the factory's reference
+// on every body made.
 class ToyBody : public VOQBaseUnknown {
  public:
   explicit ToyBody(int id) : id(id) { ++alive; }
@@ -37,8 +40,19 @@ struct Script {
   void* factorySeen = nullptr;
   void* topDataSeen = nullptr;
   bool endSawResult = false;
-  ToyBody* lastMade = nullptr;  // not counted
+  std::vector<ToyBody*> made;  // the factory's references
 } script;
+
+ToyBody* Made(int id) {
+  script.made.push_back(new ToyBody(id));
+  return script.made.back();
+}
+
+// References held on a body (the factory's included).
+ULONG Count(VOQBaseUnknown* b) {
+  b->AddRef();
+  return b->Release();
+}
 
 template <class Body>
 Body* RunScript(VOQGeoFactory* factory, VOQTopData* topData, VOQUnicodeString& message, Body* (*as)(ToyBody*)) {
@@ -46,10 +60,8 @@ Body* RunScript(VOQGeoFactory* factory, VOQTopData* topData, VOQUnicodeString& m
   script.factorySeen = factory;
   script.topDataSeen = topData;
   switch (script.outcome) {
-    case Script::Body: return as(script.lastMade = new ToyBody(script.bodyId));
-    case Script::BodyWithMessage:
-      message = "partial result";
-      return as(script.lastMade = new ToyBody(script.bodyId));
+    case Script::Body: return as(Made(script.bodyId));
+    case Script::BodyWithMessage: message = "partial result"; return as(Made(script.bodyId));
     case Script::Nothing: return nullptr;
     case Script::Message: message = "no terrain"; return nullptr;
     case Script::Throw: throw VOQError("operator failed");
@@ -142,6 +154,8 @@ class BaseBuild : public ::testing::Test {
   }
   void TearDown() override {
     document_->Release();
+    for (ToyBody* b : script.made) b->Release();  // the factory goes after the document
+    script.made.clear();
     VOQFeatureGeometryHooks::SetCldBodyView(savedCld_);
     VOQFeatureGeometryHooks::SetBodyView(savedBody_);
     VOQFeatureGeometryHooks::SetBuildGeometry(nullptr, nullptr);
@@ -174,10 +188,14 @@ TEST_F(BaseBuild, TheUpdateRunsTheCloudBuildAndTheFeatureKeepsItsBody) {
   EXPECT_TRUE(f->GetBuildMessage().IsNull());
   EXPECT_TRUE(f->IsUpToDate());
 
+  ASSERT_EQ(script.made.size(), 1u);
+  EXPECT_EQ(Count(script.made[0]), 2u) << "the factory's reference and the feature's";
+
   script.bodyId = 2;
   EXPECT_EQ(f->Update(), S_OK);
   EXPECT_EQ(ResultId(f), 2);
-  EXPECT_EQ(ToyBody::alive, 1) << "the new body replaces the previous one, which goes";
+  EXPECT_EQ(Count(script.made[0]), 1u) << "the new body replaces the previous one, which the feature lets go";
+  EXPECT_EQ(Count(script.made[1]), 2u);
 }
 
 TEST_F(BaseBuild, FailuresLeaveNoBodyAndAMessageForTheHost) {
@@ -221,19 +239,15 @@ TEST_F(BaseBuild, AFailedStartOrTheArmedFaultPointStopsBeforeTheBody) {
   EXPECT_STREQ(f->GetBuildMessage().ConvertToChar(), "The feature could not be built (error 0).");
 }
 
-TEST_F(BaseBuild, ATopologicalBodyIsSharedWithItsFactoryAndTheReportFlagIsHonoured) {
+TEST_F(BaseBuild, ATopologicalBuildIsKeptTheSameWayAndTheReportFlagIsHonoured) {
   VOQISpecObject_var f = Make("ToyBodyBuilt");
-  // The factory keeps its own reference on the body the build returns.
   script.bodyId = 7;
   EXPECT_EQ(f->Update(), S_OK);
   EXPECT_EQ(script.reports, 0) << "the report flag is false";
-  VOQBaseUnknown_var result = f->GetResult();
-  ASSERT_TRUE(result);
-  EXPECT_EQ(static_cast<ToyBody*>(result.get())->id, 7);
-  result = nullptr;
+  EXPECT_EQ(ResultId(f), 7);
+  EXPECT_EQ(Count(script.made[0]), 2u);
   f->SetResult(nullptr);
-  EXPECT_EQ(ToyBody::alive, 1) << "the factory's reference remains";
-  script.lastMade->Release();  // the factory, played by the test, lets it go
+  EXPECT_EQ(Count(script.made[0]), 1u) << "the factory's reference remains";
 }
 
 TEST_F(BaseBuild, WithoutBodyStepOrWithoutBodyViewTheBuildFails) {
@@ -246,8 +260,7 @@ TEST_F(BaseBuild, WithoutBodyStepOrWithoutBodyViewTheBuildFails) {
   EXPECT_EQ(f->Update(), E_FAIL);
   EXPECT_FALSE(f->GetResult());
   EXPECT_NE(f->GetBuildMessage().SearchSubString("no body view"), -1) << f->GetBuildMessage().ConvertToChar();
-  // Nobody could take the body over; the test frees it.
-  script.lastMade->Release();
+  EXPECT_EQ(Count(script.made[0]), 1u) << "the body stays with its factory";
 }
 
 }  // namespace
