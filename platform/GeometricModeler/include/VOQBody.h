@@ -47,6 +47,9 @@ class VOQBody : public VOQGeometry {
   int GetNbDomains() const { return static_cast<int>(domains_.size()); }
   // Domain i, 1 to GetNbDomains(), in the order they were made; null outside. Not counted.
   VOQDomain* GetDomain(int i) const;
+  // The shells that bound volumes or could: the closed shell domains and the shells of the
+  // lumps, in the order of the domains.
+  std::vector<const VOQShell*> GetClosedShells() const;
 
   // The body's cells of one dimension (emptied first): 3 one per lump, 2 one per shell
   // (those bounding lumps included), 1 one per wire, 0 one per vertex used by no triangle

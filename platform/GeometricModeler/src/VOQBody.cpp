@@ -128,6 +128,16 @@ VOQDomain* VOQBody::GetDomain(int i) const {
   return (i < 1 || i > GetNbDomains()) ? nullptr : domains_[static_cast<std::size_t>(i - 1)];
 }
 
+std::vector<const VOQShell*> VOQBody::GetClosedShells() const {
+  std::vector<const VOQShell*> shells;
+  for (VOQDomain* d : domains_) {
+    if (auto* s = dynamic_cast<VOQShell*>(d); s && s->IsClosed()) shells.push_back(s);
+    if (auto* l = dynamic_cast<VOQLump*>(d))
+      for (int k = 1; k <= l->GetNbShells(); ++k) shells.push_back(l->GetShell(k));
+  }
+  return shells;
+}
+
 HRESULT VOQBody::GetAllCells(VOQListPtrVOQCell& cells, int dimension) {
   cells.RemoveAll();
   if (dimension < 0 || dimension > 3) return E_INVALIDARG;

@@ -1,0 +1,11 @@
+#include "VOQGmoUtilitiesBody.h"
+
+#include "VOQBody.h"
+
+HRESULT VOQGmoUtilitiesBody::GetBody(const VOQISpecObject_var& feature, VOQBody*& body) {
+  body = nullptr;
+  if (!feature) return E_INVALIDARG;
+  VOQBaseUnknown_var result = feature->GetResult();
+  body = dynamic_cast<VOQBody*>(result.get());
+  return body ? S_OK : E_FAIL;
+}
