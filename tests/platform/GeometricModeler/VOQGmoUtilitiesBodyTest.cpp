@@ -6,6 +6,7 @@
 #include "VOQFeatureGeometryHooks.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQGmoUtilitiesBody.h"
+#include "VOQTopData.h"
 
 TEST(VOQGmoUtilitiesBody, AnswersTheTopologicalBodyThatAFeatureKeeps) {
   VOQGeoFactoryProtected_var factory;
@@ -33,6 +34,32 @@ TEST(VOQGmoUtilitiesBody, AnswersTheTopologicalBodyThatAFeatureKeeps) {
   EXPECT_EQ(body, nullptr);
   EXPECT_EQ(VOQGmoUtilitiesBody::GetBody(VOQISpecObject_var(), body), E_INVALIDARG);
 
+  feature = nullptr;
+  document->Release();
+}
+
+TEST(VOQBuildGeometry, ABuildWorksInTheFactoryOfItsFeaturesDocument) {
+  VOQDocument* document = VOQDocument::Create();
+  ASSERT_NE(document, nullptr);
+  VOQISpecObject_var feature = document->GetFeatContainer()->Instanciate("CldExcavation", "CloudEditor.feat");
+  EXPECT_EQ(document->GetGeometricFactory(), nullptr);
+
+  VOQGeoFactory* factory = nullptr;
+  VOQTopData* topData = nullptr;
+  VOQFeatureGeometryHooks::OpenForBuild(feature, factory, topData);
+  ASSERT_NE(factory, nullptr);
+  ASSERT_NE(topData, nullptr);
+  EXPECT_EQ(document->GetGeometricFactory(), factory) << "made on first use and kept by the document";
+  VOQFeatureGeometryHooks::CloseAfterBuild(factory, topData);
+
+  VOQGeoFactory* again = nullptr;
+  VOQFeatureGeometryHooks::OpenForBuild(feature, again, topData);
+  EXPECT_EQ(again, factory) << "one factory per model";
+  VOQFeatureGeometryHooks::CloseAfterBuild(again, topData);
+
+  VOQFeatureGeometryHooks::OpenForBuild(nullptr, factory, topData);
+  EXPECT_EQ(factory, nullptr);
+  EXPECT_EQ(topData, nullptr);
   feature = nullptr;
   document->Release();
 }
