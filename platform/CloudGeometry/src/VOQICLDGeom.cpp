@@ -1,0 +1,3 @@
+#include "VOQICLDGeom.h"
+
+VOQImplementInterface(VOQICLDGeom, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIMfMonoDimResult.h"
+
+VOQImplementInterface(VOQIMfMonoDimResult, VOQBaseUnknown)
