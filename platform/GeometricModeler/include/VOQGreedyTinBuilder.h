@@ -29,11 +29,16 @@
 // side tests: a sample within rounding of an edge may go to either side of it, where
 // the two triangles' surfaces agree; the sample is located exactly if it is inserted.
 //
-// Complexity: O(n) to check, de-duplicate and locate the n samples, plus for each
-// insertion O(k log q) for the k samples re-assigned and the q queued triangles; on
-// terrain data k shrinks as the triangles do, about O(n log m) in all for m vertices.
-// Memory: about 45 bytes per sample plus about 100 bytes per vertex.
-// Deterministic: the same input and options give the same output, bit for bit.
+// Complexity: O(n) to check, de-duplicate and locate the n samples (a radix sort puts
+// them in Z order), plus for each insertion O(k + log q) for the k samples re-assigned
+// and the q queued triangles; on terrain data k shrinks as the triangles do, about
+// O(n log m) in all for m vertices.
+// Memory: about 90 bytes per sample at the peak, plus about 150 bytes per vertex.
+// Threads: loops over many samples (set-up, the first insertions, the final measure)
+// run on up to 8 threads, in chunks of fixed size whose results are merged in order;
+// the callback is only called on the caller's thread.
+// Deterministic: the same input and options give the same output, bit for bit, whatever
+// the number of threads.
 // Not thread-safe for one object; distinct objects may run on distinct threads.
 
 #include <array>

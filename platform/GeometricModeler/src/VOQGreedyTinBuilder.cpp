@@ -329,7 +329,9 @@ struct VOQGreedyTinBuilder::Work
         };
         std::vector<Check> checks(chunks);
         RunChunks(chunks, [&](std::size_t c) {
-            Check& k = checks[c];
+            // Figures are kept locally and written once: chunks of neighbouring threads
+            // share cache lines.
+            Check k;
             for (std::size_t i = c * kChunk, hi = std::min(n, i + kChunk); i < hi; ++i)
             {
                 const double tol = in.tolerance[oneTol ? 0 : i];
@@ -344,13 +346,14 @@ struct VOQGreedyTinBuilder::Work
                 {
                     k.bad = i;
                     k.why = why;
-                    return;
+                    break;
                 }
                 k.x0 = std::min(k.x0, in.x[i]);
                 k.x1 = std::max(k.x1, in.x[i]);
                 k.y0 = std::min(k.y0, in.y[i]);
                 k.y1 = std::max(k.y1, in.y[i]);
             }
+            checks[c] = k;
         });
         Check box;
         for (const Check& k : checks)
@@ -1326,6 +1329,8 @@ struct VOQGreedyTinBuilder::Work
         std::vector<double> rel(blocks, 0.0), dev(blocks, 0.0);
         std::vector<std::size_t> count(blocks, 0);
         RunChunks(blocks, [&](std::size_t b) {
+            double maxRel = 0.0, maxDev = 0.0;
+            std::size_t above = 0;
             for (std::size_t t = b * kBlock, hi = std::min(tri.size(), t + kBlock); t < hi; ++t)
             {
                 double ox, oy, oh, ax, ay;
@@ -1337,11 +1342,14 @@ struct VOQGreedyTinBuilder::Work
                     const SampleRecord& s = rec[ids[u]];
                     const double e = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy)));
                     const double q = e * InvTol(ids[u]);
-                    dev[b] = std::max(dev[b], e);
-                    rel[b] = std::max(rel[b], q);
-                    count[b] += q > 1.0;
+                    maxDev = std::max(maxDev, e);
+                    maxRel = std::max(maxRel, q);
+                    above += q > 1.0;
                 }
             }
+            rel[b] = maxRel;
+            dev[b] = maxDev;
+            count[b] = above;
         });
         r.maxRelativeError = r.maxAbsoluteError = 0.0;
         r.samplesAboveTolerance = 0;

@@ -363,7 +363,7 @@ class VOQGreedyTinBuilderProgress : public testing::Test
 {
 protected:
     Cloud cloud = Grid(300, [](double x, double y) { return 20.0 * std::sin(x * 0.05) * std::cos(y * 0.07); },
-                       [](double, double) { return 0.01; });
+                       [](double, double) { return 0.2; });
 };
 
 TEST_F(VOQGreedyTinBuilderProgress, ReportsRisingFractionsUpToOne)
@@ -380,6 +380,13 @@ TEST_F(VOQGreedyTinBuilderProgress, ReportsRisingFractionsUpToOne)
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GE(seen.front(), 0.0);
     EXPECT_EQ(seen.back(), 1.0);
+
+    // The large loops run in parallel chunks: a second run, without callback, is the same.
+    const Builder::Result again = Builder().Run(cloud.View());
+    EXPECT_EQ(again.triangles, r.triangles);
+    ASSERT_EQ(again.vertices.size(), r.vertices.size());
+    for (std::size_t v = 0; v < r.vertices.size(); ++v)
+        EXPECT_EQ(again.vertices[v].sample, r.vertices[v].sample);
 }
 
 TEST_F(VOQGreedyTinBuilderProgress, InterruptionStopsWithAValidPartialResult)
