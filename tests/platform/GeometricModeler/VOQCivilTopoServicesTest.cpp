@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "VOQCivilTopoServices.h"
@@ -180,4 +182,61 @@ TEST_F(VOQCivilTopoServicesTest, AVoidIsOutsideAndATopologyChangeIsSeen) {
   VOQPolyhedralBodies::AddCubeShell(body, 20, 30);
   EXPECT_EQ(VOQCivilTopoServices::PointInBody(factory_, nullptr, {25, 25, 25}, body),
             VOQCivilTopoServices::PointInBodyInside);
+}
+
+TEST_F(VOQCivilTopoServicesTest, AgreesWithTheSphereThatAFineMeshApproaches) {
+  // An icosahedron refined twice (320 triangles) onto the unit sphere: rays from points in
+  // it meet many edges and vertices, which the side test must get through.
+  VOQBody* body = NewBody();
+  const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+  std::vector<VOQMathPoint> pts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                           {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                           {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                           {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  auto unit = [](const VOQMathPoint& p) {
+    const double n = std::sqrt(p.GetX() * p.GetX() + p.GetY() * p.GetY() + p.GetZ() * p.GetZ());
+    return VOQMathPoint(p.GetX() / n, p.GetY() / n, p.GetZ() / n);
+  };
+  for (VOQMathPoint& p : pts) p = unit(p);
+  for (int level = 0; level < 2; ++level) {
+    std::map<std::pair<int, int>, int> middle;
+    auto mid = [&](int a, int b) {
+      auto key = std::minmax(a, b);
+      auto it = middle.find(key);
+      if (it != middle.end()) return it->second;
+      const VOQMathPoint& p = pts[static_cast<std::size_t>(a)];
+      const VOQMathPoint& q = pts[static_cast<std::size_t>(b)];
+      pts.push_back(unit({(p.GetX() + q.GetX()) / 2, (p.GetY() + q.GetY()) / 2, (p.GetZ() + q.GetZ()) / 2}));
+      return middle[key] = static_cast<int>(pts.size()) - 1;
+    };
+    std::vector<std::array<int, 3>> finer;
+    for (const auto& f : faces) {
+      const int ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
+      finer.insert(finer.end(), {{f[0], ab, ca}, {f[1], bc, ab}, {f[2], ca, bc}, {ab, bc, ca}});
+    }
+    faces = finer;
+  }
+  for (const VOQMathPoint& p : pts) body->AddVertex(p);
+  std::vector<int> numbers;
+  for (const auto& f : faces) numbers.push_back(body->AddTriangle(f[0] + 1, f[1] + 1, f[2] + 1));
+  ASSERT_TRUE(body->AddShell(numbers)->IsClosed());
+
+  // Points on a grid whose lines pass through the mesh's vertices (x, y, z of multiples of
+  // 0.25), away from the band between the inscribed and the circumscribed spheres.
+  const double inscribed = 0.98, outside = 1.0;
+  int checked = 0;
+  for (int i = -6; i <= 6; ++i)
+    for (int j = -6; j <= 6; ++j)
+      for (int k = -6; k <= 6; ++k) {
+        const VOQMathPoint p(i * 0.25, j * 0.25, k * 0.25);
+        const double r = std::sqrt(p.GetX() * p.GetX() + p.GetY() * p.GetY() + p.GetZ() * p.GetZ());
+        if (r > inscribed && r < outside + 1e-9) continue;
+        const int expected = r <= inscribed ? VOQCivilTopoServices::PointInBodyInside
+                                            : VOQCivilTopoServices::PointInBodyOutside;
+        ASSERT_EQ(VOQCivilTopoServices::PointInBody(factory_, nullptr, p, body), expected) << i << " " << j << " " << k;
+        ++checked;
+      }
+  EXPECT_GT(checked, 2000);
 }
