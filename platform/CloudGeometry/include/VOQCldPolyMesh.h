@@ -34,6 +34,10 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // Appends a triangle on three distinct existing, not removed vertices; answers its
   // number, or 0 (nothing added) when a vertex number is invalid or repeated.
   int AddTriangle(int a, int b, int c, bool active = true);
+  // Gives triangle t the vertices a, b, c (same rules as AddTriangle), keeping its number and
+  // active flag: the mesh edits that split and flip triangles in place. E_INVALIDARG, nothing
+  // changed, for an invalid triangle number or vertex numbers AddTriangle would refuse.
+  HRESULT SetTriangleVertices(int t, int a, int b, int c);
   // True when a triangle uses vertex v.
   bool IsVertexUsed(int v) const;
   // E_INVALIDARG for an invalid number; E_FAIL when a triangle uses the vertex.

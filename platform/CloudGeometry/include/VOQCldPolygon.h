@@ -27,6 +27,9 @@ class VOQCldPolygon : public VOQCldUniCell {
   // Option 1 (or any non-zero value): every triangle number; 0: the active triangles.
   int GetNbTriangles(int option = 1) const;
   HRESULT GetTriangle(int t, int vertices[3]) const;
+  // Rewrites triangle t on the vertices a, b, c (VOQCldPolyMesh::SetTriangleVertices); the
+  // triangle keeps its number and active flag.
+  HRESULT SetTriangle(int t, int a, int b, int c);
   bool IsTriangleActive(int t) const;
   HRESULT SetTriangleActive(int t, bool active);
 

@@ -60,6 +60,19 @@ int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
   return GetNbTriangles();
 }
 
+HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
+  if (t < 1 || t > GetNbTriangles()) return E_INVALIDARG;
+  for (int v : {a, b, c})
+    if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return E_INVALIDARG;
+  if (a == b || b == c || a == c) return E_INVALIDARG;
+  Triangle& tri = triangles_[static_cast<std::size_t>(t - 1)];
+  for (int v : tri.v) --uses_[static_cast<std::size_t>(v)];
+  tri.v = {a, b, c};
+  uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
+  for (int v : tri.v) ++uses_[static_cast<std::size_t>(v)];
+  return S_OK;
+}
+
 bool VOQCldPolyMesh::IsVertexUsed(int v) const {
   return v >= 1 && static_cast<std::size_t>(v) < uses_.size() && uses_[static_cast<std::size_t>(v)] > 0;
 }

@@ -53,6 +53,15 @@ int VOQCldPolygon::GetNbTriangles(int option) const {
 
 HRESULT VOQCldPolygon::GetTriangle(int t, int vertices[3]) const { return mesh_->GetTriangleVertices(t, vertices); }
 
+HRESULT VOQCldPolygon::SetTriangle(int t, int a, int b, int c) {
+  const HRESULT hr = mesh_->SetTriangleVertices(t, a, b, c);
+  if (SUCCEEDED(hr)) {
+    Touch();
+    InvalidateAttributeCaches();
+  }
+  return hr;
+}
+
 bool VOQCldPolygon::IsTriangleActive(int t) const { return mesh_->IsTriangleActive(t); }
 
 HRESULT VOQCldPolygon::SetTriangleActive(int t, bool active) { return mesh_->SetTriangleActive(t, active); }

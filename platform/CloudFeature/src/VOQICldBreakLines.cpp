@@ -1,0 +1,3 @@
+#include "VOQICldBreakLines.h"
+
+VOQImplementInterface(VOQICldBreakLines, VOQBaseUnknown)

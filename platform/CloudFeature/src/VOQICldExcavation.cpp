@@ -1,0 +1,3 @@
+#include "VOQICldExcavation.h"
+
+VOQImplementInterface(VOQICldExcavation, VOQBaseUnknown)
