@@ -1,0 +1,3 @@
+#include "VOQITrnRefineTerrain.h"
+
+VOQImplementInterface(VOQITrnRefineTerrain, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIGSMDirection.h"
+
+VOQImplementInterface(VOQIGSMDirection, VOQBaseUnknown)
