@@ -242,7 +242,10 @@ struct VOQGreedyTinBuilder::Work
 
     // Runs f(c) for every chunk c in [0, chunks), in order on this thread when they are
     // few, else on the helpers too.
-    void RunChunks(std::size_t chunks, const std::function<void(std::size_t)>& f)
+    // The callable is only wrapped (by reference, without allocation) for the helpers:
+    // the many small calls of the insertions stay plain loops.
+    template <class F>
+    void RunChunks(std::size_t chunks, F&& f)
     {
         if (chunks < kMinParallelChunks)
         {
@@ -250,7 +253,7 @@ struct VOQGreedyTinBuilder::Work
                 f(c);
             return;
         }
-        ForChunks(chunks, f);
+        ForChunks(chunks, std::function<void(std::size_t)>(std::ref(f)));
     }
 
     // Runs f(c) for every chunk c in [0, chunks), on the helpers and this thread.
@@ -771,18 +774,32 @@ struct VOQGreedyTinBuilder::Work
     // (all with the new vertex at position 2) Delaunay. Answers the new vertex.
     std::int32_t Insert(std::int32_t s, std::int32_t t)
     {
-        const double qx = rec[s].x, qy = rec[s].y;
-        int zeros = 0, zeroEdge = 0;
+        int o[3];
+        Sides(s, t, o);
+        return Insert(s, t, o);
+    }
+
+    // Exact side of sample s for each edge of triangle t (+1 inside, 0 on it, -1 outside).
+    void Sides(std::int32_t s, std::int32_t t, int o[3]) const
+    {
         for (int k = 0; k < 3; ++k)
         {
             const std::int32_t e = 3 * t + k;
             const std::int32_t a = vert[e], b = vert[Next(e)];
-            if (Orient(vx[a], vy[a], vx[b], vy[b], qx, qy) == 0)
+            o[k] = Orient(vx[a], vy[a], vx[b], vy[b], rec[s].x, rec[s].y);
+        }
+    }
+
+    // Insert with the sides o of s for the edges of t already known (none negative).
+    std::int32_t Insert(std::int32_t s, std::int32_t t, const int o[3])
+    {
+        int zeros = 0, zeroEdge = 0;
+        for (int k = 0; k < 3; ++k)
+            if (o[k] == 0)
             {
                 ++zeros;
                 zeroEdge = k;
             }
-        }
         if (zeros > 1)
             throw std::logic_error("VOQGreedyTinBuilder: inserted sample on a vertex");
         const std::int32_t p = AddVertex(s);
@@ -1041,7 +1058,7 @@ struct VOQGreedyTinBuilder::Work
         // Pass 1: the triangle and error of every sample. Consecutive samples are mostly
         // in the same triangle (Z order), so the figures of the current triangle are
         // kept in registers and written back when the walk leaves it.
-        const std::function<void(std::size_t)> classify = [&](std::size_t c) {
+        const auto classify = [&](std::size_t c) {
             const double* rx = rayX.data();
             const double* ry = rayY.data();
             const double* ax = slopeX.data();
@@ -1176,7 +1193,7 @@ struct VOQGreedyTinBuilder::Work
         }
 
         // Pass 2: the samples of each new triangle, contiguous at the end of the pool.
-        const std::function<void(std::size_t)> scatter = [&](std::size_t c) {
+        const auto scatter = [&](std::size_t c) {
             std::int32_t* out = pool.data();
             std::size_t* at = chunkPos.data() + c * k;
             const std::uint32_t* to = movingTo.data();
@@ -1223,7 +1240,7 @@ struct VOQGreedyTinBuilder::Work
         std::vector<std::int32_t> of;
         ReserveHuge(of, n);
         of.resize(n);
-        const std::function<void(std::size_t)> locate = [&](std::size_t c) {
+        const auto locate = [&](std::size_t c) {
             std::int32_t t = 0;
             for (std::size_t q = c * kChunk, hi = std::min(n, q + kChunk); q < hi; ++q)
             {
@@ -1301,19 +1318,16 @@ struct VOQGreedyTinBuilder::Work
             const std::int32_t s = tri[t].worst;
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.
-            for (int k = 0; k < 3; ++k)
+            int o[3];
+            Sides(s, t, o);
+            if (o[0] < 0 || o[1] < 0 || o[2] < 0)
             {
-                const std::int32_t e = 3 * t + k;
-                const std::int32_t a = vert[e], b = vert[Next(e)];
-                if (Orient(vx[a], vy[a], vx[b], vy[b], rec[s].x, rec[s].y) < 0)
-                {
-                    Unlink(s, t);
-                    Rescan(t);
-                    t = Locate(rec[s].x, rec[s].y, t);
-                    break;
-                }
+                Unlink(s, t);
+                Rescan(t);
+                t = Locate(rec[s].x, rec[s].y, t);
+                Sides(s, t, o);
             }
-            const std::int32_t p = Insert(s, t);
+            const std::int32_t p = Insert(s, t, o);
             work += Distribute(p);
             ++insertions;
             if (work >= kPollWork && Poll(GreedyFraction()))
