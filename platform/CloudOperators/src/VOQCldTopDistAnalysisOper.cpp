@@ -1,0 +1,505 @@
+#include "VOQCldTopDistAnalysisOper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+
+#include "VOQBody.h"
+#include "VOQCldBody.h"
+#include "VOQCldDistanceAttr.h"
+#include "VOQCldPolygon.h"
+#include "VOQCldScan.h"
+#include "VOQFaultPoints.h"
+#include "VOQGeoFactoryProtected.h"
+#include "VOQMeshDistanceQuery.h"
+#include "VOQTriangleSoup.h"
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
+bool Finite(const Vec& a) { return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]); }
+
+std::mutex g_lastMutex;
+VOQCldTopDistAnalysisOper::Settings g_lastSettings;
+
+// Takes a geometry off its factory (results that nobody asked for).
+void Discard(VOQGeometry* geometry) {
+  if (geometry && geometry->GetFactory()) geometry->GetFactory()->Remove(geometry, 0);
+}
+
+int ActiveTriangles(const VOQCldBody& body) {
+  VOQListPtrVOQCldCell cells;
+  body.GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
+  int n = 0;
+  for (VOQCldCell* cell : cells) {
+    auto* polygon = static_cast<VOQCldPolygon*>(cell);
+    for (int t = 1; t <= polygon->GetNbTriangles(1); ++t)
+      if (polygon->IsTriangleActive(t)) ++n;
+  }
+  return n;
+}
+
+// Appends the active triangles of a polygon cell to the soup; only the vertices they use.
+void AppendPolygon(const VOQCldPolygon& polygon, VOQTriangleSoup& soup) {
+  std::vector<int> index(static_cast<std::size_t>(polygon.GetNbPoints(0)) + 1, -1);
+  for (int t = 1; t <= polygon.GetNbTriangles(1); ++t) {
+    if (!polygon.IsTriangleActive(t)) continue;
+    int v[3];
+    if (FAILED(polygon.GetTriangle(t, v))) continue;
+    std::array<int, 3> tri{};
+    for (int k = 0; k < 3; ++k) {
+      int& slot = index[static_cast<std::size_t>(v[k])];
+      if (slot < 0) {
+        double xyz[3];
+        polygon.GetPoint(v[k], xyz);
+        slot = static_cast<int>(soup.vertices.size());
+        soup.vertices.push_back({xyz[0], xyz[1], xyz[2]});
+      }
+      tri[static_cast<std::size_t>(k)] = slot;
+    }
+    soup.triangles.push_back(tri);
+  }
+}
+
+void AppendBody(const VOQBody& body, VOQTriangleSoup& soup) {
+  const int base = static_cast<int>(soup.vertices.size());
+  for (int v = 1; v <= body.GetNbVertices(); ++v) {
+    VOQMathPoint p;
+    body.GetVertex(v, p);
+    soup.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
+  }
+  for (int t = 1; t <= body.GetNbTriangles(); ++t) {
+    int v[3];
+    if (SUCCEEDED(body.GetTriangle(t, v))) soup.triangles.push_back({base + v[0] - 1, base + v[1] - 1, base + v[2] - 1});
+  }
+}
+
+// The points of one source, in the order of the contract.
+void GatherPoints(VOQGeometry* geometry, double step, std::vector<double>& xyz) {
+  auto push = [&xyz](const Vec& p) {
+    if (Finite(p)) xyz.insert(xyz.end(), p.begin(), p.end());
+  };
+  if (auto* body = dynamic_cast<VOQCldBody*>(geometry)) {
+    VOQListPtrVOQCldCell cells;
+    body->GetAllCells(cells, VOQCldCell::TypeCode, 0);
+    for (VOQCldCell* cell : cells) {
+      auto* uni = dynamic_cast<VOQCldUniCell*>(cell);
+      if (!uni) continue;
+      const bool sampleSegments = step > 0.0 && cell->GetCellType() == VOQCldScan::TypeCode;
+      bool hasPrevious = false;
+      Vec previous{};
+      const int n = uni->GetNbPoints(0);
+      for (int i = 1; i <= n; ++i) {
+        if (!uni->IsPointActive(i)) continue;
+        Vec p;
+        uni->GetPoint(i, p.data());
+        if (sampleSegments && hasPrevious && Finite(p) && Finite(previous)) {
+          const Vec d = Sub(p, previous);
+          const double length = Norm(d);
+          for (double s = step; s < length; s += step) {
+            const double f = s / length;
+            push({previous[0] + f * d[0], previous[1] + f * d[1], previous[2] + f * d[2]});
+          }
+        }
+        push(p);
+        previous = p;
+        hasPrevious = true;
+      }
+    }
+  } else if (auto* solid = dynamic_cast<VOQBody*>(geometry)) {
+    for (int v = 1; v <= solid->GetNbVertices(); ++v) {
+      VOQMathPoint p;
+      solid->GetVertex(v, p);
+      push({p.GetX(), p.GetY(), p.GetZ()});
+    }
+  }
+}
+
+// Keeps the first point of each cube of side `sampling`.
+std::vector<double> Thin(const std::vector<double>& xyz, double sampling) {
+  struct Key {
+    std::int64_t i, j, k;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& c) const {
+      std::uint64_t h = static_cast<std::uint64_t>(c.i) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::uint64_t>(c.j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+      h ^= static_cast<std::uint64_t>(c.k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+      return static_cast<std::size_t>(h);
+    }
+  };
+  std::unordered_set<Key, KeyHash> seen;
+  seen.reserve(xyz.size() / 3);
+  std::vector<double> kept;
+  kept.reserve(xyz.size());
+  // Cube numbers beyond +-2^62 are clamped; such points are no measurement of a model anyway.
+  auto cube = [sampling](double v) {
+    const double c = std::floor(v / sampling);
+    return static_cast<std::int64_t>(std::clamp(c, -4.6e18, 4.6e18));
+  };
+  for (std::size_t p = 0; p + 2 < xyz.size(); p += 3) {
+    if (seen.insert({cube(xyz[p]), cube(xyz[p + 1]), cube(xyz[p + 2])}).second)
+      kept.insert(kept.end(), xyz.begin() + static_cast<std::ptrdiff_t>(p), xyz.begin() + static_cast<std::ptrdiff_t>(p + 3));
+  }
+  return kept;
+}
+
+// Closest point of triangle (a, b, c) to p (Ericson, Real-Time Collision Detection, 5.1.5).
+Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
+  const Vec ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
+  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const Vec bp = Sub(p, b);
+  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) {
+    const double v = d1 / (d1 - d3);
+    return {a[0] + v * ab[0], a[1] + v * ab[1], a[2] + v * ab[2]};
+  }
+  const Vec cp = Sub(p, c);
+  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) {
+    const double w = d2 / (d2 - d6);
+    return {a[0] + w * ac[0], a[1] + w * ac[1], a[2] + w * ac[2]};
+  }
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+    const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+    return {b[0] + w * (c[0] - b[0]), b[1] + w * (c[1] - b[1]), b[2] + w * (c[2] - b[2])};
+  }
+  const double denom = 1.0 / (va + vb + vc);
+  const double v = vb * denom, w = vc * denom;
+  return {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
+}
+
+// The orthogonality test of OnlyOrtho over the target mesh: unit normals and the triangles
+// around each vertex.
+class OrthogonalityTest {
+ public:
+  explicit OrthogonalityTest(const VOQTriangleSoup& soup) : soup_(soup) {
+    normals_.resize(soup.triangles.size());
+    std::vector<int> count(soup.vertices.size() + 1, 0);
+    for (std::size_t t = 0; t < soup.triangles.size(); ++t) {
+      const auto& tri = soup.triangles[t];
+      const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
+      const double len = Norm(n);
+      normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
+      for (int v : tri) ++count[static_cast<std::size_t>(v) + 1];
+    }
+    for (std::size_t v = 1; v < count.size(); ++v) count[v] += count[v - 1];
+    start_ = count;
+    around_.resize(static_cast<std::size_t>(count.back()));
+    for (std::size_t t = 0; t < soup.triangles.size(); ++t)
+      for (int v : soup.triangles[t]) around_[static_cast<std::size_t>(count[static_cast<std::size_t>(v)]++)] = static_cast<int>(t);
+  }
+
+  // p the point, q its nearest point on triangle `hit`.
+  bool IsOrthogonal(const Vec& p, const Vec& q, int hit, double accuracy) const {
+    const Vec o = Sub(p, q);
+    const double length = Norm(o);
+    const double tolerance = std::max(accuracy, 1e-9 * (length + 1.0));
+    if (length <= tolerance) return true;
+    if (Lateral(o, hit) <= tolerance) return true;
+    for (int v : soup_.triangles[static_cast<std::size_t>(hit)]) {
+      for (int k = start_[static_cast<std::size_t>(v)]; k < start_[static_cast<std::size_t>(v) + 1]; ++k) {
+        const int t = around_[static_cast<std::size_t>(k)];
+        if (t == hit || Lateral(o, t) > tolerance) continue;
+        // The projection of p onto the plane of t must fall on t, within the tolerance.
+        const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
+        const Vec& n = normals_[static_cast<std::size_t>(t)];
+        const double h = Dot(Sub(p, V(tri[0])), n);
+        const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
+        const Vec c = ClosestOnTriangle(projection, V(tri[0]), V(tri[1]), V(tri[2]));
+        if (Norm(Sub(projection, c)) <= tolerance) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const Vec& V(int v) const { return soup_.vertices[static_cast<std::size_t>(v)]; }
+  // The part of offset o across the normal of triangle t (its length when t is degenerate).
+  double Lateral(const Vec& o, int t) const {
+    const Vec& n = normals_[static_cast<std::size_t>(t)];
+    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Norm(o);
+    return Norm(Cross(o, n));
+  }
+  const VOQTriangleSoup& soup_;
+  std::vector<Vec> normals_;
+  std::vector<int> start_;
+  std::vector<int> around_;
+};
+
+}  // namespace
+
+VOQCldTopDistAnalysisOper::VOQCldClassifier::~VOQCldClassifier() = default;
+
+struct VOQCldTopDistAnalysisOper::Impl {
+  std::vector<VOQGeometry_var> sources, targets;
+  bool sourcesSet = false, targetsSet = false;
+  VOQCldDistAnalysisRes record;
+  VOQCldBody* result = nullptr;  // in its factory; ours until GetResult answers it
+  bool resultTaken = false;
+  std::vector<VOQCldBody*> tessel;  // likewise until GetTessel answers them
+  bool tesselTaken = false;
+
+  void DropResults() {
+    if (!resultTaken) Discard(result);
+    if (!tesselTaken)
+      for (VOQCldBody* body : tessel) Discard(body);
+    result = nullptr;
+    resultTaken = false;
+    tessel.clear();
+    tesselTaken = false;
+    record.Init();
+  }
+};
+
+VOQCldTopDistAnalysisOper::VOQCldTopDistAnalysisOper() : impl_(std::make_unique<Impl>()) {}
+
+VOQCldTopDistAnalysisOper::~VOQCldTopDistAnalysisOper() {
+  impl_->DropResults();
+  std::lock_guard<std::mutex> lock(g_lastMutex);
+  g_lastSettings = settings_;
+}
+
+VOQCldTopDistAnalysisOper::Settings VOQCldTopDistAnalysisOper::GetLastSettings() {
+  std::lock_guard<std::mutex> lock(g_lastMutex);
+  return g_lastSettings;
+}
+
+void VOQCldTopDistAnalysisOper::SetClassifier(VOQCldClassifier* classifier) {
+  classifier_ = classifier;
+  settings_.hasClassifier = classifier != nullptr;
+}
+void VOQCldTopDistAnalysisOper::SetAccuracy(double accuracy) { settings_.accuracy = accuracy; }
+void VOQCldTopDistAnalysisOper::SetSampling(double sampling) { settings_.sampling = sampling; }
+void VOQCldTopDistAnalysisOper::SetThreshold(double threshold) { settings_.threshold = threshold; }
+void VOQCldTopDistAnalysisOper::SetOnlyOrtho(int onlyOrtho) { settings_.onlyOrtho = onlyOrtho; }
+void VOQCldTopDistAnalysisOper::SetAbsolute(int absolute) { settings_.absolute = absolute; }
+void VOQCldTopDistAnalysisOper::SetStep(double step) { settings_.step = step; }
+void VOQCldTopDistAnalysisOper::SetType(int type) { settings_.type = type; }
+void VOQCldTopDistAnalysisOper::SetNormal(int normal) { settings_.normal = normal; }
+void VOQCldTopDistAnalysisOper::SetDirection(double x, double y, double z) {
+  settings_.direction = {x, y, z};
+  settings_.directionSet = true;
+}
+
+HRESULT VOQCldTopDistAnalysisOper::SetListSources(const VOQListPtrVOQGeometry& sources) {
+  if (VOQFaultPoints::Hit("VOQCldTopDistAnalysisOper::SetListSources")) return E_FAIL;
+  if (sources.Size() == 0) return E_INVALIDARG;
+  std::vector<VOQGeometry_var> kept;
+  for (VOQGeometry* g : sources) {
+    if (!dynamic_cast<VOQCldBody*>(g) && !dynamic_cast<VOQBody*>(g)) return E_INVALIDARG;
+    kept.emplace_back(g);
+  }
+  impl_->sources = std::move(kept);
+  impl_->sourcesSet = true;
+  settings_.nbSources = sources.Size();
+  return S_OK;
+}
+
+HRESULT VOQCldTopDistAnalysisOper::SetListTargets(const VOQListPtrVOQGeometry& targets) {
+  if (VOQFaultPoints::Hit("VOQCldTopDistAnalysisOper::SetListTargets")) return E_FAIL;
+  if (targets.Size() == 0) return E_INVALIDARG;
+  std::vector<VOQGeometry_var> kept;
+  for (VOQGeometry* g : targets) {
+    if (auto* cloud = dynamic_cast<VOQCldBody*>(g)) {
+      if (ActiveTriangles(*cloud) == 0) return E_INVALIDARG;
+    } else if (auto* body = dynamic_cast<VOQBody*>(g)) {
+      if (body->GetNbTriangles() == 0) return E_INVALIDARG;
+    } else {
+      return E_INVALIDARG;
+    }
+    kept.emplace_back(g);
+  }
+  impl_->targets = std::move(kept);
+  impl_->targetsSet = true;
+  settings_.nbTargets = targets.Size();
+  return S_OK;
+}
+
+HRESULT VOQCldTopDistAnalysisOper::Compute() {
+  ++settings_.nbComputes;
+  Impl& m = *impl_;
+  m.DropResults();
+  if (!m.sourcesSet || !m.targetsSet) return E_UNEXPECTED;
+  const Settings& s = settings_;
+  const bool alongNormal = s.normal != 0;
+  const Vec direction = s.direction;
+  const double directionLength = Norm(direction);
+  if (!std::isfinite(s.accuracy) || s.accuracy < 0 || !std::isfinite(s.sampling) || !std::isfinite(s.threshold) ||
+      !std::isfinite(s.step) || (s.type != 1 && s.type != 2))
+    return E_INVALIDARG;
+  if (!alongNormal && (!Finite(direction) || !(directionLength > 0) || !std::isfinite(directionLength)))
+    return E_INVALIDARG;
+  if (VOQFaultPoints::Hit("VOQCldTopDistAnalysisOper::Compute")) return E_FAIL;
+
+  VOQGeoFactoryProtected* factory =
+      VOQGeoFactoryProtected::GetFactoryProtectedInterface(m.sources.front()->GetFactory());
+  if (!factory) return E_FAIL;
+
+  try {
+    // The targets as one mesh; topological targets are tessellated into cloud bodies too.
+    VOQTriangleSoup soup;
+    for (const VOQGeometry_var& target : m.targets) {
+      if (auto* cloud = dynamic_cast<VOQCldBody*>(target.get())) {
+        VOQListPtrVOQCldCell cells;
+        cloud->GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
+        for (VOQCldCell* cell : cells) AppendPolygon(*static_cast<VOQCldPolygon*>(cell), soup);
+      } else if (auto* body = dynamic_cast<VOQBody*>(target.get())) {
+        const std::size_t firstVertex = soup.vertices.size(), firstTriangle = soup.triangles.size();
+        AppendBody(*body, soup);
+        VOQGeoFactoryProtected* own = VOQGeoFactoryProtected::GetFactoryProtectedInterface(body->GetFactory());
+        VOQCldBody* tessel = own ? own->CreateCldBody(body) : nullptr;
+        VOQCldPolygon* polygon = tessel ? own->CreateCldPolygon(tessel) : nullptr;
+        if (!polygon) {
+          Discard(tessel);
+          m.DropResults();
+          return E_FAIL;
+        }
+        m.tessel.push_back(tessel);
+        std::vector<double> xyz;
+        for (std::size_t v = firstVertex; v < soup.vertices.size(); ++v)
+          xyz.insert(xyz.end(), soup.vertices[v].begin(), soup.vertices[v].end());
+        std::vector<int> vertices;
+        for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
+          for (int v : soup.triangles[t]) vertices.push_back(v - static_cast<int>(firstVertex) + 1);
+        polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(),
+                                       static_cast<int>(vertices.size() / 3), vertices.data());
+        polygon->Complete();
+        tessel->AddCell(polygon);
+        tessel->Complete();
+      }
+    }
+    if (soup.triangles.empty() || !soup.Validate().empty()) {
+      m.DropResults();
+      return E_FAIL;
+    }
+    const VOQMeshDistanceQuery query(soup);
+
+    // The candidate points: gathered, thinned, classified.
+    std::vector<double> points;
+    for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, points);
+    if (points.empty()) {
+      m.DropResults();
+      return E_FAIL;
+    }
+    if (s.sampling > 0) points = Thin(points, s.sampling);
+    if (classifier_) {
+      std::size_t kept = 0;
+      for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
+        if (!classifier_->Accept(&points[p])) continue;
+        std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(p), 3, points.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += 3;
+      }
+      points.resize(kept);
+    }
+    const std::size_t n = points.size() / 3;
+    m.record.SetNbCandidates(static_cast<int>(n));
+
+    // The measures.
+    std::vector<double> measure(n), foot(3 * n);
+    std::vector<int> triangle(n, -1);
+    VOQMeshDistanceQuery::Options options;
+    options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
+    VOQMeshDistanceQuery::BatchOutput out;
+    out.signedDistance = measure;
+    out.point = foot;
+    out.triangle = triangle;
+    if (alongNormal) {
+      query.NearestBatch(points, options, out);
+    } else {
+      const std::vector<double> unit{direction[0] / directionLength, direction[1] / directionLength,
+                                     direction[2] / directionLength};
+      query.AlongLineBatch(points, unit, options, out);
+      // The line's parameter runs from the point to its hit; the distance runs from the hit.
+      for (double& d : measure) d = -d;
+    }
+    std::unique_ptr<OrthogonalityTest> ortho;
+    if (alongNormal && s.onlyOrtho) ortho = std::make_unique<OrthogonalityTest>(soup);
+
+    std::vector<std::size_t> kept;
+    kept.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (triangle[i] < 0) continue;
+      if (ortho) {
+        const Vec p{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+        const Vec q{foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]};
+        if (!ortho->IsOrthogonal(p, q, triangle[i], s.accuracy)) continue;
+      }
+      kept.push_back(i);
+    }
+    std::vector<double> distances(kept.size());
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      distances[k] = s.absolute ? std::fabs(measure[kept[k]]) : measure[kept[k]];
+    m.record.SetFromDistances(distances.data(), static_cast<int>(distances.size()));
+    if (kept.empty()) return S_OK;
+
+    // The result body: the measured points with their distances, and the deviation vectors.
+    VOQCldBody* body = factory->CreateCldBody(m.sources.front().get());
+    VOQCldCloud* cloud = body ? factory->CreateCldCloud(body) : nullptr;
+    VOQCldVectors* vectors = cloud && s.type == 2 ? factory->CreateCldVectors(body) : nullptr;
+    auto* attribute = cloud ? dynamic_cast<VOQCldDistanceAttr*>(VOQZEKAttribute::CreateAttribute(&VOQCldDistanceAttr::_UAID)) : nullptr;
+    if (!cloud || (s.type == 2 && !vectors) || !attribute) {
+      if (attribute) attribute->Release();
+      Discard(body);
+      m.DropResults();
+      return E_FAIL;
+    }
+    for (std::size_t i : kept) cloud->AddPoint(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    attribute->Assign(std::move(distances));
+    if (!cloud->PutAttribute(attribute)) attribute->Release();
+    cloud->Complete();
+    body->AddCell(cloud);
+    if (vectors) {
+      for (std::size_t k = 0; k < kept.size(); ++k) {
+        const std::size_t i = kept[k];
+        const float origin[3] = {static_cast<float>(points[3 * i]), static_cast<float>(points[3 * i + 1]),
+                                 static_cast<float>(points[3 * i + 2])};
+        const float vector[3] = {static_cast<float>(foot[3 * i] - points[3 * i]),
+                                 static_cast<float>(foot[3 * i + 1] - points[3 * i + 1]),
+                                 static_cast<float>(foot[3 * i + 2] - points[3 * i + 2])};
+        vectors->AddVector(origin, vector, measure[i] >= 0 ? 1 : 0);
+      }
+      vectors->Complete();
+      body->AddCell(vectors);
+    }
+    body->Complete();
+    m.result = body;
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    m.DropResults();
+    return E_FAIL;
+  } catch (const std::invalid_argument&) {
+    m.DropResults();
+    return E_FAIL;
+  }
+}
+
+VOQCldBody* VOQCldTopDistAnalysisOper::GetResult(VOQCldDistAnalysisRes& record) {
+  record = impl_->record;
+  impl_->resultTaken = true;
+  return impl_->result;
+}
+
+void VOQCldTopDistAnalysisOper::GetTessel(VOQListPtrVOQGeometry& tessel) {
+  for (VOQCldBody* body : impl_->tessel) tessel.Append(body);
+  impl_->tesselTaken = true;
+}
