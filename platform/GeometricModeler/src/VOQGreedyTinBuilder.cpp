@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -65,22 +66,38 @@ inline std::uint32_t Spread(std::uint32_t v)
     return v;
 }
 
-// Reserves room for n elements in v and asks the kernel to back it with huge pages: the
-// large arrays are read in an order that a page table of 4 KiB pages serves badly (a
-// TLB miss per few samples). Only untouched memory gets huge pages at once, which is
-// why this is done before the elements are written.
+// Asks the kernel to back [p, p + bytes) with huge pages: the large arrays are read in
+// an order that a page table of 4 KiB pages serves badly (a TLB miss per few samples).
+// Only untouched memory gets huge pages at once, hence the advice before any write.
+void AdviseHuge(const void* p, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1), to = (begin + bytes) & ~(kHuge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+// Reserves room for n elements in v, in huge pages.
 template <class T>
 void ReserveHuge(std::vector<T>& v, std::size_t n)
 {
     v.reserve(n);
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-    const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
-    const std::uintptr_t end = begin + v.capacity() * sizeof(T);
-    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1), to = end & ~(kHuge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+    AdviseHuge(v.data(), v.capacity() * sizeof(T));
+}
+
+// n elements left uninitialised (pages are only committed when written), in huge pages.
+template <class T>
+std::unique_ptr<T[]> AllocateHuge(std::size_t n)
+{
+    std::unique_ptr<T[]> p = std::make_unique_for_overwrite<T[]>(n);
+    AdviseHuge(p.get(), n * sizeof(T));
+    return p;
 }
 
 std::invalid_argument SampleError(std::size_t i, const char* what)
@@ -165,7 +182,8 @@ struct VOQGreedyTinBuilder::Work
     std::int32_t lastWritten = kNone;
 
     // Sample pool and its spare buffer for compaction.
-    std::vector<std::int32_t> pool, spare;
+    std::unique_ptr<std::int32_t[]> pool, spare;
+    std::size_t poolCap = 0, spareCap = 0;
     std::size_t poolEnd = 0;
 
     std::vector<Entry> queue;
@@ -184,7 +202,8 @@ struct VOQGreedyTinBuilder::Work
     std::vector<double> chunkErr;
     std::vector<std::size_t> chunkPos;
     std::vector<std::size_t> rangeFirst;  // position of each gathered range in the sequence
-    std::vector<std::uint32_t> movingTo;  // new triangle (index into fan) of each gathered sample
+    std::unique_ptr<std::uint32_t[]> movingTo;  // new triangle (index into fan) of each gathered sample
+    std::size_t movingCap = 0;
 
     // Progress.
     std::size_t work = 0;
@@ -886,7 +905,7 @@ struct VOQGreedyTinBuilder::Work
         chunkWorst.assign(chunks, kNone);
         chunkErr.assign(chunks, 0.0);
         chunkAbove.assign(chunks, 0);
-        const std::int32_t* ids = pool.data() + d.start;
+        const std::int32_t* ids = pool.get() + d.start;
         RunChunks(chunks, [&](std::size_t c) {
             std::int32_t w = kNone, count = 0;
             double we = 0.0;
@@ -939,24 +958,22 @@ struct VOQGreedyTinBuilder::Work
     // triangles and the gathered ones) are copied to the spare buffer, which becomes the pool.
     void Reserve(std::size_t m)
     {
-        if (poolEnd + m <= pool.size())
+        if (poolEnd + m <= poolCap)
             return;
         std::size_t live = 0;
         for (const TriangleData& d : tri)
             live += static_cast<std::size_t>(d.count);
         for (const Range& r : gathered)
             live += static_cast<std::size_t>(r.count);
-        const std::size_t need = std::max(pool.size(), 4 * (live + m));
-        if (spare.size() < need)
+        const std::size_t need = std::max(poolCap, 4 * (live + m));
+        if (spareCap < need)
         {
-            spare = {};
-            ReserveHuge(spare, need);
-            spare.resize(need);
+            spare = AllocateHuge<std::int32_t>(need);
+            spareCap = need;
         }
         std::size_t end = 0;
         auto move = [&](std::size_t& start, std::int32_t count) {
-            std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(start), count,
-                        spare.begin() + static_cast<std::ptrdiff_t>(end));
+            std::copy_n(pool.get() + start, count, spare.get() + end);
             start = end;
             end += static_cast<std::size_t>(count);
         };
@@ -964,9 +981,8 @@ struct VOQGreedyTinBuilder::Work
             move(d.start, d.count);
         for (Range& r : gathered)
             move(r.start, r.count);
-        pool.swap(spare);
-        if (pool.size() < need)
-            pool.resize(need);
+        std::swap(pool, spare);
+        std::swap(poolCap, spareCap);
         poolEnd = end;
     }
 
@@ -1034,11 +1050,10 @@ struct VOQGreedyTinBuilder::Work
             total += static_cast<std::size_t>(gathered[r].count);
         }
         rangeFirst[gathered.size()] = total;
-        if (movingTo.size() < total)
+        if (movingCap < total)
         {
-            movingTo = {};
-            ReserveHuge(movingTo, total);
-            movingTo.resize(total);
+            movingTo = AllocateHuge<std::uint32_t>(total);
+            movingCap = total;
         }
         // Room for the new ranges now, so that the gathered ranges stay where pass 2 reads them.
         Reserve(total);
@@ -1067,7 +1082,7 @@ struct VOQGreedyTinBuilder::Work
             std::int32_t* worst = chunkWorst.data() + c * k;
             std::int32_t* above = chunkAbove.data() + c * k;
             double* err = chunkErr.data() + c * k;
-            std::uint32_t* to = movingTo.data();
+            std::uint32_t* to = movingTo.get();
             const double* it = invTol.empty() ? nullptr : invTol.data();
             const std::size_t lo = c * kChunk, hi = std::min(total, lo + kChunk);
             std::size_t r = static_cast<std::size_t>(std::upper_bound(rangeFirst.begin(), rangeFirst.end(), lo) -
@@ -1077,7 +1092,7 @@ struct VOQGreedyTinBuilder::Work
             double curErr = 0.0, curAx = ax[0], curAy = ay[0];
             for (std::size_t g = lo; g < hi; ++r)
             {
-                const std::int32_t* ids = pool.data() + gathered[r].start;
+                const std::int32_t* ids = pool.get() + gathered[r].start;
                 const std::size_t first = rangeFirst[r];
                 const std::size_t end = std::min(hi, rangeFirst[r + 1]);
                 for (; g < end; ++g)
@@ -1194,9 +1209,9 @@ struct VOQGreedyTinBuilder::Work
 
         // Pass 2: the samples of each new triangle, contiguous at the end of the pool.
         const auto scatter = [&](std::size_t c) {
-            std::int32_t* out = pool.data();
+            std::int32_t* out = pool.get();
             std::size_t* at = chunkPos.data() + c * k;
-            const std::uint32_t* to = movingTo.data();
+            const std::uint32_t* to = movingTo.get();
             const std::size_t lo = c * kChunk, hi = std::min(total, lo + kChunk);
             std::size_t r = static_cast<std::size_t>(std::upper_bound(rangeFirst.begin(), rangeFirst.end(), lo) -
                                                      rangeFirst.begin()) - 1;
@@ -1204,7 +1219,7 @@ struct VOQGreedyTinBuilder::Work
             std::size_t curPos = at[0];
             for (std::size_t g = lo; g < hi; ++r)
             {
-                const std::int32_t* ids = pool.data() + gathered[r].start;
+                const std::int32_t* ids = pool.get() + gathered[r].start;
                 const std::size_t first = rangeFirst[r];
                 const std::size_t end = std::min(hi, rangeFirst[r + 1]);
                 for (; g < end; ++g)
@@ -1282,8 +1297,8 @@ struct VOQGreedyTinBuilder::Work
             d.count = 0;
         }
         // Room for the re-assignments before the first compaction.
-        ReserveHuge(pool, std::max<std::size_t>(4 * live, 1024));
-        pool.assign(std::max<std::size_t>(4 * live, 1024), kNone);
+        poolCap = std::max<std::size_t>(4 * live, 1024);
+        pool = AllocateHuge<std::int32_t>(poolCap);
         for (std::size_t q = 0; q < n; ++q)
             if (of[q] != kNone)
             {
@@ -1350,7 +1365,7 @@ struct VOQGreedyTinBuilder::Work
                 double ox, oy, oh, ax, ay;
                 Plane(static_cast<std::int32_t>(t), ox, oy, oh, ax, ay);
                 const TriangleData& d = tri[t];
-                const std::int32_t* ids = pool.data() + d.start;
+                const std::int32_t* ids = pool.get() + d.start;
                 for (std::int32_t u = 0; u < d.count; ++u)
                 {
                     const SampleRecord& s = rec[ids[u]];
