@@ -1,5 +1,7 @@
 #pragma once
 // Resolutions of the cloud modeler: the distances under which two positions are one.
+#include "VOQTolerance.h"
+
 class VOQGeoFactory;
 
 class VOQCldTolerance {
@@ -9,4 +11,7 @@ class VOQCldTolerance {
   // to a vertex). The stand-in's factories all model at the standard scale, where it is
   // 0.001 mm; a null factory answers the same.
   static double ResolutionG0(const VOQGeoFactory* factory);
+  // The tolerance object of the geometry of `factory`: at the standard scale, resolution and
+  // tolerance lengths of 0.001 mm and no error; a null factory answers the same.
+  static const VOQTolerance& GetTolerance(const VOQGeoFactory* factory);
 };
