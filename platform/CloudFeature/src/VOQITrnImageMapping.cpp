@@ -1,0 +1,3 @@
+#include "VOQITrnImageMapping.h"
+
+VOQImplementInterface(VOQITrnImageMapping, VOQBaseUnknown)

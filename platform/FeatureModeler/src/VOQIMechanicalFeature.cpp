@@ -1,0 +1,3 @@
+#include "VOQIMechanicalFeature.h"
+
+VOQImplementInterface(VOQIMechanicalFeature, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIMmiGlobalDispatcher.h"
+
+VOQImplementInterface(VOQIMmiGlobalDispatcher, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIMmiGlobalListener.h"
+
+VOQImplementInterface(VOQIMmiGlobalListener, VOQBaseUnknown)

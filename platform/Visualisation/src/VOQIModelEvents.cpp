@@ -1,0 +1,3 @@
+#include "VOQIModelEvents.h"
+
+VOQImplementInterface(VOQIModelEvents, VOQBaseUnknown)

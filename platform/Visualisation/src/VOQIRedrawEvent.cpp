@@ -1,0 +1,3 @@
+#include "VOQIRedrawEvent.h"
+
+VOQImplementInterface(VOQIRedrawEvent, VOQBaseUnknown)
