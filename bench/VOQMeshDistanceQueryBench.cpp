@@ -2,13 +2,19 @@
 // (199,712 triangles, 1 m spacing, noisy heights), one core.
 // Target: at least 1,000,000 points per second and less than 1 GB of memory.
 //
-// Counters: items_per_second (points per second), build_s (tree construction),
-// peak_rss_MB (the process's peak resident memory so far), measured (points answered).
-// Cases: points in random order, the same points in scan order (row by row, as a survey or a
-// raster produces them), with a threshold, orthogonal only, and vertical line queries.
+// Counters: items_per_second (points per second), build_s (construction of the query),
+// query_MB (resident memory it takes), peak_rss_MB (the process's peak resident memory so far,
+// points and result arrays included), measured (points answered).
+// Cases: points within 0.3 m of the relief (a survey against the terrain made from it: the
+// terrain's own noise is 0.15 m) in random order; points within 2 m (two grid steps, a harder
+// search) in random order, in scan order (row by row, as a scanner or a raster produces them),
+// with a threshold of 0.5 m, orthogonal only; vertical line queries.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -49,12 +55,13 @@ VOQTriangleSoup MakeTerrain() {
   return soup;
 }
 
-// Points over the terrain's extent, within 2 m above or below a smooth surface near it.
-std::vector<double> MakePoints(bool scanOrder) {
+// Points over the terrain's extent, within `spread` (mm) above or below the smooth part of
+// its relief.
+std::vector<double> MakePoints(double spread, bool scanOrder) {
   std::mt19937_64 rng(11);
   const double extent = (kGrid - 1) * kSpacing;
   std::uniform_real_distribution<double> xy(0.0, extent);
-  std::uniform_real_distribution<double> dz(-2000.0, 2000.0);
+  std::uniform_real_distribution<double> dz(-spread, spread);
   std::vector<std::array<double, 3>> pts(kPoints);
   for (auto& p : pts) {
     p[0] = xy(rng);
@@ -80,20 +87,33 @@ double PeakRssMB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double CurrentRssMB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 struct Fixture {
   VOQTriangleSoup terrain = MakeTerrain();
   double buildSeconds = 0;
+  double queryMB = 0;  // resident memory taken by the query object
   std::unique_ptr<VOQMeshDistanceQuery> query;
-  std::vector<double> randomOrder = MakePoints(false);
-  std::vector<double> scanOrder = MakePoints(true);
+  std::vector<double> survey = MakePoints(300.0, false);
+  std::vector<double> randomOrder = MakePoints(2000.0, false);
+  std::vector<double> scanOrder = MakePoints(2000.0, true);
   std::vector<double> distance = std::vector<double>(kPoints);
   std::vector<double> signedDistance = std::vector<double>(kPoints);
   std::vector<int> triangle = std::vector<int>(kPoints);
 
   Fixture() {
+    const double before = CurrentRssMB();
     const auto t0 = std::chrono::steady_clock::now();
     query = std::make_unique<VOQMeshDistanceQuery>(terrain);
     buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    queryMB = CurrentRssMB() - before;
   }
 };
 
@@ -106,6 +126,7 @@ void Report(benchmark::State& state, std::size_t measured) {
   Fixture& f = Shared();
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPoints));
   state.counters["build_s"] = f.buildSeconds;
+  state.counters["query_MB"] = f.queryMB;
   state.counters["peak_rss_MB"] = PeakRssMB();
   state.counters["measured"] = static_cast<double>(measured);
   state.counters["triangles"] = static_cast<double>(f.query->TriangleCount());
@@ -125,6 +146,7 @@ void RunNearest(benchmark::State& state, const std::vector<double>& points, VOQM
   Report(state, measured);
 }
 
+void BM_NearestSurveyRandomOrder(benchmark::State& state) { RunNearest(state, Shared().survey, {}); }
 void BM_NearestRandomOrder(benchmark::State& state) { RunNearest(state, Shared().randomOrder, {}); }
 void BM_NearestScanOrder(benchmark::State& state) { RunNearest(state, Shared().scanOrder, {}); }
 
@@ -155,6 +177,7 @@ void BM_VerticalLineRandomOrder(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_NearestSurveyRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestScanOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestThreshold500mm)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -479,22 +479,20 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   const double magnitude = extent_ + std::max({std::abs(rd[0]), std::abs(rd[1]), std::abs(rd[2])});
   const float margin = static_cast<float>(magnitude * (4.0 / (1 << 23)));
 
-  // Pending children, nearest on top. Every node pushes at most four, and a path has fewer
-  // than 17 levels for 2^32 triangles, so 4 * 17 entries suffice.
+  // Pending children, nearest on top. Every node leaves at most three behind, and a path
+  // has fewer than 17 levels for 2^32 triangles, so 3 * 17 entries suffice.
   struct Pending {
     std::uint32_t ref;
     float d2;
   };
-  Pending stack[72];
+  Pending stack[56];
   int top = 0;
-  stack[top++] = {root_, 0.0f};
+  std::uint32_t ref = root_;
+  float bound = FloatAtLeast(best.squaredDistance);
   float d[4];
-  while (top > 0) {
-    const Pending p = stack[--top];
-    float bound = FloatAtLeast(best.squaredDistance);
-    if (p.d2 > bound) continue;
-    if (p.ref & kLeafBit) {
-      const Leaf4& leaf = leaves_[p.ref & ~kLeafBit];
+  for (;;) {
+    if (ref & kLeafBit) {
+      const Leaf4& leaf = leaves_[ref & ~kLeafBit];
       int mask = Distances(leaf.box, r, margin, bound, d) & ((1 << leaf.count) - 1);
       while (mask != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
@@ -502,22 +500,40 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
         if (static_cast<double>(d[k]) > best.squaredDistance) continue;
         Offer(triangles_[leaf.first + static_cast<std::uint32_t>(k)], q, best);
       }
-      continue;
-    }
-    const Node4& node = nodes_[p.ref];
-    int mask = Distances(node.box, r, margin, bound, d) & ((1 << node.count) - 1);
-    // Push the children in reach, farthest first so that the nearest is visited next
-    // (insertion into the top of the stack, at most four entries).
-    const int base = top;
-    while (mask != 0) {
-      const int k = __builtin_ctz(static_cast<unsigned>(mask));
-      mask &= mask - 1;
-      int j = top++;
-      while (j > base && stack[j - 1].d2 < d[k]) {
-        stack[j] = stack[j - 1];
-        --j;
+      bound = FloatAtLeast(best.squaredDistance);
+    } else {
+      const Node4& node = nodes_[ref];
+      int mask = Distances(node.box, r, margin, bound, d) & ((1 << node.count) - 1);
+      if (mask != 0) {
+        // Visit the nearest child next; leave the others on the stack, farther ones deeper
+        // (insertion into the top of the stack, at most three entries).
+        int nearest = __builtin_ctz(static_cast<unsigned>(mask));
+        for (int rest = mask & (mask - 1); rest != 0; rest &= rest - 1) {
+          const int k = __builtin_ctz(static_cast<unsigned>(rest));
+          if (d[k] < d[nearest]) nearest = k;
+        }
+        const int base = top;
+        for (int rest = mask & ~(1 << nearest); rest != 0; rest &= rest - 1) {
+          const int k = __builtin_ctz(static_cast<unsigned>(rest));
+          int j = top++;
+          while (j > base && stack[j - 1].d2 < d[k]) {
+            stack[j] = stack[j - 1];
+            --j;
+          }
+          stack[j] = {node.child[k], d[k]};
+        }
+        ref = node.child[nearest];
+        continue;
       }
-      stack[j] = {node.child[k], d[k]};
+    }
+    // Next pending child still within reach of the best.
+    for (;;) {
+      if (top == 0) return;
+      const Pending& p = stack[--top];
+      if (p.d2 <= bound) {
+        ref = p.ref;
+        break;
+      }
     }
   }
 }
