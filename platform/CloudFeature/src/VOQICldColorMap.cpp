@@ -1,0 +1,3 @@
+#include "VOQICldColorMap.h"
+
+VOQImplementInterface(VOQICldColorMap, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQICldDistAnalysis.h"
+
+VOQImplementInterface(VOQICldDistAnalysis, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQITrnDistAnalysis.h"
+
+VOQImplementInterface(VOQITrnDistAnalysis, VOQBaseUnknown)
