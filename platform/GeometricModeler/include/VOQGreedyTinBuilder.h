@@ -33,7 +33,7 @@
 // them in Z order), plus for each insertion O(k + log q) for the k samples re-assigned
 // and the q queued triangles; on terrain data k shrinks as the triangles do, about
 // O(n log m) in all for m vertices.
-// Memory: about 90 bytes per sample at the peak, plus about 150 bytes per vertex.
+// Memory: about 120 bytes per sample at the peak, plus about 150 bytes per vertex.
 // Threads: loops over many samples (set-up, the first insertions, the final measure)
 // run on up to 8 threads, in chunks of fixed size whose results are merged in order;
 // the callback is only called on the caller's thread.

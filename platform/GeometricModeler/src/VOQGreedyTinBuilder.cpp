@@ -7,11 +7,13 @@
 #include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -224,6 +226,8 @@ struct VOQGreedyTinBuilder::Work
     std::atomic<std::size_t> nextChunk{0};
     std::size_t generation = 0, busy = 0;
     bool quit = false;
+    std::mutex failureMutex;
+    std::exception_ptr failure;
 
     explicit Work(const Options& o) : options(o) {}
 
@@ -251,8 +255,7 @@ struct VOQGreedyTinBuilder::Work
             const std::function<void(std::size_t)>& f = *job;
             const std::size_t chunks = jobChunks;
             lock.unlock();
-            for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;)
-                f(c);
+            RunTaken(chunks, f);
             lock.lock();
             if (--busy == 0)
                 helperDone.notify_one();
@@ -299,10 +302,31 @@ struct VOQGreedyTinBuilder::Work
             ++generation;
         }
         helperWake.notify_all();
-        for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;)
-            f(c);
+        RunTaken(chunks, f);
         std::unique_lock<std::mutex> lock(helperMutex);
         helperDone.wait(lock, [&] { return busy == 0; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
+    }
+
+    // Takes chunks from the counter until none is left; the first error of any thread is
+    // kept for the caller, and the other chunks are skipped.
+    void RunTaken(std::size_t chunks, const std::function<void(std::size_t)>& f)
+    {
+        for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;)
+        {
+            try
+            {
+                f(c);
+            }
+            catch (...)
+            {
+                std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+                nextChunk.store(chunks);
+            }
+        }
     }
 
     double InvTol(std::int32_t q) const { return invTol.empty() ? invTol0 : invTol[static_cast<std::size_t>(q)]; }
