@@ -23,7 +23,22 @@
 //   owns the new body (it removes it from the factory when done). Null for a null factory or
 //   body, a body that is not polyhedral, or when a body or cell cannot be made.
 //   Cost O(V + T) per cell.
+//
+// CreateBasicMesh(polygon)
+//   The seed of a mesh enrichment (VOQCldBasicMesh, new, the caller deletes it): every vertex
+//   number of the polygon with its coordinates, removed vertices included, and the active
+//   triangles. Null for a null polygon, when memory is exhausted or when the fault point
+//   "VOQCldPolygonServices::CreateBasicMesh" is armed. Cost O(V + T).
+//
+// CreateBasicCloud(body)
+//   The points to enrich a mesh with (VOQCldBasicCloud, new, the caller deletes it, not
+//   prepared): the body's points (VOQCldBody::GetPointIdentifiers: the active points of its
+//   cells, in listing order) with their coordinates. Null for a null body, when memory is
+//   exhausted or when the fault point "VOQCldPolygonServices::CreateBasicCloud" is armed; a
+//   body without points gives an empty cloud. Cost O(n).
 #include "VOQBody.h"
+#include "VOQCldBasicCloud.h"
+#include "VOQCldBasicMesh.h"
 #include "VOQGeoFactoryProtected.h"
 
 class VOQCldPolygonServices {
@@ -31,4 +46,6 @@ class VOQCldPolygonServices {
   static VOQCldPolygon* GetFirstPolygon(const VOQCldBody* body);
   static HRESULT ExtractActivePolygon(VOQCldPolygon* polygon, VOQCldPolygon*& extracted);
   static VOQCldBody* CreateCldBodyFromBodyPH(VOQGeoFactoryProtected* factory, VOQBody* body);
+  static VOQCldBasicMesh* CreateBasicMesh(VOQCldPolygon* polygon);
+  static VOQCldBasicCloud* CreateBasicCloud(VOQCldBody* body);
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
 #include <vector>
+
+#include "VOQFaultPoints.h"
 
 namespace {
 // Copies point data of vertex v of `from` onto the new vertex w of `to`.
@@ -145,4 +149,44 @@ VOQCldBody* VOQCldPolygonServices::CreateCldBodyFromBodyPH(VOQGeoFactoryProtecte
   }
   cloud->Complete();
   return cloud;
+}
+
+VOQCldBasicMesh* VOQCldPolygonServices::CreateBasicMesh(VOQCldPolygon* polygon) {
+  if (!polygon || VOQFaultPoints::Hit("VOQCldPolygonServices::CreateBasicMesh")) return nullptr;
+  try {
+    auto mesh = std::make_unique<VOQCldBasicMesh>();
+    const int nv = polygon->GetNbPoints(0);
+    mesh->vertices.resize(static_cast<std::size_t>(nv));
+    for (int i = 1; i <= nv; ++i) polygon->GetPoint(i, mesh->vertices[static_cast<std::size_t>(i - 1)].data());
+    const int nt = polygon->GetNbTriangles(1);
+    mesh->triangles.reserve(static_cast<std::size_t>(polygon->GetNbTriangles(0)));
+    for (int t = 1; t <= nt; ++t) {
+      int v[3];
+      if (!polygon->IsTriangleActive(t) || FAILED(polygon->GetTriangle(t, v))) continue;
+      mesh->triangles.push_back({v[0] - 1, v[1] - 1, v[2] - 1});
+    }
+    return mesh.release();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+VOQCldBasicCloud* VOQCldPolygonServices::CreateBasicCloud(VOQCldBody* body) {
+  if (!body || VOQFaultPoints::Hit("VOQCldPolygonServices::CreateBasicCloud")) return nullptr;
+  int count = 0;
+  int* ids = nullptr;
+  double* xyz = nullptr;
+  try {
+    auto cloud = std::make_unique<VOQCldBasicCloud>();
+    if (SUCCEEDED(body->GetPointIdentifiers(count, ids)) && count > 0 &&
+        SUCCEEDED(body->GetPointsCoordinates(count, ids, xyz)) && xyz)
+      for (int i = 0; i < count; ++i) cloud->AddPoint({xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
+    delete[] ids;
+    delete[] xyz;
+    return cloud.release();
+  } catch (const std::bad_alloc&) {
+    delete[] ids;
+    delete[] xyz;
+    return nullptr;
+  }
 }
