@@ -8,6 +8,7 @@
 // ("VOQCivilFeatureServices::InstanciateFeature" ...) is armed; outputs are then untouched.
 #include "VOQBaseUnknown.h"
 #include "VOQIContainer.h"
+#include "VOQIPLMNavReference.h"
 #include "VOQIPLMNavRepReference.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQISpecAttrKey.h"
@@ -33,6 +34,9 @@ class VOQCivilFeatureServices {
   // The representation reference of the document that holds the feature; null when the
   // feature has no document.
   static VOQIPLMNavRepReference_var GetPLMNavRepReferenceFromFeature(const VOQISpecObject_var& feature);
+  // The PLM reference that the document holding the feature represents (through the
+  // document's VOQILinkableObject); null when the feature has no document.
+  static VOQIPLMNavReference_var GetPLMNavReferenceFromFeature(const VOQISpecObject_var& feature);
   // The applicative container `name` of a representation reference, made on first request.
   static HRESULT GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,
                                    VOQIContainer_var& container);

@@ -3,6 +3,7 @@
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQFeatureAttributes.h"
+#include "VOQILinkableObject.h"
 #include "VOQIParmAsStored.h"
 #include "VOQZvrAttributeParm.h"
 
@@ -57,6 +58,17 @@ VOQIPLMNavRepReference_var VOQCivilFeatureServices::GetPLMNavRepReferenceFromFea
   VOQBaseUnknown_var document = feature->GetDocument();
   auto* doc = dynamic_cast<VOQDocument*>(document.get());
   return doc ? VOQIPLMNavRepReference_var(doc->GetRepReference()) : nullptr;
+}
+
+VOQIPLMNavReference_var VOQCivilFeatureServices::GetPLMNavReferenceFromFeature(const VOQISpecObject_var& feature) {
+  if (!feature || Fails("GetPLMNavReferenceFromFeature")) return nullptr;
+  VOQBaseUnknown_var document = feature->GetDocument();
+  VOQILinkableObject_var linkable = document;
+  VOQIPLMComponent* component = nullptr;
+  if (!linkable || FAILED(linkable->GetPLMComponent(component)) || !component) return nullptr;
+  VOQIPLMComponent_var held;
+  held.Attach(component);
+  return VOQIPLMNavReference_var(held);
 }
 
 HRESULT VOQCivilFeatureServices::GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,

@@ -1,0 +1,4 @@
+// Meta object of the geolocated-import feature's terrain interface.
+#include "VOQITrnGeolocatedImport.h"
+
+VOQImplementInterface(VOQITrnGeolocatedImport, VOQBaseUnknown)

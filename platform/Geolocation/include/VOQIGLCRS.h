@@ -1,0 +1,27 @@
+#pragma once
+// A coordinate reference system of the geolocation services (VOQIGLServices::GetCRS).
+// CRS objects do not change once made.
+#include "VOQBaseUnknown.h"
+#include "VOQString.h"
+#include "VOQVar.h"
+
+class VOQIGLCRS : public VOQBaseUnknown {
+  VOQDeclareInterface(VOQIGLCRS)
+ public:
+  // The system's name ("WGS 84 / UTM zone 31N"). S_OK.
+  virtual HRESULT GetName(VOQUnicodeString& name) = 0;
+  // "EPSG:32631", or "EPSG:2154+5720" for a compound; for a system that no authority code
+  // fits, the text it was made from. S_OK.
+  virtual HRESULT GetIdentifier(VOQUnicodeString& identifier) = 0;
+  // The authority code alone ("32631", "2154+5720"); E_FAIL (output untouched) when the
+  // system has none.
+  virtual HRESULT GetCode(VOQUnicodeString& code) = 0;
+  // Type code: 0 vertical, 1 geographic 2-D (longitude, latitude), 2 geographic 3-D,
+  // 3 geocentric, 4 projected 2-D, 5 projected 3-D or compound (a horizontal system and a
+  // vertical one). S_OK; E_FAIL (output untouched) when the fault point
+  // "VOQIGLCRS::GetCRSType" is armed.
+  virtual HRESULT GetCRSType(int& type) = 0;
+  // True for a compound system.
+  virtual bool CheckCompound() = 0;
+};
+VOQDeclareHandle(VOQIGLCRS);

@@ -1,0 +1,297 @@
+#include "VOQGLServices.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VOQError.h"
+#include "VOQFaultPoints.h"
+#include "VOQGLCRS.h"
+#include "VOQGLParameter.h"
+#include "VOQIGLGeolocalisable.h"
+
+VOQImplementClass(VOQGLServices, TypeOfClass_Implementation, VOQIGLServices, "")
+
+namespace {
+
+constexpr const char* kDefaultGeodetic = "EPSG:4326";
+constexpr const char* kDefaultProjected = "EPSG:3857";
+
+bool Fails(const char* operation) { return VOQFaultPoints::Hit(std::string("VOQIGLServices::") + operation); }
+
+}  // namespace
+
+VOQIGLServices_var VOQGetGLServices() {
+  if (VOQFaultPoints::Hit("VOQGetGLServices")) return nullptr;
+  return VOQGLServices::Instance();
+}
+
+namespace {
+// Storage that is never destroyed: the CRS objects handed out refer to the services' caches
+// until the process ends, whatever the order in which libraries go at exit.
+alignas(VOQGLServices) unsigned char servicesStorage[sizeof(VOQGLServices)];
+}  // namespace
+
+VOQGLServices* VOQGLServices::Instance() {
+  static VOQGLServices* const services = ::new (servicesStorage) VOQGLServices;
+  return services;
+}
+
+namespace {
+// Made at load, so that its object is counted among the live objects before any test looks.
+[[maybe_unused]] VOQGLServices* const servicesAtLoad = VOQGLServices::Instance();
+}  // namespace
+
+const VOQGLCRS::Data* VOQGLServices::FindCRS(const std::string& text) {
+  if (auto found = crss_.find(text); found != crss_.end()) return found->second.get();
+  std::string error;
+  std::optional<VOQCrsDefinition> definition = VOQCrsDefinition::Create(text, error);
+  if (!definition) {
+    VOQError::VOQSetLastError(error);
+    return nullptr;
+  }
+  if (definition->GetType() == VOQCrsDefinition::kUnsupported) {
+    VOQError::VOQSetLastError("coordinate reference system '" + text +
+                              "' is neither vertical, geographic, geocentric, projected nor compound");
+    return nullptr;
+  }
+  auto data = std::make_unique<VOQGLCRS::Data>(*definition);
+  const VOQGLCRS::Data* kept = data.get();
+  crss_.emplace(text, std::move(data));
+  return kept;
+}
+
+VOQIGLCRS_var VOQGLServices::MakeCRS(const std::string& text) {
+  VOQIGLCRS_var crs;
+  crs.Attach(VOQGLCRS::Create(FindCRS(text)));
+  return crs;
+}
+
+VOQCrsTransformation* VOQGLServices::FindTransformation(const VOQGLCRS::Data* source,
+                                                        const VOQGLCRS::Data* target) {
+  const auto key = std::make_pair(source, target);
+  if (auto found = transformations_.find(key); found != transformations_.end()) return found->second.get();
+  std::string error;
+  std::optional<VOQCrsTransformation> made =
+      VOQCrsTransformation::Create(source->definition, target->definition, error);
+  if (!made) {
+    VOQError::VOQSetLastError(error);
+    return nullptr;
+  }
+  auto kept = std::make_unique<VOQCrsTransformation>(std::move(*made));
+  VOQCrsTransformation* transformation = kept.get();
+  transformations_.emplace(key, std::move(kept));
+  return transformation;
+}
+
+HRESULT VOQGLServices::GetCRS(const VOQUnicodeString& identifier, VOQIGLCRS_var& crs) {
+  if (Fails("GetCRS")) return E_FAIL;
+  VOQIGLCRS_var found = MakeCRS(identifier.str());
+  if (!found) return E_FAIL;
+  crs = found;
+  return S_OK;
+}
+
+VOQIGLCRS_var VOQGLServices::GetDefaultGeodeticCRS() {
+  if (Fails("GetDefaultGeodeticCRS")) return nullptr;
+  return MakeCRS(kDefaultGeodetic);
+}
+
+VOQIGLCRS_var VOQGLServices::GetDefaultProjectedCRS() {
+  if (Fails("GetDefaultProjectedCRS")) return nullptr;
+  return MakeCRS(kDefaultProjected);
+}
+
+int VOQGLServices::CompareCRS(const VOQUnicodeString& first, const VOQUnicodeString& second) {
+  if (first == second) return 0;
+  const VOQGLCRS::Data* a = FindCRS(first.str());
+  const VOQGLCRS::Data* b = FindCRS(second.str());
+  return (a && b && a->definition.IsSame(b->definition)) ? 0 : 1;
+}
+
+HRESULT VOQGLServices::Convert(const VOQIGLCRS_var& source, const VOQIGLCRS_var& target, std::size_t count, double* x,
+                               double* y, double* z) {
+  const auto* fromCRS = dynamic_cast<const VOQGLCRS*>(source.get());
+  const auto* toCRS = dynamic_cast<const VOQGLCRS*>(target.get());
+  if (!fromCRS || !toCRS) return E_FAIL;
+  const VOQGLCRS::Data* from = fromCRS->GetData();
+  const VOQGLCRS::Data* to = toCRS->GetData();
+  VOQCrsTransformation* transformation = FindTransformation(from, to);
+  if (!transformation) return E_FAIL;
+  if (count == 0 || transformation->IsIdentity()) return S_OK;
+
+  // Model millimetres into each system's own length unit and back; angles are the kernel's
+  // business (radians, latitude first, on the geographic side).
+  std::vector<double> xs(x, x + count), ys(y, y + count);
+  std::vector<double> zs = z ? std::vector<double>(z, z + count) : std::vector<double>(count, 0.0);
+  const bool heights = transformation->ConvertsHeights();
+  auto scale = [count](std::vector<double>& values, double factor) {
+    for (std::size_t i = 0; i < count; ++i) values[i] *= factor;
+  };
+  if (from->horizontal > 0.0) {
+    scale(xs, 1.0 / from->horizontal);
+    scale(ys, 1.0 / from->horizontal);
+  }
+  if (heights && from->vertical > 0.0) scale(zs, 1.0 / from->vertical);
+  if (!transformation->Transform(count, xs.data(), ys.data(), zs.data(),
+                                 VOQCrsTransformation::Angles::kRadiansLatitudeFirst)) {
+    VOQError::VOQSetLastError(transformation->GetErrorText());
+    return E_FAIL;
+  }
+  if (to->horizontal > 0.0) {
+    scale(xs, to->horizontal);
+    scale(ys, to->horizontal);
+  }
+  if (heights && to->vertical > 0.0) scale(zs, to->vertical);
+  std::copy(xs.begin(), xs.end(), x);
+  std::copy(ys.begin(), ys.end(), y);
+  if (heights && z) std::copy(zs.begin(), zs.end(), z);
+  return S_OK;
+}
+
+HRESULT VOQGLServices::TransformPoints(const VOQIGLCRS_var& source, const VOQIGLCRS_var& target, int count, double* x,
+                                       double* y, double* z, int mode) {
+  if (Fails("TransformPoints")) return E_FAIL;
+  if (mode != 0) return E_INVALIDARG;
+  if (count < 0 || (count > 0 && (!x || !y))) return E_FAIL;
+  return Convert(source, target, static_cast<std::size_t>(count), x, y, z);
+}
+
+HRESULT VOQGLServices::TransformListOfValues(const VOQIGLCRS_var& source, const VOQIGLCRS_var& target,
+                                             const VOQRawColldouble& in, VOQRawColldouble& out, int mode) {
+  if (Fails("TransformListOfValues")) return E_FAIL;
+  if (mode != 0) return E_INVALIDARG;
+  const auto* from = dynamic_cast<const VOQGLCRS*>(source.get());
+  const auto* to = dynamic_cast<const VOQGLCRS*>(target.get());
+  if (!from || !to) return E_FAIL;
+  const int sourceValues = from->GetData()->definition.GetCoordinateCount();
+  const int targetValues = to->GetData()->definition.GetCoordinateCount();
+  if (sourceValues < 2 || targetValues < 2) {
+    VOQError::VOQSetLastError("a vertical system alone has no points to convert");
+    return E_FAIL;
+  }
+  if (in.Size() % sourceValues != 0) {
+    VOQError::VOQSetLastError("a list of " + std::to_string(in.Size()) + " values is not a whole number of points of " +
+                              std::to_string(sourceValues) + " coordinates");
+    return E_FAIL;
+  }
+  const std::size_t count = static_cast<std::size_t>(in.Size() / sourceValues);
+  const std::vector<double>& values = in.data();
+  std::vector<double> x(count), y(count), z(count, 0.0);
+  for (std::size_t i = 0; i < count; ++i) {
+    x[i] = values[i * sourceValues];
+    y[i] = values[i * sourceValues + 1];
+    if (sourceValues == 3) z[i] = values[i * sourceValues + 2];
+  }
+  if (HRESULT hr = Convert(source, target, count, x.data(), y.data(), z.data()); FAILED(hr)) return hr;
+  VOQRawColldouble result;
+  result.Reserve(static_cast<int>(count) * targetValues);
+  for (std::size_t i = 0; i < count; ++i) {
+    result.Append(x[i]);
+    result.Append(y[i]);
+    if (targetValues == 3) result.Append(z[i]);
+  }
+  out = std::move(result);
+  return S_OK;
+}
+
+HRESULT VOQGLServices::CreateDefaultGeolocation(const VOQIPLMNavOccurrence_var& occurrence,
+                                                VOQIGLExtension_var& extension, double first, double second,
+                                                double third, bool threeD, VOQUnicodeString& identifier) {
+  if (Fails("CreateDefaultGeolocation") || !occurrence) return E_FAIL;
+  VOQIPLMNavReference* raw = nullptr;
+  if (FAILED(occurrence->GetReference(raw)) || !raw) return E_FAIL;
+  VOQIPLMNavReference_var reference;
+  reference.Attach(raw);
+  VOQIGLGeolocalisable_var geolocalisable = reference;
+  if (!geolocalisable) return E_FAIL;
+
+  VOQIGLExtension_var existing;
+  if (SUCCEEDED(geolocalisable->GetGeolocation(existing)) && existing) {
+    VOQUnicodeString used;
+    existing->GetCRSIdentifier(used);
+    identifier = used;
+    extension = existing;
+    return S_FALSE;
+  }
+
+  VOQIGLCRS_var crs;
+  VOQUnicodeString used = identifier;
+  if (used.IsNull()) {
+    crs = GetDefaultProjectedCRS();
+    if (!crs) return E_FAIL;
+    crs->GetIdentifier(used);
+  } else if (FAILED(GetCRS(used, crs)) || !crs) {
+    return E_FAIL;
+  }
+  int type = VOQCrsDefinition::kProjected2D;
+  crs->GetCRSType(type);
+  VOQRawColldouble axes{first, second};
+  if (threeD || type == VOQCrsDefinition::kProjected3D) axes.Append(third);
+  if (FAILED(geolocalisable->AddGeolocation(used, axes))) return E_FAIL;
+  VOQIGLExtension_var made;
+  if (FAILED(geolocalisable->GetGeolocation(made)) || !made) return E_FAIL;
+  identifier = used;
+  extension = made;
+  return S_OK;
+}
+
+HRESULT VOQGLServices::GetReference(const VOQILinkableObject_var& linkable, VOQIPLMNavReference*& reference) {
+  if (Fails("GetReference") || !linkable) return E_FAIL;
+  VOQIPLMComponent* raw = nullptr;
+  if (FAILED(linkable->GetPLMComponent(raw)) || !raw) return E_FAIL;
+  VOQIPLMComponent_var component;
+  component.Attach(raw);
+  VOQIPLMNavReference_var found = component;
+  if (!found) return E_FAIL;
+  reference = found.Detach();
+  return S_OK;
+}
+
+HRESULT VOQGLServices::Link(VOQGLValue value, const char* operation, const VOQIPLMComponent_var& component,
+                            VOQISpecAttrAccess* access, VOQISpecAttrKey* key) {
+  if (Fails(operation) || !component || !access || !key) return E_FAIL;
+  VOQISpecAttrKey_var own;
+  own.Attach(access->GetAttrKey(key->GetName()));
+  if (!own || own->GetType() != tk_external) return E_FAIL;
+  VOQIGLGeolocalisable_var geolocalisable = component;
+  VOQIGLExtension_var extension;
+  if (!geolocalisable || FAILED(geolocalisable->GetGeolocation(extension)) ||
+      !VOQGLValueAccess::Has(extension, value))
+    return E_FAIL;
+  VOQGLParameter* made = VOQGLParameter::Create(component.get(), value);
+  if (!made) return E_FAIL;
+  VOQIZvrObject_var parameter;
+  parameter.Attach(made);
+  return access->SetPointedElement(own, parameter);
+}
+
+template <class T>
+HRESULT VOQGLServices::Read(VOQGLValue value, const char* operation, const VOQIZvrObject_var& element, T& out) {
+  if (Fails(operation) || !element) return E_FAIL;
+  VOQIGLGeolocalisable_var geolocalisable = element;
+  VOQIGLExtension_var extension;
+  if (!geolocalisable || FAILED(geolocalisable->GetGeolocation(extension)) || !extension) return E_FAIL;
+  return VOQGLValueAccess::Read(extension, value, out);
+}
+
+// The nine link and read operations, each the generic one for its value.
+#define VOQ_GL_VALUE_OPERATIONS(Value, Type)                                                                \
+  HRESULT VOQGLServices::Link##Value(const VOQIPLMComponent_var& c, VOQISpecAttrAccess* a, VOQISpecAttrKey* k) { \
+    return Link(VOQGLValue::Value, "Link" #Value, c, a, k);                                                 \
+  }                                                                                                          \
+  HRESULT VOQGLServices::Read##Value(const VOQIZvrObject_var& element, Type& out) {                          \
+    return Read(VOQGLValue::Value, "Read" #Value, element, out);                                            \
+  }
+
+VOQ_GL_VALUE_OPERATIONS(ActiveGeolocation, bool)
+VOQ_GL_VALUE_OPERATIONS(ReferencedCRSIdentifier, VOQUnicodeString)
+VOQ_GL_VALUE_OPERATIONS(FirstAxis, double)
+VOQ_GL_VALUE_OPERATIONS(SecondAxis, double)
+VOQ_GL_VALUE_OPERATIONS(ThirdAxis, double)
+VOQ_GL_VALUE_OPERATIONS(Azimuth, double)
+VOQ_GL_VALUE_OPERATIONS(FirstAxisOriginShift, double)
+VOQ_GL_VALUE_OPERATIONS(SecondAxisOriginShift, double)
+VOQ_GL_VALUE_OPERATIONS(ThirdAxisOriginShift, double)

@@ -1,0 +1,4 @@
+// Meta object of the knowledge objects that external links point at.
+#include "VOQIZvrObject.h"
+
+VOQImplementInterface(VOQIZvrObject, VOQBaseUnknown)
