@@ -8,7 +8,8 @@
 //               and a threshold drops points that are farther away.
 //   FirstHit    the first point where the ray origin + t * direction, t >= 0, meets the mesh.
 //   AlongLine   the first hits of the line through the origin in both directions; the nearer
-//               one is answered, signed by the direction (negative behind the origin).
+//               one is answered, signed by the direction (negative behind the origin), and
+//               the one ahead on a tie. HitsBothWays answers both.
 //   *Batch      the same over many points, filling caller-owned arrays.
 //   TrianglesMetBySegment  the triangles a closed segment touches (exact test), for kernels
 //               that run their own exact predicates on them (VOQMeshSolidQuery).
@@ -43,11 +44,19 @@
 // direction; batch forms throw it when an output array is neither empty nor of the size the
 // input needs. A query point that is not finite is answered "not measured", never thrown.
 //
-// Cost: construction O(T log T) time, about 200 bytes per triangle; Nearest is O(log T) for
-// points near the mesh (it visits the tree nodes closest first and prunes by the best
-// distance so far); line queries are O(log T + k) for k triangles met by the line within the
-// mesh's bounding box (or within the threshold). The object is immutable once built: const
-// queries may run from several threads at once.
+// Structures: nearest queries walk a four-wide bounding volume hierarchy of our own (float
+// boxes rounded outward, so that pruning never drops the answer: the result is the one an
+// exhaustive search in double gives); line and segment queries use a CGAL AABB tree with
+// CGAL's exact predicates, so that a line through an edge or a vertex is never missed.
+// Batches are answered in a Morton order of the points, each point starting from the triangle
+// found for the one before; the answers are the same as those of single queries.
+//
+// Cost: construction O(T log T) time and about 520 bytes per triangle (0.26 s and 104 MB for
+// 200,000 triangles); Nearest is O(log T) for points near the mesh, about 1.5 million points
+// a second on one core for a batch of survey points against a 200,000-triangle terrain (see
+// bench/VOQMeshDistanceQueryBench.cpp); line queries are O(log T + k) for k triangles met by
+// the line within the mesh's box (or within the threshold). The object is immutable once
+// built: const queries may run from several threads at once.
 
 #include <array>
 #include <cstddef>
@@ -74,7 +83,8 @@ class VOQMeshDistanceQuery {
     // False when nothing was found within the threshold, the projection was not orthogonal
     // (orthogonal-only queries), the line misses the mesh, or the query point is not finite.
     bool measured = false;
-    // 0-based index of the triangle in the soup; -1 when not measured.
+    // 0-based index of the triangle in the soup; -1 when not measured. Where several are
+    // nearest (the nearest point lies on an edge or a vertex they share), the lowest index.
     int triangle = -1;
     // Nearest point (or line hit) on the mesh; NaN when not measured.
     std::array<double, 3> point{kNaN, kNaN, kNaN};
@@ -86,6 +96,12 @@ class VOQMeshDistanceQuery {
     double signedDistance = kNaN;
     // Nearest: the part of the hit triangle the nearest point lies on. Line hits: Face.
     Feature feature = Feature::None;
+  };
+
+  // The first hits of a line ahead of its origin (signedDistance >= 0) and behind it (<= 0).
+  struct LineHits {
+    Hit ahead;
+    Hit behind;
   };
 
   // Caller-owned result arrays for the batch forms; leave a span empty when its values are
@@ -118,6 +134,8 @@ class VOQMeshDistanceQuery {
   Hit AlongLine(const std::array<double, 3>& origin, const std::array<double, 3>& direction) const;
   Hit AlongLine(const std::array<double, 3>& origin, const std::array<double, 3>& direction,
                 const Options& options) const;
+  LineHits HitsBothWays(const std::array<double, 3>& origin, const std::array<double, 3>& direction,
+                        const Options& options) const;
 
   // Points packed x, y, z. Returns the number of points measured.
   std::size_t NearestBatch(std::span<const double> points, const Options& options,

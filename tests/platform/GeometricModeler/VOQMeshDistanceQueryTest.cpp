@@ -317,6 +317,23 @@ TEST(VOQMeshDistanceQueryTest, AlongLineTakesTheNearerHitEitherWay) {
   }
 }
 
+TEST(VOQMeshDistanceQueryTest, HitsBothWaysThroughACube) {
+  const VOQMeshDistanceQuery query(Cube());
+  const VOQMeshDistanceQuery::LineHits hits = query.HitsBothWays({0.25, 0.5, 0.5}, {2, 0, 0}, {});
+  ASSERT_TRUE(hits.ahead.measured);
+  ASSERT_TRUE(hits.behind.measured);
+  EXPECT_NEAR(0.75, hits.ahead.signedDistance, kTol);
+  EXPECT_NEAR(-0.25, hits.behind.signedDistance, kTol);
+  EXPECT_NEAR(0.25, hits.behind.distance, kTol);
+  // A face of x = 1 is ahead, one of x = 0 behind.
+  EXPECT_TRUE(hits.ahead.triangle == 6 || hits.ahead.triangle == 7);
+  EXPECT_TRUE(hits.behind.triangle == 10 || hits.behind.triangle == 11);
+
+  const VOQMeshDistanceQuery::LineHits outside = query.HitsBothWays({-1, 0.5, 0.5}, {1, 0, 0}, {});
+  EXPECT_TRUE(outside.ahead.measured);
+  EXPECT_FALSE(outside.behind.measured);
+}
+
 TEST(VOQMeshDistanceQueryTest, FirstHitLooksForwardOnly) {
   const VOQMeshDistanceQuery query(TiltedPlane());
   const VOQMeshDistanceQuery::Hit down = query.FirstHit({0, 0, 2}, {0, 0, -1});
