@@ -1,5 +1,5 @@
 #pragma once
-// The icon of a feature in the host's specification tree.
+// The icon of a feature in the host's feature tree.
 #include "VOQBaseUnknown.h"
 #include "VOQString.h"
 #include "VOQVar.h"
