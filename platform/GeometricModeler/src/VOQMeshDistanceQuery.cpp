@@ -991,12 +991,18 @@ std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points,
   CheckBatchSizes(n, out);
   const bool shared = directions.size() == 3;
   std::size_t measured = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t d = shared ? 0 : 3 * i;
-    const Hit h = impl_->AlongLine({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
-                                   {directions[d], directions[d + 1], directions[d + 2]}, true, options);
-    measured += h.measured ? 1 : 0;
-    Store(h, i, out);
+  for (std::size_t base = 0; base < n; base += kChunk) {
+    const std::size_t m = std::min(kChunk, n - base);
+    const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
+    for (std::size_t k = 0; k < m; ++k) {
+      if (k + kLookAhead < m) __builtin_prefetch(&points[3 * (base + order[k + kLookAhead])]);
+      const std::size_t i = base + order[k];
+      const std::size_t d = shared ? 0 : 3 * i;
+      const Hit h = impl_->AlongLine({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+                                     {directions[d], directions[d + 1], directions[d + 2]}, true, options);
+      measured += h.measured ? 1 : 0;
+      Store(h, i, out);
+    }
   }
   return measured;
 }
