@@ -1,6 +1,7 @@
 #pragma once
 
-// Distances from points to a triangle mesh, over an AABB tree of its triangles built once.
+// Distances from points to a triangle mesh, over bounding-box hierarchies of its triangles
+// built once.
 //
 // Queries
 //   Nearest     the nearest point of the mesh to a point, the triangle it lies on, the
