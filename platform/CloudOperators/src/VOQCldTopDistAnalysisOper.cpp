@@ -86,6 +86,20 @@ void AppendBody(const VOQBody& body, VOQTriangleSoup& soup) {
   }
 }
 
+// The number of points a source gives without the steps of its polylines.
+std::size_t PointCount(VOQGeometry* geometry) {
+  if (auto* body = dynamic_cast<VOQCldBody*>(geometry)) {
+    VOQListPtrVOQCldCell cells;
+    body->GetAllCells(cells, VOQCldCell::TypeCode, 0);
+    std::size_t n = 0;
+    for (VOQCldCell* cell : cells)
+      if (auto* uni = dynamic_cast<VOQCldUniCell*>(cell)) n += static_cast<std::size_t>(uni->GetNbPoints(1));
+    return n;
+  }
+  if (auto* solid = dynamic_cast<VOQBody*>(geometry)) return static_cast<std::size_t>(solid->GetNbVertices());
+  return 0;
+}
+
 // The points of one source, in the order of the contract.
 void GatherPoints(VOQGeometry* geometry, double step, std::vector<double>& xyz) {
   auto push = [&xyz](const Vec& p) {
@@ -209,36 +223,59 @@ class OrthogonalityTest {
       for (int v : soup.triangles[t]) around_[static_cast<std::size_t>(count[static_cast<std::size_t>(v)]++)] = static_cast<int>(t);
   }
 
-  // p the point, q its nearest point on triangle `hit`.
+  // p the point, q its nearest point on triangle `hit`. The triangles that hold q besides
+  // `hit` are those around the vertex q lies on, or the ones across the edge it lies on;
+  // a q inside `hit` has no other.
   bool IsOrthogonal(const Vec& p, const Vec& q, int hit, double accuracy) const {
     const Vec o = Sub(p, q);
-    const double length = Norm(o);
-    const double tolerance = std::max(accuracy, 1e-9 * (length + 1.0));
-    if (length <= tolerance) return true;
-    if (Lateral(o, hit) <= tolerance) return true;
-    for (int v : soup_.triangles[static_cast<std::size_t>(hit)]) {
-      for (int k = start_[static_cast<std::size_t>(v)]; k < start_[static_cast<std::size_t>(v) + 1]; ++k) {
-        const int t = around_[static_cast<std::size_t>(k)];
-        if (t == hit || Lateral(o, t) > tolerance) continue;
-        // The projection of p onto the plane of t must fall on t, within the tolerance.
-        const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
-        const Vec& n = normals_[static_cast<std::size_t>(t)];
-        const double h = Dot(Sub(p, V(tri[0])), n);
-        const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
-        const Vec c = ClosestOnTriangle(projection, V(tri[0]), V(tri[1]), V(tri[2]));
-        if (Norm(Sub(projection, c)) <= tolerance) return true;
-      }
+    const double length2 = Dot(o, o);
+    const double tolerance = std::max(accuracy, 1e-9 * (std::sqrt(length2) + 1.0));
+    const double tolerance2 = tolerance * tolerance;
+    if (length2 <= tolerance2 || Lateral2(o, hit) <= tolerance2) return true;
+    const auto& tri = soup_.triangles[static_cast<std::size_t>(hit)];
+    // Where q lies on `hit`, within a small part of the triangle's size.
+    double size2 = 0;
+    for (int k = 0; k < 3; ++k) size2 = std::max(size2, Dot2(Sub(V(tri[k]), V(tri[(k + 1) % 3]))));
+    const double near2 = 1e-14 * size2;
+    for (int k = 0; k < 3; ++k)
+      if (Dot2(Sub(q, V(tri[k]))) <= near2) return AnyAround(p, o, tri[k], -1, hit, tolerance);
+    for (int k = 0; k < 3; ++k) {
+      const Vec& a = V(tri[k]);
+      const Vec ab = Sub(V(tri[(k + 1) % 3]), a);
+      const double t = std::clamp(Dot(Sub(q, a), ab) / Dot2(ab), 0.0, 1.0);
+      const Vec c{a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
+      if (Dot2(Sub(q, c)) <= near2) return AnyAround(p, o, tri[k], tri[(k + 1) % 3], hit, tolerance);
     }
     return false;
   }
 
  private:
   const Vec& V(int v) const { return soup_.vertices[static_cast<std::size_t>(v)]; }
-  // The part of offset o across the normal of triangle t (its length when t is degenerate).
-  double Lateral(const Vec& o, int t) const {
+  static double Dot2(const Vec& a) { return Dot(a, a); }
+  // The square of the part of offset o across the normal of triangle t (of all of o when t
+  // is degenerate).
+  double Lateral2(const Vec& o, int t) const {
     const Vec& n = normals_[static_cast<std::size_t>(t)];
-    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Norm(o);
-    return Norm(Cross(o, n));
+    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Dot2(o);
+    return Dot2(Cross(o, n));
+  }
+  // True when p projects, within the tolerance, onto a triangle around vertex v (that also
+  // holds vertex w when w >= 0) other than `hit`, along that triangle's normal.
+  bool AnyAround(const Vec& p, const Vec& o, int v, int w, int hit, double tolerance) const {
+    const double tolerance2 = tolerance * tolerance;
+    for (int k = start_[static_cast<std::size_t>(v)]; k < start_[static_cast<std::size_t>(v) + 1]; ++k) {
+      const int t = around_[static_cast<std::size_t>(k)];
+      if (t == hit) continue;
+      const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
+      if (w >= 0 && tri[0] != w && tri[1] != w && tri[2] != w) continue;
+      if (Lateral2(o, t) > tolerance2) continue;
+      const Vec& n = normals_[static_cast<std::size_t>(t)];
+      const double h = Dot(Sub(p, V(tri[0])), n);
+      const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
+      if (Dot2(Sub(projection, ClosestOnTriangle(projection, V(tri[0]), V(tri[1]), V(tri[2])))) <= tolerance2)
+        return true;
+    }
+    return false;
   }
   const VOQTriangleSoup& soup_;
   std::vector<Vec> normals_;
@@ -396,6 +433,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
 
     // The candidate points: gathered, thinned, classified.
     std::vector<double> points;
+    std::size_t expected = 0;
+    for (const VOQGeometry_var& source : m.sources) expected += PointCount(source.get());
+    points.reserve(3 * expected);
     for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, points);
     if (points.empty()) {
       m.DropResults();
@@ -414,9 +454,11 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     const std::size_t n = points.size() / 3;
     m.record.SetNbCandidates(static_cast<int>(n));
 
-    // The measures.
-    std::vector<double> measure(n), foot(3 * n);
-    std::vector<int> triangle(n, -1);
+    // The measures. The feet are asked for only where they are used (the orthogonality test,
+    // the deviation vectors); an unmeasured point answers NaN.
+    const bool wantFeet = (alongNormal && s.onlyOrtho) || s.type == 2;
+    std::vector<double> measure(n), foot(wantFeet ? 3 * n : 0);
+    std::vector<int> triangle(alongNormal && s.onlyOrtho ? n : 0);
     VOQMeshDistanceQuery::Options options;
     options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
     VOQMeshDistanceQuery::BatchOutput out;
@@ -435,42 +477,47 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::unique_ptr<OrthogonalityTest> ortho;
     if (alongNormal && s.onlyOrtho) ortho = std::make_unique<OrthogonalityTest>(soup);
 
-    std::vector<std::size_t> kept;
-    kept.reserve(n);
+    // The measured points are moved to the front, in order: points, signed measures, feet.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      if (triangle[i] < 0) continue;
+      if (std::isnan(measure[i])) continue;
       if (ortho) {
         const Vec p{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
         const Vec q{foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]};
         if (!ortho->IsOrthogonal(p, q, triangle[i], s.accuracy)) continue;
       }
-      kept.push_back(i);
+      if (kept != i) {
+        std::copy_n(&points[3 * i], 3, &points[3 * kept]);
+        measure[kept] = measure[i];
+        if (wantFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
+      }
+      ++kept;
     }
-    std::vector<double> distances(kept.size());
-    for (std::size_t k = 0; k < kept.size(); ++k)
-      distances[k] = s.absolute ? std::fabs(measure[kept[k]]) : measure[kept[k]];
-    m.record.SetFromDistances(distances.data(), static_cast<int>(distances.size()));
-    if (kept.empty()) return S_OK;
+    measure.resize(kept);
+    std::vector<double> distances(measure);
+    if (s.absolute)
+      for (double& d : distances) d = std::fabs(d);
+    m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
+    if (kept == 0) return S_OK;
 
     // The result body: the measured points with their distances, and the deviation vectors.
     VOQCldBody* body = factory->CreateCldBody(m.sources.front().get());
+    m.result = body;  // dropped with the rest should anything below fail
     VOQCldCloud* cloud = body ? factory->CreateCldCloud(body) : nullptr;
     VOQCldVectors* vectors = cloud && s.type == 2 ? factory->CreateCldVectors(body) : nullptr;
     auto* attribute = cloud ? dynamic_cast<VOQCldDistanceAttr*>(VOQZEKAttribute::CreateAttribute(&VOQCldDistanceAttr::_UAID)) : nullptr;
     if (!cloud || (s.type == 2 && !vectors) || !attribute) {
       if (attribute) attribute->Release();
-      Discard(body);
       m.DropResults();
       return E_FAIL;
     }
-    for (std::size_t i : kept) cloud->AddPoint(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    for (std::size_t i = 0; i < kept; ++i) cloud->AddPoint(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
     attribute->Assign(std::move(distances));
     if (!cloud->PutAttribute(attribute)) attribute->Release();
     cloud->Complete();
     body->AddCell(cloud);
     if (vectors) {
-      for (std::size_t k = 0; k < kept.size(); ++k) {
-        const std::size_t i = kept[k];
+      for (std::size_t i = 0; i < kept; ++i) {
         const float origin[3] = {static_cast<float>(points[3 * i]), static_cast<float>(points[3 * i + 1]),
                                  static_cast<float>(points[3 * i + 2])};
         const float vector[3] = {static_cast<float>(foot[3 * i] - points[3 * i]),
@@ -482,7 +529,6 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       body->AddCell(vectors);
     }
     body->Complete();
-    m.result = body;
     return S_OK;
   } catch (const std::bad_alloc&) {
     m.DropResults();
