@@ -207,6 +207,47 @@ TEST_F(VOQCldTopDistAnalysisOperTest, OnlyOrthoAcceptsAPointAboveTheSharedEdgeOf
   EXPECT_NEAR(d[0], kAlong, 1e-9);
 }
 
+// A roof: two faces of slope 1 meeting at the ridge x = 50, z = 50, normals (-1, 0, 1) / sqrt(2)
+// and (1, 0, 1) / sqrt(2). Above the ridge, (50, 50, 60) is 10 mm from it and projects onto
+// neither face: its offset (0, 0, 10) lies 10 sin 45 = 7.07 mm across either face's normal.
+TEST_F(VOQCldTopDistAnalysisOperTest, AboveARidgeTheAccuracyDecidesWhetherAProjectionIsOrthogonal) {
+  VOQCldBody* roof = factory_->CreateCldBody();
+  VOQCldPolygon* polygon = factory_->CreateCldPolygon(roof);
+  const double xyz[] = {0, 0, 0, 50, 0, 50, 50, 100, 50, 0, 100, 0, 100, 0, 0, 100, 100, 0};
+  const int tri[] = {1, 2, 3, 1, 3, 4, 2, 5, 6, 2, 6, 3};
+  polygon->SetPointsAndTriangles(6, xyz, 4, tri);
+  roof->AddCell(polygon);
+  struct Case {
+    const char* why;
+    std::array<double, 3> point;
+    double accuracy;
+    bool measured;
+    double distance;
+  };
+  const Case cases[] = {
+      {"above the ridge, exact test: no face takes it", {50, 50, 60}, 0.0, false, 0},
+      {"above the ridge, accuracy below 7.07", {50, 50, 60}, 7.0, false, 0},
+      {"above the ridge, accuracy above 7.07", {50, 50, 60}, 7.1, true, 10.0},
+      {"over the left face: its foot (40, 50, 40) is inside it", {30, 50, 50}, 0.0, true, 20 / std::sqrt(2.0)},
+      {"its foot is the ridge itself: still the projection onto the left face", {40, 50, 60}, 0.0, true,
+       20 / std::sqrt(2.0)},
+  };
+  for (const auto& c : cases) {
+    VOQCldTopDistAnalysisOper op;
+    op.SetOnlyOrtho(1);
+    op.SetAccuracy(c.accuracy);
+    ASSERT_EQ(op.SetListSources(VOQListPtrVOQGeometry{Cloud({c.point})}), S_OK);
+    ASSERT_EQ(op.SetListTargets(VOQListPtrVOQGeometry{roof}), S_OK);
+    ASSERT_EQ(op.Compute(), S_OK) << c.why;
+    VOQCldDistAnalysisRes record;
+    op.GetResult(record);
+    EXPECT_EQ(record.GetNbPoints(), c.measured ? 1 : 0) << c.why;
+    if (c.measured) {
+      EXPECT_NEAR(record.GetMaximum(), c.distance, 1e-9) << c.why;
+    }
+  }
+}
+
 TEST_F(VOQCldTopDistAnalysisOperTest, SamplingStepAndClassifierChooseTheCandidates) {
   struct Below40 : VOQCldTopDistAnalysisOper::VOQCldClassifier {
     int calls = 0;
