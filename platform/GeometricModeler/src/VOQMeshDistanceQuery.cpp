@@ -956,8 +956,17 @@ namespace {
 // Batches are answered in chunks, each in its own spatial order: it bounds the scratch memory
 // (16 bytes a point) and keeps point indices within 32 bits.
 constexpr std::size_t kChunk = std::size_t(1) << 22;
-// How far ahead of the current point its successors' coordinates are fetched into cache.
+// How far ahead of the current point its successors' coordinates and result slots are
+// fetched into cache: the spatial order reads and writes the arrays at random.
 constexpr std::size_t kLookAhead = 8;
+
+void Prefetch(std::span<const double> points, std::size_t i, const VOQMeshDistanceQuery::BatchOutput& out) {
+  __builtin_prefetch(&points[3 * i]);
+  if (!out.distance.empty()) __builtin_prefetch(&out.distance[i], 1);
+  if (!out.signedDistance.empty()) __builtin_prefetch(&out.signedDistance[i], 1);
+  if (!out.point.empty()) __builtin_prefetch(&out.point[3 * i], 1);
+  if (!out.triangle.empty()) __builtin_prefetch(&out.triangle[i], 1);
+}
 
 }  // namespace
 
@@ -971,7 +980,7 @@ std::size_t VOQMeshDistanceQuery::NearestBatch(std::span<const double> points, c
     const std::size_t m = std::min(kChunk, n - base);
     const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
     for (std::size_t k = 0; k < m; ++k) {
-      if (k + kLookAhead < m) __builtin_prefetch(&points[3 * (base + order[k + kLookAhead])]);
+      if (k + kLookAhead < m) Prefetch(points, base + order[k + kLookAhead], out);
       const std::size_t i = base + order[k];
       const Hit h = impl_->Nearest({points[3 * i], points[3 * i + 1], points[3 * i + 2]}, options, hint);
       if (h.triangle >= 0) hint = h.triangle;
@@ -995,7 +1004,7 @@ std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points,
     const std::size_t m = std::min(kChunk, n - base);
     const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
     for (std::size_t k = 0; k < m; ++k) {
-      if (k + kLookAhead < m) __builtin_prefetch(&points[3 * (base + order[k + kLookAhead])]);
+      if (k + kLookAhead < m) Prefetch(points, base + order[k + kLookAhead], out);
       const std::size_t i = base + order[k];
       const std::size_t d = shared ? 0 : 3 * i;
       const Hit h = impl_->AlongLine({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
