@@ -1,9 +1,15 @@
 #pragma once
-// Generic services of cloud features: the geometry that a feature holds.
+// Generic services of cloud features: the geometry that a feature holds, the part document
+// and containers it lives in, the factories that make features beside it, its redraw, and
+// the check of its meshes.
 #include "VOQCldBody.h"
 #include "VOQISpecObject.h"
 
 class VOQBody;
+class VOQDocument;
+class VOQICldFactory;
+class VOQIContainerOfDocument;
+class VOQIGSMFactory;
 
 class VOQCldGenServices {
  public:
@@ -15,4 +21,41 @@ class VOQCldGenServices {
   // when that is a topological body (VOQGmoUtilitiesBody::GetBody); null for a null feature,
   // a feature without result, or a cloud result. Not counted, as above.
   static VOQBody* GetBody(const VOQISpecObject_var& feature);
+
+  // The part document that holds the feature: the part its VOQIMechanicalFeature gives (the
+  // document of its container; for a feature extension, that of the feature it extends).
+  // Not counted: the document outlives its features. Null for a null feature, a feature
+  // outside any document, or when the part cannot be had.
+  static VOQDocument* GetPartDocument(const VOQISpecObject_var& feature);
+  // The containers of a document (its VOQIContainerOfDocument), counted: the caller releases
+  // them. Null for a null document or when it does not answer the interface.
+  static VOQIContainerOfDocument* GetContainerOfDocument(VOQDocument* document);
+
+  // The cloud factory (VOQICldFactory) and the shape-design factory (VOQIGSMFactory) of the
+  // container that holds the feature, so that what they make lives beside it. Counted: the
+  // caller releases the factory. Null for a null feature, a feature without container, or a
+  // container that does not answer the interface.
+  static VOQICldFactory* GetCldFactory(const VOQISpecObject_var& feature);
+  static VOQIGSMFactory* GetGSMFactory(const VOQISpecObject_var& feature);
+
+  // Asks the host to draw the feature again through its notifier (VOQIMMNotifier::Redraw with
+  // the feature itself). S_OK; E_FAIL for a null feature, a feature without notifier, or
+  // when the notifier fails.
+  static HRESULT RedrawObject(const VOQISpecObject_var& feature);
+
+  // Checks that the triangle meshes of the feature's cloud body can carry a terrain: each
+  // triangle-mesh cell that has triangles to check (`option` 0: its active triangles; any
+  // other value: all its triangles), taken alone, must be a 2-manifold surface in one piece.
+  // Cells are checked in body order and the first fault found answers:
+  //   0  every mesh checked is sound;
+  //   1  null feature;
+  //   2  nothing to check: no cloud body, or no triangle-mesh cell with triangles to check;
+  //   3  an edge shared by three triangles or more (non-manifold edges);
+  //   4  a vertex whose triangles do not form one fan (non-manifold vertices);
+  //   5  triangles in several pieces joined by no edge (connected zones);
+  //   6  two triangles along an edge with opposite orientations;
+  //   7  a vertex of a checked triangle whose coordinates are not finite.
+  // Within a cell, faults are looked for in the order 7, 3, 4, 6, 5. Cost O(T log T) per cell
+  // of T triangles (VOQMeshTopologyCheck).
+  static int CheckMesh(const VOQISpecObject_var& feature, int option);
 };

@@ -1,6 +1,59 @@
 #include "VOQCldGenServices.h"
 
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "VOQCldPolygon.h"
+#include "VOQDocument.h"
 #include "VOQGmoUtilitiesBody.h"
+#include "VOQICldFactory.h"
+#include "VOQIContainerOfDocument.h"
+#include "VOQIGSMFactory.h"
+#include "VOQIMMNotifier.h"
+#include "VOQIMechanicalFeature.h"
+#include "VOQMeshTopologyCheck.h"
+
+namespace {
+// The interface `Interface` of the feature's container, counted for the caller.
+template <class Interface>
+Interface* ContainerInterface(const VOQISpecObject_var& feature) {
+  if (!feature) return nullptr;
+  VOQIContainer_var container = feature->GetFeatContainer();
+  if (!container) return nullptr;
+  Interface* answer = nullptr;
+  if (FAILED(container->QueryInterface(Interface::ClassId(), reinterpret_cast<void**>(&answer)))) return nullptr;
+  return answer;
+}
+
+// The mesh of one polygon cell as the topology check takes it: every vertex number (removed
+// ones included, so that indices stay the cell's numbers less one) and the triangles asked.
+// False when a vertex of a checked triangle is not finite.
+bool MeshOfCell(const VOQCldPolygon& polygon, int option, VOQTriangleSoup& soup) {
+  const int nbVertices = polygon.GetNbPoints(0);
+  soup.vertices.resize(static_cast<std::size_t>(nbVertices));
+  for (int v = 1; v <= nbVertices; ++v) {
+    double xyz[3];
+    polygon.GetPoint(v, xyz);
+    soup.vertices[static_cast<std::size_t>(v - 1)] = {xyz[0], xyz[1], xyz[2]};
+  }
+  const int nbTriangles = polygon.GetNbTriangles(1);
+  for (int t = 1; t <= nbTriangles; ++t) {
+    if (option == 0 && !polygon.IsTriangleActive(t)) continue;
+    int corners[3];
+    if (FAILED(polygon.GetTriangle(t, corners))) continue;
+    std::array<int, 3> triangle{};
+    for (int k = 0; k < 3; ++k) {
+      const auto& p = soup.vertices[static_cast<std::size_t>(corners[k] - 1)];
+      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+      triangle[static_cast<std::size_t>(k)] = corners[k] - 1;
+    }
+    soup.triangles.push_back(triangle);
+  }
+  return true;
+}
+}  // namespace
 
 VOQCldBody* VOQCldGenServices::GetCldBody(const VOQISpecObject_var& feature) {
   if (!feature) return nullptr;
@@ -11,4 +64,60 @@ VOQCldBody* VOQCldGenServices::GetCldBody(const VOQISpecObject_var& feature) {
 VOQBody* VOQCldGenServices::GetBody(const VOQISpecObject_var& feature) {
   VOQBody* body = nullptr;
   return SUCCEEDED(VOQGmoUtilitiesBody::GetBody(feature, body)) ? body : nullptr;
+}
+
+VOQDocument* VOQCldGenServices::GetPartDocument(const VOQISpecObject_var& feature) {
+  VOQIMechanicalFeature_var mechanical = feature;
+  if (!mechanical) return nullptr;
+  VOQBaseUnknown_var part = mechanical->GetPart();
+  return dynamic_cast<VOQDocument*>(part.get());
+}
+
+VOQIContainerOfDocument* VOQCldGenServices::GetContainerOfDocument(VOQDocument* document) {
+  if (!document) return nullptr;
+  VOQIContainerOfDocument* containers = nullptr;
+  if (FAILED(document->QueryInterface(VOQIContainerOfDocument::ClassId(), reinterpret_cast<void**>(&containers))))
+    return nullptr;
+  return containers;
+}
+
+VOQICldFactory* VOQCldGenServices::GetCldFactory(const VOQISpecObject_var& feature) {
+  return ContainerInterface<VOQICldFactory>(feature);
+}
+
+VOQIGSMFactory* VOQCldGenServices::GetGSMFactory(const VOQISpecObject_var& feature) {
+  return ContainerInterface<VOQIGSMFactory>(feature);
+}
+
+HRESULT VOQCldGenServices::RedrawObject(const VOQISpecObject_var& feature) {
+  VOQIMMNotifier_var notifier = feature;
+  if (!notifier) return E_FAIL;
+  return notifier->Redraw(feature.get());
+}
+
+int VOQCldGenServices::CheckMesh(const VOQISpecObject_var& feature, int option) {
+  if (!feature) return 1;
+  VOQCldBody* body = GetCldBody(feature);
+  if (!body) return 2;
+  VOQListPtrVOQCldCell cells;
+  body->GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
+  bool checked = false;
+  for (VOQCldCell* cell : cells) {
+    auto* polygon = dynamic_cast<VOQCldPolygon*>(cell);
+    if (!polygon) continue;
+    VOQTriangleSoup soup;
+    if (!MeshOfCell(*polygon, option, soup)) return 7;
+    if (soup.triangles.empty()) continue;
+    checked = true;
+    try {
+      const VOQMeshTopologyCheck check(soup);
+      if (!check.NonManifoldEdges().empty()) return 3;
+      if (!check.NonManifoldVertices().empty()) return 4;
+      if (!check.InconsistentEdges().empty()) return 6;
+      if (check.ComponentCount() > 1) return 5;
+    } catch (const std::invalid_argument&) {
+      return 7;
+    }
+  }
+  return checked ? 0 : 2;
 }

@@ -29,6 +29,12 @@ class VOQStringBase {
   // Parses the whole text as a number; answers 1 on success, 0 otherwise (value untouched).
   int ConvertToNum(double* value) const;
   int ConvertToNum(int* value) const;
+  // The host's scanf-style conversion of the start of the text with `format`, one floating
+  // conversion into a double ("%le", "%lf", "%lg", "%la"). Unlike the forms above it reads
+  // under the process locale, as the host's does: a text that holds "." must first have it
+  // replaced by VOQSysGetLocalDecimalChar(). Answers 1 when a number was read (value set),
+  // 0 when none was or the format is refused (value untouched).
+  int ConvertToNum(double* value, const char* format) const;
 
   // 0 when equal, as strcmp otherwise.
   int Compare(const Derived& o) const { return s_.compare(o.s_); }
@@ -36,6 +42,9 @@ class VOQStringBase {
   int SearchSubString(const Derived& what, int from = 0) const;
   // Replaces every occurrence of `what` by `by`; answers the number of replacements.
   int ReplaceAll(const Derived& what, const Derived& by);
+  // Replaces the first occurrence of `what` by `by`; answers its position (0-based), or -1
+  // (text unchanged) when there is none or `what` is empty.
+  int ReplaceSubString(const Derived& what, const Derived& by);
   Derived SubString(int start, int length) const;
   Derived& Append(const Derived& o) {
     s_ += o.s_;

@@ -126,6 +126,20 @@ int VOQStringBase<D>::ConvertToNum(int* value) const {
 }
 
 template <class D>
+int VOQStringBase<D>::ConvertToNum(double* value, const char* format) const {
+  // Only a double conversion ("l" before the conversion letter) may receive a double*.
+  if (!value || !OneConversion(format, "eEfFgGaA")) return 0;
+  const char* conversion = std::strchr(format, '%');
+  while (conversion && conversion[1] == '%') conversion = std::strchr(conversion + 2, '%');
+  const char* letter = conversion ? std::strpbrk(conversion + 1, "eEfFgGaA") : nullptr;
+  if (!letter || letter[-1] != 'l' || (letter - 1 > conversion + 1 && letter[-2] == 'l')) return 0;
+  double v;
+  if (std::sscanf(s_.c_str(), format, &v) != 1) return 0;
+  *value = v;
+  return 1;
+}
+
+template <class D>
 int VOQStringBase<D>::SearchSubString(const D& what, int from) const {
   if (from < 0 || static_cast<std::size_t>(from) > s_.size()) return -1;
   auto pos = s_.find(what.str(), static_cast<std::size_t>(from));
@@ -146,6 +160,15 @@ int VOQStringBase<D>::ReplaceAll(const D& what, const D& by) {
   out.append(s_, start, std::string::npos);
   s_ = std::move(out);
   return n;
+}
+
+template <class D>
+int VOQStringBase<D>::ReplaceSubString(const D& what, const D& by) {
+  if (what.str().empty()) return -1;
+  auto pos = s_.find(what.str());
+  if (pos == std::string::npos) return -1;
+  s_.replace(pos, what.str().size(), by.str());
+  return static_cast<int>(pos);
 }
 
 template <class D>

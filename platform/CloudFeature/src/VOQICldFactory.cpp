@@ -1,0 +1,3 @@
+#include "VOQICldFactory.h"
+
+VOQImplementInterface(VOQICldFactory, VOQBaseUnknown)

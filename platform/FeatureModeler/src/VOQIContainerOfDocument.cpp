@@ -1,0 +1,3 @@
+#include "VOQIContainerOfDocument.h"
+
+VOQImplementInterface(VOQIContainerOfDocument, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIMMNotifier.h"
+
+VOQImplementInterface(VOQIMMNotifier, VOQBaseUnknown)

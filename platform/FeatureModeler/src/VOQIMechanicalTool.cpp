@@ -1,0 +1,3 @@
+#include "VOQIMechanicalTool.h"
+
+VOQImplementInterface(VOQIMechanicalTool, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIGSMFactory.h"
+
+VOQImplementInterface(VOQIGSMFactory, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIVisProperties.h"
+
+VOQImplementInterface(VOQIVisProperties, VOQBaseUnknown)
