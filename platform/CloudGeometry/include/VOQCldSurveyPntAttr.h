@@ -16,6 +16,10 @@ class VOQCldSurveyPntAttr : public VOQZEKStreamAttribute {
   // E_INVALIDARG for i < 1; otherwise grows to hold i (new values 0).
   HRESULT SetAttribute(int i, int value);
   int GetNbValues() const { return static_cast<int>(values_.size()); }
+  // Moves the values to new vertex numbers: oldToNew[i] is the new number of vertex i (index
+  // 0 unused), 0 for a vertex that is gone (its value goes with it). Called by the polygon's
+  // compaction.
+  void Renumber(const std::vector<int>& oldToNew);
 
   // Carries the marks of `source` over to `target`: each source vertex marked 1 marks the
   // target vertex at the same place (within 4 single-precision ulps of the coordinates'

@@ -1,5 +1,7 @@
 #include "VOQCldPolygon.h"
 
+#include "VOQCldSurveyPntAttr.h"
+
 VOQImplementClass(VOQCldPolygon, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldPolygon")
 
 VOQCldPolygon::VOQCldPolygon(VOQCldBody* body)
@@ -86,7 +88,12 @@ HRESULT VOQCldPolygon::SetPointActive(int v, bool active) {
 }
 
 HRESULT VOQCldPolygon::Compact() {
-  mesh_->Compact();
+  std::vector<int> oldToNew;
+  mesh_->Compact(&oldToNew);
+  // Survey marks are kept by vertex number: they follow the vertices to their new numbers.
+  VOQCldSurveyPntAttr::VOQZEKAttrIdSecureInit();
+  if (auto* marks = dynamic_cast<VOQCldSurveyPntAttr*>(GetAttribute(&VOQCldSurveyPntAttr::_UAID)))
+    marks->Renumber(oldToNew);
   GeometryChanged();
   InvalidateAttributeCaches();
   return S_OK;

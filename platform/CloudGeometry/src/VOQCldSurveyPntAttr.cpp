@@ -47,6 +47,17 @@ HRESULT VOQCldSurveyPntAttr::SetAttribute(int i, int value) {
   return S_OK;
 }
 
+void VOQCldSurveyPntAttr::Renumber(const std::vector<int>& oldToNew) {
+  std::vector<int> moved;
+  for (std::size_t i = 1; i <= values_.size() && i < oldToNew.size(); ++i) {
+    const int to = oldToNew[i];
+    if (to < 1) continue;
+    if (moved.size() < static_cast<std::size_t>(to)) moved.resize(static_cast<std::size_t>(to), 0);
+    moved[static_cast<std::size_t>(to - 1)] = values_[i - 1];
+  }
+  values_ = std::move(moved);
+}
+
 HRESULT VOQCldSurveyPntAttr::TransferSurveyPointsAttributes(VOQCldPolygon* target, VOQCldPolygon* source) {
   if (!target || !source) return E_INVALIDARG;
   VOQZEKAttrIdSecureInit();
