@@ -30,3 +30,215 @@ TEST(CldGenServices, TheCloudBodyOfAFeatureIsItsCloudResult) {
   }
   document->Release();
 }
+
+// ---------------------------------------------------------------------------------------
+// Documents, factories, redraws and the mesh check of features.
+
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "VOQFaultPoints.h"
+#include "VOQICldFactory.h"
+#include "VOQIContainerOfDocument.h"
+#include "VOQIGSMFactory.h"
+#include "VOQMMNotifierExt.h"
+
+namespace {
+
+class VOQCldGenServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    document_ = VOQDocument::Create();
+    factory_.Attach(VOQGeoFactoryProtected::CreateFactory());
+  }
+  void TearDown() override {
+    VOQFaultPoints::DisarmAll();
+    document_->Release();
+  }
+  VOQISpecObject_var Make(const char* type = "TrnElementBase", const char* catalog = "VeltrixPhase2.feat") {
+    return VOQCivilFeatureServices::InstanciateFeature(document_->GetFeatContainer(), type, catalog);
+  }
+  // A feature whose result is a cloud body holding one triangle-mesh cell with `points` and
+  // `triangles` (vertex numbers from 1); `inactive` lists triangle numbers made inactive.
+  VOQISpecObject_var MeshFeature(const std::vector<std::array<double, 3>>& points,
+                                 const std::vector<std::array<int, 3>>& triangles, const std::vector<int>& inactive = {}) {
+    VOQCldBody* body = factory_->CreateCldBody();
+    VOQCldPolygon* polygon = factory_->CreateCldPolygon(body);
+    for (const auto& p : points) polygon->AddVertex(VOQMathPoint(p[0], p[1], p[2]));
+    for (const auto& t : triangles) EXPECT_GT(polygon->AddTriangle(t[0], t[1], t[2]), 0);
+    for (int t : inactive) polygon->SetTriangleActive(t, false);
+    polygon->Complete();
+    body->AddCell(polygon);
+    VOQISpecObject_var feature = Make();
+    feature->SetResult(body);
+    return feature;
+  }
+  VOQDocument* document_ = nullptr;
+  VOQGeoFactoryProtected_var factory_;
+};
+
+TEST_F(VOQCldGenServicesTest, ThePartDocumentIsTheDocumentOfTheContainer) {
+  VOQISpecObject_var feature = Make();
+  EXPECT_EQ(VOQCldGenServices::GetPartDocument(feature), document_);
+  EXPECT_EQ(VOQCldGenServices::GetPartDocument(nullptr), nullptr);
+  {
+    VOQFaultGuard fault("VOQIMechanicalFeature::GetPart");
+    EXPECT_EQ(VOQCldGenServices::GetPartDocument(feature), nullptr);
+  }
+  document_->GetFeatContainer()->Remove(feature.get());
+  EXPECT_EQ(VOQCldGenServices::GetPartDocument(feature), nullptr) << "a feature outside any container";
+}
+
+TEST_F(VOQCldGenServicesTest, TheContainersOfADocumentGiveItsFeatureContainer) {
+  EXPECT_EQ(VOQCldGenServices::GetContainerOfDocument(nullptr), nullptr);
+  VOQIContainerOfDocument_var containers;
+  containers.Attach(VOQCldGenServices::GetContainerOfDocument(document_));
+  ASSERT_TRUE(containers);
+  VOQIContainer* container = nullptr;
+  ASSERT_EQ(containers->GetSpecContainer(container), S_OK);
+  EXPECT_EQ(container, document_->GetFeatContainer());
+  container->Release();
+  VOQFaultGuard fault("VOQIContainerOfDocument::GetSpecContainer");
+  container = document_->GetFeatContainer();
+  EXPECT_EQ(containers->GetSpecContainer(container), E_FAIL);
+  EXPECT_EQ(container, nullptr);
+}
+
+TEST_F(VOQCldGenServicesTest, TheCloudFactoryMakesColourMapsAndDatumFeaturesBesideTheFeature) {
+  VOQISpecObject_var feature = Make();
+  EXPECT_EQ(VOQCldGenServices::GetCldFactory(nullptr), nullptr);
+  VOQICldFactory_var factory;
+  factory.Attach(VOQCldGenServices::GetCldFactory(feature));
+  ASSERT_TRUE(factory);
+  const int members = document_->GetFeatContainer()->GetNbMembers();
+
+  VOQICldColorMap_var map = factory->CreateColorMap();
+  ASSERT_TRUE(map);
+  int colours = 0;
+  EXPECT_EQ(map->GetNbColors(colours), S_OK);
+  EXPECT_EQ(colours, 3) << "the values of a new map";
+  EXPECT_EQ(VOQISpecObject_var(map)->GetFeatContainer().get(), document_->GetFeatContainer());
+
+  VOQCldBody* body = factory_->CreateCldBody();
+  VOQISpecObject_var datum = factory->CreateDatumFeature(body);
+  ASSERT_TRUE(datum);
+  EXPECT_EQ(VOQCldGenServices::GetCldBody(datum), body);
+  EXPECT_TRUE(factory_->Contains(body)) << "the body stays in its factory";
+  EXPECT_EQ(document_->GetFeatContainer()->GetNbMembers(), members + 2);
+
+  EXPECT_FALSE(factory->CreateDatumFeature(nullptr));
+  VOQFaultGuard mapFault("VOQICldFactory::CreateColorMap");
+  VOQFaultGuard datumFault("VOQICldFactory::CreateDatumFeature");
+  EXPECT_FALSE(factory->CreateColorMap());
+  EXPECT_FALSE(factory->CreateDatumFeature(body));
+  EXPECT_EQ(document_->GetFeatContainer()->GetNbMembers(), members + 2) << "nothing made under the faults";
+}
+
+TEST_F(VOQCldGenServicesTest, TheShapeDesignFactoryMakesDirections) {
+  EXPECT_EQ(VOQCldGenServices::GetGSMFactory(nullptr), nullptr);
+  VOQIGSMFactory_var factory;
+  factory.Attach(VOQCldGenServices::GetGSMFactory(Make()));
+  ASSERT_TRUE(factory);
+
+  VOQIGSMDirection_var blank = factory->CreateDirection(nullptr);
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->IsValid(), 0) << "no components until the caller sets them";
+  ASSERT_EQ(blank->SetComponents(0.0, 0.0, 1.0), S_OK);
+
+  VOQIGSMDirection_var copy = factory->CreateDirection(VOQISpecObject_var(blank));
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy.get(), blank.get());
+  double x = -1, y = -1, z = -1;
+  ASSERT_EQ(copy->GetComponents(x, y, z), S_OK);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(y, 0.0);
+  EXPECT_EQ(z, 1.0);
+
+  const int members = document_->GetFeatContainer()->GetNbMembers();
+  EXPECT_FALSE(factory->CreateDirection(Make())) << "a reference that is no direction";
+  EXPECT_FALSE(factory->CreateDirection(VOQISpecObject_var(factory->CreateDirection(nullptr))))
+      << "a direction without components";
+  EXPECT_EQ(document_->GetFeatContainer()->GetNbMembers(), members + 2) << "the two references only";
+  VOQFaultGuard fault("VOQIGSMFactory::CreateDirection");
+  EXPECT_FALSE(factory->CreateDirection(nullptr));
+}
+
+TEST_F(VOQCldGenServicesTest, RedrawGoesThroughTheNotifierOfTheFeature) {
+  VOQISpecObject_var feature = Make();
+  EXPECT_EQ(VOQCldGenServices::RedrawObject(nullptr), E_FAIL);
+  ASSERT_EQ(VOQCldGenServices::RedrawObject(feature), S_OK);
+  VOQIMMNotifier_var notifier = feature;
+  ASSERT_TRUE(notifier);
+  auto* recorder = dynamic_cast<VOQMMNotifierExt*>(notifier.get());
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(recorder->GetRedrawnObjects(), (std::vector<const VOQBaseUnknown*>{feature.get()}));
+  {
+    VOQFaultGuard fault("VOQIMMNotifier::Redraw");
+    EXPECT_EQ(VOQCldGenServices::RedrawObject(feature), E_FAIL);
+  }
+  feature->HideInterface(VOQIMMNotifier::ClassId());
+  EXPECT_EQ(VOQCldGenServices::RedrawObject(feature), E_FAIL);
+  EXPECT_EQ(recorder->GetRedrawnObjects().size(), 1u);
+}
+
+// A 2 x 1 strip of four vertices and two triangles, counter-clockwise from above.
+const std::vector<std::array<double, 3>> kStrip = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+TEST_F(VOQCldGenServicesTest, CheckMeshTellsTheFirstFaultOfTheMeshes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* why;
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<int, 3>> triangles;
+    std::vector<int> inactive;
+    int option;
+    int code;
+  } cases[] = {
+      {"two triangles sharing an edge", kStrip, {{1, 2, 3}, {1, 3, 4}}, {}, 0, 0},
+      {"a third triangle on the shared edge", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 1, 1}},
+       {{1, 2, 3}, {1, 3, 4}, {3, 1, 5}}, {}, 0, 3},
+      {"the third triangle inactive is not checked", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 1, 1}},
+       {{1, 2, 3}, {1, 3, 4}, {3, 1, 5}}, {3}, 0, 0},
+      {"option 1 checks inactive triangles too", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 1, 1}},
+       {{1, 2, 3}, {1, 3, 4}, {3, 1, 5}}, {3}, 1, 3},
+      {"a bow-tie: two triangles sharing one vertex", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}},
+       {{1, 2, 3}, {3, 4, 5}}, {}, 0, 4},
+      {"two pieces apart", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 0}, {6, 5, 0}, {5, 6, 0}},
+       {{1, 2, 3}, {4, 5, 6}}, {}, 0, 5},
+      {"neighbours of opposite orientations", kStrip, {{1, 2, 3}, {1, 4, 3}}, {}, 0, 6},
+      {"a vertex that is not finite", {{0, 0, 0}, {1, 0, 0}, {1, nan, 0}}, {{1, 2, 3}}, {}, 0, 7},
+      {"every triangle inactive: nothing to check", kStrip, {{1, 2, 3}, {1, 3, 4}}, {1, 2}, 0, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VOQCldGenServices::CheckMesh(MeshFeature(c.points, c.triangles, c.inactive), c.option), c.code) << c.why;
+}
+
+TEST_F(VOQCldGenServicesTest, CheckMeshWithoutMeshes) {
+  EXPECT_EQ(VOQCldGenServices::CheckMesh(nullptr, 0), 1);
+  EXPECT_EQ(VOQCldGenServices::CheckMesh(Make(), 0), 2) << "no cloud body";
+  VOQCldBody* body = factory_->CreateCldBody();
+  VOQCldCloud* cloud = factory_->CreateCldCloud(body);
+  cloud->AddPoint(1, 2, 3);
+  body->AddCell(cloud);
+  VOQISpecObject_var points = Make();
+  points->SetResult(body);
+  EXPECT_EQ(VOQCldGenServices::CheckMesh(points, 0), 2) << "a point set only";
+}
+
+TEST_F(VOQCldGenServicesTest, CheckMeshLooksAtEachMeshCellAlone) {
+  // Two sound cells side by side in one body: apart from each other, but each in one piece.
+  VOQCldBody* body = factory_->CreateCldBody();
+  for (double shift : {0.0, 10.0}) {
+    VOQCldPolygon* polygon = factory_->CreateCldPolygon(body);
+    for (const auto& p : kStrip) polygon->AddVertex(VOQMathPoint(p[0] + shift, p[1], p[2]));
+    polygon->AddTriangle(1, 2, 3);
+    polygon->AddTriangle(1, 3, 4);
+    body->AddCell(polygon);
+  }
+  VOQISpecObject_var feature = Make();
+  feature->SetResult(body);
+  EXPECT_EQ(VOQCldGenServices::CheckMesh(feature, 0), 0);
+}
+
+}  // namespace
