@@ -7,6 +7,7 @@
 
 class VOQBody;
 class VOQDocument;
+class VOQGeoFactory;
 class VOQICldFactory;
 class VOQIContainerOfDocument;
 class VOQIGSMFactory;
@@ -37,6 +38,11 @@ class VOQCldGenServices {
   // container that does not answer the interface.
   static VOQICldFactory* GetCldFactory(const VOQISpecObject_var& feature);
   static VOQIGSMFactory* GetGSMFactory(const VOQISpecObject_var& feature);
+  // The geometric factory of the part that holds the feature (the one its document keeps,
+  // VOQDocument::GetGeometricFactory), in which the feature's builds make their bodies. Not
+  // counted: the document keeps it. Null for a null feature, a feature outside any part, or a
+  // part that has no factory yet.
+  static VOQGeoFactory* GetGeoFactory(const VOQISpecObject_var& feature);
 
   // Asks the host to draw the feature again through its notifier (VOQIMMNotifier::Redraw with
   // the feature itself). S_OK; E_FAIL for a null feature, a feature without notifier, or

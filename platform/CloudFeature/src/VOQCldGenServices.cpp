@@ -7,6 +7,7 @@
 
 #include "VOQCldPolygon.h"
 #include "VOQDocument.h"
+#include "VOQGeoFactory.h"
 #include "VOQGmoUtilitiesBody.h"
 #include "VOQICldFactory.h"
 #include "VOQIContainerOfDocument.h"
@@ -87,6 +88,11 @@ VOQICldFactory* VOQCldGenServices::GetCldFactory(const VOQISpecObject_var& featu
 
 VOQIGSMFactory* VOQCldGenServices::GetGSMFactory(const VOQISpecObject_var& feature) {
   return ContainerInterface<VOQIGSMFactory>(feature);
+}
+
+VOQGeoFactory* VOQCldGenServices::GetGeoFactory(const VOQISpecObject_var& feature) {
+  VOQDocument* document = GetPartDocument(feature);
+  return document ? dynamic_cast<VOQGeoFactory*>(document->GetGeometricFactory()) : nullptr;
 }
 
 HRESULT VOQCldGenServices::RedrawObject(const VOQISpecObject_var& feature) {
