@@ -14,6 +14,14 @@ class VOQTrnImageMappingImpl : public VOQITrnImageMapping {
   VOQTrnImageMappingImpl() = default;
   ~VOQTrnImageMappingImpl() override = default;
 
+  // Points the seven geolocation attributes, in their order ("ActiveGeolocation",
+  // "ReferencedCRSIdentifier", "FirstAxis", "SecondAxis", "Azimuth", "FirstAxisOriginShift",
+  // "SecondAxisOriginShift"), at the matching values of the reference's geolocation, with the
+  // geolocation services' link operations. E_UNEXPECTED with a report for a null reference,
+  // without services, or for a reference that is not VOQIGLGeolocalisable. S_OK otherwise:
+  // nothing is bound when the reference has no 2-D or 3-D cartesian geolocation, and the
+  // first link that fails stops the binding with a report.
+  HRESULT SetGeolocationReference(VOQBaseUnknown* reference) override;
   // 1 to 100: the store's result (VOQCldFeatAttrManager::SetInteger of "ImageQuality"),
   // E_FAIL with a report without the attribute. Any other value: report and E_UNEXPECTED,
   // nothing stored.

@@ -12,6 +12,12 @@
 class VOQITrnImageMapping : public VOQBaseUnknown {
   VOQDeclareInterface(VOQITrnImageMapping)
  public:
+  // Binds the mapping's geolocation attributes ("ActiveGeolocation",
+  // "ReferencedCRSIdentifier", "FirstAxis", "SecondAxis", "Azimuth", "FirstAxisOriginShift",
+  // "SecondAxisOriginShift") to the geolocation of a PLM reference. E_UNEXPECTED for a null
+  // reference, without geolocation services, or for a reference that cannot be geolocated;
+  // S_OK otherwise, also when nothing could be bound.
+  virtual HRESULT SetGeolocationReference(VOQBaseUnknown* reference) = 0;
   // Stores "ImageQuality", the percentage of texture resolution used when the images are
   // merged or baked: 1 to 100; any other value is E_UNEXPECTED and stores nothing.
   virtual HRESULT SetImageQuality(int quality) = 0;

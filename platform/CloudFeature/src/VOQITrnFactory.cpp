@@ -1,0 +1,3 @@
+#include "VOQITrnFactory.h"
+
+VOQImplementInterface(VOQITrnFactory, VOQBaseUnknown)

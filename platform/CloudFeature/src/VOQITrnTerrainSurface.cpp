@@ -1,0 +1,3 @@
+#include "VOQITrnTerrainSurface.h"
+
+VOQImplementInterface(VOQITrnTerrainSurface, VOQBaseUnknown)

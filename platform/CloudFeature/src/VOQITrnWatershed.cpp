@@ -1,0 +1,3 @@
+#include "VOQITrnWatershed.h"
+
+VOQImplementInterface(VOQITrnWatershed, VOQBaseUnknown)
