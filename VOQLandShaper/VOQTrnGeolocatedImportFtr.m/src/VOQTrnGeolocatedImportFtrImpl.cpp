@@ -19,14 +19,23 @@ constexpr const char* kKeyNames[VOQTrnGeolocatedImportFtrImpl::kKeyCount] = {
     "FirstAxisOriginShift", "SecondAxisOriginShift",   "ThirdAxisOriginShift",
     "FileCRSIdentifier"};
 
-// The link operations of the nine values, in value order.
-using LinkOperation = HRESULT (VOQIGLServices::*)(const VOQIPLMComponent_var&, VOQISpecAttrAccess*, VOQISpecAttrKey*);
-constexpr LinkOperation kLinks[9] = {
-    &VOQIGLServices::LinkActiveGeolocation,    &VOQIGLServices::LinkReferencedCRSIdentifier,
-    &VOQIGLServices::LinkFirstAxis,            &VOQIGLServices::LinkSecondAxis,
-    &VOQIGLServices::LinkThirdAxis,            &VOQIGLServices::LinkAzimuth,
-    &VOQIGLServices::LinkFirstAxisOriginShift, &VOQIGLServices::LinkSecondAxisOriginShift,
-    &VOQIGLServices::LinkThirdAxisOriginShift};
+// The link operation of value `value` (a key position up to the third-axis shift).
+HRESULT LinkValue(VOQIGLServices& services, int value, const VOQIPLMComponent_var& component,
+                  VOQISpecAttrAccess* access, VOQISpecAttrKey* key) {
+  using Impl = VOQTrnGeolocatedImportFtrImpl;
+  switch (value) {
+    case Impl::kActiveGeolocation: return services.LinkActiveGeolocation(component, access, key);
+    case Impl::kReferencedCRSIdentifier: return services.LinkReferencedCRSIdentifier(component, access, key);
+    case Impl::kFirstAxis: return services.LinkFirstAxis(component, access, key);
+    case Impl::kSecondAxis: return services.LinkSecondAxis(component, access, key);
+    case Impl::kThirdAxis: return services.LinkThirdAxis(component, access, key);
+    case Impl::kAzimuth: return services.LinkAzimuth(component, access, key);
+    case Impl::kFirstAxisOriginShift: return services.LinkFirstAxisOriginShift(component, access, key);
+    case Impl::kSecondAxisOriginShift: return services.LinkSecondAxisOriginShift(component, access, key);
+    case Impl::kThirdAxisOriginShift: return services.LinkThirdAxisOriginShift(component, access, key);
+    default: return E_FAIL;
+  }
+}
 
 bool IsThirdDimension(int value) {
   return value == VOQTrnGeolocatedImportFtrImpl::kThirdAxis ||
@@ -106,7 +115,7 @@ HRESULT VOQTrnGeolocatedImportFtrImpl::LinkGeolocation(VOQBaseUnknown* reference
   HRESULT hr = S_OK;
   for (int v = kActiveGeolocation; v <= kThirdAxisOriginShift; ++v) {
     if (dimension == 2 && IsThirdDimension(v)) continue;
-    hr = ((*services).*kLinks[v])(component, access_, keys_[v]);
+    hr = LinkValue(*services, v, component, access_, keys_[v]);
     if (FAILED(hr)) return hr;
   }
   return hr;
