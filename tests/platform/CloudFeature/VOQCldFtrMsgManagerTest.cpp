@@ -13,15 +13,16 @@
 namespace {
 
 TEST(CldFtrMsgManager, DefaultTextsNameTheCodeTheNumberAndTheParameters) {
-  VOQCldFtrMsgManager m("VOQCldDistAnalysisCmd");
+  // A command that ships no catalog.
+  VOQCldFtrMsgManager m("VOQToyCmd");
   EXPECT_STREQ(m.BuildCommonMessage(VOQCldResErrorEnums::ComputationFailed).ConvertToChar(),
                "The computation failed (error 13).");
   EXPECT_STREQ(m.BuildCommonMessage(VOQCldResErrorEnums::ErrorCode(99)).ConvertToChar(),
                "The feature could not be built (error 99).")
       << "a code without text of its own";
-  EXPECT_STREQ(m.BuildMessage(3).ConvertToChar(), "VOQCldDistAnalysisCmd: message 3.");
+  EXPECT_STREQ(m.BuildMessage(3).ConvertToChar(), "VOQToyCmd: message 3.");
   VOQUnicodeString names[] = {"Cloud.1, Mesh.2"};
-  EXPECT_STREQ(m.BuildMessage(8, names, 1).ConvertToChar(), "VOQCldDistAnalysisCmd: message 8. [Cloud.1, Mesh.2]");
+  EXPECT_STREQ(m.BuildMessage(8, names, 1).ConvertToChar(), "VOQToyCmd: message 8. [Cloud.1, Mesh.2]");
   VOQUnicodeString two[] = {"a", "b"};
   EXPECT_STREQ(m.BuildCommonMessage(VOQCldResErrorEnums::InvalidFeature, two, 2).ConvertToChar(),
                "The feature or its data cannot be used (error 1). [a, b]");
