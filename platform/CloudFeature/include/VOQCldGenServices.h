@@ -64,4 +64,9 @@ class VOQCldGenServices {
   // Within a cell, faults are looked for in the order 7, 3, 4, 6, 5. Cost O(T log T) per cell
   // of T triangles (VOQMeshTopologyCheck).
   static int CheckMesh(const VOQISpecObject_var& feature, int option);
+
+  // The interactive name of a feature, the one the user sees ("TrnSurface.1" for a feature
+  // that a container made and nobody renamed): S_OK; E_FAIL with an empty name for a null
+  // feature.
+  static HRESULT GetCldInteractiveName(const VOQISpecObject_var& feature, VOQUnicodeString& name);
 };

@@ -127,3 +127,12 @@ int VOQCldGenServices::CheckMesh(const VOQISpecObject_var& feature, int option) 
   }
   return checked ? 0 : 2;
 }
+
+HRESULT VOQCldGenServices::GetCldInteractiveName(const VOQISpecObject_var& feature, VOQUnicodeString& name) {
+  if (!feature) {
+    name = VOQUnicodeString();
+    return E_FAIL;
+  }
+  name = feature->GetName();
+  return S_OK;
+}

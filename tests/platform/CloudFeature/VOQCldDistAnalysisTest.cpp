@@ -8,6 +8,7 @@
 #include "VOQBody.h"
 #include "VOQCivilFeatureServices.h"
 #include "VOQCldDistServices.h"
+#include "VOQCldGenServices.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
@@ -237,6 +238,18 @@ TEST_F(VOQCldDistAnalysisTest, DisplayUpdatesAreRecordedInOrder) {
   EXPECT_EQ(updates[1].first, 1);
   EXPECT_EQ(updates[1].second, 1);
   EXPECT_EQ(updates[2].analysis, nullptr);
+}
+
+TEST_F(VOQCldDistAnalysisTest, TheInteractiveNameIsTheNameTheUserSees) {
+  VOQISpecObject_var feature = Make("TrnDistAnalysis", "VeltrixPhase2.feat");
+  VOQUnicodeString name("stale");
+  ASSERT_EQ(VOQCldGenServices::GetCldInteractiveName(feature, name), S_OK);
+  EXPECT_EQ(name, feature->GetName());
+  feature->SetName("Deviation");
+  ASSERT_EQ(VOQCldGenServices::GetCldInteractiveName(feature, name), S_OK);
+  EXPECT_EQ(name, VOQUnicodeString("Deviation"));
+  EXPECT_EQ(VOQCldGenServices::GetCldInteractiveName(nullptr, name), E_FAIL);
+  EXPECT_EQ(name, VOQUnicodeString());
 }
 
 }  // namespace
