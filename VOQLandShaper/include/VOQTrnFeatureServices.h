@@ -127,6 +127,7 @@ class VOQCldUniCell;
 class VOQDocument;
 class VOQGeoFactory;
 class VOQITrnFactory;
+class VOQITrnTerrainSurface;
 class VOQTopData;
 
 class ExportedByVOQLandShaper VOQTrnFeatureServices {
@@ -161,4 +162,5 @@ class ExportedByVOQLandShaper VOQTrnFeatureServices {
                                  int flag8, int flag9, int flag10, int flag11, int flag12, int flag13, int flag14);
   static double ConvertToDouble(const VOQUnicodeString& text);
   static unsigned char IsUVTModeAuthorized();
+  static void UpdateDistAnalysisForTerrainSurface(VOQVar<VOQITrnTerrainSurface> surface);
 };

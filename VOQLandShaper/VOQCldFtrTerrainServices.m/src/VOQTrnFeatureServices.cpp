@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <string>
+#include <vector>
 
 #include "VOQAssert.h"
 #include "VOQBodyCloudConversion.h"
@@ -19,11 +20,14 @@
 #include "VOQErrorTrap.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQGmoUtilitiesBody.h"
+#include "VOQICldColorMap.h"
+#include "VOQICldDistAnalysis.h"
 #include "VOQICldVisUtilitiesUniCell.h"
 #include "VOQIContainerOfDocument.h"
 #include "VOQIMMNotifier.h"
 #include "VOQIMechanicalTool.h"
 #include "VOQITrnFactory.h"
+#include "VOQITrnTerrainSurface.h"
 #include "VOQIVisProperties.h"
 #include "VOQPGMTopBodyTools.h"
 #include "VOQPGMTopTools.h"
@@ -294,4 +298,52 @@ double VOQTrnFeatureServices::ConvertToDouble(const VOQUnicodeString& text) {
 
 unsigned char VOQTrnFeatureServices::IsUVTModeAuthorized() {
   return VOQCldResTrace::InUVTReplayMode() && VOQGetEnv("UvtModeForTRN") != nullptr ? 1 : 0;
+}
+
+void VOQTrnFeatureServices::UpdateDistAnalysisForTerrainSurface(VOQITrnTerrainSurface_var surface) {
+  if (!surface) return;
+  VOQICldDistAnalysis_var analysis;
+  if (FAILED(surface->GetDeviationAnalysis(analysis)) || !analysis) return;
+  VOQISpecObject_var mapFeature;
+  analysis->GetColorMap(mapFeature);
+  VOQICldColorMap_var map = mapFeature;
+  if (!map) return;
+
+  double low = 0.0, upper = 0.0;
+  map->GetRange(low, upper);
+  double tolerance = 0.0;
+  if (FAILED(surface->GetTolerance(tolerance))) tolerance = 0.0;
+  VOQListValVOQISpecObject_var zones;
+  VOQRawColldouble zoneTolerances;
+  surface->GetWorkingZones(zones, zoneTolerances);
+
+  // The levels the deviations are told apart at: the tolerances that apply somewhere on the
+  // surface, ascending, then the map's upper value when deviations reach beyond them.
+  std::vector<double> levels;
+  if (zoneTolerances.Size() > 0) {
+    levels = zoneTolerances.data();
+    unsigned char outside = 0;
+    if (SUCCEEDED(surface->GetOutsideWZStatus(outside)) && outside) levels.push_back(tolerance);
+  } else {
+    levels.push_back(tolerance);
+  }
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  if (upper > levels.back()) levels.push_back(upper);
+  const int count = static_cast<int>(levels.size());
+
+  map->SetNbColors(count);
+  map->SetImposedLevels(1);
+  map->SetLevelEdit(1);
+  if (count == 1) {
+    const int withinTolerance[4] = {0, 255, 0, 0};
+    map->SetColor(1, withinTolerance);
+  }
+  map->SetLevel(1, 0.0);
+  for (int i = 1; i <= count; ++i) map->SetLevel(i + 1, levels[static_cast<std::size_t>(i - 1)]);
+  map->SetLevelEdit(0);
+  map->Refresh();
+
+  VOQCldDistServices::UpdateDistAnalysisVisu(analysis, 0);
+  VOQCldDistServices::UpdateColorMapVisu(analysis, 1, 1);
 }

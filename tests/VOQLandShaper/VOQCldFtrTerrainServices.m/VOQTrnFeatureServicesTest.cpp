@@ -16,6 +16,7 @@
 #include "VOQAssert.h"
 #include "VOQCivilFeatureServices.h"
 #include "VOQCldCellAttributes.h"
+#include "VOQCldDistServices.h"
 #include "VOQCldGenServices.h"
 #include "VOQCldPolygonServices.h"
 #include "VOQCldResTrace.h"
@@ -23,9 +24,12 @@
 #include "VOQCommaLocale.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
+#include "VOQICldColorMap.h"
+#include "VOQICldDistAnalysis.h"
 #include "VOQICldVisUtilitiesUniCell.h"
 #include "VOQIMMNotifier.h"
 #include "VOQIMechanicalTool.h"
+#include "VOQITrnTerrainSurface.h"
 #include "VOQIVisProperties.h"
 #include "VOQMMNotifierExt.h"
 #include "VOQTopData.h"
@@ -461,6 +465,174 @@ TEST_F(VOQTrnFeatureServicesTest, RedrawsGoToTheFeaturesNotifierWithTheObject) {
   S::RedrawObject(feature, body);
   S::RedrawObject(nullptr, body);
   EXPECT_EQ(notifier->GetRedrawnObjects().size(), 2u);
+}
+
+// --- Colour levels of the deviation analysis ----------------------------------------------
+
+// A terrain surface as the colour levels read it: its tolerance, its zones with their
+// tolerances, whether it is built outside them, and its deviation analysis.
+class VOQSurfaceForLevels : public VOQITrnTerrainSurface {
+ public:
+  HRESULT SetToleranceParm(const VOQIZvrParm_var&) override { return E_NOTIMPL; }
+  HRESULT SetSurfaceDetailParm(const VOQIZvrParm_var&) override { return E_NOTIMPL; }
+  HRESULT SetMappingMode(int) override { return E_NOTIMPL; }
+  HRESULT GetTolerance(double& value) override {
+    if (!tolerance) return E_FAIL;
+    value = *tolerance;
+    return S_OK;
+  }
+  HRESULT GetWorkingZones(VOQListValVOQISpecObject_var& zones, VOQRawColldouble& tolerances) override {
+    for (double t : zoneTolerances) {
+      zones.Append(zone);
+      tolerances.Append(t);
+    }
+    return S_OK;
+  }
+  HRESULT GetOutsideWZStatus(unsigned char& status) override {
+    status = outside;
+    return S_OK;
+  }
+  HRESULT GetDeviationAnalysis(VOQICldDistAnalysis_var& value) override {
+    value = analysis;
+    return analysis ? S_OK : E_FAIL;
+  }
+  std::optional<double> tolerance;
+  std::vector<double> zoneTolerances;
+  unsigned char outside = 0;
+  VOQISpecObject_var zone;
+  VOQICldDistAnalysis_var analysis;
+};
+
+class VOQDeviationLevelsTest : public VOQTrnFeatureServicesTest {
+ protected:
+  void SetUp() override {
+    VOQTrnFeatureServicesTest::SetUp();
+    VOQCldDistServices::ClearVisuUpdates();
+    surface_ = new VOQSurfaceForLevels;
+    analysis_ = Make("TrnDistAnalysis");
+    map_ = Make("CldColorMap", "VOQCldAnalysis.feat");
+    ASSERT_TRUE(analysis_ && map_);
+    ASSERT_EQ(analysis_->SetColorMap(VOQISpecObject_var(map_)), S_OK);
+    surface_->analysis = analysis_;
+    surface_->zone = Make();
+  }
+  void TearDown() override {
+    surface_->Release();  // before the document takes its features away
+    analysis_ = nullptr;
+    map_ = nullptr;
+    VOQCldDistServices::ClearVisuUpdates();
+    VOQTrnFeatureServicesTest::TearDown();
+  }
+  void Update() {
+    S::UpdateDistAnalysisForTerrainSurface(VOQITrnTerrainSurface_var(static_cast<VOQITrnTerrainSurface*>(surface_)));
+  }
+  std::vector<double> Levels() {
+    int n = 0;
+    map_->GetNbColors(n);
+    std::vector<double> levels;
+    for (int i = 1; i <= n + 1; ++i) {
+      double level = -1;
+      map_->GetLevel(i, level);
+      levels.push_back(level);
+    }
+    return levels;
+  }
+  std::array<int, 4> Colour(int i) {
+    std::array<int, 4> c{-1, -1, -1, -1};
+    map_->GetColor(i, c.data());
+    return c;
+  }
+  VOQSurfaceForLevels* surface_ = nullptr;
+  VOQICldDistAnalysis_var analysis_;
+  VOQICldColorMap_var map_;
+};
+
+TEST_F(VOQDeviationLevelsTest, LevelsRunFromZeroToEachToleranceThenToTheUpperValue) {
+  struct Case {
+    const char* why;
+    std::optional<double> tolerance;
+    std::vector<double> zones;
+    unsigned char outside;
+    double upper;
+    std::vector<double> levels;
+  } cases[] = {
+      {"one zone of 5 above the deviations", 1.0, {5}, 0, 3, {0, 5}},
+      {"one zone of 5, deviations up to 8", 1.0, {5}, 0, 8, {0, 5, 8}},
+      {"zones sorted without duplicates, with the surface's when built outside", 7.0, {12, 2, 12}, 1, 10,
+       {0, 2, 7, 12}},
+      {"the surface's own is left out inside the zones", 7.0, {12, 2}, 0, 10, {0, 2, 12}},
+      {"no zone: the surface's tolerance", 4.0, {}, 1, 4, {0, 4}},
+      {"no tolerance to read: 0", std::nullopt, {}, 0, 6, {0, 0, 6}},
+  };
+  for (const Case& c : cases) {
+    surface_->tolerance = c.tolerance;
+    surface_->zoneTolerances = c.zones;
+    surface_->outside = c.outside;
+    ASSERT_EQ(map_->SetRange(0.0, c.upper), S_OK);
+    ASSERT_EQ(map_->SetImposedLevels(0), S_OK);
+    Update();
+    EXPECT_EQ(Levels(), c.levels) << c.why;
+    int imposed = -1, edit = -1;
+    map_->GetImposedLevels(imposed);
+    map_->GetLevelEdit(edit);
+    EXPECT_EQ(imposed, 1) << c.why;
+    EXPECT_EQ(edit, 0) << c.why << ": the edit is closed";
+  }
+}
+
+TEST_F(VOQDeviationLevelsTest, ASingleIntervalIsColouredAsWithinTolerance) {
+  surface_->tolerance = 1.0;
+  surface_->zoneTolerances = {5};
+  map_->SetRange(0.0, 8.0);
+  Update();
+  EXPECT_EQ(Colour(1), (std::array<int, 4>{0, 0, 255, 0})) << "two intervals keep the map's colours";
+  EXPECT_EQ(Colour(2), (std::array<int, 4>{0, 255, 0, 0}));
+  map_->SetRange(0.0, 3.0);
+  map_->SetNbColors(3);
+  const int red[4] = {255, 0, 0, 0};
+  map_->SetColor(1, red);
+  Update();
+  EXPECT_EQ(Levels(), (std::vector<double>{0, 5}));
+  EXPECT_EQ(Colour(1), (std::array<int, 4>{0, 255, 0, 0}));
+}
+
+TEST_F(VOQDeviationLevelsTest, TheMapIsRefreshedThenTheAnalysisAndItsMapRedrawn) {
+  surface_->tolerance = 1.0;
+  int before = 0;
+  map_->GetNbRefreshes(before);
+  Update();
+  int after = 0;
+  map_->GetNbRefreshes(after);
+  EXPECT_EQ(after, before + 1);
+  const std::vector<VOQCldDistServices::VisuUpdate> updates = VOQCldDistServices::GetVisuUpdates();
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].operation, "UpdateDistAnalysisVisu");
+  EXPECT_EQ(updates[0].analysis, analysis_.get());
+  EXPECT_EQ(updates[0].first, 0);
+  EXPECT_EQ(updates[1].operation, "UpdateColorMapVisu");
+  EXPECT_EQ(updates[1].analysis, analysis_.get());
+  EXPECT_EQ((std::array<int, 2>{updates[1].first, updates[1].second}), (std::array<int, 2>{1, 1}));
+}
+
+TEST_F(VOQDeviationLevelsTest, NothingWithoutAnalysisOrColourMap) {
+  surface_->tolerance = 1.0;
+  surface_->zoneTolerances = {5};
+  const std::vector<double> untouched = Levels();
+  S::UpdateDistAnalysisForTerrainSurface(nullptr);
+  surface_->analysis = nullptr;
+  Update();  // no deviation analysis
+  surface_->analysis = analysis_;
+  analysis_->SetColorMap(Make());
+  Update();  // a colour map that is not one
+  analysis_->SetColorMap(nullptr);
+  Update();  // no colour map
+  {
+    analysis_->SetColorMap(VOQISpecObject_var(map_));
+    VOQFaultGuard fault("VOQICldDistAnalysis::GetColorMap");
+    Update();  // the map cannot be read
+  }
+  EXPECT_EQ(Levels(), untouched);
+  EXPECT_TRUE(VOQCldDistServices::GetVisuUpdates().empty());
 }
 
 // --- Display modes, numbers and the test switch ---------------------------------------------
