@@ -1,0 +1,3 @@
+#include "VOQIInterrupt.h"
+
+VOQImplementInterface(VOQIInterrupt, VOQBaseUnknown)

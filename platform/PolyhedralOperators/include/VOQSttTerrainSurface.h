@@ -1,0 +1,133 @@
+#pragma once
+// VOQSttTerrainSurface: the terrain-surface operator of the geometric modeler. It turns the
+// points of cloud cells into a terrain surface (a TIN) that stays within a tolerance of every
+// sample, finer inside working zones, and makes it a polyhedral body of the factory.
+//
+// Inputs (copied or held for the operator's life; the cells and bodies are borrowed):
+//   - the cells: their active points are the samples (millimetres); inactive points are
+//     left out. Point number i of cell k is sample (k, i).
+//   - the working zones: closed bodies (VOQCivilTopoServices::PointInBody) with one tolerance
+//     each, paired by position (zone k has tolerance k). A null zone is skipped with its
+//     tolerance. Lists of different lengths, or a zone tolerance that is not finite or <= 0,
+//     refuse the run.
+// Options:
+//   SetParameters(tolerance)         the surface tolerance, millimetres, finite and > 0.
+//   SetSurfaceDensity(detail, mode)  the surface detail, 10 to 5000 (1000 by default): the
+//                                    vertex budget is ceil(n * detail / 5000) for n usable
+//                                    samples (5000 lets every sample be a vertex). `mode` is
+//                                    kept; the stand-in has one density law.
+//   ImposedDirection(d)              the surface is built in the plane normal to d (non-zero);
+//                                    without it, in the least-squares plane of the samples,
+//                                    its normal turned towards +z (for a vertical plane,
+//                                    towards +y, then +x).
+//   SetDeformSurfaceToMesh(a, b, c)  kept; the surface always passes through its vertices,
+//                                    which are input samples.
+//   ForceOutSideWorkingZones(on)     samples outside every zone are kept, with the surface
+//                                    tolerance, when there are no zones or `on` is non-zero;
+//                                    otherwise they are left out.
+//   ImposedPoints(k, indices, weights)  point numbers of cell k (1-based, in cell order)
+//                                    that must be vertices (survey points), with one weight
+//                                    each (a length > 0: the tolerance the point is held to;
+//                                    as a vertex it has no error). A second call for the same
+//                                    cell replaces the first. Indices outside the cell, an
+//                                    inactive point, or lists of different lengths refuse
+//                                    the run. An imposed point is kept even outside the
+//                                    zones.
+//   SetCallback(progress)            progress and interruption (may be null).
+// Run():
+//   1. Each sample takes the tolerance of the first zone that contains it (inside or on the
+//      boundary); outside every zone, the rule of ForceOutSideWorkingZones applies.
+//   2. The samples are projected to the working plane (u, v) and their heights taken along
+//      its normal w; tolerances are measured along w.
+//   3. Greedy insertion on a 2-D Delaunay triangulation (VOQGreedyTinBuilder, CGAL exact
+//      predicates): starting from the hull corners and the imposed points, the sample with the
+//      largest error relative to its tolerance is inserted until every sample is within its
+//      tolerance or the vertex budget is spent. Samples at the same plane position as an
+//      earlier one (the first kept) are left out.
+//   4. The result: a new polyhedral body in the factory, with the kept samples as vertices
+//      (their input positions) and one open shell of the triangles, oriented with normals
+//      along +w; reported to the topological data as "VOQSttTerrainSurface".
+// Results: GetBody (null before a successful run; the body belongs to the factory),
+//   GetNbSamples (usable samples), GetMaxError (largest |height - surface| over them,
+//   millimetres along w), GetMaxRelativeError, GetNbSamplesAboveTolerance, IsConverged
+//   (false when the budget stopped the insertion first).
+// Errors: a VOQError (its message says which input was wrong) for fewer than three usable
+//   samples (all collinear included), a missing or invalid tolerance, invalid zones or
+//   imposed points, no factory, a failed body creation, and an interruption through the
+//   progress object (no body is made then). A second Run is refused.
+// Cost: O(n) to gather, classify (plus O(log T) per sample and zone of T zone triangles)
+//   and project the samples, then the kernel's O(n log m) for m vertices; about 200 bytes per
+//   sample at the peak. Progress: gathering takes the first 10 %, the kernel the rest.
+#include <vector>
+
+#include "VOQBody.h"
+#include "VOQCldCell.h"
+#include "VOQList.h"
+#include "VOQMathVector.h"
+#include "VOQZEKVirtual.h"
+
+class VOQCldUniCell;
+class VOQGeoFactory;
+class VOQTopData;
+class VOQZEKProgressBar;
+
+class VOQSttTerrainSurface : public VOQZEKVirtual {
+ public:
+  VOQSttTerrainSurface(VOQGeoFactory* factory, VOQTopData* topData, const VOQListPtrVOQCldCell& cells,
+                       const VOQListPtrVOQBody& zones, const VOQRawColldouble& zoneTolerances);
+  ~VOQSttTerrainSurface() override;
+  VOQSttTerrainSurface(const VOQSttTerrainSurface&) = delete;
+  VOQSttTerrainSurface& operator=(const VOQSttTerrainSurface&) = delete;
+  const char* GetMetaClass() const override { return "VOQSttTerrainSurface"; }
+
+  void SetCallback(VOQZEKProgressBar* progress);
+  void SetParameters(double tolerance);
+  void SetSurfaceDensity(int detail, int mode);
+  void ImposedDirection(const VOQMathVector& direction);
+  void SetDeformSurfaceToMesh(int deform, int keepBorder, int keepPoints);
+  void ForceOutSideWorkingZones(unsigned char on);
+  void ImposedPoints(int cell, const VOQRawCollint& indices, const VOQRawColldouble& weights);
+
+  void Run();
+  VOQBody* GetBody() const { return body_; }
+
+  int GetNbSamples() const { return nbSamples_; }
+  double GetMaxError() const { return maxError_; }
+  double GetMaxRelativeError() const { return maxRelativeError_; }
+  int GetNbSamplesAboveTolerance() const { return nbAbove_; }
+  bool IsConverged() const { return converged_; }
+  // Options as set (for the host's journal and tests).
+  int GetSurfaceDetail() const { return detail_; }
+  bool HasImposedDirection() const { return hasDirection_; }
+  const VOQMathVector& GetImposedDirection() const { return direction_; }
+  unsigned char GetForceOutsideWorkingZones() const { return outside_; }
+
+ private:
+  struct Imposed {
+    std::vector<int> indices;
+    std::vector<double> weights;
+  };
+  VOQGeoFactory* factory_;
+  VOQTopData* topData_;
+  std::vector<VOQCldUniCell*> cells_;  // borrowed; null for a cell without points
+  std::vector<VOQBody*> zones_;        // borrowed
+  std::vector<double> zoneTolerances_;
+  bool zoneListsPaired_;
+  VOQZEKProgressBar* progress_ = nullptr;  // counted
+  double tolerance_ = 0.0;
+  int detail_ = 1000;
+  int densityMode_ = 1;
+  bool hasDirection_ = false;
+  VOQMathVector direction_;
+  int deform_[3] = {0, 0, 0};
+  unsigned char outside_ = 0;
+  std::vector<Imposed> imposed_;  // one per cell
+  bool ran_ = false;
+
+  VOQBody* body_ = nullptr;
+  int nbSamples_ = 0;
+  double maxError_ = 0.0;
+  double maxRelativeError_ = 0.0;
+  int nbAbove_ = 0;
+  bool converged_ = false;
+};

@@ -1,0 +1,300 @@
+// The terrain-surface operator: tolerances met on every sample, zones with their own
+// tolerance, survey points as vertices, the working plane, refusals and interruption.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "VOQBody.h"
+#include "VOQError.h"
+#include "VOQGeoFactoryProtected.h"
+#include "VOQSttTerrainSurface.h"
+#include "VOQTopData.h"
+#include "VOQZEKProgressBar.h"
+
+namespace {
+// A closed box body [lo, hi], triangles turning counter-clockwise seen from outside.
+VOQBody* MakeBox(VOQGeoFactory* factory, const VOQMathPoint& lo, const VOQMathPoint& hi) {
+  VOQBody* body = VOQBody::Create(factory);
+  for (int c = 0; c < 8; ++c)
+    body->AddVertex({c & 1 ? hi.GetX() : lo.GetX(), c & 2 ? hi.GetY() : lo.GetY(), c & 4 ? hi.GetZ() : lo.GetZ()});
+  const int faces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                            {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+  std::vector<int> shell;
+  for (const auto& f : faces) shell.push_back(body->AddTriangle(f[0] + 1, f[1] + 1, f[2] + 1));
+  body->AddShell(shell);
+  return body;
+}
+
+// Height of the surface of `body` above (x, y), from the triangle that holds it in plan;
+// NaN when none does.
+double SurfaceHeight(VOQBody* body, double x, double y) {
+  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
+    int v[3];
+    body->GetTriangle(t, v);
+    VOQMathPoint a, b, c;
+    body->GetVertex(v[0], a);
+    body->GetVertex(v[1], b);
+    body->GetVertex(v[2], c);
+    const double d = (b.GetX() - a.GetX()) * (c.GetY() - a.GetY()) - (c.GetX() - a.GetX()) * (b.GetY() - a.GetY());
+    if (d == 0.0) continue;
+    const double l1 = ((x - a.GetX()) * (c.GetY() - a.GetY()) - (c.GetX() - a.GetX()) * (y - a.GetY())) / d;
+    const double l2 = ((b.GetX() - a.GetX()) * (y - a.GetY()) - (x - a.GetX()) * (b.GetY() - a.GetY())) / d;
+    const double eps = 1e-9;
+    if (l1 < -eps || l2 < -eps || l1 + l2 > 1 + eps) continue;
+    return a.GetZ() + l1 * (b.GetZ() - a.GetZ()) + l2 * (c.GetZ() - a.GetZ());
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+int g_polls = 0;
+int StopAtThirdPoll() { return ++g_polls >= 3 ? 1 : 0; }
+
+class VOQSttTerrainSurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    factory_.Attach(VOQGeoFactoryProtected::CreateFactory());
+    body_ = factory_->CreateCldBody();
+  }
+  // A side x side grid of a hill (millimetres: 1 m spacing, 20 m high) in one mesh cell.
+  VOQCldPolygon* Hill(int side = 100) {
+    VOQCldPolygon* cell = factory_->CreateCldPolygon(body_);
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        const double x = i * 1000.0, y = j * 1000.0;
+        const double r2 = ((x - 50000.0) * (x - 50000.0) + (y - 45000.0) * (y - 45000.0)) / (30000.0 * 30000.0);
+        cell->AddPoint(x, y, 20000.0 * std::exp(-r2) + 300.0 * std::sin(x / 7000.0));
+      }
+    cells_.Append(cell);
+    return cell;
+  }
+  // Runs an operator on the cells with the vertical direction imposed.
+  VOQSttTerrainSurface* Make(double tolerance) {
+    auto* op = new VOQSttTerrainSurface(factory_, &topData_, cells_, zones_, zoneTolerances_);
+    op->SetParameters(tolerance);
+    op->ImposedDirection(VOQMathVector(0, 0, 1));
+    return op;
+  }
+  // Largest |z - surface| over the points of the cells inside [xlo, xhi).
+  double MeasuredError(VOQBody* surface, double xlo = -1e300, double xhi = 1e300) {
+    double worst = 0.0;
+    for (VOQCldCell* c : cells_) {
+      auto* cell = dynamic_cast<VOQCldUniCell*>(c);
+      for (int i = 1; i <= cell->GetNbPoints(0); ++i) {
+        VOQMathPoint p;
+        cell->GetPoint(i, p);
+        if (p.GetX() < xlo || p.GetX() >= xhi) continue;
+        worst = std::max(worst, std::fabs(p.GetZ() - SurfaceHeight(surface, p.GetX(), p.GetY())));
+      }
+    }
+    return worst;
+  }
+  int VerticesIn(VOQBody* surface, double xlo, double xhi) {
+    int n = 0;
+    for (int v = 1; v <= surface->GetNbVertices(); ++v) {
+      VOQMathPoint p;
+      surface->GetVertex(v, p);
+      if (p.GetX() > xlo && p.GetX() < xhi) ++n;
+    }
+    return n;
+  }
+
+  VOQGeoFactoryProtected_var factory_;
+  VOQCldBody* body_ = nullptr;
+  VOQTopData topData_;
+  VOQListPtrVOQCldCell cells_;
+  VOQListPtrVOQBody zones_;
+  VOQRawColldouble zoneTolerances_;
+};
+}  // namespace
+
+TEST_F(VOQSttTerrainSurfaceTest, HillFromAGridStaysWithinTheToleranceWithFarFewerVertices) {
+  Hill();
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(100.0));
+  op->Run();
+  VOQBody* surface = op->GetBody();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(factory_->Contains(surface));
+  EXPECT_EQ(op->GetNbSamples(), 10000);
+  EXPECT_TRUE(op->IsConverged());
+  EXPECT_LT(surface->GetNbVertices(), 10000 / 5) << "a smooth hill needs few vertices";
+  const double measured = MeasuredError(surface);
+  EXPECT_LE(measured, 100.0 * (1 + 1e-9));
+  EXPECT_NEAR(op->GetMaxError(), measured, 1e-6);
+
+  // One open shell oriented upwards, reported to the topological data.
+  ASSERT_EQ(surface->GetNbDomains(), 1);
+  auto* shell = dynamic_cast<VOQShell*>(surface->GetDomain(1));
+  ASSERT_NE(shell, nullptr);
+  EXPECT_FALSE(shell->IsClosed());
+  EXPECT_EQ(shell->GetNbTriangles(), surface->GetNbTriangles());
+  for (int t = 1; t <= surface->GetNbTriangles(); ++t) {
+    int v[3];
+    surface->GetTriangle(t, v);
+    VOQMathPoint a, b, c;
+    surface->GetVertex(v[0], a);
+    surface->GetVertex(v[1], b);
+    surface->GetVertex(v[2], c);
+    ASSERT_GT((b - a).Cross(c - a).GetZ(), 0.0) << "triangle " << t;
+  }
+  ASSERT_EQ(topData_.GetNbReports(), 1);
+  EXPECT_STREQ(topData_.GetReportOperation(1), "VOQSttTerrainSurface");
+  EXPECT_EQ(topData_.GetReportResult(1), surface);
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, AFinerZoneGetsMoreVerticesThanTheRest) {
+  Hill();
+  // Zone over the half x < 49.5 m, tolerance 10 mm; the rest at 200 mm.
+  zones_.Append(MakeBox(factory_, {-1000, -1000, -1e6}, {49500, 100000, 1e6}));
+  zoneTolerances_.Append(10.0);
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(200.0));
+  op->ForceOutSideWorkingZones(1);
+  op->Run();
+  VOQBody* surface = op->GetBody();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_LE(MeasuredError(surface, -1e300, 49500), 10.0 * (1 + 1e-9));
+  EXPECT_LE(MeasuredError(surface, 49500, 1e300), 200.0 * (1 + 1e-9));
+  EXPECT_GT(VerticesIn(surface, -1, 49000), 2 * VerticesIn(surface, 50000, 1e9));
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, OutsideTheZonesSamplesAreLeftOutUnlessForced) {
+  Hill(20);
+  zones_.Append(nullptr);  // a zone without body is skipped with its tolerance
+  zoneTolerances_.Append(1.0);
+  zones_.Append(MakeBox(factory_, {-1, -1, -1e6}, {9500, 20000, 1e6}));
+  zoneTolerances_.Append(50.0);
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(50.0));
+  op->Run();
+  EXPECT_EQ(op->GetNbSamples(), 200) << "the 10 columns x < 9.5 m";
+  std::unique_ptr<VOQSttTerrainSurface> forced(Make(50.0));
+  forced->ForceOutSideWorkingZones(1);
+  forced->Run();
+  EXPECT_EQ(forced->GetNbSamples(), 400);
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, SurveyPointsAreVerticesEvenWithinTolerance) {
+  VOQCldPolygon* cell = Hill(30);
+  const VOQRawCollint survey{17, 455, 462, 900 - 31};
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(1e6));  // the corners alone would do
+  op->ImposedPoints(1, survey, VOQRawColldouble{0.001, 0.001, 0.001, 0.001});
+  op->Run();
+  VOQBody* surface = op->GetBody();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->GetNbVertices(), 4 + 4);
+  for (int index : survey) {
+    VOQMathPoint p;
+    cell->GetPoint(index, p);
+    bool found = false;
+    for (int v = 1; v <= surface->GetNbVertices() && !found; ++v) {
+      VOQMathPoint q;
+      surface->GetVertex(v, q);
+      found = q.SquareDistanceTo(p) == 0.0;
+    }
+    EXPECT_TRUE(found) << "survey point " << index;
+  }
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, WithoutDirectionTheBestFitPlaneIsUsed) {
+  // A vertical wall (the plane y = 0, a bump of 30 mm towards +y): every point is on one
+  // line in plan, so only its own plane can carry it.
+  VOQCldPolygon* cell = factory_->CreateCldPolygon(body_);
+  for (int j = 0; j < 20; ++j)
+    for (int i = 0; i < 20; ++i) cell->AddPoint(i * 100.0, i == 10 && j == 10 ? 30.0 : 0.0, j * 100.0);
+  cells_.Append(cell);
+  VOQSttTerrainSurface fitted(factory_, &topData_, cells_, zones_, zoneTolerances_);
+  fitted.SetParameters(1.0);
+  fitted.Run();
+  ASSERT_NE(fitted.GetBody(), nullptr);
+  EXPECT_LT(fitted.GetBody()->GetNbVertices(), 20);
+  EXPECT_LE(fitted.GetMaxError(), 1.0);
+
+  // The triangles cover the wall (the bump tilts the fitted plane a little, so which side
+  // they face is set by the sign of its small z component).
+  VOQBody* wall = fitted.GetBody();
+  double area = 0.0;
+  for (int t = 1; t <= wall->GetNbTriangles(); ++t) {
+    int v[3];
+    wall->GetTriangle(t, v);
+    VOQMathPoint a, b, c;
+    wall->GetVertex(v[0], a);
+    wall->GetVertex(v[1], b);
+    wall->GetVertex(v[2], c);
+    area += 0.5 * (b - a).Cross(c - a).GetY();
+  }
+  EXPECT_NEAR(std::fabs(area), 1900.0 * 1900.0, 1e-6 * 1900.0 * 1900.0);
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, TheSurfaceDetailBoundsTheVertices) {
+  Hill();
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(0.01));
+  op->SetSurfaceDensity(10, 1);
+  op->Run();
+  ASSERT_NE(op->GetBody(), nullptr);
+  EXPECT_FALSE(op->IsConverged());
+  EXPECT_LE(op->GetBody()->GetNbVertices(), 20) << "ceil(10000 * 10 / 5000)";
+  EXPECT_GT(op->GetNbSamplesAboveTolerance(), 0);
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
+  struct Case {
+    const char* why;
+    int points;         // of a line of collinear points when negative
+    double tolerance;
+    int detail;
+    int imposedIndex;   // 0: none
+    bool unpairedZones;
+  };
+  const Case cases[] = {
+      {"two samples", 2, 1.0, 1000, 0, false},
+      {"collinear samples", -10, 1.0, 1000, 0, false},
+      {"no tolerance", 9, 0.0, 1000, 0, false},
+      {"detail 9", 9, 1.0, 9, 0, false},
+      {"detail 5001", 9, 1.0, 5001, 0, false},
+      {"imposed point outside the cell", 9, 1.0, 1000, 10, false},
+      {"zones without tolerances", 9, 1.0, 1000, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    VOQGeoFactoryProtected_var factory;
+    factory.Attach(VOQGeoFactoryProtected::CreateFactory());
+    VOQCldBody* body = factory->CreateCldBody();
+    VOQCldPolygon* cell = factory->CreateCldPolygon(body);
+    const int n = std::abs(c.points);
+    for (int i = 0; i < n; ++i) cell->AddPoint(i * 10.0, c.points < 0 ? 0.0 : (i % 3) * 10.0, i);
+    VOQListPtrVOQCldCell cells{cell};
+    VOQListPtrVOQBody zones;
+    if (c.unpairedZones) zones.Append(MakeBox(factory, {0, 0, 0}, {1, 1, 1}));
+    const int before = factory->GetNbGeometries();
+    VOQSttTerrainSurface op(factory, nullptr, cells, zones, VOQRawColldouble());
+    op.SetParameters(c.tolerance);
+    op.SetSurfaceDensity(c.detail, 1);
+    if (c.imposedIndex) op.ImposedPoints(1, VOQRawCollint{c.imposedIndex}, VOQRawColldouble{1.0});
+    EXPECT_THROW(op.Run(), VOQError);
+    EXPECT_EQ(op.GetBody(), nullptr);
+    EXPECT_EQ(factory->GetNbGeometries(), before);
+  }
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, TheProgressObjectInterruptsTheRun) {
+  Hill();
+  auto* progress = new VOQZEKProgressBar;
+  g_polls = 0;
+  progress->SetProgressBarFunction(&StopAtThirdPoll);
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(0.5));
+  op->SetCallback(progress);
+  const int before = factory_->GetNbGeometries();
+  EXPECT_THROW(op->Run(), VOQError);
+  EXPECT_TRUE(progress->IsInterrupted());
+  EXPECT_EQ(op->GetBody(), nullptr);
+  EXPECT_EQ(factory_->GetNbGeometries(), before);
+  progress->Release();
+
+  // Without interruption the progress runs to 1.
+  auto* watched = new VOQZEKProgressBar;
+  std::unique_ptr<VOQSttTerrainSurface> again(Make(50.0));
+  again->SetCallback(watched);
+  watched->Release();  // the operator holds its own reference
+  again->Run();
+  EXPECT_NE(again->GetBody(), nullptr);
+}
