@@ -32,7 +32,6 @@ VOQBaseUnknown* VOQContainerLinkableExt::GetLinkableDocument() const {
 HRESULT VOQContainerLinkableExt::GetPLMComponent(VOQIPLMComponent*& component) {
   if (VOQFaultPoints::Hit("VOQILinkableObject::GetPLMComponent")) return E_FAIL;
   VOQILinkableObject_var document = GetLinkableDocument();
-  // A document that is not linkable (or a container that is its own answer) ends here.
-  if (!document || document.get() == this) return E_FAIL;
+  if (!document) return E_FAIL;
   return document->GetPLMComponent(component);
 }
