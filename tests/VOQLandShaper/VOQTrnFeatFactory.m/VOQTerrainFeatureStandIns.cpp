@@ -8,8 +8,6 @@
 #include "VOQICldAppContext.h"
 #include "VOQIMmiGlobalListener.h"
 #include "VOQISpecAttrAccess.h"
-#include "VOQITrnDistAnalysis.h"
-#include "VOQITrnRefineTerrain.h"
 #include "VOQITrnTerrainSurface.h"
 #include "VOQRegistrationKit.h"
 
@@ -27,12 +25,6 @@ struct Attributes {
   }
   HRESULT Integer(const char* name, int value) const {
     return VOQCldFeatAttrManager::SetInteger(access, Key(name), VOQUnicodeString(), value);
-  }
-  HRESULT Boolean(const char* name, bool value) const {
-    return VOQCldFeatAttrManager::SetBoolean(access, Key(name), VOQUnicodeString(), value);
-  }
-  HRESULT Double(const char* name, double value) const {
-    return VOQCldFeatAttrManager::SetDouble(access, Key(name), VOQUnicodeString(), value);
   }
   VOQISpecAttrAccess_var access;
 };
@@ -52,68 +44,15 @@ class VOQStandInTerrainSurface : public VOQITrnTerrainSurface {
 VOQModuleClass(VOQStandInTerrainSurface, VOQITrnTerrainSurface, "TrnSurface", TypeOfClass_DataExtension)
 VOQRegisterBOA(VOQITrnTerrainSurface, VOQStandInTerrainSurface)
 
-class VOQStandInRefineTerrain : public VOQITrnRefineTerrain {
-  VOQDeclareModuleClass(VOQStandInRefineTerrain)
- public:
-  HRESULT SetMesh(const VOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT GetMesh(VOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT AddCloud(const VOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT GetCloudIndex(const VOQISpecObject_var&, int&) override { return E_NOTIMPL; }
-  HRESULT GetCloudElement(VOQISpecObject_var&, int) override { return E_NOTIMPL; }
-  HRESULT RemoveCloud(int) override { return E_NOTIMPL; }
-  HRESULT GetNbClouds(int&) override { return E_NOTIMPL; }
-  HRESULT GetClouds(VOQListValVOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT GetCloudSymbol(unsigned char&, int) override { return E_NOTIMPL; }
-  HRESULT SetCloudSymbol(unsigned char, int) override { return E_NOTIMPL; }
-  HRESULT GetCloudColor(unsigned char&, unsigned char&, unsigned char&, unsigned char&, int) override {
-    return E_NOTIMPL;
-  }
-  HRESULT SetCloudColor(unsigned char, unsigned char, unsigned char, unsigned char, int) override { return E_NOTIMPL; }
-  HRESULT SetSurvey(const unsigned char&) override { return E_NOTIMPL; }
-  HRESULT GetSurvey(unsigned char&) override { return E_NOTIMPL; }
-  HRESULT SetThresholdParm(const VOQIZvrParm_var& parm) override {
-    return Attributes(this).Feature("ThresholdParm", VOQISpecObject_var(parm));
-  }
-  HRESULT SetThreshold(double) override { return E_NOTIMPL; }
-  HRESULT GetThresholdParm(VOQIZvrParm_var&) override { return E_NOTIMPL; }
-  HRESULT GetThreshold(double&) override { return E_NOTIMPL; }
-  HRESULT SetThresholdActivity(const unsigned char& activity) override {
-    return Attributes(this).Boolean("ThresholdActivity", activity != 0);
-  }
-  HRESULT GetThresholdActivity(unsigned char&) override { return E_NOTIMPL; }
-  HRESULT SetDirection(const VOQIGSMDirection_var& direction) override {
-    return Attributes(this).Feature("Direction", VOQISpecObject_var(direction));
-  }
-  HRESULT GetDirection(VOQIGSMDirection_var&) override { return E_NOTIMPL; }
-  HRESULT SetNormal(const unsigned char& normal) override { return Attributes(this).Boolean("Normal", normal != 0); }
-  HRESULT GetNormal(unsigned char&) override { return E_NOTIMPL; }
-};
-VOQModuleClass(VOQStandInRefineTerrain, VOQITrnRefineTerrain, "TrnRefineTerrain", TypeOfClass_DataExtension)
-VOQRegisterBOA(VOQITrnRefineTerrain, VOQStandInRefineTerrain)
-
-// The application context of both feature types that keep one.
+// The application context of the terrain surface.
 class VOQStandInAppContext : public VOQICldAppContext {
   VOQDeclareModuleClass(VOQStandInAppContext)
  public:
   HRESULT SetAppContext(int context) override { return Attributes(this).Integer("AppContext", context); }
   HRESULT GetAppContext(int&) override { return E_NOTIMPL; }
 };
-VOQModuleClassExtending(VOQStandInAppContext, VOQICldAppContext, "TrnSurface", TypeOfClass_DataExtension,
-                        "TrnRefineTerrain")
+VOQModuleClass(VOQStandInAppContext, VOQICldAppContext, "TrnSurface", TypeOfClass_DataExtension)
 VOQRegisterBOA(VOQICldAppContext, VOQStandInAppContext)
-
-// The factory calls no operation of the terrain distance analysis; the feature only has to
-// answer it.
-class VOQStandInDistAnalysis : public VOQITrnDistAnalysis {
-  VOQDeclareModuleClass(VOQStandInDistAnalysis)
- public:
-  HRESULT AddWorkingZone(VOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT RemoveWorkingZone(VOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT SetWorkingZones(VOQListValVOQISpecObject_var&) override { return E_NOTIMPL; }
-  HRESULT GetWorkingZones(VOQListValVOQISpecObject_var&) override { return E_NOTIMPL; }
-};
-VOQModuleClass(VOQStandInDistAnalysis, VOQITrnDistAnalysis, "TrnDistAnalysis", TypeOfClass_DataExtension)
-VOQRegisterBOA(VOQITrnDistAnalysis, VOQStandInDistAnalysis)
 
 // The image mapping's listener of its terrain's show state: it hears and ignores.
 class VOQStandInImageMappingListener : public VOQIMmiGlobalListener {
