@@ -9,6 +9,7 @@
 #include <array>
 #include <cfloat>
 #include <cstdlib>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +23,16 @@
 #include "VOQCldResTrace.h"
 #include "VOQCldSurveyPntAttr.h"
 #include "VOQCommaLocale.h"
+#include "VOQDictionary.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQICldColorMap.h"
 #include "VOQICldDistAnalysis.h"
 #include "VOQICldVisUtilitiesUniCell.h"
+#include "VOQIContainerOfDocument.h"
 #include "VOQIMMNotifier.h"
 #include "VOQIMechanicalTool.h"
+#include "VOQITrnFactory.h"
 #include "VOQITrnTerrainSurface.h"
 #include "VOQIVisProperties.h"
 #include "VOQMMNotifierExt.h"
@@ -107,6 +111,69 @@ class VOQTrnFeatureServicesTest : public ::testing::Test {
   VOQDocument* document_ = nullptr;
   VOQGeoFactoryProtected_var factory_;
 };
+
+// --- The terrain factory of a document -----------------------------------------------------
+
+// A terrain factory that cannot be made: its creation raises the error a test chooses. Entered
+// after the module's own, it is asked only when the module's cannot be made.
+enum class FactoryFailure { None, HostError, OtherError };
+FactoryFailure g_factoryFailure = FactoryFailure::None;
+VOQBaseUnknown* CreateFailingTrnFactory(VOQBaseUnknown*, void*) {
+  if (g_factoryFailure == FactoryFailure::HostError) throw VOQError("the factory cannot be made");
+  if (g_factoryFailure == FactoryFailure::OtherError) throw std::runtime_error("not a host error");
+  return nullptr;
+}
+
+TEST_F(VOQTrnFeatureServicesTest, TheFactoryOfADocumentIsThatOfItsFeatureContainer) {
+  VOQITrnFactory* factory = S::GetTrnFactory(document_);
+  ASSERT_NE(factory, nullptr);
+  VOQITrnFactory_var direct = VOQIContainer_var(document_->GetFeatContainer());
+  EXPECT_EQ(factory, direct.get()) << "the container's own factory, made on demand";
+  VOQITrnFactory* ofFeature = S::GetTrnFactory(Make());
+  EXPECT_EQ(ofFeature, factory) << "a feature's part is its document";
+  ofFeature->Release();
+  VOQISpecObject_var extension;
+  VOQISpecObject_var terrain = Make();
+  if (SUCCEEDED(VOQCivilFeatureServices::AddFeatureExtension(terrain, "`TrnImageMapping`@`Dunmere.feat`", extension))) {
+    VOQITrnFactory* ofExtension = S::GetTrnFactory(extension);
+    EXPECT_EQ(ofExtension, factory) << "a feature extension lives in the part of its feature";
+    if (ofExtension) ofExtension->Release();
+  }
+  factory->Release();
+}
+
+TEST_F(VOQTrnFeatureServicesTest, AHostErrorOnTheWayToTheFactoryGivesNoFactory) {
+  VOQMetaClass* cls = fct_RetrieveMetaObject("VOQTestFailingTrnFactory", TypeOfClass_DataExtension,
+                                             VOQITrnFactory::MetaObject(), "VOQFeatCont", "Test", 0);
+  VOQFillDictionary entry(cls, VOQITrnFactory::MetaObject(), &CreateFailingTrnFactory, nullptr, 1);
+  // The containers of the document exist before the fault is armed: the only object that the
+  // look-up then makes is the factory, which cannot be.
+  VOQIContainerOfDocument_var containers;
+  containers.Attach(VOQCldGenServices::GetContainerOfDocument(document_));
+  ASSERT_TRUE(containers);
+  {
+    g_factoryFailure = FactoryFailure::HostError;
+    VOQFaultGuard fault("VOQBaseUnknown::operator new");
+    EXPECT_EQ(S::GetTrnFactory(document_), nullptr);
+  }
+  {
+    g_factoryFailure = FactoryFailure::OtherError;
+    VOQFaultGuard fault("VOQBaseUnknown::operator new");
+    EXPECT_THROW(S::GetTrnFactory(document_), std::runtime_error) << "only host errors are caught";
+  }
+  g_factoryFailure = FactoryFailure::None;
+}
+
+TEST_F(VOQTrnFeatureServicesTest, NoFactoryWithoutDocumentOrContainer) {
+  EXPECT_EQ(S::GetTrnFactory(static_cast<VOQDocument*>(nullptr)), nullptr);
+  EXPECT_EQ(S::GetTrnFactory(VOQISpecObject_var()), nullptr);
+  VOQISpecObject_var outside = Make();
+  document_->GetFeatContainer()->Remove(outside.get());
+  EXPECT_EQ(S::GetTrnFactory(outside), nullptr) << "a feature in no part";
+  VOQFaultGuard fault("VOQIContainerOfDocument::GetSpecContainer", -1);
+  EXPECT_EQ(S::GetTrnFactory(document_), nullptr);
+  EXPECT_EQ(S::GetTrnFactory(Make()), nullptr);
+}
 
 // --- Cloud bodies of terrains --------------------------------------------------------------
 
