@@ -494,7 +494,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       ++kept;
     }
     measure.resize(kept);
-    std::vector<double> distances(measure);
+    // The signed measures stay for the states of the deviation vectors only.
+    std::vector<double> distances = s.type == 2 ? measure : std::move(measure);
     if (s.absolute)
       for (double& d : distances) d = std::fabs(d);
     m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
