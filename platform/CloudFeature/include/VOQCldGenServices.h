@@ -65,6 +65,10 @@ class VOQCldGenServices {
   // of T triangles (VOQMeshTopologyCheck).
   static int CheckMesh(const VOQISpecObject_var& feature, int option);
 
+  // Brings the feature up to date (VOQISpecObject::Update: its build runs when it is not up
+  // to date): the update's status; E_FAIL for a null feature.
+  static HRESULT Update(const VOQISpecObject_var& feature);
+
   // The interactive name of a feature, the one the user sees ("TrnSurface.1" for a feature
   // that a container made and nobody renamed): S_OK; E_FAIL with an empty name for a null
   // feature.

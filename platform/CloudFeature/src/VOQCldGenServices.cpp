@@ -128,6 +128,11 @@ int VOQCldGenServices::CheckMesh(const VOQISpecObject_var& feature, int option) 
   return checked ? 0 : 2;
 }
 
+HRESULT VOQCldGenServices::Update(const VOQISpecObject_var& feature) {
+  if (!feature) return E_FAIL;
+  return feature->Update();
+}
+
 HRESULT VOQCldGenServices::GetCldInteractiveName(const VOQISpecObject_var& feature, VOQUnicodeString& name) {
   if (!feature) {
     name = VOQUnicodeString();

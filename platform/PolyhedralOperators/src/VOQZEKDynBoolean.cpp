@@ -94,10 +94,25 @@ void VOQZEKDynBoolean::Run() {
   if (!first_ || !second_ || !factory_) return;
   const Solid a = Gather(first_), b = Gather(second_);
   std::vector<VOQMathPoint> witnesses;
-  for (const auto& [solid, other] : {std::pair{&a, second_}, std::pair{&b, first_}})
+  // Vertices, edge midpoints and triangle centroids of each body strictly inside the other:
+  // the midpoints and centroids find the common inside of bodies whose faces lie in common
+  // planes (zones extruded over the same heights), where no vertex or crossing does.
+  auto inside = [this](const VOQMathPoint& p, VOQBody* other) {
+    return VOQCivilTopoServices::PointInBody(factory_, topData_, p, other) == VOQCivilTopoServices::PointInBodyInside;
+  };
+  for (const auto& [solid, other] : {std::pair{&a, second_}, std::pair{&b, first_}}) {
+    auto at = [solid](int v) -> const VOQMathPoint& { return solid->points[static_cast<std::size_t>(v - 1)]; };
     for (const VOQMathPoint& p : solid->points)
-      if (VOQCivilTopoServices::PointInBody(factory_, topData_, p, other) == VOQCivilTopoServices::PointInBodyInside)
-        witnesses.push_back(p);
+      if (inside(p, other)) witnesses.push_back(p);
+    for (const auto& [i, j] : solid->edges) {
+      const VOQMathPoint mid = at(i) + (at(j) - at(i)) * 0.5;
+      if (inside(mid, other)) witnesses.push_back(mid);
+    }
+    for (const auto& t : solid->triangles) {
+      const VOQMathPoint centroid = at(t[0]) + ((at(t[1]) - at(t[0])) + (at(t[2]) - at(t[0]))) * (1.0 / 3.0);
+      if (inside(centroid, other)) witnesses.push_back(centroid);
+    }
+  }
   Crossings(a, b, witnesses);
   Crossings(b, a, witnesses);
   if (!witnesses.empty()) {

@@ -39,6 +39,7 @@ TEST(VOQZEKDynBooleanTest, AResultExactlyWhenTheVolumesShareAnInside) {
       {"corner of one inside the other", {{0, 0, 0}, {10, 10, 10}}, {{5, 5, 5}, {15, 15, 15}}, true},
       {"one inside the other", {{0, 0, 0}, {10, 10, 10}}, {{2, 2, 2}, {3, 3, 3}}, true},
       {"crossing bars, no vertex inside", {{-10, -1, -1}, {10, 1, 1}}, {{-2, -10, -2}, {2, 10, 2}}, true},
+      {"overlapping slabs over the same heights", {{-1, -1, -5}, {25, 41, 5}}, {{20, -1, -5}, {41, 41, 5}}, true},
       {"a common face", {{0, 0, 0}, {10, 10, 10}}, {{10, 0, 0}, {20, 10, 10}}, false},
       {"a common edge", {{0, 0, 0}, {10, 10, 10}}, {{10, 10, 0}, {20, 20, 10}}, false},
       {"apart", {{0, 0, 0}, {10, 10, 10}}, {{30, 0, 0}, {40, 10, 10}}, false},

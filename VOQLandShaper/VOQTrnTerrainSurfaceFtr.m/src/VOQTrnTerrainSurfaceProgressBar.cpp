@@ -1,0 +1,3 @@
+#include "VOQTrnTerrainSurfaceProgressBar.h"
+
+VOQTrnTerrainSurfaceProgressBar::~VOQTrnTerrainSurfaceProgressBar() = default;

@@ -1,0 +1,3 @@
+#include "VOQIMfBiDimResult.h"
+
+VOQImplementInterface(VOQIMfBiDimResult, VOQBaseUnknown)

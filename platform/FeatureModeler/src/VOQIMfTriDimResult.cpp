@@ -1,0 +1,3 @@
+#include "VOQIMfTriDimResult.h"
+
+VOQImplementInterface(VOQIMfTriDimResult, VOQBaseUnknown)
