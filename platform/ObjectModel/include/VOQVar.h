@@ -18,9 +18,15 @@ class VOQVar {
   VOQVar(I* p) : p_(p) {
     if (p_) p_->AddRef();
   }
+  // A class that derives from the interface: an upcast, no query.
+  template <class J>
+    requires(!std::is_same_v<J, I> && std::is_base_of_v<I, J>)
+  VOQVar(J* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }
   // Any other object: query the interface.
   template <class J>
-    requires(!std::is_same_v<J, I> && std::is_base_of_v<VOQBaseUnknown, J>)
+    requires(!std::is_base_of_v<I, J> && std::is_base_of_v<VOQBaseUnknown, J>)
   VOQVar(J* p) {
     Query(p);
   }
