@@ -1,9 +1,13 @@
 #pragma once
 // Generic services of cloud features: the geometry that a feature holds, the part document
-// and containers it lives in, the factories that make features beside it, its redraw, and
-// the check of its meshes.
+// and containers it lives in, the factories that make features beside it, its redraw, the
+// check of its meshes, the model's geometric factory and the information lines of an import.
 #include "VOQCldBody.h"
+#include "VOQGeoFactoryProtected.h"
 #include "VOQISpecObject.h"
+#include "VOQList.h"
+
+VOQDeclareListVal(VOQUnicodeString);
 
 class VOQBody;
 class VOQDocument;
@@ -73,4 +77,18 @@ class VOQCldGenServices {
   // that a container made and nobody renamed): S_OK; E_FAIL with an empty name for a null
   // feature.
   static HRESULT GetCldInteractiveName(const VOQISpecObject_var& feature, VOQUnicodeString& name);
+
+  // The protected geometric factory of the feature's document: the model's factory that
+  // builds work in (made and kept by the document on first use). Counted: the caller
+  // releases it. Null for a null feature or a feature outside any document.
+  static VOQGeoFactoryProtected* GetZEKFactory(const VOQISpecObject_var& feature);
+
+  // The information lines of an import of `feature` into `body`, appended to `lines`, texts
+  // of catalog "VOQCldImportTerrainBuild" followed by the figures ("C" locale): the cells
+  // imported, the points (active), the triangles (active, over the triangle-mesh cells) and
+  // the box in model units ("[xmin, xmax] x [ymin, ymax] x [zmin, zmax]", 3 decimals). S_OK;
+  // S_FALSE with the one line "NoData" for a null body or a body without cell; E_FAIL,
+  // nothing appended, for a null feature. Cost O(cells + points).
+  static HRESULT CollectImportInfo(const VOQISpecObject_var& feature, VOQListValVOQUnicodeString& lines,
+                                   VOQCldBody* body);
 };

@@ -18,6 +18,17 @@ const VOQRawCollint* VOQCldFeatToCmdGateway::GetMessage(int i) const {
   return &messages_[static_cast<std::size_t>(i - 1)];
 }
 
+HRESULT VOQCldFeatToCmdGateway::SendToCommand(const VOQListPtrVOQBaseUnknown& values) {
+  if (VOQFaultPoints::Hit("VOQICldFeatToCmdGateway::SendToCommand")) return E_FAIL;
+  pointerMessages_.push_back(values);
+  return S_OK;
+}
+
+const VOQListPtrVOQBaseUnknown* VOQCldFeatToCmdGateway::GetPointerMessage(int i) const {
+  if (i < 1 || i > GetNbPointerMessages()) return nullptr;
+  return &pointerMessages_[static_cast<std::size_t>(i - 1)];
+}
+
 namespace {
 VOQBaseUnknown* NewGateway() { return new VOQCldFeatToCmdGateway; }
 VOQBaseUnknown* CreateGateway(VOQBaseUnknown* object, void* context) {

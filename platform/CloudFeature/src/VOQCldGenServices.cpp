@@ -15,6 +15,7 @@
 #include "VOQIMMNotifier.h"
 #include "VOQIMechanicalFeature.h"
 #include "VOQMeshTopologyCheck.h"
+#include "VOQMsgCatalog.h"
 
 namespace {
 // The interface `Interface` of the feature's container, counted for the caller.
@@ -139,5 +140,52 @@ HRESULT VOQCldGenServices::GetCldInteractiveName(const VOQISpecObject_var& featu
     return E_FAIL;
   }
   name = feature->GetName();
+  return S_OK;
+}
+
+VOQGeoFactoryProtected* VOQCldGenServices::GetZEKFactory(const VOQISpecObject_var& feature) {
+  if (!feature) return nullptr;
+  VOQBaseUnknown_var object = feature->GetDocument();
+  auto* document = dynamic_cast<VOQDocument*>(object.get());
+  if (!document) return nullptr;
+  auto* factory = VOQGeoFactoryProtected::GetFactoryProtectedInterface(
+      dynamic_cast<VOQGeoFactory*>(document->GetGeometricFactory()));
+  if (!factory) {
+    // The document makes its model's factory on first use, as for a build.
+    VOQGeoFactoryProtected_var made;
+    made.Attach(VOQGeoFactoryProtected::CreateFactory());
+    if (!made) return nullptr;
+    document->SetGeometricFactory(made.get());
+    factory = made.get();
+  }
+  factory->AddRef();
+  return factory;
+}
+
+HRESULT VOQCldGenServices::CollectImportInfo(const VOQISpecObject_var& feature, VOQListValVOQUnicodeString& lines,
+                                             VOQCldBody* body) {
+  if (!feature) return E_FAIL;
+  const char* catalog = "VOQCldImportTerrainBuild";
+  const auto text = [&](const char* key, const char* fallback) {
+    return VOQMsgCatalog::BuildMessage(catalog, VOQString("VOQCldImportBuild.StatWindow.") + key, nullptr, 0,
+                                       VOQUnicodeString(fallback));
+  };
+  const int nbCells = body ? body->GetNbCells(VOQCldCell::TypeCode, 0) : 0;
+  if (nbCells == 0) {
+    lines.Append(text("NoData", "Nothing was imported."));
+    return S_FALSE;
+  }
+  VOQListPtrVOQCldCell meshes;
+  body->GetAllCells(meshes, VOQCldPolygon::TypeCode, 0);
+  long long nbTriangles = 0;
+  for (VOQCldCell* cell : meshes)
+    if (auto* polygon = dynamic_cast<VOQCldPolygon*>(cell)) nbTriangles += polygon->GetNbTriangles(0);
+  double x0, x1, y0, y1, z0, z1;
+  body->GetBoundingBox().GetLimits(x0, x1, y0, y1, z0, z1);
+  lines.Append(text("Cells", "Cells imported: ") + VOQUnicodeString(VOQFormatC("%d", nbCells)));
+  lines.Append(text("Points", "Points: ") + VOQUnicodeString(VOQFormatC("%d", body->GetNbPoints(1))));
+  lines.Append(text("Triangles", "Triangles: ") + VOQUnicodeString(VOQFormatC("%lld", nbTriangles)));
+  lines.Append(text("Box", "Box (mm): ") +
+               VOQUnicodeString(VOQFormatC("[%.3f, %.3f] x [%.3f, %.3f] x [%.3f, %.3f]", x0, x1, y0, y1, z0, z1)));
   return S_OK;
 }

@@ -4,7 +4,8 @@
 // it for the body's lifetime; adding it to a body (that body or another) lists it there.
 //
 // Cell type codes: 0x0D200003 any cell (this class), 0x0D211005 VOQCldCloud, 0x0D212005
-// VOQCldScan, 0x0D214005 VOQCldPolygon, 0x0D215005 VOQCldVectors, 0x0D222005 VOQCldSetOfScans.
+// VOQCldScan, 0x0D214005 VOQCldPolygon, 0x0D215005 VOQCldVectors, 0x0D222005 VOQCldSetOfScans,
+// and 0x0D210004 every cell made of points (VOQCldUniCell: all but the sets of scans).
 #include "VOQGeometry.h"
 #include "VOQList.h"
 
@@ -17,7 +18,8 @@ class VOQCldCell : public VOQGeometry {
 
   // The cell's own type code.
   virtual unsigned int GetCellType() const = 0;
-  // True for the cell's own type code and for 0x0D200003, the code of every cell.
+  // True for the cell's own type code, for 0x0D200003, the code of every cell, and for
+  // 0x0D210004 when the cell is made of points.
   bool IsOfType(unsigned int typeCode) const;
 
   // The body the cell was made in; null once that body is gone.

@@ -1,5 +1,6 @@
 #pragma once
-// A cloud cell made of points (point sets, polylines, triangle meshes, vector sets).
+// A cloud cell made of points (point sets, polylines, triangle meshes, vector sets). Its type
+// code 0x0D210004 lists every such cell (VOQCldBody::GetAllCells), whatever its own kind.
 //
 // Points are numbered from 1 in the order they were added; numbers are stable while the
 // cell lives, except across the explicit renumberings (VOQCldScan::InsertPoint shifts the
@@ -21,6 +22,8 @@
 class VOQCldUniCell : public VOQCldCell {
   VOQDeclareClass
  public:
+  static constexpr unsigned int TypeCode = 0x0D210004u;
+
   int GetNbPoints(int option = 1) const;
 
   // Appends a point; answers its number.
@@ -44,6 +47,10 @@ class VOQCldUniCell : public VOQCldCell {
   // 3 * count doubles the caller frees with delete[]. E_FAIL (xyz null) when an identifier is
   // not a point of the cell or count < 1.
   HRESULT GetPointsCoordinates(int count, const int* ids, double*& xyz) const;
+  // Writes x, y, z (3 * count doubles) to the points of the `count` identifiers, in order.
+  // E_FAIL, nothing written, when an identifier is not a point of the cell, count < 1 or an
+  // array is missing.
+  HRESULT SetPointsCoordinates(int count, const int* ids, const double* xyz);
 
   // Per-point colour (red, green, blue, alpha). Get answers S_OK with the colour, or S_FALSE
   // with (0, 0, 0, 0) when the point has none; Reset removes it.

@@ -34,7 +34,12 @@ class VOQGeoFactoryProtected : public VOQGeoFactory {
   VOQCldVectors* CreateCldVectors(VOQCldBody* body);
   VOQCldSetOfScans* CreateCldSetOfScans(VOQCldBody* body);
 
+  // The model scale: the length of one model unit in metres, 0.001 (the millimetre), for
+  // every factory of the stand-in. A length of u metres is u / GetModelScale() model units.
+  double GetModelScale() const { return kModelUnitInMetres; }
+
  private:
+  static constexpr double kModelUnitInMetres = 0.001;
   VOQGeoFactoryProtected() = default;
   template <class Cell>
   Cell* MakeCell(VOQCldBody* body, const char* faultPoint);

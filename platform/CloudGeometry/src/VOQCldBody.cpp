@@ -17,6 +17,7 @@ namespace {
 bool IsCellTypeCode(unsigned int code) {
   switch (code) {
     case VOQCldCell::TypeCode:
+    case VOQCldUniCell::TypeCode:
     case VOQCldCloud::TypeCode:
     case VOQCldScan::TypeCode:
     case VOQCldPolygon::TypeCode:

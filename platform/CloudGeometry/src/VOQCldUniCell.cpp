@@ -1,5 +1,7 @@
 #include "VOQCldUniCell.h"
 
+#include <vector>
+
 #include "VOQGeoFactory.h"
 
 VOQImplementClass(VOQCldUniCell, TypeOfClass_Implementation, VOQCldCell, "VOQCldUniCell")
@@ -88,6 +90,24 @@ HRESULT VOQCldUniCell::GetPointsCoordinates(int count, const int* ids, double*& 
     guess = i + 1;
   }
   xyz = out;
+  return S_OK;
+}
+
+HRESULT VOQCldUniCell::SetPointsCoordinates(int count, const int* ids, const double* xyz) {
+  if (count < 1 || !ids || !xyz) return E_FAIL;
+  VOQCldPointTable& t = Points();
+  // Every identifier is resolved before the first write, so a bad one changes nothing.
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  int guess = 1;
+  for (int k = 0; k < count; ++k) {
+    int i = (t.IsValidNumber(guess) && t.At(guess).id == ids[k] && ids[k] > 0) ? guess : FindPoint(ids[k]);
+    if (i == 0) return E_FAIL;
+    numbers[static_cast<std::size_t>(k)] = i;
+    guess = i + 1;
+  }
+  for (int k = 0; k < count; ++k)
+    t.At(numbers[static_cast<std::size_t>(k)]).position = VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+  GeometryChanged();
   return S_OK;
 }
 

@@ -1,0 +1,3 @@
+#include "VOQCldDTMContext.h"
+
+const VOQCldConfigurationContext VOQCldDTMContext{"DTM", true};

@@ -1,0 +1,198 @@
+#include "VOQCldImportKVEXEngine.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "VOQCldConfigurations.h"
+#include "VOQFaultPoints.h"
+#include "VOQTerrainFileFormat.h"
+#include "VOQTerrainFileHeader.h"
+
+namespace {
+
+void Put(VOQListValVOQUnicodeString& keys, VOQListValVOQUnicodeString& values, const char* key,
+         const std::string& value) {
+  keys.Append(VOQUnicodeString(key));
+  values.Append(VOQUnicodeString(value));
+}
+
+void PutHeader(const VOQTerrainFileHeader& header, VOQListValVOQUnicodeString& keys,
+               VOQListValVOQUnicodeString& values) {
+  Put(keys, values, "NumberOfColumns", std::to_string(header.columns));
+  Put(keys, values, "NumberOfRows", std::to_string(header.rows));
+  if (!header.crsIdentifier.empty()) Put(keys, values, "CRSIdentifierGeoTIFF", header.crsIdentifier);
+  if (!header.horizontalUnit.empty()) Put(keys, values, "HorizontalUnit", header.horizontalUnit);
+  if (!header.verticalUnit.empty()) Put(keys, values, "VerticalUnit", header.verticalUnit);
+}
+
+// The header entries of an inserted file, from what its read gave.
+void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const VOQTerrainSamples& samples,
+                VOQListValVOQUnicodeString& keys, VOQListValVOQUnicodeString& values) {
+  if (kind == VOQTerrainFileFormat::kGeoTIFF) {
+    VOQTerrainFileHeader header;
+    std::string why;
+    if (VOQTerrainFileHeader::Read(kind, path, false, header, why)) PutHeader(header, keys, values);
+  } else if (kind == VOQTerrainFileFormat::kSRTM) {
+    // The tile reader has checked that the file holds n × n 16-bit samples.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+      const auto n = static_cast<long long>(std::llround(std::sqrt(static_cast<double>(info.st_size) / 2.0)));
+      Put(keys, values, "NumberOfColumns", std::to_string(n));
+      Put(keys, values, "NumberOfRows", std::to_string(n));
+    }
+    Put(keys, values, "TileLatitude", VOQFormatC("%g", samples.cornerLatitude));
+    Put(keys, values, "TileLongitude", VOQFormatC("%g", samples.cornerLongitude));
+    if (!samples.horizontalUnit.empty()) Put(keys, values, "HorizontalUnit", samples.horizontalUnit);
+    if (!samples.verticalUnit.empty()) Put(keys, values, "VerticalUnit", samples.verticalUnit);
+  }
+  Put(keys, values, "NumberOfPoints", std::to_string(samples.Count()));
+}
+
+// The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order).
+std::vector<int> GridTriangles(const VOQTerrainSamples& samples) {
+  std::vector<int> triangles;
+  const std::size_t rows = samples.rows, columns = samples.columns;
+  if (rows < 2 || columns < 2) return triangles;
+  std::vector<int> vertexAt(rows * columns, 0);
+  for (std::size_t k = 0; k < samples.gridIndex.size(); ++k) vertexAt[samples.gridIndex[k]] = static_cast<int>(k) + 1;
+  triangles.reserve(6 * samples.Count());
+  auto add = [&](int a, int b, int c) {
+    const auto at = [&](int v) { return static_cast<std::size_t>(v - 1); };
+    const double cross = (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
+                         (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
+    if (cross == 0.0) return;  // a degenerate georeferencing puts the three on one line
+    if (cross < 0.0) std::swap(b, c);
+    triangles.insert(triangles.end(), {a, b, c});
+  };
+  for (std::size_t r = 0; r + 1 < rows; ++r) {
+    for (std::size_t c = 0; c + 1 < columns; ++c) {
+      const int a = vertexAt[r * columns + c], b = vertexAt[r * columns + c + 1];
+      const int d = vertexAt[(r + 1) * columns + c], e = vertexAt[(r + 1) * columns + c + 1];
+      const int valid = (a != 0) + (b != 0) + (d != 0) + (e != 0);
+      if (valid == 4) {
+        add(a, d, e);
+        add(a, e, b);
+      } else if (valid == 3) {
+        int corner[3], n = 0;
+        for (int v : {a, b, e, d})
+          if (v != 0) corner[n++] = v;
+        add(corner[0], corner[1], corner[2]);
+      }
+    }
+  }
+  return triangles;
+}
+
+template <class Real>
+std::vector<Real> Coordinates(const VOQTerrainSamples& samples) {
+  std::vector<Real> xyz(3 * samples.Count());
+  for (std::size_t k = 0; k < samples.Count(); ++k) {
+    xyz[3 * k] = static_cast<Real>(samples.x[k]);
+    xyz[3 * k + 1] = static_cast<Real>(samples.y[k]);
+    xyz[3 * k + 2] = static_cast<Real>(samples.z[k]);
+  }
+  return xyz;
+}
+
+// Makes the cell of the samples in `body`; null when it cannot be made.
+VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, const VOQTerrainSamples& samples,
+                        bool mesh, int precision) {
+  if (mesh) {
+    const std::vector<int> triangles = GridTriangles(samples);
+    if (!triangles.empty()) {
+      VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
+      if (!polygon) return nullptr;
+      const int nbPoints = static_cast<int>(samples.Count());
+      const int nbTriangles = static_cast<int>(triangles.size() / 3);
+      const HRESULT filled =
+          precision == 1
+              ? polygon->SetPointsAndTriangles(nbPoints, Coordinates<float>(samples).data(), nbTriangles, triangles.data())
+              : polygon->SetPointsAndTriangles(nbPoints, Coordinates<double>(samples).data(), nbTriangles,
+                                               triangles.data());
+      return SUCCEEDED(filled) ? polygon : nullptr;
+    }
+  }
+  VOQCldCloud* cloud = factory->CreateCldCloud(body);
+  if (!cloud) return nullptr;
+  if (precision == 1) {
+    // Rounded through a float array: GCC 12's SLP vectorizer at -O2 drops a float cast of
+    // values that are passed on as doubles.
+    const std::vector<float> xyz = Coordinates<float>(samples);
+    for (std::size_t k = 0; k < samples.Count(); ++k) cloud->AddPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+  } else {
+    for (std::size_t k = 0; k < samples.Count(); ++k) cloud->AddPoint(samples.x[k], samples.y[k], samples.z[k]);
+  }
+  return cloud;
+}
+
+}  // namespace
+
+HRESULT VOQCldImportKVEXEngine::GetDocumentHeaderInfo(const VOQUnicodeString& path, const VOQUnicodeString& format,
+                                                      VOQListValVOQUnicodeString& keys,
+                                                      VOQListValVOQUnicodeString& values, double& xmin, double& ymin,
+                                                      double& zmin, double& xmax, double& ymax, double& zmax) {
+  keys.RemoveAll();
+  values.RemoveAll();
+  const VOQTerrainFileFormat::Kind kind = VOQTerrainFileFormat::OfDisplayName(format.str());
+  if (kind == VOQTerrainFileFormat::kUnknown) return E_INVALIDARG;
+  if (VOQFaultPoints::Hit("VOQCldImportKVEXEngine::GetDocumentHeaderInfo")) return E_FAIL;
+  VOQTerrainFileHeader header;
+  std::string why;
+  if (!VOQTerrainFileHeader::Read(kind, path.str(), true, header, why)) return E_FAIL;
+  Put(keys, values, "Format", format.str());
+  PutHeader(header, keys, values);
+  xmin = header.xMin;
+  xmax = header.xMax;
+  ymin = header.yMin;
+  ymax = header.yMax;
+  zmin = header.zMin;
+  zmax = header.zMax;
+  return S_OK;
+}
+
+HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path, const VOQUnicodeString& format,
+                                                   const VOQListValVOQUnicodeString&,
+                                                   const VOQListValVOQUnicodeString&,
+                                                   const VOQListValVOQUnicodeString& optionNames,
+                                                   const VOQListValVOQUnicodeString& optionValues,
+                                                   VOQGeoFactoryProtected* factory, int precision, VOQCldBody*& body,
+                                                   VOQListValVOQUnicodeString& keys,
+                                                   VOQListValVOQUnicodeString& values) {
+  keys.RemoveAll();
+  values.RemoveAll();
+  if (VOQFaultPoints::Hit("VOQCldImportKVEXEngine::InsertFilewithKVEX")) throw std::bad_alloc();
+  const VOQTerrainFileFormat::Kind kind = VOQTerrainFileFormat::OfDisplayName(format.str());
+  if (kind == VOQTerrainFileFormat::kUnknown || !factory || (precision != 1 && precision != 2) ||
+      optionNames.Size() != optionValues.Size())
+    return E_INVALIDARG;
+  double sampling = 100.0;
+  if (const int i = optionNames.Locate(VOQUnicodeString("Sampling"))) {
+    if (!VOQParseDoubleC(optionValues[i].str(), &sampling) || !(sampling > 0.0) || !std::isfinite(sampling))
+      return E_INVALIDARG;
+  }
+
+  const VOQTerrainSamples samples = VOQTerrainFileFormat::Read(kind, path.str(), VOQTerrainFileFormat::StepFor(kind, sampling));
+  Put(keys, values, "Format", format.str());
+  PutSamples(kind, path.str(), samples, keys, values);
+  if (samples.Count() == 0) return S_FALSE;
+
+  const VOQCldConfigurationContext* context = VOQCldConfigurations::GetContext();
+  const bool mesh = context && context->IsTerrain() && VOQTerrainFileFormat::IsGrid(kind);
+  const bool madeHere = body == nullptr;
+  VOQCldBody* target = madeHere ? factory->CreateCldBody() : body;
+  if (!target) return E_FAIL;
+  VOQCldUniCell* cell = MakeCell(factory, target, samples, mesh, precision);
+  if (!cell) {
+    if (madeHere) target->GetFactory()->Remove(target, 1);
+    return E_FAIL;
+  }
+  cell->Complete();
+  target->AddCell(cell);
+  target->Complete();
+  body = target;
+  return S_OK;
+}

@@ -1,0 +1,221 @@
+// The import engine: header information of a raster, and the insertion of terrain files into
+// cloud bodies (a mesh over the valid samples of a raster in the terrain context, a point
+// set otherwise), with sampling, precision and the failures of unreadable files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iomanip>
+#include <map>
+#include <string>
+
+#include "VOQCldConfigurations.h"
+#include "VOQCldDTMContext.h"
+#include "VOQCldImportKVEXEngine.h"
+#include "VOQFaultPoints.h"
+#include "VOQGeoFactoryProtected.h"
+#include "VOQTerrainFileFixture.h"
+#include "VOQTerrainReadError.h"
+
+namespace {
+
+using Header = std::map<std::string, std::string>;
+
+Header AsMap(const VOQListValVOQUnicodeString& keys, const VOQListValVOQUnicodeString& values) {
+  Header header;
+  for (int i = 1; i <= keys.Size() && i <= values.Size(); ++i) header[keys[i].str()] = values[i].str();
+  return header;
+}
+
+class ImportEngine : public VOQTerrainFileFixture {
+ protected:
+  void SetUp() override {
+    VOQTerrainFileFixture::SetUp();
+    factory_.Attach(VOQGeoFactoryProtected::CreateFactory());
+  }
+  void TearDown() override {
+    VOQCldConfigurations::SetContext(nullptr);
+    VOQTerrainFileFixture::TearDown();
+  }
+  // 3 x 3 pixels of 10 m from (1000, 2000) in EPSG:32632, heights 10 r + c, the centre
+  // pixel nodata unless `full`.
+  std::string Raster(bool full = false) {
+    std::vector<float> z;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) z.push_back(!full && r == 1 && c == 1 ? -1.0f : static_cast<float>(10 * r + c));
+    return WriteGeoTiff("r.tif", 3, 3, "EPSG:32632", {1000, 10, 0, 2000, 0, -10}, z, true, -1.0);
+  }
+  HRESULT Insert(const std::string& path, const char* format, VOQCldBody*& body,
+                 VOQListValVOQUnicodeString names = {}, VOQListValVOQUnicodeString values = {}, int precision = 2) {
+    return VOQCldImportKVEXEngine::InsertFilewithKVEX(path.c_str(), format, {}, {}, names, values, factory_.get(),
+                                                      precision, body, keys_, values_);
+  }
+  static VOQCldCell* OnlyCell(VOQCldBody* body) {
+    VOQListPtrVOQCldCell cells;
+    body->GetAllCells(cells, VOQCldCell::TypeCode, 0);
+    return cells.Size() == 1 ? cells[1] : nullptr;
+  }
+
+  VOQGeoFactoryProtected_var factory_;
+  VOQListValVOQUnicodeString keys_, values_;
+};
+
+TEST_F(ImportEngine, TheHeaderOfARasterGivesItsGridCrsAndBox) {
+  const std::string raster = Raster();
+  double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+  ASSERT_EQ(VOQCldImportKVEXEngine::GetDocumentHeaderInfo(raster.c_str(), "GeoTIFF", keys_, values_, x0, y0, z0, x1,
+                                                          y1, z1),
+            S_OK);
+  EXPECT_EQ(x0, 1005.0);
+  EXPECT_EQ(x1, 1025.0);
+  EXPECT_EQ(y0, 1975.0);
+  EXPECT_EQ(y1, 1995.0);
+  EXPECT_EQ(z0, 0.0);
+  EXPECT_EQ(z1, 22.0) << "nodata is no height";
+  const Header header = AsMap(keys_, values_);
+  EXPECT_EQ(header.at("CRSIdentifierGeoTIFF"), "EPSG:32632");
+  EXPECT_EQ(header.at("NumberOfColumns"), "3");
+  EXPECT_EQ(header.at("Format"), "GeoTIFF");
+}
+
+TEST_F(ImportEngine, FilesWithoutHeaderAreLeftToTheInsertion) {
+  const std::string tile = WriteTile("N45E006.hgt", 1201, [](int, int) { return 0; });
+  const std::string text = WriteText("p.xyz", "1 2 3\n");
+  double limits[6] = {7, 7, 7, 7, 7, 7};
+  double& a = limits[0];
+  for (const auto& [path, format] : {std::pair{tile, "SRTM"}, std::pair{text, "XYZ"},
+                                     std::pair{WriteText("bad.tif", "no"), "GeoTIFF"}})
+    EXPECT_EQ(VOQCldImportKVEXEngine::GetDocumentHeaderInfo(path.c_str(), format, keys_, values_, a, limits[1],
+                                                            limits[2], limits[3], limits[4], limits[5]),
+              E_FAIL)
+        << format;
+  EXPECT_TRUE(std::all_of(std::begin(limits), std::end(limits), [](double v) { return v == 7; }));
+  EXPECT_EQ(VOQCldImportKVEXEngine::GetDocumentHeaderInfo(text.c_str(), "xyz", keys_, values_, a, limits[1], limits[2],
+                                                          limits[3], limits[4], limits[5]),
+            E_INVALIDARG);
+  const std::string raster = Raster();
+  VOQFaultGuard failing("VOQCldImportKVEXEngine::GetDocumentHeaderInfo");
+  EXPECT_EQ(VOQCldImportKVEXEngine::GetDocumentHeaderInfo(raster.c_str(), "GeoTIFF", keys_, values_, a, limits[1],
+                                                          limits[2], limits[3], limits[4], limits[5]),
+            E_FAIL);
+}
+
+TEST_F(ImportEngine, UnderTheTerrainContextARasterBecomesAMeshOverItsValidSamples) {
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  VOQCldBody* body = nullptr;
+  ASSERT_EQ(Insert(Raster(), "GeoTIFF", body), S_OK);
+  ASSERT_NE(body, nullptr);
+  auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->GetNbPoints(0), 8) << "the nodata centre is no vertex";
+  // Four squares, each with the centre missing: one triangle each.
+  ASSERT_EQ(mesh->GetNbTriangles(1), 4);
+  for (int t = 1; t <= 4; ++t) {
+    int v[3];
+    ASSERT_EQ(mesh->GetTriangle(t, v), S_OK);
+    double a[3], b[3], c[3];
+    mesh->GetPoint(v[0], a);
+    mesh->GetPoint(v[1], b);
+    mesh->GetPoint(v[2], c);
+    EXPECT_GT((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]), 0.0) << "counter-clockwise from above";
+  }
+  double first[3];
+  mesh->GetPoint(1, first);
+  EXPECT_EQ(first[0], 1005.0) << "the file's own units";
+  EXPECT_EQ(first[1], 1995.0);
+  EXPECT_TRUE(mesh->IsComplete());
+  EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), "8");
+
+  VOQCldConfigurations::SetContext(nullptr);
+  ASSERT_EQ(Insert(Raster(true), "GeoTIFF", body), S_OK);
+  VOQListPtrVOQCldCell clouds;
+  body->GetAllCells(clouds, VOQCldCloud::TypeCode, 0);
+  ASSERT_EQ(clouds.Size(), 1) << "outside the terrain context a raster is a point set, added to the body";
+  EXPECT_EQ(static_cast<VOQCldCloud*>(clouds[1])->GetNbPoints(1), 9);
+  EXPECT_EQ(body->GetNbCells(VOQCldCell::TypeCode, 1), 2);
+}
+
+TEST_F(ImportEngine, AFullGridGivesTwoTrianglesASquare) {
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  VOQCldBody* body = nullptr;
+  ASSERT_EQ(Insert(Raster(true), "GeoTIFF", body), S_OK);
+  auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->GetNbTriangles(1), 8);
+}
+
+TEST_F(ImportEngine, AnSrtmTileIsInsertedRelativeToItsCorner) {
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  const std::string tile = WriteTile("N45E006.hgt", 1201, [](int r, int c) { return r == 0 && c == 0 ? -32768 : 7; });
+  VOQCldBody* body = nullptr;
+  // Every 600th row and column: 3 x 3 samples, the north-west one a void.
+  ASSERT_EQ(Insert(tile, "SRTM", body, {"Sampling"}, {"0.000277777"}), S_OK);
+  auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->GetNbPoints(0), 8);
+  EXPECT_EQ(mesh->GetBoundingBox(), VOQMathBox(0.0, 1.0, 0.0, 1.0, 7.0, 7.0));
+  const Header header = AsMap(keys_, values_);
+  EXPECT_EQ(header.at("TileLatitude"), "45");
+  EXPECT_EQ(header.at("TileLongitude"), "6");
+  EXPECT_EQ(header.at("NumberOfRows"), "1201");
+  EXPECT_EQ(header.count("CRSIdentifierGeoTIFF"), 0u) << "the key is a GeoTIFF's";
+}
+
+TEST_F(ImportEngine, SamplingThinsScatteredPoints) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += std::to_string(i) + " 0 1\n";
+  VOQCldBody* body = nullptr;
+  ASSERT_EQ(Insert(WriteText("p.xyz", text), "XYZ", body, {"Sampling", "Unknown"}, {"25", "x"}), S_OK);
+  auto* cloud = dynamic_cast<VOQCldCloud*>(OnlyCell(body));
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->GetNbPoints(1), 3) << "points 0, 4 and 8; unknown options are ignored";
+}
+
+TEST_F(ImportEngine, SinglePrecisionRoundsTheCoordinates) {
+  VOQCldBody* body = nullptr;
+  ASSERT_EQ(Insert(WriteText("p.xyz", "500000.123456789 0 1\n"), "XYZ", body, {}, {}, 1), S_OK);
+  double xyz[3];
+  static_cast<VOQCldCloud*>(OnlyCell(body))->GetPoint(1, xyz);
+  EXPECT_EQ(xyz[0], static_cast<double>(500000.123456789f)) << std::setprecision(17) << xyz[0];
+}
+
+TEST_F(ImportEngine, RefusesWhatItCannotInsert) {
+  const std::string text = WriteText("p.xyz", "1 2 3\n");
+  VOQCldBody* body = nullptr;
+  EXPECT_EQ(Insert(text, "xyz", body), E_INVALIDARG);
+  EXPECT_EQ(Insert(text, "XYZ", body, {}, {}, 3), E_INVALIDARG);
+  EXPECT_EQ(Insert(text, "XYZ", body, {"Sampling"}, {"0"}), E_INVALIDARG);
+  EXPECT_EQ(Insert(text, "XYZ", body, {"Sampling"}, {}), E_INVALIDARG);
+  EXPECT_EQ(VOQCldImportKVEXEngine::InsertFilewithKVEX(text.c_str(), "XYZ", {}, {}, {}, {}, nullptr, 2, body, keys_,
+                                                       values_),
+            E_INVALIDARG);
+  EXPECT_EQ(body, nullptr);
+  EXPECT_EQ(factory_->GetNbGeometries(), 0);
+
+  // A file without a valid sample makes no body.
+  EXPECT_EQ(Insert(WriteText("empty.xyz", "\n"), "XYZ", body), S_FALSE);
+  EXPECT_EQ(body, nullptr);
+
+  // A cell that cannot be made takes back the body made for it.
+  VOQFaultGuard failing("VOQGeoFactoryProtected::CreateCldCloud");
+  EXPECT_EQ(Insert(text, "XYZ", body), E_FAIL);
+  EXPECT_EQ(body, nullptr);
+  EXPECT_EQ(factory_->GetNbGeometries(), 0);
+}
+
+TEST_F(ImportEngine, AnUnreadableFileThrowsWithGdalsMessage) {
+  VOQCldBody* body = nullptr;
+  try {
+    Insert(WriteText("bad.tif", "not a raster"), "GeoTIFF", body);
+    ADD_FAILURE() << "inserted";
+  } catch (const VOQTerrainReadError& e) {
+    EXPECT_NE(e.GetMessageText().find("bad.tif"), std::string::npos);
+    EXPECT_GT(e.GetMessageText().size(), std::string("Elevation raster ''").size() + PathOf("bad.tif").size() + 3)
+        << "GDAL says why";
+  }
+  EXPECT_THROW(Insert(WriteText("bad.xyz", "1 2\n"), "XYZ", body), VOQError);
+  EXPECT_EQ(body, nullptr);
+  VOQFaultGuard exhausted("VOQCldImportKVEXEngine::InsertFilewithKVEX");
+  EXPECT_THROW(Insert(WriteText("p.xyz", "1 2 3\n"), "XYZ", body), std::bad_alloc);
+}
+
+}  // namespace
