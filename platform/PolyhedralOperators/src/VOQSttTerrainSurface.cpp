@@ -149,11 +149,12 @@ void VOQSttTerrainSurface::Run() {
   std::size_t total = 0;
   for (VOQCldUniCell* cell : cells_)
     if (cell) total += static_cast<std::size_t>(cell->GetNbPoints(0));
-  std::vector<double> px, py, pz, tol;
+  // x, y, h hold the input coordinates until the working plane is known.
+  std::vector<double> x, y, h, tol;
   std::vector<std::uint8_t> imposed;
-  px.reserve(total);
-  py.reserve(total);
-  pz.reserve(total);
+  x.reserve(total);
+  y.reserve(total);
+  h.reserve(total);
   tol.reserve(total);
   imposed.reserve(total);
   bool anyImposed = false;
@@ -186,15 +187,15 @@ void VOQSttTerrainSurface::Run() {
         if (!keepOutside && !isSurvey) continue;
         t = tolerance_;
       }
-      px.push_back(xyz[0]);
-      py.push_back(xyz[1]);
-      pz.push_back(xyz[2]);
+      x.push_back(xyz[0]);
+      y.push_back(xyz[1]);
+      h.push_back(xyz[2]);
       tol.push_back(t);
       imposed.push_back(isSurvey ? 1 : 0);
       anyImposed = anyImposed || isSurvey;
     }
   }
-  const std::size_t n = px.size();
+  const std::size_t n = x.size();
   if (n < 3) Refuse("fewer than three usable samples (" + std::to_string(n) + ")");
 
   // The working plane: normal w (imposed, or that of the least-squares plane), axes u, v.
@@ -207,14 +208,14 @@ void VOQSttTerrainSurface::Run() {
   } else {
     double c[3] = {0, 0, 0};
     for (std::size_t i = 0; i < n; ++i) {
-      c[0] += px[i];
-      c[1] += py[i];
-      c[2] += pz[i];
+      c[0] += x[i];
+      c[1] += y[i];
+      c[2] += h[i];
     }
     for (double& v : c) v /= static_cast<double>(n);
     double m[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     for (std::size_t i = 0; i < n; ++i) {
-      const double d[3] = {px[i] - c[0], py[i] - c[1], pz[i] - c[2]};
+      const double d[3] = {x[i] - c[0], y[i] - c[1], h[i] - c[2]};
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) m[a][b] += d[a] * d[b];
     }
@@ -232,13 +233,28 @@ void VOQSttTerrainSurface::Run() {
   const Vec3 u = Unit({e.x - ew * w.x, e.y - ew * w.y, e.z - ew * w.z});
   const Vec3 v = Cross(w, u);
 
-  std::vector<double> x(n), y(n), h(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec3 p{px[i], py[i], pz[i]};
-    x[i] = Dot(p, u);
-    y[i] = Dot(p, v);
-    h[i] = Dot(p, w);
+  // The vertical plane is the input frame itself (u = x, v = y, w = z exactly): the samples
+  // are used as they are. Otherwise the input positions are kept for the vertices.
+  const bool inputFrame = w.x == 0.0 && w.y == 0.0 && w.z == 1.0;
+  std::vector<double> px, py, pz;
+  if (!inputFrame) {
+    px = x;
+    py = y;
+    pz = h;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 p{px[i], py[i], pz[i]};
+      x[i] = Dot(p, u);
+      y[i] = Dot(p, v);
+      h[i] = Dot(p, w);
+    }
   }
+  const std::vector<double>& vx = inputFrame ? x : px;
+  const std::vector<double>& vy = inputFrame ? y : py;
+  const std::vector<double>& vz = inputFrame ? h : pz;
+  // One tolerance for all when they are equal, which the kernel reads faster.
+  bool uniform = true;
+  for (std::size_t i = 1; i < n && uniform; ++i) uniform = tol[i] == tol[0];
+  if (uniform) tol.resize(1);
   report(0.1);
 
   // Greedy insertion.
@@ -266,7 +282,7 @@ void VOQSttTerrainSurface::Run() {
   VOQBody* body = VOQBody::Create(factory_);
   if (!body) Refuse("no body could be made");
   for (const VOQGreedyTinBuilder::Vertex& vertex : r.vertices)
-    body->AddVertex(VOQMathPoint(px[vertex.sample], py[vertex.sample], pz[vertex.sample]));
+    body->AddVertex(VOQMathPoint(vx[vertex.sample], vy[vertex.sample], vz[vertex.sample]));
   std::vector<int> shell;
   shell.reserve(r.triangles.size());
   for (const auto& t : r.triangles) {
