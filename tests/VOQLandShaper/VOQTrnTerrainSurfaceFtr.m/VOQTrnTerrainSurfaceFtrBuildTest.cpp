@@ -6,6 +6,7 @@
 #include "VOQCldResTrace.h"
 #include "VOQICldDistAnalysis.h"
 #include "VOQTerrainSurfaceFixture.h"
+#include "VOQTerrainSurfaceInterrupt.h"
 #include "VOQTopData.h"
 #include "VOQZEKOutput.h"
 
@@ -230,4 +231,36 @@ TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, TestModeBuildsAtDetail100) {
   VOQCldResTrace::SetUVTReplayMode(false);
   ASSERT_NE(surface, nullptr) << message_.ConvertToChar();
   EXPECT_LE(surface->GetNbVertices(), 3600 * 100 / 5000 + 1);
+}
+
+TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, UpdatingTheSurfaceUpdatesItsDeviationAnalysis) {
+  const VOQISpecObject_var terrain = Flat(20);
+  SetTerrains({terrain});
+  ASSERT_EQ(surface_->CreateDeviationAnalysis(), S_OK);
+  VOQICldDistAnalysis_var analysis;
+  surface_->GetDeviationAnalysis(analysis);
+  ASSERT_TRUE(analysis);
+  VOQListValVOQISpecObject_var sources, targets;
+  sources.Append(terrain);
+  targets.Append(feature_);
+  analysis->SetSources(sources);
+  analysis->SetTargets(targets);
+  ASSERT_FALSE(VOQISpecObject_var(analysis)->IsUpToDate());
+
+  EXPECT_EQ(feature_->Update(), S_OK);
+  EXPECT_NE(VOQCldGenServices::GetBody(feature_), nullptr);
+  EXPECT_TRUE(VOQISpecObject_var(analysis)->IsUpToDate()) << "the analysis followed the surface";
+  VOQCldDistAnalysisRes result;
+  analysis->GetResult(result);
+  EXPECT_EQ(result.GetNbPoints(), 400);
+}
+
+TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, TheUserCanStopTheBuild) {
+  SetTerrains({Hill()});
+  VOQTerrainSurfaceInterrupt::stop = true;
+  VOQBody* stopped = Build();
+  VOQTerrainSurfaceInterrupt::stop = false;
+  EXPECT_EQ(stopped, nullptr);
+  EXPECT_NE(std::string(message_.ConvertToChar()).find("interrupted"), std::string::npos) << message_.ConvertToChar();
+  EXPECT_NE(Build(), nullptr) << "and build again later";
 }
