@@ -1,0 +1,411 @@
+#include "VOQTrnGeolocatedImportFtrBuild.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "VOQCldBody.h"
+#include "VOQCldConfigurations.h"
+#include "VOQCldDTMContext.h"
+#include "VOQCldGenServices.h"
+#include "VOQCldImportKVEXEngine.h"
+#include "VOQCldTolerance.h"
+#include "VOQCldUniCell.h"
+#include "VOQErrorTrap.h"
+#include "VOQGeoFactoryProtected.h"
+#include "VOQICldFeatToCmdGateway.h"
+#include "VOQICldImport.h"
+#include "VOQIGLServices.h"
+#include "VOQITrnGeolocatedImport.h"
+#include "VOQIZvrMagnitude.h"
+#include "VOQMathConstants.h"
+#include "VOQMathLine.h"
+#include "VOQMathTransformation.h"
+#include "VOQMsgCatalog.h"
+#include "VOQParmDictionary.h"
+#include "VOQSplitPath.h"
+#include "VOQSysFileAccess.h"
+#include "VOQSysTemporaryDirectory.h"
+#include "VOQTrnGeolocationServices.h"
+#include "VOQTrnImportServices.h"
+
+VOQModuleClass(VOQTrnGeolocatedImportFtrBuild, VOQIBuild, "TrnGeolocatedImport", TypeOfClass_CodeExtension)
+VOQRegisterBOA(VOQIBuild, VOQTrnGeolocatedImportFtrBuild)
+
+namespace {
+
+constexpr const char* kCatalog = "VOQTrnGeolocatedImportFtr";
+constexpr const char* kStatisticsCatalog = "VOQCldImportTerrainBuild";
+// Cells of a body that are made of points: every cell the import makes.
+constexpr unsigned int kPointCells = 0x0D210004u;
+
+VOQUnicodeString Text(const char* key, const VOQUnicodeString* parameter = nullptr) {
+  return VOQMsgCatalog::BuildMessage(kCatalog, key, parameter, parameter ? 1 : 0);
+}
+
+VOQUnicodeString Statistic(const char* key) {
+  return VOQMsgCatalog::BuildMessage(kStatisticsCatalog, VOQString("VOQCldImportBuild.StatWindow.") + key);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// Holds the cloud layer in the terrain context while the import runs, and sets it back to
+// null when released or left, whatever way it is left.
+class TerrainContext {
+ public:
+  TerrainContext() { VOQCldConfigurations::SetContext(&VOQCldDTMContext); }
+  ~TerrainContext() { Release(); }
+  TerrainContext(const TerrainContext&) = delete;
+  TerrainContext& operator=(const TerrainContext&) = delete;
+  void Release() {
+    if (held_) VOQCldConfigurations::SetContext(nullptr);
+    held_ = false;
+  }
+
+ private:
+  bool held_ = true;
+};
+
+// The points of a cell by identifier, read at construction and written back on request.
+class CellPoints {
+ public:
+  explicit CellPoints(VOQCldUniCell* cell) : cell_(cell) {
+    int* ids = nullptr;
+    if (FAILED(cell->GetPointIdentifiers(count_, ids)) || !ids) count_ = 0;
+    ids_.reset(ids);
+    double* xyz = nullptr;
+    if (count_ > 0 && SUCCEEDED(cell->GetPointsCoordinates(count_, ids_.get(), xyz))) xyz_.reset(xyz);
+    else count_ = 0;
+  }
+  int Count() const { return count_; }
+  double* At(int k) { return xyz_.get() + 3 * static_cast<std::size_t>(k); }
+  void Write() {
+    if (count_ > 0) cell_->SetPointsCoordinates(count_, ids_.get(), xyz_.get());
+  }
+
+ private:
+  VOQCldUniCell* cell_;
+  int count_ = 0;
+  std::unique_ptr<int[]> ids_;
+  std::unique_ptr<double[]> xyz_;
+};
+
+// Everything that places a cell of one file in the geolocation's frame.
+struct Placement {
+  VOQIGLServices_var services;
+  VOQIGLCRS_var fileCrs, referenceCrs;
+  int fileType = 4, referenceType = 4;
+  bool conversion = false;
+  double a1 = 0.0, a2 = 0.0, a3 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  bool rotate = false;
+  VOQMathTransformation rotation;
+  // Per file: the factor that turns scaled coordinates back into the file's units, and the
+  // SRTM tile corner in degrees.
+  double c = 1.0;
+  double latitude = 0.0, longitude = 0.0;
+};
+
+// Converts and moves the points of `cell`; on a failed conversion the cell is left as it
+// was and `message` holds the reason.
+HRESULT PlaceCell(VOQCldUniCell* cell, const Placement& p, VOQUnicodeString& message) {
+  CellPoints points(cell);
+  const int n = points.Count();
+  if (n == 0) return S_OK;
+  std::vector<double> x, y, z;
+  if (p.conversion) {
+    x.resize(static_cast<std::size_t>(n));
+    y.resize(static_cast<std::size_t>(n));
+    z.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const double* q = points.At(k);
+      const auto i = static_cast<std::size_t>(k);
+      if (p.fileType == 1) {
+        // Degrees of a geographic file, longitude in x, go to the conversion as radians,
+        // latitude first.
+        x[i] = q[1] * p.c * VOQDegreeToRadian + p.latitude * VOQDegreeToRadian;
+        y[i] = q[0] * p.c * VOQDegreeToRadian + p.longitude * VOQDegreeToRadian;
+      } else {
+        x[i] = q[0];
+        y[i] = q[1];
+      }
+      z[i] = q[2];
+    }
+    VOQError::VOQSetLastError(std::string());
+    const HRESULT converted = p.services->TransformPoints(p.fileCrs, p.referenceCrs, n, x.data(), y.data(), z.data(), 0);
+    if (FAILED(converted)) {
+      const std::string& reason = VOQError::VOQGetLastError();
+      message = reason.empty() ? Text("ErrorConversion") : VOQUnicodeString(reason);
+      return converted;
+    }
+  }
+  const bool heights = p.fileType == 5 && p.referenceType == 5;
+  for (int k = 0; k < n; ++k) {
+    double* q = points.At(k);
+    const auto i = static_cast<std::size_t>(k);
+    if (p.conversion) {
+      q[0] = x[i];
+      q[1] = y[i];
+      if (heights) q[2] = z[i];
+    }
+    VOQMathPoint moved(q[0] - p.a1, q[1] - p.a2, q[2] - p.a3);
+    if (p.rotate) moved = p.rotation * moved;
+    q[0] = moved.GetX() + p.s1;
+    q[1] = moved.GetY() + p.s2;
+    q[2] = moved.GetZ() + p.s3;
+  }
+  points.Write();
+  return S_OK;
+}
+
+// The cells of `body` made of points that are not in `done` yet; they are added to it.
+std::vector<VOQCldUniCell*> NewCells(VOQCldBody* body, std::set<VOQCldCell*>& done) {
+  std::vector<VOQCldUniCell*> cells;
+  VOQListPtrVOQCldCell listed;
+  body->GetAllCells(listed, kPointCells, 0);
+  for (VOQCldCell* cell : listed)
+    if (auto* u = dynamic_cast<VOQCldUniCell*>(cell); u && done.insert(cell).second) cells.push_back(u);
+  return cells;
+}
+
+// A path in a form that two names of one file share (the file need not exist).
+std::string Canonical(const VOQUnicodeString& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path.str(), error);
+  return error ? std::string() : canonical.string();
+}
+
+}  // namespace
+
+VOQTrnGeolocatedImportFtrBuild::VOQTrnGeolocatedImportFtrBuild()
+    : VOQCldFtrBaseBuild("VOQTrnGeolocatedImportUICmd", true) {}
+
+VOQTrnGeolocatedImportFtrBuild::~VOQTrnGeolocatedImportFtrBuild() { delete statistics_; }
+
+VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory, VOQTopData* topData,
+                                                         VOQUnicodeString& message) {
+  delete statistics_;
+  statistics_ = nullptr;
+
+  if (!factory || !topData) return nullptr;
+  const VOQTolerance& tolerance = VOQCldTolerance::GetTolerance(factory);
+  const double lengthTest = tolerance.EpsgForLengthTest();
+  const double angleTest = tolerance.EpsgForAngleTest();
+  VOQGeoFactoryProtected* modeler = VOQGeoFactoryProtected::GetFactoryProtectedInterface(factory);
+  if (!modeler) return nullptr;
+  VOQITrnGeolocatedImport_var geolocation = this;
+  Placement place;
+  place.services = VOQGetGLServices();
+  if (!geolocation || !place.services) return nullptr;
+
+  // The geolocation checks: the first failure names its key.
+  const auto refuse = [&message](const char* key) -> VOQCldBody* {
+    message = Text(key);
+    return nullptr;
+  };
+  if (FAILED(geolocation->SynchronizeGeolocation(false))) return refuse("CheckGeolocation");
+  bool active = false;
+  if (FAILED(geolocation->GetActiveGeolocation(active)) || !active) return refuse("MissingOrInactiveGeolocation");
+  VOQUnicodeString referenceIdentifier;
+  if (FAILED(geolocation->GetReferencedCRSIdentifier(referenceIdentifier))) return refuse("ErrorCRSReference");
+  if (FAILED(geolocation->GetFirstAxis(place.a1))) return refuse("ErrorFirstAxis");
+  if (FAILED(geolocation->GetSecondAxis(place.a2))) return refuse("ErrorSecondAxis");
+  VOQUnicodeString fileIdentifier;
+  if (FAILED(geolocation->GetFileCRSIdentifier(fileIdentifier)) || fileIdentifier.IsNull())
+    return refuse("ErrorCRSFile");
+  if (FAILED(place.services->GetCRS(referenceIdentifier, place.referenceCrs)) || !place.referenceCrs)
+    return refuse("ErrorCRSReference");
+  if (FAILED(place.referenceCrs->GetCRSType(place.referenceType)) ||
+      (place.referenceType != 4 && place.referenceType != 5) ||
+      (place.referenceType == 5 && !place.referenceCrs->CheckCompound()))
+    return refuse("ErrorCRSReference");
+  const bool threeD = place.referenceType == 5;
+  if (threeD && FAILED(geolocation->GetThirdAxis(place.a3))) return refuse("ErrorThirdAxis");
+  double azimuth = 0.0;
+  if (FAILED(geolocation->GetAzimuth(azimuth))) return refuse("ErrorAzimuth");
+  azimuth *= VOQDegreeToRadian;
+  if (FAILED(geolocation->GetFirstAxisOriginShift(place.s1))) return refuse("ErrorFirstAxisOriginShift");
+  if (FAILED(geolocation->GetSecondAxisOriginShift(place.s2))) return refuse("ErrorSecondAxisOriginShift");
+  if (threeD && FAILED(geolocation->GetThirdAxisOriginShift(place.s3))) return refuse("ErrorThirdAxisOriginShift");
+  if (FAILED(place.services->GetCRS(fileIdentifier, place.fileCrs)) || !place.fileCrs) return refuse("ErrorCRSFile");
+  if (FAILED(place.fileCrs->GetCRSType(place.fileType)) ||
+      (place.fileType != 1 && place.fileType != 4 && place.fileType != 5) ||
+      (place.fileType == 5 && !place.fileCrs->CheckCompound()))
+    return refuse("ErrorCRSFile");
+  place.conversion = place.services->CompareCRS(fileIdentifier, referenceIdentifier) != 0;
+  bool moved = std::fabs(azimuth) > angleTest;
+  for (double v : {place.a1, place.a2, place.a3, place.s1, place.s2, place.s3}) moved = moved || std::fabs(v) > lengthTest;
+  place.rotate = std::fabs(azimuth) > angleTest;
+  place.rotation = VOQMathTransformation::Rotation(VOQMathLine(VOQMathPoint(0.0, 0.0, 0.0), VOQMathVector(0.0, 0.0, 1.0)),
+                                                   azimuth);
+
+  TerrainContext context;
+  VOQICldImport_var import = this;
+  if (!import) return nullptr;
+  VOQUnicodeString format;
+  import->GetFormat(format);
+  double sampling = 100.0, scale = 1.0;
+  VOQUnicodeString unitName;
+  import->GetImportParameters(sampling, scale, unitName);
+  unitName = VOQUnicodeString(Lower(unitName.str()));
+  const bool srtm = VOQTrnImportServices::IsFormatSRTM(format);
+  if (srtm) scale = 1.0;
+  if (!std::isfinite(scale) || scale == 0.0) {
+    VOQUnicodeString shown;
+    shown.BuildFromNum(scale, "%g");
+    message = Text("ErrorScale", &shown);
+    return nullptr;
+  }
+
+  VOQIZvrUnit_var unit;
+  if (VOQIZvrMagnitude_var length = VOQParmDictionary::FindMagnitude("Length")) {
+    for (const VOQBaseUnknown_var& entry : length->ListUnits()) {
+      VOQIZvrUnit_var candidate = entry;
+      if (candidate && Lower(candidate->GetName().str()) == unitName.str()) {
+        unit = candidate;
+        break;
+      }
+    }
+  }
+  if (!unit) return nullptr;
+
+  statistics_ = new VOQList<VOQUnicodeString>;
+  statistics_->Append(VOQUnicodeString(" "));
+  statistics_->Append(Statistic("Title"));
+  statistics_->Append(Statistic("Format") + format);
+  VOQListValVOQUnicodeString engineNames, engineValues;
+  import->GetEngineOptions(engineNames, engineValues);
+
+  HRESULT status = S_OK;
+  VOQCldBody* body = nullptr;
+  VOQListPtrVOQCldImporter importers;
+  VOQTry {
+    VOQListValVOQUnicodeString paths, names;
+    VOQTrnImportServices::GetListImporter(import, importers, paths, names);
+    const double f = modeler->GetModelScale();
+    std::set<VOQCldCell*> scaled, placed;
+    for (int i = 1; i <= importers.Size() && SUCCEEDED(status); ++i) {
+      VOQCldImporter* importer = importers[i];
+      if (!importer) continue;
+      if (i <= names.Size()) statistics_->Append(Statistic("File") + names[i]);
+      if (srtm) {
+        // Every tile is placed by its own name; one that breaks the tile rule is refused
+        // rather than placed at 0°N 0°E or at the corner of the tile before it.
+        VOQUnicodeString tile = i <= names.Size() ? names[i] : VOQUnicodeString();
+        if (tile.IsNull() && i <= paths.Size()) {
+          VOQUnicodeString directory;
+          VOQSplitPath(paths[i], directory, tile);
+        }
+        if (FAILED(VOQTrnImportServices::InterpreteSRTMFile(tile, place.latitude, place.longitude))) {
+          message = Text("ErrorSRTMFileName", &tile);
+          status = E_FAIL;
+          break;
+        }
+      }
+
+      VOQICloudReadFile_var reader = importer->GetReader();
+      VOQICloudReadFileFactory_var readerFactory = importer->GetFactory();
+      if (readerFactory) {
+        bool available = false;
+        if (SUCCEEDED(readerFactory->GetSamplingAvailability(available)) && available) {
+          VOQUnicodeString value;
+          value.BuildFromNum(sampling, "%g");
+          const int at = engineNames.Locate(VOQUnicodeString("Sampling"));
+          if (at != 0 && at <= engineValues.Size()) {
+            engineValues[at] = value;
+          } else {
+            engineNames.Append(VOQUnicodeString("Sampling"));
+            engineValues.Append(value);
+          }
+        }
+        available = false;
+        if (SUCCEEDED(readerFactory->GetUnitAvailability(available)) && available && reader) {
+          VOQIZvrUnit_var stated;
+          reader->GetUnit(stated);
+          if (stated) unit = stated;
+        }
+      }
+      const double u = unit->Convert(1.0);
+      if (!std::isfinite(u / f) || u == 0.0) {
+        VOQUnicodeString shown = VOQUnicodeString(unit->GetName());
+        message = Text("ErrorUnit", &shown);
+        status = E_FAIL;
+        break;
+      }
+      place.c = f / (u * scale);
+
+      if (i <= paths.Size()) {
+        VOQListValVOQUnicodeString keys, values;
+        VOQCldImportKVEXEngine::InsertFilewithKVEX(paths[i], format, VOQListValVOQUnicodeString(),
+                                                   VOQListValVOQUnicodeString(), engineNames, engineValues, modeler, 2,
+                                                   body, keys, values);
+        if (body) {
+          const double s = scale != 1.0 ? u / f * scale : u / f;
+          for (VOQCldUniCell* cell : NewCells(body, scaled)) {
+            CellPoints points(cell);
+            for (int k = 0; k < points.Count(); ++k)
+              for (int d = 0; d < 3; ++d) points.At(k)[d] *= s;
+            points.Write();
+          }
+          VOQTrnGeolocationServices::UpdateBoundingBox(body);
+        }
+      }
+      if (SUCCEEDED(status) && body && (place.conversion || moved)) {
+        for (VOQCldUniCell* cell : NewCells(body, placed)) {
+          status = PlaceCell(cell, place, message);
+          if (FAILED(status)) break;
+        }
+        VOQTrnGeolocationServices::UpdateBoundingBox(body);
+      }
+    }
+  }
+  VOQCatch(VOQError, error) {
+    message = VOQUnicodeString(error->GetMessageText());
+    status = E_FAIL;
+  }
+  VOQEndTry
+
+  if (statistics_) VOQCldGenServices::CollectImportInfo(GetFeature(), *statistics_, body);
+  for (VOQCldImporter* importer : importers) delete importer;
+  importers.RemoveAll();
+
+  // Only the copies that the import made in the process's temporary directory go, never a
+  // file that a document names.
+  {
+    VOQListValVOQUnicodeString temporaries, temporaryNames, sources;
+    import->GetFileList(false, temporaries, temporaryNames);
+    import->GetSourcePaths(sources);
+    std::set<std::string> named;
+    for (const VOQUnicodeString& source : sources) named.insert(Canonical(source));
+    for (const VOQUnicodeString& path : temporaries) {
+      const std::string canonical = Canonical(path);
+      if (canonical.empty() || named.count(canonical)) continue;
+      if (!VOQSysTemporaryDirectory::IsMadeHere(path.str(), VOQCldImportCopyOwner)) continue;
+      if (SUCCEEDED(_VOQFileAccess(path.ConvertToChar(), 0, 0))) _VOQDeleteFile(path.ConvertToChar());
+    }
+  }
+  context.Release();
+
+  if (FAILED(status)) {
+    delete statistics_;
+    statistics_ = nullptr;
+    if (body)
+      if (VOQGeoFactory* container = body->GetFactory()) container->Remove(body, 0);
+    return nullptr;
+  }
+  if (statistics_) {
+    if (VOQICldFeatToCmdGateway_var gateway = this) {
+      VOQListPtrVOQBaseUnknown lines;
+      // The command reads the pointers back as the VOQUnicodeString lines they are.
+      for (VOQUnicodeString& line : *statistics_) lines.Append(reinterpret_cast<VOQBaseUnknown*>(&line));
+      gateway->SendToCommand(lines);
+    }
+  }
+  return body;
+}
