@@ -55,6 +55,8 @@
 //   conversion fails (no copy is left behind). Cost: linear in the body's points.
 // UpdateBoundingBox(body): recomputes the boxes of every cell of the body. E_UNEXPECTED with an
 //   assertion report for a null body.
+// IsFormatNativelyGL(format): true only for the SRTM format, whose tiles carry their own
+//   geolocation (VOQTrnImportServices::IsFormatSRTM).
 // GetPLMNavReferenceFromFeature(feature): the PLM reference of the feature's document.
 // Update(reference): the host's update of the reference (VOQCivilPLMServices::Update).
 #include "VOQCldBody.h"
@@ -86,6 +88,7 @@ class ExportedByVOQLandShaper VOQTrnGeolocationServices {
                                        VOQMathPoint& first, VOQMathPoint& second);
   static VOQCldBody* ComputeModifiedCldBody(const VOQISpecObject_var& terrain, const VOQUnicodeString& target);
   static HRESULT UpdateBoundingBox(VOQCldBody* body);
+  static bool IsFormatNativelyGL(const VOQUnicodeString& format);
   static VOQIPLMNavReference_var GetPLMNavReferenceFromFeature(const VOQISpecObject_var& feature);
   static HRESULT Update(const VOQIPLMNavReference_var& reference);
 };

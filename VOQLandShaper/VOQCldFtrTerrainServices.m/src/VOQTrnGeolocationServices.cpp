@@ -19,6 +19,7 @@
 #include "VOQMathLine.h"
 #include "VOQMathTransformation.h"
 #include "VOQTrnFeatureServices.h"
+#include "VOQTrnImportServices.h"
 
 namespace {
 
@@ -395,6 +396,10 @@ HRESULT VOQTrnGeolocationServices::UpdateBoundingBox(VOQCldBody* body) {
   for (VOQCldCell* cell : cells)
     if (auto* u = dynamic_cast<VOQCldUniCell*>(cell)) u->UpdateBoundingBox();
   return S_OK;
+}
+
+bool VOQTrnGeolocationServices::IsFormatNativelyGL(const VOQUnicodeString& format) {
+  return VOQTrnImportServices::IsFormatSRTM(format);
 }
 
 VOQIPLMNavReference_var VOQTrnGeolocationServices::GetPLMNavReferenceFromFeature(const VOQISpecObject_var& feature) {

@@ -431,6 +431,13 @@ TEST_F(TrnGeolocationServices, BodiesThatCannotBeMoved) {
   EXPECT_EQ(empty->GetNbCells(), 0);
 }
 
+TEST_F(TrnGeolocationServices, OnlySrtmTilesCarryTheirOwnGeolocation) {
+  EXPECT_TRUE(Services::IsFormatNativelyGL("SRTM"));
+  EXPECT_FALSE(Services::IsFormatNativelyGL("srtm")) << "the name compares exactly";
+  EXPECT_FALSE(Services::IsFormatNativelyGL("GeoTIFF"));
+  EXPECT_FALSE(Services::IsFormatNativelyGL(""));
+}
+
 TEST_F(TrnGeolocationServices, BoxesOfANullBody) {
   EXPECT_EQ(Services::UpdateBoundingBox(nullptr), E_UNEXPECTED);
   const auto reports = VOQAssertionRecord::Reports();
