@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VOQCldBody.h"
@@ -71,6 +72,28 @@ class TerrainContext {
 
  private:
   bool held_ = true;
+};
+
+// Runs `action` when the scope is left, unless dismissed: what an error that the host's traps
+// let pass must not leave behind.
+template <class Action>
+class ScopeExit {
+ public:
+  explicit ScopeExit(Action action) : action_(std::move(action)) {}
+  ~ScopeExit() {
+    // Another error on the way while cleaning up must not end the process.
+    if (armed_) try {
+        action_();
+      } catch (...) {
+      }
+  }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+  void Dismiss() { armed_ = false; }
+
+ private:
+  Action action_;
+  bool armed_ = true;
 };
 
 // The points of a cell by identifier, read at construction and written back on request.
@@ -285,6 +308,35 @@ VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory,
   HRESULT status = S_OK;
   VOQCldBody* body = nullptr;
   VOQListPtrVOQCldImporter importers;
+  const auto deleteImporters = [&importers] {
+    for (VOQCldImporter* importer : importers) delete importer;
+    importers.RemoveAll();
+  };
+  // Only the copies that the import made in the process's temporary directory go, never a
+  // file that a document names.
+  const auto deleteTemporaries = [&import] {
+    VOQListValVOQUnicodeString temporaries, temporaryNames, sources;
+    import->GetFileList(false, temporaries, temporaryNames);
+    import->GetSourcePaths(sources);
+    std::set<std::string> named;
+    for (const VOQUnicodeString& source : sources) named.insert(Canonical(source));
+    for (const VOQUnicodeString& path : temporaries) {
+      const std::string canonical = Canonical(path);
+      if (canonical.empty() || named.count(canonical)) continue;
+      if (!VOQSysTemporaryDirectory::IsMadeHere(path.str(), VOQCldImportCopyOwner)) continue;
+      if (SUCCEEDED(_VOQFileAccess(path.ConvertToChar(), 0, 0))) _VOQDeleteFile(path.ConvertToChar());
+    }
+  };
+  // An error of another class than VOQError passes on: the importers and the import's copies
+  // go, and so do the statistics and the body made so far, as on a failure.
+  ScopeExit onError([&] {
+    deleteImporters();
+    deleteTemporaries();
+    delete statistics_;
+    statistics_ = nullptr;
+    if (body)
+      if (VOQGeoFactory* container = body->GetFactory()) container->Remove(body, 0);
+  });
   VOQTry {
     VOQListValVOQUnicodeString paths, names;
     VOQTrnImportServices::GetListImporter(import, importers, paths, names);
@@ -372,25 +424,10 @@ VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory,
   VOQEndTry
 
   if (statistics_) VOQCldGenServices::CollectImportInfo(GetFeature(), *statistics_, body);
-  for (VOQCldImporter* importer : importers) delete importer;
-  importers.RemoveAll();
-
-  // Only the copies that the import made in the process's temporary directory go, never a
-  // file that a document names.
-  {
-    VOQListValVOQUnicodeString temporaries, temporaryNames, sources;
-    import->GetFileList(false, temporaries, temporaryNames);
-    import->GetSourcePaths(sources);
-    std::set<std::string> named;
-    for (const VOQUnicodeString& source : sources) named.insert(Canonical(source));
-    for (const VOQUnicodeString& path : temporaries) {
-      const std::string canonical = Canonical(path);
-      if (canonical.empty() || named.count(canonical)) continue;
-      if (!VOQSysTemporaryDirectory::IsMadeHere(path.str(), VOQCldImportCopyOwner)) continue;
-      if (SUCCEEDED(_VOQFileAccess(path.ConvertToChar(), 0, 0))) _VOQDeleteFile(path.ConvertToChar());
-    }
-  }
+  deleteImporters();
+  deleteTemporaries();
   context.Release();
+  onError.Dismiss();
 
   if (FAILED(status)) {
     delete statistics_;

@@ -507,10 +507,17 @@ TEST_F(GeolocatedImportBuild, TheContextIsResetWhenAnErrorPassesThrough) {
   Geolocate("EPSG:32632", {0.0, 0.0});
   Import("GeoTIFF", "EPSG:32632");
   import_->AddFile(Raster("utm.tif", "EPSG:32632", kX0, kY0).c_str(), "utm.tif", true);
-  VOQFaultGuard exhausted("VOQCldImportKVEXEngine::InsertFilewithKVEX");
+  import_->AddFile(Raster("later.tif", "EPSG:32632", kX0 + 40.0, kY0).c_str(), "later.tif", true);
+  const int before = Geometries();
+  // The first file goes in; the second runs out of memory.
+  VOQFaultGuard exhausted("VOQCldImportKVEXEngine::InsertFilewithKVEX", 1, 2);
 
   EXPECT_THROW(Build(), std::bad_alloc);
   EXPECT_EQ(VOQCldConfigurations::GetContext(), nullptr);
+  EXPECT_EQ(Geometries(), before) << "the body made so far is removed";
+  VOQListValVOQUnicodeString left, names;
+  import_->GetFileList(false, left, names);
+  EXPECT_EQ(left.Size(), 0) << "the copies made for the import are deleted";
 }
 
 // Mend: a scale of zero (or one that is not finite) is refused instead of putting every point
