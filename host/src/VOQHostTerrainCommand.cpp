@@ -1,0 +1,181 @@
+#include "VOQHostTerrainCommand.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "VOQBody.h"
+#include "VOQCldDistAnalysisRes.h"
+#include "VOQCldGenServices.h"
+#include "VOQDocument.h"
+#include "VOQGeoFactoryProtected.h"
+#include "VOQHostError.h"
+#include "VOQHostMesh.h"
+#include "VOQHostPlyWriter.h"
+#include "VOQHostProgress.h"
+#include "VOQHostReliefImage.h"
+#include "VOQICldDistAnalysis.h"
+#include "VOQICldImport.h"
+#include "VOQIGLGeolocalisable.h"
+#include "VOQILinkableObject.h"
+#include "VOQIPLMComponent.h"
+#include "VOQITrnFactory.h"
+
+namespace {
+
+// Releases the document on every exit.
+struct DocumentHolder {
+  VOQDocument* document = VOQDocument::Create();
+  ~DocumentHolder() {
+    if (document) document->Release();
+  }
+};
+
+std::string BuildMessage(const VOQISpecObject_var& feature) {
+  const std::string text = feature->GetBuildMessage().ConvertToChar();
+  return text.empty() ? std::string("no reason given") : text;
+}
+
+VOQHostMesh MeshOf(VOQBody* body) {
+  VOQHostMesh mesh;
+  for (int v = 1; v <= body->GetNbVertices(); ++v) {
+    VOQMathPoint p;
+    body->GetVertex(v, p);
+    mesh.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
+  }
+  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
+    int c[3];
+    body->GetTriangle(t, c);
+    mesh.triangles.push_back({c[0] - 1, c[1] - 1, c[2] - 1});
+  }
+  return mesh;
+}
+
+}  // namespace
+
+VOQHostReport VOQHostTerrainCommand::Run() {
+  namespace fs = std::filesystem;
+  const std::string format = VOQHostTerrainArguments::FormatOf(args_.file);
+  std::error_code ec;
+  if (!fs::is_regular_file(args_.file, ec)) throw VOQHostError(args_.file + ": no such file");
+  if (!std::ifstream(args_.file, std::ios::binary)) throw VOQHostError(args_.file + ": cannot be read");
+  const std::string absolute = fs::absolute(args_.file).string();
+
+  DocumentHolder holder;
+  VOQDocument* document = holder.document;
+  VOQGeoFactoryProtected_var geometry;
+  if (!document->GetGeometricFactory()) {
+    geometry.Attach(VOQGeoFactoryProtected::CreateFactory());
+    document->SetGeometricFactory(geometry.get());
+  }
+  VOQILinkableObject_var linkable = static_cast<VOQBaseUnknown*>(document);
+  VOQIPLMComponent* component = nullptr;
+  if (!linkable || linkable->GetPLMComponent(component) != S_OK) throw VOQHostError("the document has no part");
+  VOQIPLMComponent_var reference;
+  reference.Attach(component);
+  VOQIGLGeolocalisable_var geolocalisable = reference;
+  if (!geolocalisable || geolocalisable->AddGeolocation(args_.crs.c_str(), {0.0, 0.0}) != S_OK)
+    throw VOQHostError("--crs: unknown CRS \"" + args_.crs + "\"");
+
+  VOQITrnFactory_var factory = document->GetFeatContainer();
+  if (!factory) throw VOQHostError("the module's terrain factory is missing (is the module loaded?)");
+
+  VOQHostReport report;
+  report.Add("file read", absolute);
+  report.Add("format", format);
+  report.Add("crs", args_.crs);
+
+  // 1. Import.
+  VOQISpecObject_var import;
+  double importSeconds = 0.0;
+  {
+    VOQHostProgress progress("importing " + fs::path(args_.file).filename().string());
+    VOQITrnGeolocatedImport_var geolocated = factory->CreateGeolocatedImport();
+    VOQICldImport_var cloudImport = geolocated;
+    import = geolocated;
+    if (!geolocated || !cloudImport || !import) throw VOQHostError("the factory made no geolocated import");
+    cloudImport->SetFormat(format.c_str());
+    cloudImport->SetImportParameters(100.0, 1.0, "M");
+    geolocated->SetFileCRSIdentifier(args_.crs.c_str());
+    cloudImport->AddFile(absolute.c_str(), fs::path(args_.file).filename().string().c_str(), true);
+    if (import->Update() != S_OK || !VOQCldGenServices::GetCldBody(import))
+      throw VOQHostError(args_.file + ": import failed: " + BuildMessage(import));
+    importSeconds = progress.Finish();
+  }
+
+  // 2. Terrain surface and its deviation analysis.
+  VOQISpecObject_var surfaceFeature;
+  VOQICldDistAnalysis_var analysis;
+  double surfaceSeconds = 0.0;
+  {
+    VOQHostProgress progress("building the terrain surface");
+    VOQITrnTerrainSurface_var surface = factory->CreateTerrainSurface();
+    surfaceFeature = surface;
+    if (!surface || !surfaceFeature) throw VOQHostError("the factory made no terrain surface");
+    VOQListValVOQISpecObject_var terrains;
+    terrains.Append(import);
+    if (surface->SetTerrains(terrains) != S_OK) throw VOQHostError("the terrain surface refused the import");
+    if (surface->SetTolerance(args_.toleranceMm) != S_OK) throw VOQHostError("--tolerance: refused by the surface");
+    if (surface->SetSurfaceDetail(args_.detail) != S_OK) throw VOQHostError("--detail: refused by the surface");
+    if (surface->CreateDeviationAnalysis() != S_OK || surface->GetDeviationAnalysis(analysis) != S_OK || !analysis)
+      throw VOQHostError("the terrain surface made no deviation analysis");
+    VOQListValVOQISpecObject_var sources, targets;
+    sources.Append(import);
+    targets.Append(surfaceFeature);
+    analysis->SetSources(sources);
+    analysis->SetTargets(targets);
+    analysis->SetNormal(1);
+    if (surfaceFeature->Update() != S_OK || !VOQCldGenServices::GetBody(surfaceFeature))
+      throw VOQHostError("terrain surface failed: " + BuildMessage(surfaceFeature));
+    VOQISpecObject_var analysisFeature = analysis;
+    if (analysisFeature && !analysisFeature->IsUpToDate() && analysisFeature->Update() != S_OK)
+      throw VOQHostError("deviation analysis failed: " + BuildMessage(analysisFeature));
+    surfaceSeconds = progress.Finish();
+  }
+  VOQCldDistAnalysisRes deviation;
+  if (analysis->GetResult(deviation) != S_OK) throw VOQHostError("the deviation analysis has no result");
+  const VOQHostMesh mesh = MeshOf(VOQCldGenServices::GetBody(surfaceFeature));
+  if (mesh.triangles.empty()) throw VOQHostError("the terrain surface has no triangle");
+
+  std::size_t importedPoints = 0;
+  if (VOQCldBody* body = VOQCldGenServices::GetCldBody(import)) {
+    VOQListPtrVOQCldCell cells;
+    body->GetAllCells(cells, VOQCldCell::TypeCode, 0);
+    for (VOQCldCell* cell : cells)
+      if (auto* u = dynamic_cast<VOQCldUniCell*>(cell)) importedPoints += u->GetNbPoints(0);
+  }
+  report.AddCount("points", importedPoints);
+  report.AddCount("vertices", mesh.vertices.size());
+  report.AddCount("triangles", mesh.triangles.size());
+  report.AddNumber("tolerance", args_.toleranceMm, 3, "mm");
+  report.AddCount("surface detail", static_cast<std::uint64_t>(args_.detail));
+  report.AddCount("deviation points", static_cast<std::uint64_t>(deviation.GetNbPoints()));
+  report.AddNumber("deviation minimum", deviation.GetMinimum(), 3, "mm");
+  report.AddNumber("deviation maximum", deviation.GetMaximum(), 3, "mm");
+  report.AddNumber("deviation mean", deviation.GetMean(), 3, "mm");
+  report.AddNumber("deviation standard deviation", deviation.GetStandardDeviation(), 3, "mm");
+  report.AddSeconds("time import", importSeconds);
+  report.AddSeconds("time terrain surface and deviation", surfaceSeconds);
+
+  // 3. Outputs: all or none.
+  fs::create_directories(args_.outDir, ec);
+  if (!fs::is_directory(args_.outDir)) throw VOQHostError(args_.outDir + ": cannot make the output folder");
+  const std::string ply = (fs::path(args_.outDir) / "terrain.ply").string();
+  const std::string png = (fs::path(args_.outDir) / "terrain.png").string();
+  const std::string txt = (fs::path(args_.outDir) / "report.txt").string();
+  std::vector<std::string> written;
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    VOQHostPlyWriter::Write(ply, mesh, args_.crs);
+    written.push_back(ply);
+    VOQHostReliefImage::WritePng(png, mesh, VOQHostReliefImage::Options{});
+    written.push_back(png);
+    report.AddSeconds("time writing", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    report.Write(txt);
+  } catch (...) {
+    for (const std::string& path : written) fs::remove(path, ec);
+    throw;
+  }
+  return report;
+}

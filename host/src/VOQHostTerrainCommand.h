@@ -1,0 +1,34 @@
+#pragma once
+// `voq-host terrain`: a terrain surface of one terrain file, with its deviation analysis.
+//
+// Run() checks the arguments against the world before any work (the file exists and can be
+// read, the CRS is known), then, in a new document whose part is geolocated in the CRS with
+// its origin at the CRS's origin (model millimetres = CRS metres x 1000):
+//   1. a geolocated-import feature made by the module's terrain factory imports the file
+//      (its CRS is the model's) and is updated;
+//   2. a terrain-surface feature made by the factory takes the import as its terrain, with
+//      the tolerance (mm) and surface detail of the arguments, and its deviation analysis
+//      (the imported points against the surface); updating the surface updates both;
+//   3. into the output folder: terrain.ply (VOQHostPlyWriter, CRS in a comment),
+//      terrain.png (VOQHostReliefImage, 1024 pixels wide) and report.txt (VOQHostReport:
+//      file read, CRS, points, vertices, triangles, tolerance, detail, deviation statistics
+//      in mm, time of each step).
+// Everything is computed before the first file is written; each file is written atomically
+// and a failure removes the ones this run already wrote, so the folder never holds a
+// partial result. Steps longer than a second show a progress line on standard error.
+//
+// Errors (VOQHostError): a missing or unreadable file, an unknown CRS, a refused build (with
+// the feature's build message), a result without triangles, an output folder that cannot be
+// made or written. The module must be loaded first (VOQHostModuleLoader).
+#include "VOQHostReport.h"
+#include "VOQHostTerrainArguments.h"
+
+class VOQHostTerrainCommand {
+ public:
+  explicit VOQHostTerrainCommand(VOQHostTerrainArguments arguments) : args_(std::move(arguments)) {}
+  // Runs the command; answers the report it wrote.
+  VOQHostReport Run();
+
+ private:
+  VOQHostTerrainArguments args_;
+};
