@@ -1,7 +1,7 @@
 #include "VOQBody.h"
 
 #include <algorithm>
-#include <set>
+#include <cstdint>
 #include <utility>
 
 #include "VOQFaultPoints.h"
@@ -68,22 +68,33 @@ VOQCell* VOQBody::NewCell(int dimension, VOQDomain* domain, int vertex) {
 
 VOQShell* VOQBody::AddShell(const std::vector<int>& triangles) {
   if (triangles.empty()) return nullptr;
-  std::set<int> seen;
-  for (int t : triangles)
-    if (t < 1 || t > GetNbTriangles() || !seen.insert(t).second) return nullptr;
-  // Closed: each directed edge once, and its reverse once.
-  std::map<std::pair<int, int>, int> directed;
+  std::vector<bool> seen(triangles_.size() + 1, false);
+  for (int t : triangles) {
+    if (t < 1 || t > GetNbTriangles() || seen[static_cast<std::size_t>(t)]) return nullptr;
+    seen[static_cast<std::size_t>(t)] = true;
+  }
+  // Closed: each directed edge once, and its reverse once. Each directed edge (a, b) is one
+  // 64-bit key, a in the high half; once the sorted keys are known to be all distinct, every
+  // edge has its reverse exactly when the sorted reversed keys are the same sequence.
+  const auto key = [](int a, int b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+  };
+  std::vector<std::uint64_t> directed;
+  directed.reserve(3 * triangles.size());
   for (int t : triangles) {
     const auto& v = triangles_[static_cast<std::size_t>(t - 1)];
-    for (int k = 0; k < 3; ++k) ++directed[{v[static_cast<std::size_t>(k)], v[static_cast<std::size_t>((k + 1) % 3)]}];
+    directed.push_back(key(v[0], v[1]));
+    directed.push_back(key(v[1], v[2]));
+    directed.push_back(key(v[2], v[0]));
   }
-  bool closed = true;
-  for (const auto& [edge, count] : directed) {
-    auto reverse = directed.find({edge.second, edge.first});
-    if (count != 1 || reverse == directed.end() || reverse->second != 1) {
-      closed = false;
-      break;
-    }
+  std::sort(directed.begin(), directed.end());
+  bool closed = std::adjacent_find(directed.begin(), directed.end()) == directed.end();
+  if (closed) {
+    std::vector<std::uint64_t> reversed(directed.size());
+    std::transform(directed.begin(), directed.end(), reversed.begin(),
+                   [](std::uint64_t e) { return (e << 32) | (e >> 32); });
+    std::sort(reversed.begin(), reversed.end());
+    closed = reversed == directed;
   }
   auto* shell = new VOQShell(this, triangles, closed);
   if (!shell) return nullptr;
