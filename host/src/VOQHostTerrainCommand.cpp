@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <vector>
 
 #include "VOQBody.h"
@@ -21,6 +22,7 @@
 #include "VOQILinkableObject.h"
 #include "VOQIPLMComponent.h"
 #include "VOQITrnFactory.h"
+#include "VOQZEKOutput.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ struct DocumentHolder {
   ~DocumentHolder() {
     if (document) document->Release();
   }
+};
+
+// The modeler's trace lines are for its developers, not for the command's standard output:
+// they are dropped while the command runs.
+struct TraceSilencer {
+  std::ostream discard{nullptr};
+  std::ostream* previous = VOQZEKOutput::SetOut(&discard);
+  ~TraceSilencer() { VOQZEKOutput::SetOut(previous == &std::cout ? nullptr : previous); }
 };
 
 std::string BuildMessage(const VOQISpecObject_var& feature) {
@@ -62,6 +72,7 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   if (!std::ifstream(args_.file, std::ios::binary)) throw VOQHostError(args_.file + ": cannot be read");
   const std::string absolute = fs::absolute(args_.file).string();
 
+  TraceSilencer silencer;
   DocumentHolder holder;
   VOQDocument* document = holder.document;
   VOQGeoFactoryProtected_var geometry;
