@@ -138,7 +138,10 @@ VOQHostReport VOQHostTerrainCommand::Run() {
     analysis->SetTargets(targets);
     analysis->SetNormal(1);
     if (surfaceFeature->Update() != S_OK || !VOQCldGenServices::GetBody(surfaceFeature))
-      throw VOQHostError("terrain surface failed: " + BuildMessage(surfaceFeature));
+      throw VOQHostError("terrain surface failed: " + BuildMessage(surfaceFeature) +
+                         (format == "XYZ" ? " (an x y z file imports as a point cloud, and the terrain surface is "
+                                            "built from meshes: use a GeoTIFF or an SRTM tile)"
+                                          : ""));
     VOQISpecObject_var analysisFeature = analysis;
     if (analysisFeature && !analysisFeature->IsUpToDate() && analysisFeature->Update() != S_OK)
       throw VOQHostError("deviation analysis failed: " + BuildMessage(analysisFeature));

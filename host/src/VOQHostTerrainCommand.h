@@ -17,6 +17,9 @@
 // and a failure removes the ones this run already wrote, so the folder never holds a
 // partial result. Steps longer than a second show a progress line on standard error.
 //
+// An x y z text file imports as a point cloud, which the terrain surface refuses (it is
+// built from meshes): the error says so.
+//
 // Errors (VOQHostError): a missing or unreadable file, an unknown CRS, a refused build (with
 // the feature's build message), a result without triangles, an output folder that cannot be
 // made or written. The module must be loaded first (VOQHostModuleLoader).

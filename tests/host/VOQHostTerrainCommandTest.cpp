@@ -116,7 +116,23 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
 
 TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
   EXPECT_NE(Run("terrain '" + Tif() + "' --crs EPSG:32632 --module '" + PathOf("none.so") + "' --out '" + Out() + "'"), 0);
-  EXPECT_NE(err_.find("cannot load the module library"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("cannot load the module library " + PathOf("none.so")), std::string::npos) << err_;
+  EXPECT_TRUE(OutIsEmpty());
+
+  // The environment's library is taken when no --module is given.
+  const std::string missing = PathOf("env.so");
+  ASSERT_EQ(setenv("VOQ_MODULE", missing.c_str(), 1), 0);
+  const int status = Run("terrain '" + Tif() + "' --crs EPSG:32632 --out '" + Out() + "'");
+  unsetenv("VOQ_MODULE");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(err_.find("cannot load the module library " + missing), std::string::npos) << err_;
+  EXPECT_TRUE(OutIsEmpty());
+}
+
+TEST_F(HostTerrainCommandTest, AnXyzFileIsACloudThatTheSurfaceRefusesWithAHint) {
+  ASSERT_EQ(std::system(("gdal_translate -q -of XYZ '" + Tif() + "' '" + PathOf("relief.xyz") + "'").c_str()), 0);
+  EXPECT_NE(Run("terrain '" + PathOf("relief.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 0);
+  EXPECT_NE(err_.find("imports as a point cloud"), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 }
 
