@@ -112,6 +112,7 @@ VOQHostReport VOQHostTerrainCommand::Run() {
     cloudImport->AddFile(absolute.c_str(), fs::path(args_.file).filename().string().c_str(), true);
     if (import->Update() != S_OK || !VOQCldGenServices::GetCldBody(import))
       throw VOQHostError(args_.file + ": import failed: " + BuildMessage(import));
+    progress.Update(1.0);
     importSeconds = progress.Finish();
   }
 
@@ -145,6 +146,7 @@ VOQHostReport VOQHostTerrainCommand::Run() {
     VOQISpecObject_var analysisFeature = analysis;
     if (analysisFeature && !analysisFeature->IsUpToDate() && analysisFeature->Update() != S_OK)
       throw VOQHostError("deviation analysis failed: " + BuildMessage(analysisFeature));
+    progress.Update(1.0);
     surfaceSeconds = progress.Finish();
   }
   VOQCldDistAnalysisRes deviation;

@@ -15,7 +15,9 @@
 //      in mm, time of each step).
 // Everything is computed before the first file is written; each file is written atomically
 // and a failure removes the ones this run already wrote, so the folder never holds a
-// partial result. Steps longer than a second show a progress line on standard error.
+// partial result. Steps longer than a second show a progress line on standard error
+// (VOQHostProgress); the features report no fraction of their update to the host, so the
+// line appears when such a step ends ("<step>... 100%", then its duration).
 //
 // An x y z text file imports as a point cloud, which the terrain surface refuses (it is
 // built from meshes): the error says so.
