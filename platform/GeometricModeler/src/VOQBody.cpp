@@ -73,29 +73,27 @@ VOQShell* VOQBody::AddShell(const std::vector<int>& triangles) {
     if (t < 1 || t > GetNbTriangles() || seen[static_cast<std::size_t>(t)]) return nullptr;
     seen[static_cast<std::size_t>(t)] = true;
   }
-  // Closed: each directed edge once, and its reverse once. Each directed edge (a, b) is one
-  // 64-bit key, a in the high half; once the sorted keys are known to be all distinct, every
-  // edge has its reverse exactly when the sorted reversed keys are the same sequence.
+  // Closed: each directed edge once, and its reverse once, that is each undirected edge
+  // exactly twice, once each way. An edge is one 64-bit key: its smaller vertex in bits 33-63,
+  // its larger in bits 1-32 (vertex numbers are 1 to 2^31 - 1) and bit 0 set when it runs from
+  // the larger to the smaller; sorted, a closed shell's keys come as pairs (k, k + 1), k even.
   const auto key = [](int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+    const auto lo = static_cast<std::uint64_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint64_t>(std::max(a, b));
+    return (lo << 33) | (hi << 1) | (a > b ? 1U : 0U);
   };
-  std::vector<std::uint64_t> directed;
-  directed.reserve(3 * triangles.size());
+  std::vector<std::uint64_t> edges;
+  edges.reserve(3 * triangles.size());
   for (int t : triangles) {
     const auto& v = triangles_[static_cast<std::size_t>(t - 1)];
-    directed.push_back(key(v[0], v[1]));
-    directed.push_back(key(v[1], v[2]));
-    directed.push_back(key(v[2], v[0]));
+    edges.push_back(key(v[0], v[1]));
+    edges.push_back(key(v[1], v[2]));
+    edges.push_back(key(v[2], v[0]));
   }
-  std::sort(directed.begin(), directed.end());
-  bool closed = std::adjacent_find(directed.begin(), directed.end()) == directed.end();
-  if (closed) {
-    std::vector<std::uint64_t> reversed(directed.size());
-    std::transform(directed.begin(), directed.end(), reversed.begin(),
-                   [](std::uint64_t e) { return (e << 32) | (e >> 32); });
-    std::sort(reversed.begin(), reversed.end());
-    closed = reversed == directed;
-  }
+  std::sort(edges.begin(), edges.end());
+  bool closed = edges.size() % 2 == 0;
+  for (std::size_t i = 0; closed && i < edges.size(); i += 2)
+    closed = (edges[i] & 1U) == 0 && edges[i + 1] == edges[i] + 1;
   auto* shell = new VOQShell(this, triangles, closed);
   if (!shell) return nullptr;
   domains_.push_back(shell);
