@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VOQBody.h"
+#include "VOQBodySurfaceHeight.h"
 #include "VOQCivilFeatureServices.h"
 #include "VOQCldFtrMsgManager.h"
 #include "VOQCldGenServices.h"
@@ -148,24 +149,7 @@ class VOQTerrainSurfaceFixture : public ::testing::Test {
     return VOQCldFtrMsgManager("VOQTrnTerrainSurfaceUICmd").BuildCommonMessage(code);
   }
 
-  // Height of a surface body above (x, y), from the triangle that holds it in plan.
-  static double SurfaceHeight(VOQBody* body, double x, double y) {
-    for (int t = 1; t <= body->GetNbTriangles(); ++t) {
-      int v[3];
-      body->GetTriangle(t, v);
-      VOQMathPoint a, b, c;
-      body->GetVertex(v[0], a);
-      body->GetVertex(v[1], b);
-      body->GetVertex(v[2], c);
-      const double d = (b.GetX() - a.GetX()) * (c.GetY() - a.GetY()) - (c.GetX() - a.GetX()) * (b.GetY() - a.GetY());
-      if (d == 0.0) continue;
-      const double l1 = ((x - a.GetX()) * (c.GetY() - a.GetY()) - (c.GetX() - a.GetX()) * (y - a.GetY())) / d;
-      const double l2 = ((b.GetX() - a.GetX()) * (y - a.GetY()) - (x - a.GetX()) * (b.GetY() - a.GetY())) / d;
-      if (l1 < -1e-9 || l2 < -1e-9 || l1 + l2 > 1 + 1e-9) continue;
-      return a.GetZ() + l1 * (b.GetZ() - a.GetZ()) + l2 * (c.GetZ() - a.GetZ());
-    }
-    return std::numeric_limits<double>::quiet_NaN();
-  }
+  static double SurfaceHeight(VOQBody* body, double x, double y) { return VOQBodySurfaceHeight(body, x, y); }
   // Largest |z - surface| over the grid points with x in [xlo, xhi).
   double GridError(VOQBody* body, double xlo = -1e300, double xhi = 1e300) const {
     double worst = 0.0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VOQBody.h"
+#include "VOQBodySurfaceHeight.h"
 #include "VOQError.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQSttTerrainSurface.h"
@@ -25,27 +26,6 @@ VOQBody* MakeBox(VOQGeoFactory* factory, const VOQMathPoint& lo, const VOQMathPo
   for (const auto& f : faces) shell.push_back(body->AddTriangle(f[0] + 1, f[1] + 1, f[2] + 1));
   body->AddShell(shell);
   return body;
-}
-
-// Height of the surface of `body` above (x, y), from the triangle that holds it in plan;
-// NaN when none does.
-double SurfaceHeight(VOQBody* body, double x, double y) {
-  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
-    int v[3];
-    body->GetTriangle(t, v);
-    VOQMathPoint a, b, c;
-    body->GetVertex(v[0], a);
-    body->GetVertex(v[1], b);
-    body->GetVertex(v[2], c);
-    const double d = (b.GetX() - a.GetX()) * (c.GetY() - a.GetY()) - (c.GetX() - a.GetX()) * (b.GetY() - a.GetY());
-    if (d == 0.0) continue;
-    const double l1 = ((x - a.GetX()) * (c.GetY() - a.GetY()) - (c.GetX() - a.GetX()) * (y - a.GetY())) / d;
-    const double l2 = ((b.GetX() - a.GetX()) * (y - a.GetY()) - (x - a.GetX()) * (b.GetY() - a.GetY())) / d;
-    const double eps = 1e-9;
-    if (l1 < -eps || l2 < -eps || l1 + l2 > 1 + eps) continue;
-    return a.GetZ() + l1 * (b.GetZ() - a.GetZ()) + l2 * (c.GetZ() - a.GetZ());
-  }
-  return std::numeric_limits<double>::quiet_NaN();
 }
 
 int g_polls = 0;
@@ -85,7 +65,7 @@ class VOQSttTerrainSurfaceTest : public ::testing::Test {
         VOQMathPoint p;
         cell->GetPoint(i, p);
         if (p.GetX() < xlo || p.GetX() >= xhi) continue;
-        worst = std::max(worst, std::fabs(p.GetZ() - SurfaceHeight(surface, p.GetX(), p.GetY())));
+        worst = std::max(worst, std::fabs(p.GetZ() - VOQBodySurfaceHeight(surface, p.GetX(), p.GetY())));
       }
     }
     return worst;
