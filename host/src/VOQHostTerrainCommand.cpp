@@ -13,6 +13,7 @@
 #include "VOQGeoFactoryProtected.h"
 #include "VOQHostError.h"
 #include "VOQHostMesh.h"
+#include "VOQHostOutputSet.h"
 #include "VOQHostPlyWriter.h"
 #include "VOQHostProgress.h"
 #include "VOQHostReliefImage.h"
@@ -174,24 +175,15 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   report.AddSeconds("time import", importSeconds);
   report.AddSeconds("time terrain surface and deviation", surfaceSeconds);
 
-  // 3. Outputs: all or none.
+  // 3. Outputs: the new set replaces the previous one as a whole.
   fs::create_directories(args_.outDir, ec);
   if (!fs::is_directory(args_.outDir)) throw VOQHostError(args_.outDir + ": cannot make the output folder");
-  const std::string ply = (fs::path(args_.outDir) / "terrain.ply").string();
-  const std::string png = (fs::path(args_.outDir) / "terrain.png").string();
-  const std::string txt = (fs::path(args_.outDir) / "report.txt").string();
-  std::vector<std::string> written;
-  try {
-    const auto start = std::chrono::steady_clock::now();
-    VOQHostPlyWriter::Write(ply, mesh, args_.crs);
-    written.push_back(ply);
-    VOQHostReliefImage::WritePng(png, mesh, VOQHostReliefImage::Options{});
-    written.push_back(png);
-    report.AddSeconds("time writing", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    report.Write(txt);
-  } catch (...) {
-    for (const std::string& path : written) fs::remove(path, ec);
-    throw;
-  }
+  VOQHostOutputSet outputs(args_.outDir);
+  const auto start = std::chrono::steady_clock::now();
+  VOQHostPlyWriter::Write(outputs.Stage("terrain.ply"), mesh, args_.crs);
+  VOQHostReliefImage::WritePng(outputs.Stage("terrain.png"), mesh, VOQHostReliefImage::Options{});
+  report.AddSeconds("time writing", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  report.Write(outputs.Stage("report.txt"));
+  outputs.Commit();
   return report;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -112,6 +113,25 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_TRUE(OutIsEmpty());
   }
+}
+
+// A second run into the folder of a first fails when it comes to replace the results (a
+// folder stands where its report goes): the first run's mesh and image stay as they were,
+// and the second run leaves nothing of its own.
+TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 1000 --out '" + Out() + "'"), 0) << err_;
+  const std::string ply = ReadFile(Out() + "/terrain.ply"), png = ReadFile(Out() + "/terrain.png");
+  std::filesystem::remove(Out() + "/report.txt");
+  std::filesystem::create_directory(Out() + "/report.txt");
+
+  EXPECT_NE(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'"), 0);
+  EXPECT_NE(err_.find(Out() + "/report.txt"), std::string::npos) << err_;
+  EXPECT_TRUE(ReadFile(Out() + "/terrain.ply") == ply) << "the earlier mesh is intact";
+  EXPECT_TRUE(ReadFile(Out() + "/terrain.png") == png) << "the earlier image is intact";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Out())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"report.txt", "terrain.ply", "terrain.png"})) << "no staging folder left";
 }
 
 TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
