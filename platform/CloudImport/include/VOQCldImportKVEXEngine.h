@@ -47,7 +47,14 @@ class VOQCldImportKVEXEngine {
   //   diagonal from its first-row, first-column corner), with exactly three valid, one on
   //   those three; every triangle counter-clockwise seen from +z. A raster without any such
   //   square gives a point set;
-  // - otherwise (and always for "x y z" texts) one point set (VOQCldCloud) of the samples.
+  // - under a terrain context, an "x y z" text gives one triangle mesh over its points: the
+  //   plan Delaunay triangulation (VOQPlanDelaunay) of the first of the points of each
+  //   (x, y), in file order, the later ones dropped (at precision 1, (x, y) compared after
+  //   rounding); triangles counter-clockwise seen from +z. Fewer than 3 points off one line
+  //   give a point set, as a raster without a square does (a terrain surface then refuses
+  //   the import for want of a mesh);
+  // - otherwise one point set (VOQCldCloud) of the samples.
+  // "NumberOfPoints" counts the vertices or points of the cell.
   // S_OK with the cell added; S_FALSE, body untouched (not made), when the file holds no valid
   // sample; E_INVALIDARG for an unknown format, a null factory, a precision other than 1 or
   // 2, lists of different sizes, or a "Sampling" that is not a number above 0; E_FAIL when
@@ -56,7 +63,8 @@ class VOQCldImportKVEXEngine {
   // the file and carries GDAL's (or the system's) text. Throws std::bad_alloc, an error that
   // the host's error traps let pass, when memory runs out or the fault point
   // "VOQCldImportKVEXEngine::InsertFilewithKVEX" is armed.
-  // Cost: the kernel's read, O(n) more for n samples kept (a mesh: about 2n triangles).
+  // Cost: the kernel's read, O(n) more for n samples kept (a mesh: about 2n triangles); an
+  // "x y z" mesh O(n log n) (the triangulation).
   static HRESULT InsertFilewithKVEX(const VOQUnicodeString& path, const VOQUnicodeString& format,
                                     const VOQListValVOQUnicodeString& attributeNames,
                                     const VOQListValVOQUnicodeString& attributeValues,

@@ -2,13 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "VOQCldConfigurations.h"
 #include "VOQFaultPoints.h"
+#include "VOQPlanDelaunay.h"
 #include "VOQTerrainFileFormat.h"
 #include "VOQTerrainFileHeader.h"
 
@@ -98,23 +101,59 @@ std::vector<Real> Coordinates(const VOQTerrainSamples& samples) {
   return xyz;
 }
 
-// Makes the cell of the samples in `body`; null when it cannot be made.
-VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, const VOQTerrainSamples& samples,
-                        bool mesh, int precision) {
-  if (mesh) {
-    const std::vector<int> triangles = GridTriangles(samples);
-    if (!triangles.empty()) {
-      VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
-      if (!polygon) return nullptr;
-      const int nbPoints = static_cast<int>(samples.Count());
-      const int nbTriangles = static_cast<int>(triangles.size() / 3);
-      const HRESULT filled =
-          precision == 1
-              ? polygon->SetPointsAndTriangles(nbPoints, Coordinates<float>(samples).data(), nbTriangles, triangles.data())
-              : polygon->SetPointsAndTriangles(nbPoints, Coordinates<double>(samples).data(), nbTriangles,
-                                               triangles.data());
-      return SUCCEEDED(filled) ? polygon : nullptr;
+// Under the terrain context, scattered points become a mesh: the plan Delaunay
+// triangulation of the first of the points of each (x, y), taken at the coordinates as they
+// will be stored (rounded first at single precision, so that points that the rounding
+// merges are duplicates too). The later duplicates are dropped from `samples` (its z range
+// follows); the triangles number the remaining samples from 1. No triangle when fewer than
+// 3 of the points are off one line: the samples then stay a point set.
+std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
+  std::vector<double> x = samples.x, y = samples.y;
+  if (precision == 1)
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      x[k] = static_cast<float>(x[k]);
+      y[k] = static_cast<float>(y[k]);
     }
+  VOQPlanDelaunay::Result plan;
+  try {
+    plan = VOQPlanDelaunay::Triangulate(x, y);
+  } catch (const std::invalid_argument&) {
+    return {};
+  }
+  if (plan.kept.size() < samples.Count()) {
+    for (std::size_t k = 0; k < plan.kept.size(); ++k) {
+      samples.x[k] = samples.x[plan.kept[k]];
+      samples.y[k] = samples.y[plan.kept[k]];
+      samples.z[k] = samples.z[plan.kept[k]];
+    }
+    samples.x.resize(plan.kept.size());
+    samples.y.resize(plan.kept.size());
+    samples.z.resize(plan.kept.size());
+    const auto [low, high] = std::minmax_element(samples.z.begin(), samples.z.end());
+    samples.zMin = *low;
+    samples.zMax = *high;
+  }
+  std::vector<int> triangles;
+  triangles.reserve(3 * plan.triangles.size());
+  for (const auto& t : plan.triangles) triangles.insert(triangles.end(), {t[0] + 1, t[1] + 1, t[2] + 1});
+  return triangles;
+}
+
+// Makes the cell of the samples in `body`: a mesh of `triangles` (vertex numbers from 1)
+// when there are any, a point set otherwise; null when it cannot be made.
+VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, const VOQTerrainSamples& samples,
+                        const std::vector<int>& triangles, int precision) {
+  if (!triangles.empty()) {
+    VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
+    if (!polygon) return nullptr;
+    const int nbPoints = static_cast<int>(samples.Count());
+    const int nbTriangles = static_cast<int>(triangles.size() / 3);
+    const HRESULT filled =
+        precision == 1
+            ? polygon->SetPointsAndTriangles(nbPoints, Coordinates<float>(samples).data(), nbTriangles, triangles.data())
+            : polygon->SetPointsAndTriangles(nbPoints, Coordinates<double>(samples).data(), nbTriangles,
+                                             triangles.data());
+    return SUCCEEDED(filled) ? polygon : nullptr;
   }
   VOQCldCloud* cloud = factory->CreateCldCloud(body);
   if (!cloud) return nullptr;
@@ -175,17 +214,19 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
       return E_INVALIDARG;
   }
 
-  const VOQTerrainSamples samples = VOQTerrainFileFormat::Read(kind, path.str(), VOQTerrainFileFormat::StepFor(kind, sampling));
+  VOQTerrainSamples samples = VOQTerrainFileFormat::Read(kind, path.str(), VOQTerrainFileFormat::StepFor(kind, sampling));
+  const VOQCldConfigurationContext* context = VOQCldConfigurations::GetContext();
+  std::vector<int> triangles;
+  if (context && context->IsTerrain() && samples.Count() > 0)
+    triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples) : ScatteredTriangles(samples, precision);
   Put(keys, values, "Format", format.str());
   PutSamples(kind, path.str(), samples, keys, values);
   if (samples.Count() == 0) return S_FALSE;
 
-  const VOQCldConfigurationContext* context = VOQCldConfigurations::GetContext();
-  const bool mesh = context && context->IsTerrain() && VOQTerrainFileFormat::IsGrid(kind);
   const bool madeHere = body == nullptr;
   VOQCldBody* target = madeHere ? factory->CreateCldBody() : body;
   if (!target) return E_FAIL;
-  VOQCldUniCell* cell = MakeCell(factory, target, samples, mesh, precision);
+  VOQCldUniCell* cell = MakeCell(factory, target, samples, triangles, precision);
   if (!cell) {
     if (madeHere) target->GetFactory()->Remove(target, 1);
     return E_FAIL;

@@ -1,6 +1,7 @@
 // The import engine: header information of a raster, and the insertion of terrain files into
-// cloud bodies (a mesh over the valid samples of a raster in the terrain context, a point
-// set otherwise), with sampling, precision and the failures of unreadable files.
+// cloud bodies (in the terrain context a mesh over the valid samples of a raster or over the
+// distinct points of a text, a point set otherwise), with sampling, precision and the
+// failures of unreadable files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,68 @@ TEST_F(ImportEngine, AnSrtmTileIsInsertedRelativeToItsCorner) {
   EXPECT_EQ(header.at("TileLongitude"), "6");
   EXPECT_EQ(header.at("NumberOfRows"), "1201");
   EXPECT_EQ(header.count("CRSIdentifierGeoTIFF"), 0u) << "the key is a GeoTIFF's";
+}
+
+// Scattered points under the terrain context: the plan Delaunay mesh of the first point of
+// each (x, y), as the terrain surface needs a mesh; too few points off one line stay a point
+// set, which the surface then refuses.
+TEST_F(ImportEngine, UnderTheTerrainContextATextBecomesAMeshOverItsDistinctPoints) {
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  // A square with its centre; the centre repeated with another height, which is dropped.
+  const std::string text = "0 0 1\n10 0 2\n10 10 3\n0 10 4\n5 5 9\n5 5 -50\n";
+  VOQCldBody* body = nullptr;
+  ASSERT_EQ(Insert(WriteText("p.xyz", text), "XYZ", body), S_OK);
+  auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->GetNbPoints(0), 5) << "the repeated centre is no vertex";
+  double centre[3];
+  mesh->GetPoint(5, centre);
+  EXPECT_EQ(centre[2], 9.0) << "the first of the repeated points is kept";
+  EXPECT_EQ(mesh->GetBoundingBox(), VOQMathBox(0.0, 10.0, 0.0, 10.0, 1.0, 9.0)) << "the dropped height is no limit";
+  ASSERT_EQ(mesh->GetNbTriangles(1), 4);
+  double area = 0.0;
+  for (int t = 1; t <= 4; ++t) {
+    int v[3];
+    ASSERT_EQ(mesh->GetTriangle(t, v), S_OK);
+    double a[3], b[3], c[3];
+    mesh->GetPoint(v[0], a);
+    mesh->GetPoint(v[1], b);
+    mesh->GetPoint(v[2], c);
+    const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    EXPECT_GT(twice, 0.0) << "counter-clockwise from above";
+    area += twice / 2;
+  }
+  EXPECT_EQ(area, 100.0) << "the triangles cover the square once";
+  EXPECT_TRUE(mesh->IsComplete());
+  EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), "5");
+
+  struct Case {
+    const char* why;
+    const char* text;
+    int points;
+  };
+  for (const Case& c : {Case{"one point", "1 0 5\n", 1}, Case{"points on one line", "0 0 1\n1 1 1\n2 2 1\n", 3},
+                        Case{"three points, two in one place", "0 0 1\n1 0 1\n0 0 2\n", 3}}) {
+    SCOPED_TRACE(c.why);
+    VOQCldBody* few = nullptr;
+    ASSERT_EQ(Insert(WriteText("few.xyz", c.text), "XYZ", few), S_OK);
+    auto* cloud = dynamic_cast<VOQCldCloud*>(OnlyCell(few));
+    ASSERT_NE(cloud, nullptr) << "no mesh can be made: a point set";
+    EXPECT_EQ(cloud->GetNbPoints(1), c.points);
+  }
+}
+
+// At single precision the plan positions are compared as they are stored: two points that
+// the rounding puts in one place are one vertex.
+TEST_F(ImportEngine, SinglePrecisionMergesPointsThatRoundToOnePlace) {
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  const std::string text = "500000 0 1\n500000.001 0 2\n500010 0 3\n500000 10 4\n";
+  VOQCldBody* body = nullptr;
+  ASSERT_EQ(Insert(WriteText("p.xyz", text), "XYZ", body, {}, {}, 1), S_OK);
+  auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->GetNbPoints(0), 3);
+  EXPECT_EQ(mesh->GetNbTriangles(1), 1);
 }
 
 TEST_F(ImportEngine, SamplingThinsScatteredPoints) {
