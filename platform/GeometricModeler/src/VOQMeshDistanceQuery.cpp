@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -132,6 +133,12 @@ inline Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
   return Scale(n, 1.0 / std::sqrt(Dot(n, n)));
 }
 
+// The mesh as the query keeps it: vertices and the corners of every triangle.
+struct MeshView {
+  const std::vector<Vec3>& vertices;
+  const std::vector<std::array<int, 3>>& corners;
+};
+
 // The CGAL tree's primitive: a copy of one triangle and its index in the soup.
 class TrianglePrimitive {
  public:
@@ -140,11 +147,11 @@ class TrianglePrimitive {
   using Datum = Triangle3;
 
   TrianglePrimitive() = default;
-  TrianglePrimitive(boost::counting_iterator<int> it, const VOQTriangleSoup& soup) : id_(*it) {
-    const auto& t = soup.triangles[static_cast<std::size_t>(id_)];
-    triangle_ = Triangle3(ToPoint(soup.vertices[static_cast<std::size_t>(t[0])]),
-                          ToPoint(soup.vertices[static_cast<std::size_t>(t[1])]),
-                          ToPoint(soup.vertices[static_cast<std::size_t>(t[2])]));
+  TrianglePrimitive(boost::counting_iterator<int> it, const MeshView& mesh) : id_(*it) {
+    const auto& t = mesh.corners[static_cast<std::size_t>(id_)];
+    triangle_ = Triangle3(ToPoint(mesh.vertices[static_cast<std::size_t>(t[0])]),
+                          ToPoint(mesh.vertices[static_cast<std::size_t>(t[1])]),
+                          ToPoint(mesh.vertices[static_cast<std::size_t>(t[2])]));
   }
 
   const Datum& datum() const { return triangle_; }
@@ -555,16 +562,23 @@ VOQMeshDistanceQuery::Feature FeatureOf(Region r) {
 }  // namespace
 
 struct VOQMeshDistanceQuery::Impl {
-  Tree tree;        // segment queries
   NearestBvh nearest;  // nearest-point queries
+  std::vector<Vec3> vertices;               // of the soup, as given
   std::vector<std::array<int, 3>> corners;  // vertex indices of every triangle
   std::vector<Vec3> faceNormals;            // unit normal per triangle; 0 for a flat one
   std::vector<Vec3> vertexNormals;          // angle-weighted pseudo-normal per vertex (not unit)
   std::vector<int> fanStart;                // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
   std::vector<int> fan;
-  CGAL::Bbox_3 box;
+  CGAL::Bbox_3 box;  // of the triangles' corners
+  // Segment queries: built on the first line or segment query (about 100 bytes and 0.4 us a
+  // triangle), so that an object asked for nearest points only never pays for it. The flag
+  // makes the first build safe when const queries run from several threads.
+  mutable std::once_flag treeBuilt;
+  mutable std::unique_ptr<Tree> tree;
 
   explicit Impl(const VOQTriangleSoup& mesh);
+
+  const Tree& LineTree() const;
 
   // Triangles that hold the nearest point's edge or vertex, the hit one included.
   template <class F>
@@ -631,10 +645,27 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh) {
     for (int i = fill[v]; i < fanStart[v + 1]; ++i) fan[static_cast<std::size_t>(i)] = -1;
 
   nearest.Build(mesh.vertices, corners);
-  tree.insert(boost::counting_iterator<int>(0), boost::counting_iterator<int>(static_cast<int>(nt)), mesh);
-  tree.build();
-  tree.do_not_accelerate_distance_queries();
-  box = tree.bbox();
+  vertices = mesh.vertices;
+  double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (const auto& tri : corners)
+    for (int v : tri)
+      for (int i = 0; i < 3; ++i) {
+        lo[i] = std::min(lo[i], vertices[static_cast<std::size_t>(v)][i]);
+        hi[i] = std::max(hi[i], vertices[static_cast<std::size_t>(v)][i]);
+      }
+  box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+}
+
+const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
+  std::call_once(treeBuilt, [this] {
+    auto built = std::make_unique<Tree>();
+    built->insert(boost::counting_iterator<int>(0), boost::counting_iterator<int>(static_cast<int>(corners.size())),
+                  MeshView{vertices, corners});
+    built->build();
+    built->do_not_accelerate_distance_queries();
+    tree = std::move(built);
+  });
+  return *tree;
 }
 
 namespace {
@@ -802,7 +833,7 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
   const Point3 end = ToPoint(Add(origin, Scale(unit, reach)));
   using Intersection = Tree::Intersection_and_primitive_id<Segment3>::Type;
   std::vector<Intersection> found;
-  tree.all_intersections(Segment3(start, end), std::back_inserter(found));
+  LineTree().all_intersections(Segment3(start, end), std::back_inserter(found));
 
   double bestForward = std::numeric_limits<double>::infinity();
   double bestBackward = -std::numeric_limits<double>::infinity();
@@ -956,16 +987,32 @@ namespace {
 // Batches are answered in chunks, each in its own spatial order: it bounds the scratch memory
 // (16 bytes a point) and keeps point indices within 32 bits.
 constexpr std::size_t kChunk = std::size_t(1) << 22;
-// How far ahead of the current point its successors' coordinates and result slots are
-// fetched into cache: the spatial order reads and writes the arrays at random.
-constexpr std::size_t kLookAhead = 8;
+// Within a chunk, points are copied in spatial order into a block, answered, and their
+// answers copied back to the caller's arrays. Points given in random order are read and
+// written at random either way, but in short loops of independent loads and stores, which
+// the processor overlaps, instead of once between two long searches. 512 answers take
+// 40 KB, within the level-2 cache.
+constexpr std::size_t kBlock = 512;
 
-void Prefetch(std::span<const double> points, std::size_t i, const VOQMeshDistanceQuery::BatchOutput& out) {
-  __builtin_prefetch(&points[3 * i]);
-  if (!out.distance.empty()) __builtin_prefetch(&out.distance[i], 1);
-  if (!out.signedDistance.empty()) __builtin_prefetch(&out.signedDistance[i], 1);
-  if (!out.point.empty()) __builtin_prefetch(&out.point[3 * i], 1);
-  if (!out.triangle.empty()) __builtin_prefetch(&out.triangle[i], 1);
+// Answers queries of a chunk block by block: `ask(i, k)` answers point i of the caller's
+// arrays, its coordinates at block[3k]; the answers go to the caller's arrays at index i.
+template <class Ask>
+std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, const std::vector<std::uint32_t>& order,
+                          const VOQMeshDistanceQuery::BatchOutput& out, Ask&& ask) {
+  std::array<double, 3 * kBlock> block;
+  std::array<VOQMeshDistanceQuery::Hit, kBlock> hits;
+  std::size_t measured = 0;
+  for (std::size_t first = 0; first < order.size(); first += kBlock) {
+    const std::size_t count = std::min(kBlock, order.size() - first);
+    for (std::size_t k = 0; k < count; ++k)
+      std::copy_n(&points[3 * (base + order[first + k])], 3, &block[3 * k]);
+    for (std::size_t k = 0; k < count; ++k) {
+      hits[k] = ask(base + order[first + k], Vec3{block[3 * k], block[3 * k + 1], block[3 * k + 2]});
+      measured += hits[k].measured ? 1 : 0;
+    }
+    for (std::size_t k = 0; k < count; ++k) Store(hits[k], base + order[first + k], out);
+  }
+  return measured;
 }
 
 }  // namespace
@@ -979,14 +1026,11 @@ std::size_t VOQMeshDistanceQuery::NearestBatch(std::span<const double> points, c
   for (std::size_t base = 0; base < n; base += kChunk) {
     const std::size_t m = std::min(kChunk, n - base);
     const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
-    for (std::size_t k = 0; k < m; ++k) {
-      if (k + kLookAhead < m) Prefetch(points, base + order[k + kLookAhead], out);
-      const std::size_t i = base + order[k];
-      const Hit h = impl_->Nearest({points[3 * i], points[3 * i + 1], points[3 * i + 2]}, options, hint);
+    measured += AnswerInOrder(points, base, order, out, [&](std::size_t, const Vec3& p) {
+      const Hit h = impl_->Nearest(p, options, hint);
       if (h.triangle >= 0) hint = h.triangle;
-      measured += h.measured ? 1 : 0;
-      Store(h, i, out);
-    }
+      return h;
+    });
   }
   return measured;
 }
@@ -1003,15 +1047,10 @@ std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points,
   for (std::size_t base = 0; base < n; base += kChunk) {
     const std::size_t m = std::min(kChunk, n - base);
     const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
-    for (std::size_t k = 0; k < m; ++k) {
-      if (k + kLookAhead < m) Prefetch(points, base + order[k + kLookAhead], out);
-      const std::size_t i = base + order[k];
+    measured += AnswerInOrder(points, base, order, out, [&](std::size_t i, const Vec3& p) {
       const std::size_t d = shared ? 0 : 3 * i;
-      const Hit h = impl_->AlongLine({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
-                                     {directions[d], directions[d + 1], directions[d + 2]}, true, options);
-      measured += h.measured ? 1 : 0;
-      Store(h, i, out);
-    }
+      return impl_->AlongLine(p, {directions[d], directions[d + 1], directions[d + 2]}, true, options);
+    });
   }
   return measured;
 }
@@ -1021,9 +1060,9 @@ std::vector<int> VOQMeshDistanceQuery::TrianglesMetBySegment(const std::array<do
   std::vector<int> ids;
   if (!IsFinite(a) || !IsFinite(b)) return ids;
   if (a == b)
-    impl_->tree.all_intersected_primitives(ToPoint(a), std::back_inserter(ids));
+    impl_->LineTree().all_intersected_primitives(ToPoint(a), std::back_inserter(ids));
   else
-    impl_->tree.all_intersected_primitives(Segment3(ToPoint(a), ToPoint(b)), std::back_inserter(ids));
+    impl_->LineTree().all_intersected_primitives(Segment3(ToPoint(a), ToPoint(b)), std::back_inserter(ids));
   std::sort(ids.begin(), ids.end());
   return ids;
 }
