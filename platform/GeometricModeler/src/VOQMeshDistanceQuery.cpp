@@ -217,7 +217,7 @@ class NearestBvh {
   // Offers one triangle (by its index in the soup), measured as the search measures it, so
   // that a hint changes nothing but the speed.
   void OfferTriangle(const Vec3& q, int triangle, NearestCandidate& best) const {
-    Offer(triangles_[position_[static_cast<std::size_t>(triangle)]], q, best);
+    Offer(position_[static_cast<std::size_t>(triangle)], q, best);
   }
 
  private:
@@ -242,12 +242,14 @@ class NearestBvh {
   // A triangle with what it takes to measure a point against it quickly: with w = q - a,
   // s = u0 . w and t = u1 . w are the coordinates of q's projection along b - a and c - a,
   // n . w its height over the plane, and alt[k] the height of corner k over the opposite side.
-  struct LeafTriangle {
-    Vec3 a, b, c;
+  // Two cache lines; the other corners, which only the general routine reads, are kept apart.
+  struct alignas(64) LeafTriangle {
+    Vec3 a;
     Vec3 n, u0, u1;
     double alt[3];
     int id;
     bool slow;  // flat or needle-like: measured by the general routine only
+    bool flat;  // no normal in double: measured as its three edges
   };
   struct Range {
     std::uint32_t begin, end;
@@ -257,7 +259,8 @@ class NearestBvh {
   std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end);
   void SetBox(Box4& box, int slot, std::uint32_t begin, std::uint32_t end) const;
   std::uint32_t SplitPoint(Range range);
-  static void Offer(const LeafTriangle& t, const Vec3& q, NearestCandidate& best);
+  // Measures q against the triangle at position k of triangles_.
+  void Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const;
   // Lower bounds of the squared distances from r to the four boxes, and the mask of those
   // that are not above `bound` (bit k for box k).
   static int Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]);
@@ -268,6 +271,7 @@ class NearestBvh {
   std::vector<Node4> nodes_;
   std::vector<Leaf4> leaves_;
   std::vector<LeafTriangle> triangles_;
+  std::vector<std::array<Vec3, 2>> otherCorners_;  // b and c of triangles_[k]
   std::vector<std::uint32_t> position_;  // of each soup triangle in triangles_
 
   // Build scratch.
@@ -304,23 +308,26 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   root_ = BuildNode(0, static_cast<std::uint32_t>(n));
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
+  otherCorners_.resize(n);
   position_.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
     const std::uint32_t t = order_[k];
     position_[t] = static_cast<std::uint32_t>(k);
     LeafTriangle& leaf = triangles_[k];
     leaf.a = vertices[static_cast<std::size_t>(triangles[t][0])];
-    leaf.b = vertices[static_cast<std::size_t>(triangles[t][1])];
-    leaf.c = vertices[static_cast<std::size_t>(triangles[t][2])];
+    const Vec3& b = vertices[static_cast<std::size_t>(triangles[t][1])];
+    const Vec3& c = vertices[static_cast<std::size_t>(triangles[t][2])];
+    otherCorners_[k] = {b, c};
     leaf.id = static_cast<int>(t);
-    const Vec3 e0 = Sub(leaf.b, leaf.a), e1 = Sub(leaf.c, leaf.a), e2 = Sub(leaf.c, leaf.b);
+    leaf.flat = IsFlat(leaf.a, b, c);
+    const Vec3 e0 = Sub(b, leaf.a), e1 = Sub(c, leaf.a), e2 = Sub(c, b);
     const Vec3 cross = Cross(e0, e1);
     const double area2 = std::sqrt(Dot(cross, cross));
     const double l0 = std::sqrt(Dot(e0, e0)), l1 = std::sqrt(Dot(e1, e1)), l2 = std::sqrt(Dot(e2, e2));
     const double longest = std::max({l0, l1, l2});
     // Below this ratio of smallest height to longest side the projection's coordinates lose
     // too many digits to serve as a bound.
-    leaf.slow = IsFlat(leaf.a, leaf.b, leaf.c) || !(area2 > 1e-6 * longest * longest);
+    leaf.slow = leaf.flat || !(area2 > 1e-6 * longest * longest);
     if (leaf.slow) {
       leaf.n = leaf.u0 = leaf.u1 = Vec3{0, 0, 0};
       leaf.alt[0] = leaf.alt[1] = leaf.alt[2] = 0;
@@ -452,7 +459,8 @@ int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float
 #endif
 }
 
-void NearestBvh::Offer(const LeafTriangle& t, const Vec3& q, NearestCandidate& best) {
+void NearestBvh::Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const {
+  const LeafTriangle& t = triangles_[k];
   if (!t.slow) {
     // Inside the triangle the projection is the nearest point; outside, the height over the
     // plane and the distance beyond the farthest-crossed side bound the distance from below,
@@ -467,7 +475,8 @@ void NearestBvh::Offer(const LeafTriangle& t, const Vec3& q, NearestCandidate& b
     }
     if ((h * h + beyond * beyond) * (1 - 1e-9) > best.squaredDistance) return;
   }
-  best.Offer(ClosestOnTriangle(q, t.a, t.b, t.c, IsFlat(t.a, t.b, t.c)), t.id);
+  const auto& [b, c] = otherCorners_[k];
+  best.Offer(ClosestOnTriangle(q, t.a, b, c, t.flat), t.id);
 }
 
 namespace {
@@ -506,7 +515,7 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         if (static_cast<double>(d[k]) > best.squaredDistance) continue;
-        Offer(triangles_[leaf.first + static_cast<std::uint32_t>(k)], q, best);
+        Offer(leaf.first + static_cast<std::uint32_t>(k), q, best);
       }
       bound = FloatAtLeast(best.squaredDistance);
     } else {
