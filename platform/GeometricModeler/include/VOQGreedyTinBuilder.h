@@ -22,21 +22,38 @@
 //      the vertex budget is spent.
 // The samples are never triangulated all at once.
 //
+// Lattice path: when the distinct sample positions lie on a regular lattice x = x0 + i dx,
+// y = y0 + j dy (a raster or grid, holes allowed: see VOQTinLattice for the detection and
+// its tolerance), the samples are kept as row-major arrays over the lattice nodes and no
+// triangle keeps a list: steps 2 and 3 evaluate a triangle by rasterising it over the
+// lattice, row by row (exact integer edge tests, the nodes on an edge scanned by both of
+// its triangles), the worst node being the first in scan order among equals. The
+// triangulation then runs on the lattice's own coordinates (i, j * dy / dx, the ratio
+// rounded to 2^-40), an exact image of the nodes. The result is the same in kind: the
+// vertices are input samples, the errors are measured over every kept sample, each
+// counted once. Otherwise (scattered path) the samples are sorted in Z order and each
+// triangle keeps its own as a range of a pool.
+//
 // Predicates: orientation and in-circle tests that decide the topology (hull, point
 // location, flips, on-edge insertion) are CGAL's exact predicates (filtered, exact
 // fall-back), so degenerate input (grids, cocircular and collinear points) is safe.
-// Re-assigning a sample to a triangle of the new vertex's star uses fast floating-point
-// side tests: a sample within rounding of an edge may go to either side of it, where
-// the two triangles' surfaces agree; the sample is located exactly if it is inserted.
+// On the scattered path, re-assigning a sample to a triangle of the new vertex's star uses
+// fast floating-point side tests: a sample within rounding of an edge may go to either
+// side of it, where the two triangles' surfaces agree; the sample is located exactly if it
+// is inserted.
+// Queue: a binary heap of the triangles above tolerance, each once, updated in place.
 //
 // Complexity: O(n) to check, de-duplicate and locate the n samples (a radix sort puts
-// them in Z order), plus for each insertion O(k + log q) for the k samples re-assigned
-// and the q queued triangles; on terrain data k shrinks as the triangles do, about
-// O(n log m) in all for m vertices.
-// Memory: about 120 bytes per sample at the peak, plus about 150 bytes per vertex.
-// Threads: loops over many samples (set-up, the first insertions, the final measure)
-// run on up to 8 threads, in chunks of fixed size whose results are merged in order;
-// the callback is only called on the caller's thread.
+// them in Z order; on the lattice path O(N) for the N nodes, no sort), plus for each
+// insertion O(k + log q) for the k samples re-assigned (the nodes and rows of the new
+// triangles on the lattice path) and the q queued triangles; on terrain data k shrinks as
+// the triangles do, about O(n log m) in all for m vertices.
+// Memory: about 120 bytes per sample at the peak (about 14 bytes per node on the lattice
+// path with one tolerance), plus about 150 bytes per vertex.
+// Threads: loops over many samples (set-up, the first insertions, the final measure;
+// the rows of a large triangle on the lattice path) run on up to 8 threads, in chunks of
+// fixed size whose results are merged in order; the callback is only called on the
+// caller's thread.
 // Deterministic: the same input and options give the same output, bit for bit, whatever
 // the number of threads.
 // Not thread-safe for one object; distinct objects may run on distinct threads.
@@ -109,7 +126,8 @@ public:
         std::vector<Vertex> vertices;
         // Triangles as three indices into vertices, counter-clockwise in the plane
         // (positive orientation of x, y). They cover the convex hull of the samples and
-        // form its Delaunay triangulation for the vertices kept.
+        // form its Delaunay triangulation for the vertices kept (on the lattice path, that
+        // of the nodes at their lattice positions, which the samples may miss by rounding).
         std::vector<std::array<std::uint32_t, 3>> triangles;
         // Over every kept sample against the result (vertices count with error 0):
         double maxRelativeError = 0.0;      // max |h - surface| / tolerance

@@ -1,5 +1,7 @@
 #include "VOQGreedyTinBuilder.h"
 
+#include "VOQTinLattice.h"
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ using Point = Kernel::Point_2;
 constexpr std::int32_t kNone = -1;
 
 // Sample states (bits).
-constexpr std::uint8_t kDuplicate = 1;  // same (x, y) as an earlier sample: skipped
+constexpr std::uint8_t kDuplicate = 1;  // same (x, y) as an earlier sample, or a lattice hole: skipped
 constexpr std::uint8_t kVertex = 2;     // a vertex of the triangulation
 constexpr std::uint8_t kImposed = 4;    // must become a vertex
 
@@ -40,6 +42,9 @@ constexpr std::size_t kMinParallelChunks = 4;
 
 // Prefetch distance, in samples, when reading the samples of a triangle.
 constexpr std::int32_t kAhead = 16;
+
+// A lattice triangle whose box holds more nodes than this is scanned in parallel row bands.
+constexpr std::int64_t kParallelNodes = 4 * static_cast<std::int64_t>(kChunk);
 
 inline std::int32_t Next(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t Prev(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
@@ -127,6 +132,11 @@ std::invalid_argument SampleError(std::size_t i, const char* what)
 // make every sample a dependent cache miss.
 // The triangles of the star of a new vertex have that vertex at position 2, which the
 // re-assignment walk relies on.
+//
+// Lattice path: when the samples lie on a regular lattice (VOQTinLattice), a sample is a
+// lattice node (its number j * width + i), nothing is sorted and no triangle keeps a list:
+// a triangle is evaluated by scanning its nodes over the lattice. The triangulation then
+// works in the lattice's coordinates (u = i, v = j * aspect), exact images of the nodes.
 struct VOQGreedyTinBuilder::Work
 {
     struct SampleRecord
@@ -143,15 +153,14 @@ struct VOQGreedyTinBuilder::Work
         std::int32_t worst;   // sample with the largest relative error, kNone when none
         double worstErr;      // its relative error (0 when no sample)
         std::int32_t above;   // samples with relative error > 1
-        std::uint32_t stamp;  // changes whenever the triangle does: older queue entries are stale
     };
 
-    // Priority queue entry: a triangle as it was when queued.
+    // Priority queue entry: a triangle with a sample above tolerance and its worst error;
+    // the largest error first, then the lower triangle number.
     struct Entry
     {
         double err;
         std::int32_t tri;
-        std::uint32_t stamp;
         bool operator<(const Entry& o) const { return err < o.err || (err == o.err && tri > o.tri); }
     };
 
@@ -163,8 +172,16 @@ struct VOQGreedyTinBuilder::Work
     };
 
     const Options& options;
+    Samples input;
 
-    // Samples, in Z order.
+    // Lattice path: the nodes, and the node indices of every vertex.
+    bool lattice = false;
+    VOQTinLattice grid;
+    std::vector<std::int32_t> vi, vj;
+    std::vector<VOQTinLattice::Worst> bands;
+    std::vector<VOQTinLattice::Prepared> prepared;
+
+    // Samples, in Z order (scattered path); per node, state only (lattice path).
     std::vector<SampleRecord> rec;     // position and height
     std::vector<double> invTol;        // 1 / tolerance; empty when one tolerance applies to all
     double invTol0 = 1.0;              // 1 / the tolerance that applies to all
@@ -180,7 +197,6 @@ struct VOQGreedyTinBuilder::Work
     // Triangles.
     std::vector<std::int32_t> vert, twin;
     std::vector<TriangleData> tri;
-    std::uint32_t stampCounter = 0;
     std::int32_t lastWritten = kNone;
 
     // Sample pool and its spare buffer for compaction.
@@ -188,7 +204,11 @@ struct VOQGreedyTinBuilder::Work
     std::size_t poolCap = 0, spareCap = 0;
     std::size_t poolEnd = 0;
 
+    // Binary max-heap of the triangles above tolerance, each at most once (heapPos: its
+    // position, kNone when not queued): updated in place when a triangle changes, so that
+    // the heap stays as small as the triangles above tolerance and mostly in cache.
     std::vector<Entry> queue;
+    std::vector<std::int32_t> heapPos;
     std::size_t aboveTotal = 0;
 
     // Ranges of the triangles an insertion destroys.
@@ -331,6 +351,21 @@ struct VOQGreedyTinBuilder::Work
 
     double InvTol(std::int32_t q) const { return invTol.empty() ? invTol0 : invTol[static_cast<std::size_t>(q)]; }
 
+    // Number of samples (nodes on the lattice path), their working position and input number.
+    std::size_t SampleCount() const { return state.size(); }
+    double SampleU(std::int32_t s) const
+    {
+        return lattice ? static_cast<double>(s % grid.Width()) : rec[static_cast<std::size_t>(s)].x;
+    }
+    double SampleV(std::int32_t s) const
+    {
+        return lattice ? static_cast<double>(s / grid.Width()) * grid.Aspect() : rec[static_cast<std::size_t>(s)].y;
+    }
+    std::int32_t Orig(std::int32_t s) const
+    {
+        return lattice ? grid.Sample(static_cast<std::size_t>(s)) : orig[static_cast<std::size_t>(s)];
+    }
+
     // Polls the callback; true when it asks to stop.
     bool Poll(double fraction)
     {
@@ -410,6 +445,16 @@ struct VOQGreedyTinBuilder::Work
             box.x1 = std::max(box.x1, k.x1);
             box.y0 = std::min(box.y0, k.y0);
             box.y1 = std::max(box.y1, k.y1);
+        }
+        input = in;
+        if (grid.Build(in.x, in.y, in.h, in.tolerance, in.imposed, box.x0, box.x1, box.y0, box.y1, AdviseHuge))
+        {
+            lattice = true;
+            const std::size_t nodes = grid.Nodes();
+            state.resize(nodes);
+            for (std::size_t q = 0; q < nodes; ++q)
+                state[q] = grid.Sample(q) < 0 ? kDuplicate : (grid.IsImposed(q) ? kImposed : 0);
+            return;
         }
 
         // Z order: the Morton key of the position on a 2^16 x 2^16 grid over the bounding
@@ -525,9 +570,14 @@ struct VOQGreedyTinBuilder::Work
             b = e;
         }
         zkey = {};
+    }
+
+    // Counts the distinct samples; fewer than three are refused.
+    void CountDistinct()
+    {
         distinct = 0;
-        for (std::size_t j = 0; j < n; ++j)
-            distinct += !(state[j] & kDuplicate);
+        for (const std::uint8_t st : state)
+            distinct += !(st & kDuplicate);
         if (distinct < 3)
             throw std::invalid_argument("VOQGreedyTinBuilder: fewer than three distinct samples (" +
                                         std::to_string(distinct) + ")");
@@ -536,6 +586,8 @@ struct VOQGreedyTinBuilder::Work
     // Corners of the convex hull of the distinct samples, counter-clockwise.
     std::vector<std::int32_t> Hull()
     {
+        if (lattice)
+            return LatticeHull();
         const std::size_t n = rec.size();
         // Akl-Toussaint: the samples extreme in eight directions span a convex polygon;
         // a sample clearly inside it cannot be a hull corner and is left out of the sort.
@@ -647,11 +699,61 @@ struct VOQGreedyTinBuilder::Work
         return h;
     }
 
+    // Corners of the convex hull of the lattice's nodes, counter-clockwise: the hull of the
+    // first and last node of every row (monotone chain, exact orientation).
+    std::vector<std::int32_t> LatticeHull() const
+    {
+        const std::int64_t width = grid.Width(), height = grid.Height();
+        std::vector<std::int32_t> cand;
+        for (std::int64_t j = 0; j < height; ++j)
+        {
+            const std::uint8_t* row = state.data() + j * width;
+            std::int64_t lo = 0, hi = width - 1;
+            while (lo < width && (row[lo] & kDuplicate))
+                ++lo;
+            if (lo == width)
+                continue;
+            while (row[hi] & kDuplicate)
+                --hi;
+            cand.push_back(static_cast<std::int32_t>(j * width + lo));
+            if (hi > lo)
+                cand.push_back(static_cast<std::int32_t>(j * width + hi));
+        }
+        if (cand.size() < 3)
+            return cand;
+        // By u, then v: column first, then row.
+        std::sort(cand.begin(), cand.end(), [&](std::int32_t a, std::int32_t b) {
+            const std::int32_t ia = a % static_cast<std::int32_t>(width), ib = b % static_cast<std::int32_t>(width);
+            return ia < ib || (ia == ib && a < b);
+        });
+        std::vector<std::int32_t> h(2 * cand.size() + 1);
+        std::size_t k = 0;
+        auto turn = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+            return Orient(SampleU(a), SampleV(a), SampleU(b), SampleV(b), SampleU(c), SampleV(c));
+        };
+        for (std::int32_t p : cand)
+        {
+            while (k >= 2 && turn(h[k - 2], h[k - 1], p) <= 0)
+                --k;
+            h[k++] = p;
+        }
+        const std::size_t lower = k + 1;
+        for (std::size_t j = cand.size() - 1; j-- > 0;)
+        {
+            const std::int32_t p = cand[j];
+            while (k >= lower && turn(h[k - 2], h[k - 1], p) <= 0)
+                --k;
+            h[k++] = p;
+        }
+        h.resize(k - 1);
+        return h;
+    }
+
     // Room for a triangulation of up to v vertices (2v triangles), in huge pages: its
     // arrays are read at random. Memory is only committed as it is used.
     void ReserveTriangulation(std::size_t v)
     {
-        v = std::min(v, rec.size()) + 16;
+        v = std::min(v, SampleCount()) + 16;
         ReserveHuge(vx, v);
         ReserveHuge(vy, v);
         ReserveHuge(vh, v);
@@ -659,11 +761,24 @@ struct VOQGreedyTinBuilder::Work
         ReserveHuge(vert, 6 * v);
         ReserveHuge(twin, 6 * v);
         ReserveHuge(tri, 2 * v);
-        ReserveHuge(queue, 4 * v);
+        ReserveHuge(queue, 2 * v);
+        ReserveHuge(heapPos, 2 * v);
     }
 
     std::int32_t AddVertex(std::int32_t s)
     {
+        if (lattice)
+        {
+            const std::int32_t width = static_cast<std::int32_t>(grid.Width());
+            vi.push_back(s % width);
+            vj.push_back(s / width);
+            vx.push_back(SampleU(s));
+            vy.push_back(SampleV(s));
+            vh.push_back(grid.MarkVertex(static_cast<std::size_t>(s)));
+            vsample.push_back(s);
+            state[s] |= kVertex;
+            return static_cast<std::int32_t>(vsample.size() - 1);
+        }
         vx.push_back(rec[s].x);
         vy.push_back(rec[s].y);
         vh.push_back(rec[s].h);
@@ -677,7 +792,8 @@ struct VOQGreedyTinBuilder::Work
         const std::int32_t t = static_cast<std::int32_t>(tri.size());
         vert.resize(vert.size() + 3);
         twin.resize(twin.size() + 3);
-        tri.push_back({0, 0, kNone, 0.0, 0, 0});
+        tri.push_back({0, 0, kNone, 0.0, 0});
+        heapPos.push_back(kNone);
         return t;
     }
 
@@ -703,7 +819,6 @@ struct VOQGreedyTinBuilder::Work
         d.count = 0;
         d.worst = kNone;
         d.worstErr = 0.0;
-        d.stamp = ++stampCounter;
         lastWritten = t;
     }
 
@@ -829,7 +944,7 @@ struct VOQGreedyTinBuilder::Work
         {
             const std::int32_t e = 3 * t + k;
             const std::int32_t a = vert[e], b = vert[Next(e)];
-            o[k] = Orient(vx[a], vy[a], vx[b], vy[b], rec[s].x, rec[s].y);
+            o[k] = Orient(vx[a], vy[a], vx[b], vy[b], SampleU(s), SampleV(s));
         }
     }
 
@@ -890,15 +1005,80 @@ struct VOQGreedyTinBuilder::Work
         return p;
     }
 
+    // Queues triangle t with its worst error when above tolerance, takes it out otherwise.
     void Push(std::int32_t t)
     {
-        TriangleData& d = tri[t];
-        d.stamp = ++stampCounter;
-        if (d.worstErr > 1.0)
+        const double err = tri[t].worstErr;
+        std::int32_t at = heapPos[t];
+        if (err > 1.0)
         {
-            queue.push_back({d.worstErr, t, d.stamp});
-            std::push_heap(queue.begin(), queue.end());
+            if (at == kNone)
+            {
+                at = static_cast<std::int32_t>(queue.size());
+                queue.push_back({err, t});
+                heapPos[t] = at;
+                HeapUp(at);
+            }
+            else
+            {
+                const Entry old = queue[at];
+                queue[at].err = err;
+                if (old < queue[at])
+                    HeapUp(at);
+                else
+                    HeapDown(at);
+            }
         }
+        else if (at != kNone)
+        {
+            heapPos[t] = kNone;
+            const Entry last = queue.back();
+            queue.pop_back();
+            if (static_cast<std::size_t>(at) < queue.size())
+            {
+                queue[at] = last;
+                heapPos[last.tri] = at;
+                HeapUp(at);
+                HeapDown(heapPos[last.tri]);
+            }
+        }
+    }
+
+    void HeapUp(std::int32_t at)
+    {
+        const Entry e = queue[at];
+        while (at > 0)
+        {
+            const std::int32_t parent = (at - 1) / 2;
+            if (!(queue[parent] < e))
+                break;
+            queue[at] = queue[parent];
+            heapPos[queue[at].tri] = at;
+            at = parent;
+        }
+        queue[at] = e;
+        heapPos[e.tri] = at;
+    }
+
+    void HeapDown(std::int32_t at)
+    {
+        const Entry e = queue[at];
+        const auto n = static_cast<std::int32_t>(queue.size());
+        for (;;)
+        {
+            std::int32_t child = 2 * at + 1;
+            if (child >= n)
+                break;
+            if (child + 1 < n && queue[child] < queue[child + 1])
+                ++child;
+            if (!(e < queue[child]))
+                break;
+            queue[at] = queue[child];
+            heapPos[queue[at].tri] = at;
+            at = child;
+        }
+        queue[at] = e;
+        heapPos[e.tri] = at;
     }
 
     // Plane of triangle t through its vertices: h = oh + ax * (x - ox) + ay * (y - oy),
@@ -920,6 +1100,11 @@ struct VOQGreedyTinBuilder::Work
     // A large triangle is scanned in chunks, merged in order.
     void Rescan(std::int32_t t)
     {
+        if (lattice)
+        {
+            ScanLattice(t);
+            return;
+        }
         double ox, oy, oh, ax, ay;
         Plane(t, ox, oy, oh, ax, ay);
         TriangleData& d = tri[t];
@@ -963,6 +1148,60 @@ struct VOQGreedyTinBuilder::Work
         }
         aboveTotal += static_cast<std::size_t>(d.above);
         Push(t);
+    }
+
+    VOQTinLattice::Prepared LatticeTriangle(std::int32_t t) const
+    {
+        VOQTinLattice::Triangle g;
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::int32_t v = vert[3 * t + k];
+            g.i[k] = vi[v];
+            g.j[k] = vj[v];
+            g.h[k] = vh[v];
+        }
+        return VOQTinLattice::Prepare(g);
+    }
+
+    // Lattice path: the worst node of triangle t by scanning it, in parallel bands of rows
+    // for a large one (merged in order: the first band wins ties), and queues it. Answers
+    // the nodes scanned.
+    std::size_t ScanLattice(std::int32_t t) { return ScanLattice(t, LatticeTriangle(t)); }
+
+    std::size_t ScanLattice(std::int32_t t, const VOQTinLattice::Prepared& p)
+    {
+        VOQTinLattice::Worst w;
+        const std::int64_t width = p.i1 - p.i0 + 1, rows = p.j1 - p.j0 + 1;
+        if (width * rows <= kParallelNodes)
+            grid.ScanRows(p, p.j0, p.j1, w);
+        else
+        {
+            const std::int64_t per = std::max<std::int64_t>(1, static_cast<std::int64_t>(kChunk) / width);
+            const auto chunks = static_cast<std::size_t>((rows + per - 1) / per);
+            bands.assign(chunks, VOQTinLattice::Worst{});
+            RunChunks(chunks, [&](std::size_t c) {
+                const std::int64_t j0 = p.j0 + static_cast<std::int64_t>(c) * per;
+                grid.ScanRows(p, j0, std::min(p.j1, j0 + per - 1), bands[c]);
+            });
+            for (const VOQTinLattice::Worst& b : bands)
+            {
+                w.above += b.above;
+                w.scanned += b.scanned;
+                if (b.err > w.err)
+                {
+                    w.err = b.err;
+                    w.node = b.node;
+                }
+            }
+        }
+        TriangleData& d = tri[t];
+        aboveTotal -= static_cast<std::size_t>(d.above);
+        d.worst = static_cast<std::int32_t>(w.node);
+        d.worstErr = w.err;
+        d.above = static_cast<std::int32_t>(w.above);
+        aboveTotal += static_cast<std::size_t>(d.above);
+        Push(t);
+        return w.scanned;
     }
 
     // Takes sample s out of the samples of triangle t.
@@ -1010,12 +1249,34 @@ struct VOQGreedyTinBuilder::Work
         poolEnd = end;
     }
 
-    // Assigns the gathered samples to the triangles of the star of vertex p (the new
-    // vertex, at position 2 of each), walking around p from the previous sample's
-    // triangle, and evaluates and queues those triangles. Answers the samples handled.
+    // Evaluates and queues the triangles of the star of vertex p (the new vertex, at
+    // position 2 of each): on the lattice path by scanning them, otherwise by assigning
+    // them the gathered samples. Answers the samples handled.
     std::size_t Distribute(std::int32_t p)
     {
-        // The star, counter-clockwise: for a hull vertex start from the clockwise end.
+        const bool cyclic = Star();
+        if (lattice)
+        {
+            // All the triangles' rows are fetched first, so that their misses overlap.
+            prepared.resize(fan.size());
+            for (std::size_t k = 0; k < fan.size(); ++k)
+            {
+                prepared[k] = LatticeTriangle(fan[k]);
+                grid.Prefetch(prepared[k]);
+            }
+            std::size_t scanned = 0;
+            for (std::size_t k = 0; k < fan.size(); ++k)
+                scanned += ScanLattice(fan[k], prepared[k]);
+            return scanned + fan.size();
+        }
+        return Reassign(p, cyclic);
+    }
+
+    // The triangles around the vertex just inserted (at position 2 of each, the last one
+    // written among them), counter-clockwise into fan; for a hull vertex from the clockwise
+    // end. Answers whether they go all around it.
+    bool Star()
+    {
         std::int32_t start = lastWritten;
         bool cyclic = true;
         for (std::int32_t t = start;;)
@@ -1040,6 +1301,13 @@ struct VOQGreedyTinBuilder::Work
                 break;
             t = h / 3;
         }
+        return cyclic;
+    }
+
+    // Scattered path: assigns the gathered samples to the triangles of the star of p,
+    // walking around p from the previous sample's triangle.
+    std::size_t Reassign(std::int32_t p, bool cyclic)
+    {
         const std::size_t k = fan.size();
         const double px = vx[p], py = vy[p], ph = vh[p];
         rayX.resize(k + 1);
@@ -1272,6 +1540,12 @@ struct VOQGreedyTinBuilder::Work
     // and evaluates them. Answers false when interrupted.
     bool AssignAll()
     {
+        if (lattice)
+        {
+            for (std::size_t u = 0; u < tri.size(); ++u)
+                ScanLattice(static_cast<std::int32_t>(u));
+            return !Poll(0.1);
+        }
         const std::size_t n = rec.size();
         // Triangle of every sample (kNone for vertices and duplicates), then a counting
         // sort. Each chunk walks from triangle 0, whichever thread runs it; the callback
@@ -1348,26 +1622,33 @@ struct VOQGreedyTinBuilder::Work
                 return Status::BudgetReached;
             if (queue.empty())
                 throw std::logic_error("VOQGreedyTinBuilder: samples above tolerance but none queued");
-            std::pop_heap(queue.begin(), queue.end());
-            const Entry top = queue.back();
-            queue.pop_back();
-            if (top.stamp != tri[top.tri].stamp)
-                continue;
-            std::int32_t t = top.tri;
+            // The top stays queued: the insertion rewrites its triangle, which is then
+            // evaluated again.
+            const std::int32_t top = queue.front().tri;
+            std::int32_t t = top;
             const std::int32_t s = tri[t].worst;
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.
+            // (On the lattice path the scan decided it exactly: it never leaves.)
             int o[3];
             Sides(s, t, o);
-            if (o[0] < 0 || o[1] < 0 || o[2] < 0)
+            const bool moved = o[0] < 0 || o[1] < 0 || o[2] < 0;
+            if (moved)
             {
-                Unlink(s, t);
-                Rescan(t);
-                t = Locate(rec[s].x, rec[s].y, t);
+                if (!lattice)
+                {
+                    Unlink(s, t);
+                    Rescan(t);
+                }
+                t = Locate(SampleU(s), SampleV(s), t);
                 Sides(s, t, o);
             }
             const std::int32_t p = Insert(s, t, o);
             work += Distribute(p);
+            // The top triangle lost nothing when the sample was inserted next to it: its
+            // worst node, now a vertex, is no longer scanned.
+            if (moved && lattice)
+                Rescan(top);
             ++insertions;
             if (work >= kPollWork && Poll(GreedyFraction()))
                 return Status::Interrupted;
@@ -1377,6 +1658,11 @@ struct VOQGreedyTinBuilder::Work
     // Errors of every sample against the result, over blocks of triangles.
     void Measure(Result& r)
     {
+        if (lattice)
+        {
+            MeasureLattice(r);
+            return;
+        }
         constexpr std::size_t kBlock = 256;
         const std::size_t blocks = (tri.size() + kBlock - 1) / kBlock;
         std::vector<double> rel(blocks, 0.0), dev(blocks, 0.0);
@@ -1414,11 +1700,53 @@ struct VOQGreedyTinBuilder::Work
         }
     }
 
+    // Lattice path: every node scanned by the triangles that contain it, each counted in
+    // samplesAboveTolerance by one of them (a hull edge's triangle, or of an inner edge's
+    // two triangles the one of lower number).
+    void MeasureLattice(Result& r)
+    {
+        constexpr std::size_t kBlock = 256;
+        const std::size_t blocks = (tri.size() + kBlock - 1) / kBlock;
+        std::vector<VOQTinLattice::Errors> part(blocks);
+        RunChunks(blocks, [&](std::size_t b) {
+            VOQTinLattice::Errors e;
+            for (std::size_t t = b * kBlock, hi = std::min(tri.size(), t + kBlock); t < hi; ++t)
+            {
+                bool owned[3];
+                for (int k = 0; k < 3; ++k)
+                {
+                    const std::int32_t h = twin[3 * t + static_cast<std::size_t>(k)];
+                    owned[k] = h == kNone || static_cast<std::size_t>(h / 3) > t;
+                }
+                const VOQTinLattice::Prepared p = LatticeTriangle(static_cast<std::int32_t>(t));
+                grid.MeasureRows(p, owned, p.j0, p.j1, e);
+            }
+            part[b] = e;
+        });
+        r.maxRelativeError = r.maxAbsoluteError = 0.0;
+        r.samplesAboveTolerance = 0;
+        for (const VOQTinLattice::Errors& e : part)
+        {
+            r.maxRelativeError = std::max(r.maxRelativeError, e.maxRelative);
+            r.maxAbsoluteError = std::max(r.maxAbsoluteError, e.maxAbsolute);
+            r.samplesAboveTolerance += e.above;
+        }
+    }
+
     void Output(Result& r) const
     {
         r.vertices.resize(vsample.size());
         for (std::size_t v = 0; v < vsample.size(); ++v)
-            r.vertices[v] = {vx[v], vy[v], vh[v], static_cast<std::size_t>(orig[vsample[v]])};
+        {
+            if (lattice)
+            {
+                // The input position and height (+ 0.0 turns -0.0 into +0.0, as on the other path).
+                const auto o = static_cast<std::size_t>(grid.Sample(static_cast<std::size_t>(vsample[v])));
+                r.vertices[v] = {input.x[o] + 0.0, input.y[o] + 0.0, input.h[o], o};
+            }
+            else
+                r.vertices[v] = {vx[v], vy[v], vh[v], static_cast<std::size_t>(orig[vsample[v]])};
+        }
         r.triangles.resize(tri.size());
         for (std::size_t t = 0; t < tri.size(); ++t)
             r.triangles[t] = {static_cast<std::uint32_t>(vert[3 * t]), static_cast<std::uint32_t>(vert[3 * t + 1]),
@@ -1436,7 +1764,9 @@ VOQGreedyTinBuilder::Result VOQGreedyTinBuilder::Run(const Samples& samples) con
 {
     Work w(_options);
     w.Load(samples);
-    w.MarkDuplicates();
+    if (!w.lattice)
+        w.MarkDuplicates();
+    w.CountDistinct();
     const std::vector<std::int32_t> corners = w.Hull();
     if (corners.size() < 3)
         throw std::invalid_argument("VOQGreedyTinBuilder: all samples are collinear");
@@ -1446,12 +1776,12 @@ VOQGreedyTinBuilder::Result VOQGreedyTinBuilder::Run(const Samples& samples) con
     w.TriangulateHull(corners);
     // Imposed samples, in input order.
     std::vector<std::int32_t> imposed;
-    for (std::size_t s = 0; s < w.rec.size(); ++s)
+    for (std::size_t s = 0; s < w.SampleCount(); ++s)
         if ((w.state[s] & (kImposed | kVertex | kDuplicate)) == kImposed)
             imposed.push_back(static_cast<std::int32_t>(s));
-    std::sort(imposed.begin(), imposed.end(), [&](std::int32_t a, std::int32_t b) { return w.orig[a] < w.orig[b]; });
+    std::sort(imposed.begin(), imposed.end(), [&](std::int32_t a, std::int32_t b) { return w.Orig(a) < w.Orig(b); });
     for (std::int32_t s : imposed)
-        w.Insert(s, w.Locate(w.rec[s].x, w.rec[s].y, w.lastWritten));
+        w.Insert(s, w.Locate(w.SampleU(s), w.SampleV(s), w.lastWritten));
     w.gathered.clear();
 
     if (!w.AssignAll())

@@ -1,0 +1,131 @@
+#pragma once
+
+// VOQTinLattice: the samples of a TIN build when they lie on a regular lattice (a raster
+// or a grid), kept as flat row-major arrays over the lattice nodes, and the scanning of a
+// triangle over those nodes. VOQGreedyTinBuilder uses it in place of per-triangle sample
+// lists: a triangle is evaluated by rasterising it, row by row, over the lattice.
+//
+// Lattice: x = x0 + i * dx, y = y0 + j * dy for 0 <= i < width, 0 <= j < height. Node
+// (i, j) is number j * width + i. A node without sample is a hole.
+//
+// Detection (Build): the candidate steps are the smallest positive differences of x and of
+// y between consecutive samples (a raster read row by row or column by column has them);
+// every sample must then lie within tau of a node, tau = min(1e-9 * extent, 0.1 * dx * dy /
+// extent) for extent = max(x1 - x0, y1 - y0). The second bound keeps the orientation of any
+// three nodes the same in the input plane and in index space (an orientation in index space
+// is a non-zero integer, the rounding of the positions moves it by less than 0.6 dx dy).
+// Refused (answers false, nothing kept) when a sample is off the lattice, when two samples
+// at different positions fall on one node, when there are more than 4 nodes per sample or
+// more than 2^31 - 1 nodes, or when a side has fewer than 2 or more than 2^24 nodes.
+// Samples at the same position as an earlier one (input order) are duplicates: the node
+// keeps the first one's number, height and tolerance; it is imposed when any of them is.
+//
+// Working coordinates: u = i and v = j * aspect, where aspect = dy / dx rounded so that
+// j * aspect is exact for every row: the working plane is an exact linear image of index
+// space, so exact predicates on (u, v) and integer tests on (i, j) never disagree, and its
+// metric is that of the input plane up to a uniform scale (and 2^-40 of the aspect).
+//
+// Scanning (Prepare, then ScanRows / MeasureRows over any split of the rows): a triangle
+// with three node vertices, counter-clockwise in index space, covers the nodes on or
+// inside its edges, decided exactly with integer edge functions; a node on an edge shared
+// by two triangles is so scanned by both, and no node of the hull is scanned by none.
+// The surface is the plane through the vertices' heights; a node's relative error is
+// |h - plane(i, j)| / tolerance. Holes and vertices hold NaN heights and are never the
+// worst node nor counted. Nodes are visited in scan order (rows upwards, i rising) and
+// ties keep the first.
+// Cost: O(rows + nodes) per scan, the inner loop one multiply-add per node.
+// Memory: 13 bytes per node, 8 more with one tolerance per sample, 1 more with imposed flags.
+// Thread-safe for concurrent scans of one object (each thread has its own row buffer);
+// Build and MarkVertex are not.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+class VOQTinLattice
+{
+public:
+    // A triangle to scan: node indices of its vertices, counter-clockwise in index space,
+    // and their heights.
+    struct Triangle
+    {
+        std::int64_t i[3];
+        std::int64_t j[3];
+        double h[3];
+    };
+
+    // A triangle ready to scan: its edges and plane.
+    struct Prepared
+    {
+        std::int64_t ex[3], ey[3], px[3], py[3];  // edge k from (px, py), direction (ex, ey)
+        std::int64_t i0, i1, j0, j1;              // bounding box, inclusive
+        double ic, jc, hc, a, b;                  // plane: hc + a (i - ic) + b (j - jc)
+        bool flat;                                // no area: nothing to scan
+    };
+
+    // Worst node of a scan.
+    struct Worst
+    {
+        std::int64_t node = -1;       // worst node, -1 when none is above error 0
+        double err = 0.0;             // its relative error
+        std::int64_t above = 0;       // nodes with relative error > 1
+        std::size_t scanned = 0;      // nodes visited
+    };
+
+    // Errors of a scan, each node counted once among the triangles of a triangulation.
+    struct Errors
+    {
+        double maxRelative = 0.0;
+        double maxAbsolute = 0.0;
+        std::size_t above = 0;
+    };
+
+    VOQTinLattice() = default;
+
+    // Detects the lattice of the samples and keeps them on it; x0..y1 is their bounding
+    // box and every value is finite (checked by the caller). tolerance has one value per
+    // sample or one for all; imposed is empty or has one flag per sample. Answers false
+    // when they do not lie on a lattice (see above). advise, when given, is called on the
+    // memory of the heights before it is first written (a hint such as huge pages: the
+    // scans read it a row at a time, a page apart).
+    bool Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
+               std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0, double x1,
+               double y0, double y1, void (*advise)(const void*, std::size_t) = nullptr);
+
+    std::int64_t Width() const { return _width; }
+    std::int64_t Height() const { return _height; }
+    std::size_t Nodes() const { return _sample.size(); }
+    double Aspect() const { return _aspect; }
+
+    // Input sample number of a node, -1 for a hole.
+    std::int32_t Sample(std::size_t node) const { return _sample[node]; }
+    bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
+    // Height of a node; NaN for a hole or a vertex.
+    double NodeHeight(std::size_t node) const { return _h[node]; }
+    double InvTolerance(std::size_t node) const { return _invTol.empty() ? _invTol0 : _invTol[node]; }
+    // The node becomes a vertex: it is no longer scanned. Answers its height.
+    double MarkVertex(std::size_t node);
+
+    static Prepared Prepare(const Triangle& t);
+    // Asks the processor to fetch the first nodes of every row of a small triangle, so that
+    // the cache misses of the triangles about to be scanned overlap.
+    void Prefetch(const Prepared& p) const;
+    // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
+    // order among equals, and the count of nodes above tolerance.
+    void ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+    // Errors of rows [j0, j1] of p. owned[k]: the nodes on edge k (vertices excluded) are
+    // counted in e.above by this triangle; pass true for hull edges and for one of the two
+    // triangles of every inner edge, so that every node is counted once.
+    void MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1, Errors& e) const;
+
+private:
+    std::int64_t _width = 0, _height = 0;
+    double _aspect = 1.0;
+    std::vector<double> _h;             // height per node, row-major; NaN: hole or vertex
+    std::vector<double> _invTol;        // 1 / tolerance per node; empty when one applies to all
+    double _invTol0 = 1.0;
+    std::vector<std::int32_t> _sample;  // input number per node, -1 for a hole
+    std::vector<std::uint8_t> _imposed; // per node, empty when no sample is imposed
+};

@@ -1,0 +1,366 @@
+#include "VOQTinLattice.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
+
+// Row buffer of the relative errors, one per thread.
+std::vector<double>& RowBuffer(std::size_t n)
+{
+    thread_local std::vector<double> buffer;
+    if (buffer.size() < n)
+        buffer.resize(std::max<std::size_t>(n, 2 * buffer.size()));
+    return buffer;
+}
+
+// Floor of c / d for d > 0.
+inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d)
+{
+    const std::int64_t q = c / d;
+    return q * d > c ? q - 1 : q;
+}
+
+// The bounds of the rows of a triangle, row after row: for each edge that is not
+// horizontal, floor(c / d) with c rising by a fixed step per row, kept as quotient and
+// remainder (a DDA: no division per row). Exact.
+struct RowWalker
+{
+    struct Bound
+    {
+        std::int64_t q, r, d;  // c = q * d + r, 0 <= r < d
+        std::int64_t qs, rs;   // the step of c per row, as quotient and remainder by d
+        bool upper;            // hi <= q, else lo >= -q
+    };
+    Bound bound[3];
+    int count = 0;
+    std::int64_t i0, i1;
+
+    // Edge k keeps the nodes on its left: ey * i <= c = ex * (j - py) + ey * px; for ey > 0
+    // that is i <= floor(c / ey), for ey < 0 i >= ceil(-c / -ey) = -floor(c / -ey). c rises
+    // by ex per row. A horizontal edge holds for every row of the box.
+    RowWalker(const VOQTinLattice::Prepared& p, std::int64_t j) : i0(p.i0), i1(p.i1)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::int64_t ey = p.ey[k];
+            if (ey == 0)
+                continue;
+            const std::int64_t c = p.ex[k] * (j - p.py[k]) + ey * p.px[k];
+            Bound& b = bound[count++];
+            b.upper = ey > 0;
+            b.d = b.upper ? ey : -ey;
+            b.q = FloorDiv(c, b.d);
+            b.r = c - b.q * b.d;
+            b.qs = FloorDiv(p.ex[k], b.d);
+            b.rs = p.ex[k] - b.qs * b.d;
+        }
+    }
+
+    // The span [lo, hi] of the current row (lo > hi when empty), then moves to the next row.
+    void Next(std::int64_t& lo, std::int64_t& hi)
+    {
+        lo = i0;
+        hi = i1;
+        for (int k = 0; k < count; ++k)
+        {
+            Bound& b = bound[k];
+            if (b.upper)
+                hi = std::min(hi, b.q);
+            else
+                lo = std::max(lo, -b.q);
+            b.q += b.qs;
+            b.r += b.rs;
+            if (b.r >= b.d)
+            {
+                b.r -= b.d;
+                ++b.q;
+            }
+        }
+    }
+};
+
+// Relative errors of n nodes of a row into e: heights from h, the plane at the first node
+// `base` rising by `slope` per node, one inverse tolerance `it` (or one per node in its).
+// Answers the largest error (0 when none is above 0; NaN heights never count: every
+// comparison with NaN is false) and adds the nodes above 1 to `above`. Two nodes at a time
+// with SSE2 (the compiler does not vectorise a floating-point maximum by itself);
+// maxpd(r, m) answers m when r is NaN.
+template <bool kPerNode>
+inline double RowErrors(const double* h, const double* its, double it, std::int64_t n, double base, double slope,
+                        double* e, std::int64_t& above)
+{
+    std::int64_t k = 0;
+    double m = 0.0;
+    std::int64_t c = 0;
+#if defined(__SSE2__)
+    if (n >= 2)
+    {
+        __m128d best = _mm_setzero_pd(), count = _mm_setzero_pd();
+        __m128d at = _mm_set_pd(1.0, 0.0);
+        const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), vb = _mm_set1_pd(base),
+                      vs = _mm_set1_pd(slope), vt = _mm_set1_pd(it),
+                      noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+        for (; k + 2 <= n; k += 2)
+        {
+            const __m128d d = _mm_sub_pd(_mm_loadu_pd(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at)));
+            const __m128d r = _mm_mul_pd(_mm_and_pd(d, noSign), kPerNode ? _mm_loadu_pd(its + k) : vt);
+            _mm_storeu_pd(e + k, r);
+            best = _mm_max_pd(r, best);
+            count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, one), one));
+            at = _mm_add_pd(at, two);
+        }
+        double lanes[2], counts[2];
+        _mm_storeu_pd(lanes, best);
+        _mm_storeu_pd(counts, count);
+        m = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+        c = static_cast<std::int64_t>(counts[0] + counts[1]);
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        const double r = std::abs(h[k] - (base + slope * static_cast<double>(k))) * (kPerNode ? its[k] : it);
+        e[k] = r;
+        m = r > m ? r : m;
+        c += r > 1.0;
+    }
+    above += c;
+    return m;
+}
+
+}  // namespace
+
+bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
+                          std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0,
+                          double x1, double y0, double y1, void (*advise)(const void*, std::size_t))
+{
+    const std::size_t n = x.size();
+    if (n < 3 || !(x1 > x0) || !(y1 > y0))
+        return false;
+    double sx = std::numeric_limits<double>::infinity(), sy = sx;
+    for (std::size_t s = 1; s < n; ++s)
+    {
+        const double ax = std::abs(x[s] - x[s - 1]), ay = std::abs(y[s] - y[s - 1]);
+        if (ax > 0.0 && ax < sx)
+            sx = ax;
+        if (ay > 0.0 && ay < sy)
+            sy = ay;
+    }
+    const double stepsX = (x1 - x0) / sx, stepsY = (y1 - y0) / sy;
+    if (!(stepsX < static_cast<double>(kMaxSide)) || !(stepsY < static_cast<double>(kMaxSide)))
+        return false;
+    const std::int64_t width = std::llround(stepsX) + 1, height = std::llround(stepsY) + 1;
+    const std::int64_t nodes = width * height;
+    if (width < 2 || height < 2 || nodes > 4 * static_cast<std::int64_t>(n) ||
+        nodes > std::numeric_limits<std::int32_t>::max())
+        return false;
+    // The steps from the whole extent, more precise than one difference.
+    const double dx = (x1 - x0) / static_cast<double>(width - 1), dy = (y1 - y0) / static_cast<double>(height - 1);
+    const double extent = std::max(x1 - x0, y1 - y0);
+    const double tau = std::min(1e-9 * extent, 0.1 * dx * dy / extent);
+    const double invDx = 1.0 / dx, invDy = 1.0 / dy;
+
+    const auto count = static_cast<std::size_t>(nodes);
+    _sample.assign(count, -1);
+    _h = std::vector<double>();
+    _h.reserve(count);
+    if (advise)
+        advise(_h.data(), count * sizeof(double));
+    _h.assign(count, std::numeric_limits<double>::quiet_NaN());
+    const bool oneTol = tolerance.size() == 1;
+    if (oneTol)
+    {
+        _invTol.clear();
+        _invTol0 = 1.0 / tolerance[0];
+    }
+    else
+        _invTol.assign(count, 1.0);
+    _imposed.clear();
+    if (!imposed.empty())
+        _imposed.assign(count, 0);
+    bool ok = true;
+    for (std::size_t s = 0; s < n && ok; ++s)
+    {
+        const std::int64_t i = std::llround((x[s] - x0) * invDx), j = std::llround((y[s] - y0) * invDy);
+        if (i < 0 || i >= width || j < 0 || j >= height ||
+            std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
+            std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau)
+        {
+            ok = false;
+            break;
+        }
+        const auto node = static_cast<std::size_t>(j * width + i);
+        const std::int32_t first = _sample[node];
+        if (first < 0)
+        {
+            _sample[node] = static_cast<std::int32_t>(s);
+            _h[node] = h[s];
+            if (!oneTol)
+                _invTol[node] = 1.0 / tolerance[s];
+        }
+        else if (x[static_cast<std::size_t>(first)] != x[s] || y[static_cast<std::size_t>(first)] != y[s])
+            ok = false;  // two positions on one node: not a lattice at this step
+        if (!imposed.empty() && imposed[s] != 0)
+            _imposed[node] = 1;
+    }
+    if (!ok)
+    {
+        _sample = {};
+        _h = {};
+        _invTol = {};
+        _imposed = {};
+        return false;
+    }
+    _width = width;
+    _height = height;
+    // dy / dx with few enough significant bits that j * aspect is exact for every row.
+    const int keep = 52 - std::bit_width(static_cast<std::uint64_t>(height));
+    int e = 0;
+    std::frexp(dy / dx, &e);
+    _aspect = std::ldexp(std::round(std::ldexp(dy / dx, keep - e)), e - keep);
+    return true;
+}
+
+double VOQTinLattice::MarkVertex(std::size_t node)
+{
+    const double height = _h[node];
+    _h[node] = std::numeric_limits<double>::quiet_NaN();
+    return height;
+}
+
+VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t)
+{
+    Prepared p{};
+    for (int k = 0; k < 3; ++k)
+    {
+        const int q = k == 2 ? 0 : k + 1;
+        p.px[k] = t.i[k];
+        p.py[k] = t.j[k];
+        p.ex[k] = t.i[q] - t.i[k];
+        p.ey[k] = t.j[q] - t.j[k];
+    }
+    p.i0 = std::min({t.i[0], t.i[1], t.i[2]});
+    p.i1 = std::max({t.i[0], t.i[1], t.i[2]});
+    p.j0 = std::min({t.j[0], t.j[1], t.j[2]});
+    p.j1 = std::max({t.j[0], t.j[1], t.j[2]});
+    // Plane with its origin at vertex 2.
+    const std::int64_t d1x = t.i[0] - t.i[2], d1y = t.j[0] - t.j[2], d2x = t.i[1] - t.i[2], d2y = t.j[1] - t.j[2];
+    const std::int64_t det = d1x * d2y - d1y * d2x;
+    p.flat = det <= 0;
+    p.ic = static_cast<double>(t.i[2]);
+    p.jc = static_cast<double>(t.j[2]);
+    p.hc = t.h[2];
+    if (!p.flat)
+    {
+        const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2], dt = static_cast<double>(det);
+        p.a = (d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y)) / dt;
+        p.b = (static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h) / dt;
+    }
+    return p;
+}
+
+void VOQTinLattice::Prefetch(const Prepared& p) const
+{
+    constexpr std::int64_t kRows = 64, kLine = 8;
+    if (p.flat || p.j1 - p.j0 >= kRows)
+        return;
+    for (std::int64_t j = p.j0; j <= p.j1; ++j)
+    {
+        const double* row = _h.data() + j * _width;
+        for (std::int64_t i = p.i0 & ~(kLine - 1); i <= p.i1 && i < p.i0 + 2 * kLine; i += kLine)
+            __builtin_prefetch(row + i);
+    }
+}
+
+void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
+{
+    if (p.flat)
+        return;
+    j0 = std::max(j0, p.j0);
+    j1 = std::min(j1, p.j1);
+    if (j0 > j1)
+        return;
+    double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
+    RowWalker rows(p, j0);
+    for (std::int64_t j = j0; j <= j1; ++j)
+    {
+        std::int64_t lo, hi;
+        rows.Next(lo, hi);
+        if (lo > hi)
+            continue;
+        const std::int64_t n = hi - lo + 1;
+        const std::int64_t first = j * _width + lo;
+        const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
+        const double m = _invTol.empty()
+                             ? RowErrors<false>(_h.data() + first, nullptr, _invTol0, n, base, p.a, e, w.above)
+                             : RowErrors<true>(_h.data() + first, _invTol.data() + first, 0.0, n, base, p.a, e, w.above);
+        w.scanned += static_cast<std::size_t>(n);
+        if (m > w.err)
+        {
+            std::int64_t k = 0;
+            while (e[k] != m)
+                ++k;
+            w.err = m;
+            w.node = first + k;
+        }
+    }
+}
+
+void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1,
+                                Errors& out) const
+{
+    if (p.flat)
+        return;
+    j0 = std::max(j0, p.j0);
+    j1 = std::min(j1, p.j1);
+    if (j0 > j1)
+        return;
+    double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
+    RowWalker rows(p, j0);
+    for (std::int64_t j = j0; j <= j1; ++j)
+    {
+        std::int64_t lo, hi;
+        rows.Next(lo, hi);
+        if (lo > hi)
+            continue;
+        const std::int64_t n = hi - lo + 1;
+        const std::int64_t first = j * _width + lo;
+        const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
+        // Absolute errors first (one tolerance of 1), then relative ones.
+        std::int64_t ignored = 0, above = 0;
+        out.maxAbsolute =
+            std::max(out.maxAbsolute, RowErrors<false>(_h.data() + first, nullptr, 1.0, n, base, p.a, e, ignored));
+        out.maxRelative = std::max(
+            out.maxRelative, _invTol.empty()
+                                 ? RowErrors<false>(_h.data() + first, nullptr, _invTol0, n, base, p.a, e, above)
+                                 : RowErrors<true>(_h.data() + first, _invTol.data() + first, 0.0, n, base, p.a, e, above));
+        // The nodes on an edge that another triangle owns are counted there.
+        for (int k = 0; k < 3 && above > 0; ++k)
+        {
+            if (owned[k])
+                continue;
+            const std::int64_t ey = p.ey[k];
+            if (ey == 0)
+            {
+                if (j == p.py[k])
+                    above = 0;  // the row lies on that edge
+                continue;
+            }
+            const std::int64_t c = p.ex[k] * (j - p.py[k]) + ey * p.px[k];
+            if (c % ey != 0)
+                continue;
+            const std::int64_t on = c / ey;
+            if (on >= lo && on <= hi && e[on - lo] > 1.0)
+                --above;
+        }
+        out.above += static_cast<std::size_t>(above);
+    }
+}
