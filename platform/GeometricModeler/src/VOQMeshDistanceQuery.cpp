@@ -234,8 +234,17 @@ class NearestBvh {
     std::uint32_t child[4];  // node index, leaf index | kLeafBit, or kNone
     std::uint32_t count;     // children in use, slots 0 to count - 1
   };
+  // Up to four triangles side by side in floats, relative to origin_, for a lower bound of
+  // their distances in one SSE pass (see Bounds): corner a, unit normal n, the vectors u0
+  // and u1 and the heights alt of LeafTriangle. A slot whose bound cannot be trusted in
+  // float (a slow triangle, or one so obtuse that the rounding of its coordinates grows more
+  // than fourfold) is all zeros: its bound is 0, so it is always measured in double.
   struct alignas(64) Leaf4 {
-    Box4 box;
+    float a[3][4];
+    float n[3][4];
+    float u0[3][4];
+    float u1[3][4];
+    float alt[3][4];
     std::uint32_t first;  // first triangle in triangles_
     std::uint32_t count;  // 1 to 4
   };
@@ -264,6 +273,10 @@ class NearestBvh {
   // Lower bounds of the squared distances from r to the four boxes, and the mask of those
   // that are not above `bound` (bit k for box k).
   static int Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]);
+  // The same for the triangles of a leaf: from their planes' heights and the distances of
+  // the projection beyond their sides, each reduced by `margin` for the rounding in float.
+  static int Bounds(const Leaf4& leaf, const float r[3], float margin, float bound, float out[4]);
+  void FillLeaf(Leaf4& leaf) const;
 
   Vec3 origin_{0, 0, 0};
   double extent_ = 0;  // largest coordinate of a box relative to origin_
@@ -342,8 +355,26 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
     leaf.alt[1] = area2 / l1;  // corner b over side ca
     leaf.alt[2] = area2 / l0;  // corner c over side ab
   }
+  for (Leaf4& leaf : leaves_) FillLeaf(leaf);
   order_ = {};
   bounds_ = {};
+}
+
+void NearestBvh::FillLeaf(Leaf4& leaf) const {
+  for (int slot = 0; slot < 4; ++slot) {
+    const LeafTriangle* t =
+        static_cast<std::uint32_t>(slot) < leaf.count ? &triangles_[leaf.first + static_cast<std::uint32_t>(slot)] : nullptr;
+    // |u0| alt[1] and |u1| alt[2] are 1; (|u0| + |u1|) alt[0] grows as the angle at a opens.
+    const bool trusted = t && !t->slow &&
+                         (std::sqrt(Dot(t->u0, t->u0)) + std::sqrt(Dot(t->u1, t->u1))) * t->alt[0] <= 4.0;
+    for (int i = 0; i < 3; ++i) {
+      leaf.a[i][slot] = trusted ? static_cast<float>(t->a[i] - origin_[i]) : 0.0f;
+      leaf.n[i][slot] = trusted ? static_cast<float>(t->n[i]) : 0.0f;
+      leaf.u0[i][slot] = trusted ? static_cast<float>(t->u0[i]) : 0.0f;
+      leaf.u1[i][slot] = trusted ? static_cast<float>(t->u1[i]) : 0.0f;
+      leaf.alt[i][slot] = trusted ? static_cast<float>(t->alt[i]) : 0.0f;
+    }
+  }
 }
 
 void NearestBvh::SetBox(Box4& box, int slot, std::uint32_t begin, std::uint32_t end) const {
@@ -379,14 +410,8 @@ std::uint32_t NearestBvh::SplitPoint(Range range) {
 }
 
 std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end) {
+  // The triangles' data is filled in once they have their places (FillLeaf).
   Leaf4 leaf{};
-  for (int slot = 0; slot < 4; ++slot) {
-    if (begin + static_cast<std::uint32_t>(slot) < end) {
-      SetBox(leaf.box, slot, begin + static_cast<std::uint32_t>(slot), begin + static_cast<std::uint32_t>(slot) + 1);
-    } else {
-      for (int i = 0; i < 3; ++i) leaf.box.lo[i][slot] = FLT_MAX, leaf.box.hi[i][slot] = -FLT_MAX;
-    }
-  }
   leaf.first = begin;
   leaf.count = end - begin;
   leaves_.push_back(leaf);
@@ -459,6 +484,49 @@ int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float
 #endif
 }
 
+int NearestBvh::Bounds(const Leaf4& leaf, const float r[3], float margin, float bound, float out[4]) {
+  constexpr float kShrink = 1.0f - 1.0f / (1 << 20);
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 m = _mm_set1_ps(margin);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  __m128 w[3];
+  for (int i = 0; i < 3; ++i) w[i] = _mm_sub_ps(_mm_set1_ps(r[i]), _mm_load_ps(leaf.a[i]));
+  auto dot = [&w](const float (&v)[3][4]) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(v[0]), w[0]), _mm_mul_ps(_mm_load_ps(v[1]), w[1])),
+                      _mm_mul_ps(_mm_load_ps(v[2]), w[2]));
+  };
+  const __m128 h = _mm_andnot_ps(sign, dot(leaf.n));
+  const __m128 u = dot(leaf.u0), v = dot(leaf.u1);
+  const __m128 beyondCa = _mm_mul_ps(_mm_xor_ps(u, sign), _mm_load_ps(leaf.alt[1]));
+  const __m128 beyondAb = _mm_mul_ps(_mm_xor_ps(v, sign), _mm_load_ps(leaf.alt[2]));
+  const __m128 beyondBc = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(u, v), one), _mm_load_ps(leaf.alt[0]));
+  const __m128 beyond = _mm_max_ps(_mm_max_ps(beyondCa, beyondAb), beyondBc);
+  // maxps answers its second operand when the first is NaN (a query beyond float range):
+  // such a bound is 0 and keeps the triangle.
+  const __m128 eh = _mm_max_ps(_mm_sub_ps(h, m), zero);
+  const __m128 eb = _mm_max_ps(_mm_sub_ps(beyond, m), zero);
+  __m128 sum = _mm_add_ps(_mm_mul_ps(eh, eh), _mm_mul_ps(eb, eb));
+  sum = _mm_mul_ps(sum, _mm_set1_ps(kShrink));
+  _mm_storeu_ps(out, sum);
+  return _mm_movemask_ps(_mm_cmple_ps(sum, _mm_set1_ps(bound)));
+#else
+  int mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    float w[3], h = 0, u = 0, v = 0;
+    for (int i = 0; i < 3; ++i) w[i] = r[i] - leaf.a[i][k];
+    for (int i = 0; i < 3; ++i) h += leaf.n[i][k] * w[i], u += leaf.u0[i][k] * w[i], v += leaf.u1[i][k] * w[i];
+    const float beyond = std::max({-u * leaf.alt[1][k], -v * leaf.alt[2][k], (u + v - 1) * leaf.alt[0][k]});
+    const float eh = std::isnan(h) ? 0.0f : std::max(std::abs(h) - margin, 0.0f);
+    const float eb = std::isnan(beyond) ? 0.0f : std::max(beyond - margin, 0.0f);
+    out[k] = (eh * eh + eb * eb) * kShrink;
+    if (out[k] <= bound) mask |= 1 << k;
+  }
+  return mask;
+#endif
+}
+
 void NearestBvh::Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const {
   const LeafTriangle& t = triangles_[k];
   if (!t.slow) {
@@ -495,6 +563,10 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   // float range makes the margin infinite, which keeps every box: slow, still exact.
   const double magnitude = extent_ + std::max({std::abs(rd[0]), std::abs(rd[1]), std::abs(rd[2])});
   const float margin = static_cast<float>(magnitude * (4.0 / (1 << 23)));
+  // The heights and the distances beyond the sides of a leaf's triangles carry the rounding
+  // of r, of the corners, normals and dual vectors, and of the products (below 100 float
+  // steps of the magnitude for the triangles that Leaf4 trusts).
+  const float planeMargin = static_cast<float>(magnitude * (1.0 / (1 << 17)));
 
   // Pending children, nearest on top. Every node leaves at most three behind, and a path
   // has fewer than 17 levels for 2^32 triangles, so 3 * 17 entries suffice.
@@ -510,7 +582,7 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   for (;;) {
     if (ref & kLeafBit) {
       const Leaf4& leaf = leaves_[ref & ~kLeafBit];
-      int mask = Distances(leaf.box, r, margin, bound, d) & ((1 << leaf.count) - 1);
+      int mask = Bounds(leaf, r, planeMargin, bound, d) & ((1 << leaf.count) - 1);
       while (mask != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
