@@ -22,8 +22,20 @@ double ParseNumber(const std::string& option, const std::string& text) {
 }  // namespace
 
 const char* VOQHostTerrainArguments::Usage() {
-  return "usage: voq-host terrain FILE --crs ID [--tolerance MM] [--detail N] [--zones FILE] --out DIR\n"
-         "                [--module LIBRARY]\n";
+  return "usage: voq-host terrain FILE --crs ID [--tolerance MM] [--detail N] [--zones FILE]\n"
+         "                [--sampling PERCENT] --out DIR [--module LIBRARY]\n"
+         "  FILE         GeoTIFF (.tif), SRTM tile (.hgt) or x y z text (any other name), in the CRS ID\n"
+         "  --crs ID     the CRS of FILE and of the model, e.g. EPSG:32632\n"
+         "  --tolerance  the largest vertical deviation of the surface, mm (default 100)\n"
+         "  --detail     10 to 5000 (default 5000): caps the vertices; below 5000 the tolerance may be left\n"
+         "  --sampling   percentage of the file's samples read (default 100): every k-th row and\n"
+         "               column of a raster, k = round(sqrt(100 / PERCENT)); every k-th point of a text,\n"
+         "               k = round(100 / PERCENT)\n"
+         "  --zones      working zones with their own tolerances: blocks of a line \"zone TOLERANCE_MM\"\n"
+         "               then one \"x y\" vertex per line in CRS units (the polygon closes by itself;\n"
+         "               '#' starts a comment). Outside every zone the surface keeps --tolerance.\n"
+         "  --out DIR    receives terrain.ply, terrain.png and report.txt (an earlier set is replaced\n"
+         "               as a whole, or kept when the run fails)\n";
 }
 
 VOQHostTerrainArguments VOQHostTerrainArguments::Parse(const std::vector<std::string>& words) {
@@ -46,6 +58,10 @@ VOQHostTerrainArguments VOQHostTerrainArguments::Parse(const std::vector<std::st
     } else if (w == "--tolerance") {
       a.toleranceMm = ParseNumber(w, value());
       if (!(a.toleranceMm > 0.0)) throw VOQHostError("--tolerance: the tolerance must be more than 0 mm");
+    } else if (w == "--sampling") {
+      a.samplingPercent = ParseNumber(w, value());
+      if (!(a.samplingPercent > 0.0) || a.samplingPercent > 100.0)
+        throw VOQHostError("--sampling: the percentage must be more than 0 and at most 100");
     } else if (w == "--detail") {
       const std::string& text = value();
       const double d = ParseNumber(w, text);
@@ -53,8 +69,8 @@ VOQHostTerrainArguments VOQHostTerrainArguments::Parse(const std::vector<std::st
         throw VOQHostError("--detail: \"" + text + "\" is not an integer from 10 to 5000");
       a.detail = static_cast<int>(d);
     } else if (w == "--zones") {
-      value();
-      throw VOQHostError("--zones: working zones are not supported yet");
+      a.zonesFile = value();
+      if (a.zonesFile.empty()) throw VOQHostError("--zones needs a file");
     } else if (w.size() > 1 && w[0] == '-') {
       throw VOQHostError("unknown option " + w);
     } else if (a.file.empty()) {

@@ -1,8 +1,13 @@
 #include "VOQHostTerrainCommand.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -17,12 +22,15 @@
 #include "VOQHostPlyWriter.h"
 #include "VOQHostProgress.h"
 #include "VOQHostReliefImage.h"
+#include "VOQHostZoneFile.h"
+#include "VOQHostZonePrism.h"
 #include "VOQICldDistAnalysis.h"
 #include "VOQICldImport.h"
 #include "VOQIGLGeolocalisable.h"
 #include "VOQILinkableObject.h"
 #include "VOQIPLMComponent.h"
 #include "VOQITrnFactory.h"
+#include "VOQSpecObjectImpl.h"
 #include "VOQZEKOutput.h"
 
 namespace {
@@ -37,10 +45,31 @@ struct DocumentHolder {
 
 // The modeler's trace lines are for its developers, not for the command's standard output:
 // they are dropped while the command runs.
+// The module's own trace lines (printf, e.g. of the SRTM tile names it interprets) go the
+// same way: standard output points at /dev/null meanwhile; the report is printed after.
 struct TraceSilencer {
   std::ostream discard{nullptr};
   std::ostream* previous = VOQZEKOutput::SetOut(&discard);
-  ~TraceSilencer() { VOQZEKOutput::SetOut(previous == &std::cout ? nullptr : previous); }
+  int savedStdout = -1;
+  TraceSilencer() {
+    std::fflush(stdout);
+    std::cout.flush();
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    savedStdout = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (savedStdout >= 0) ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+  }
+  ~TraceSilencer() {
+    VOQZEKOutput::SetOut(previous == &std::cout ? nullptr : previous);
+    if (savedStdout < 0) return;
+    std::fflush(stdout);
+    std::cout.flush();
+    ::dup2(savedStdout, STDOUT_FILENO);
+    ::close(savedStdout);
+  }
+  TraceSilencer(const TraceSilencer&) = delete;
+  TraceSilencer& operator=(const TraceSilencer&) = delete;
 };
 
 std::string BuildMessage(const VOQISpecObject_var& feature) {
@@ -63,6 +92,41 @@ VOQHostMesh MeshOf(VOQBody* body) {
   return mesh;
 }
 
+bool HasMesh(VOQCldBody* body) {
+  if (!body) return false;
+  VOQListPtrVOQCldCell meshes;
+  body->GetAllCells(meshes, VOQCldPolygon::TypeCode, 0);
+  return meshes.Size() > 0;
+}
+
+// Gives `surface` one working zone per zone of the file, with its tolerance: a feature of
+// the document whose result is a vertical prism over the zone's polygon (CRS units to model
+// millimetres, x 1000: the model's origin is the CRS's) spanning the imported heights
+// `terrain` with a margin of 1 m plus a tenth of their range, so that every sample over the
+// polygon lies inside it. Samples outside every zone keep the surface tolerance.
+void AddZones(VOQDocument* document, const VOQITrnTerrainSurface_var& surface,
+              const std::vector<VOQHostZoneFile::Zone>& zones, const VOQMathBox& terrain) {
+  double x0, x1, y0, y1, z0, z1;
+  terrain.GetLimits(x0, x1, y0, y1, z0, z1);
+  const double margin = 1000.0 + 0.1 * (z1 - z0);
+  auto* factory = dynamic_cast<VOQGeoFactory*>(document->GetGeometricFactory());
+  for (std::size_t k = 0; k < zones.size(); ++k) {
+    const std::string which = "working zone " + std::to_string(k + 1) + " (line " + std::to_string(zones[k].line) + ")";
+    std::vector<std::array<double, 2>> polygon;
+    for (const auto& p : zones[k].polygon) polygon.push_back({p[0] * 1000.0, p[1] * 1000.0});
+    VOQBody* body = VOQHostZonePrism::Make(factory, polygon, z0 - margin, z1 + margin);
+    VOQISpecObject_var zone;
+    zone.Attach(new VOQSpecObjectImpl("VOQSpecObject", nullptr, nullptr));
+    if (document->GetFeatContainer()->Adopt(zone.get()) != S_OK) throw VOQHostError("the document refused " + which);
+    zone->SetResult(body);
+    const int index = static_cast<int>(k) + 1;
+    if (surface->AddWorkingZone(zone) != S_OK || surface->SetWorkingZoneTolerance(zones[k].toleranceMm, index) != S_OK)
+      throw VOQHostError("the terrain surface refused " + which);
+  }
+  // Outside the zones the surface is built too, within its own tolerance.
+  if (surface->SetOutsideWZStatus(1) != S_OK) throw VOQHostError("the terrain surface refused to build outside its zones");
+}
+
 }  // namespace
 
 VOQHostReport VOQHostTerrainCommand::Run() {
@@ -72,6 +136,8 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   if (!fs::is_regular_file(args_.file, ec)) throw VOQHostError(args_.file + ": no such file");
   if (!std::ifstream(args_.file, std::ios::binary)) throw VOQHostError(args_.file + ": cannot be read");
   const std::string absolute = fs::absolute(args_.file).string();
+  const std::vector<VOQHostZoneFile::Zone> zones =
+      args_.zonesFile.empty() ? std::vector<VOQHostZoneFile::Zone>{} : VOQHostZoneFile::Read(args_.zonesFile);
 
   TraceSilencer silencer;
   DocumentHolder holder;
@@ -108,14 +174,18 @@ VOQHostReport VOQHostTerrainCommand::Run() {
     import = geolocated;
     if (!geolocated || !cloudImport || !import) throw VOQHostError("the factory made no geolocated import");
     cloudImport->SetFormat(format.c_str());
-    cloudImport->SetImportParameters(100.0, 1.0, "M");
-    geolocated->SetFileCRSIdentifier(args_.crs.c_str());
+    cloudImport->SetImportParameters(args_.samplingPercent, 1.0, "M");
+    // An SRTM tile is in WGS 84 degrees, placed by its name; other files are in the CRS given.
+    geolocated->SetFileCRSIdentifier(format == "SRTM" ? "EPSG:4326" : args_.crs.c_str());
     cloudImport->AddFile(absolute.c_str(), fs::path(args_.file).filename().string().c_str(), true);
     if (import->Update() != S_OK || !VOQCldGenServices::GetCldBody(import))
       throw VOQHostError(args_.file + ": import failed: " + BuildMessage(import));
     progress.Update(1.0);
     importSeconds = progress.Finish();
   }
+  if (format == "XYZ" && !HasMesh(VOQCldGenServices::GetCldBody(import)))
+    throw VOQHostError(args_.file +
+                       ": fewer than 3 of its points are off one line in plan: no terrain mesh can be made from them");
 
   // 2. Terrain surface and its deviation analysis.
   VOQISpecObject_var surfaceFeature;
@@ -131,6 +201,7 @@ VOQHostReport VOQHostTerrainCommand::Run() {
     if (surface->SetTerrains(terrains) != S_OK) throw VOQHostError("the terrain surface refused the import");
     if (surface->SetTolerance(args_.toleranceMm) != S_OK) throw VOQHostError("--tolerance: refused by the surface");
     if (surface->SetSurfaceDetail(args_.detail) != S_OK) throw VOQHostError("--detail: refused by the surface");
+    if (!zones.empty()) AddZones(document, surface, zones, VOQCldGenServices::GetCldBody(import)->GetBoundingBox());
     if (surface->CreateDeviationAnalysis() != S_OK || surface->GetDeviationAnalysis(analysis) != S_OK || !analysis)
       throw VOQHostError("the terrain surface made no deviation analysis");
     VOQListValVOQISpecObject_var sources, targets;
@@ -140,10 +211,7 @@ VOQHostReport VOQHostTerrainCommand::Run() {
     analysis->SetTargets(targets);
     analysis->SetNormal(1);
     if (surfaceFeature->Update() != S_OK || !VOQCldGenServices::GetBody(surfaceFeature))
-      throw VOQHostError("terrain surface failed: " + BuildMessage(surfaceFeature) +
-                         (format == "XYZ" ? " (an x y z file imports as a point cloud, and the terrain surface is "
-                                            "built from meshes: use a GeoTIFF or an SRTM tile)"
-                                          : ""));
+      throw VOQHostError("terrain surface failed: " + BuildMessage(surfaceFeature));
     VOQISpecObject_var analysisFeature = analysis;
     if (analysisFeature && !analysisFeature->IsUpToDate() && analysisFeature->Update() != S_OK)
       throw VOQHostError("deviation analysis failed: " + BuildMessage(analysisFeature));
@@ -167,6 +235,13 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   report.AddCount("triangles", mesh.triangles.size());
   report.AddNumber("tolerance", args_.toleranceMm, 3, "mm");
   report.AddCount("surface detail", static_cast<std::uint64_t>(args_.detail));
+  if (args_.samplingPercent < 100.0) report.AddNumber("sampling", args_.samplingPercent, 3, "%");
+  if (!zones.empty()) {
+    report.Add("zones file", fs::absolute(args_.zonesFile).string());
+    report.AddCount("zones", zones.size());
+    for (std::size_t k = 0; k < zones.size(); ++k)
+      report.AddNumber("zone " + std::to_string(k + 1) + " tolerance", zones[k].toleranceMm, 3, "mm");
+  }
   report.AddCount("deviation points", static_cast<std::uint64_t>(deviation.GetNbPoints()));
   report.AddNumber("deviation minimum", deviation.GetMinimum(), 3, "mm");
   report.AddNumber("deviation maximum", deviation.GetMaximum(), 3, "mm");

@@ -1,12 +1,18 @@
 // voq-host terrain end to end: a 33 x 33 GeoTIFF of the sample relief through the module's
-// import, terrain surface and deviation analysis, the outputs it writes, and its refusals,
-// which leave nothing in the output folder.
+// import, terrain surface and deviation analysis, with and without working zones, scattered
+// x y z points and an SRTM tile in UTM; the outputs it writes, its refusals, which leave
+// nothing in the output folder, and a failed run that keeps an earlier run's results.
 #include <gdal_priv.h>
+#include <ogr_spatialref.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -30,6 +36,11 @@ class HostTerrainCommandTest : public VOQHostTempFolder {
     ASSERT_EQ(std::system(make.c_str()), 0);
   }
   std::string Tif() const { return PathOf("relief.tif"); }
+  // A zones file `name` of `text`; answers its path.
+  std::string Zones(const std::string& text, const std::string& name = "zones.txt") const {
+    WriteFile(PathOf(name), text);
+    return PathOf(name);
+  }
   std::string Out() const { return PathOf("out"); }
 
   // Runs voq-host with `arguments` (quoted for the shell); its exit status, and its
@@ -48,6 +59,59 @@ class HostTerrainCommandTest : public VOQHostTempFolder {
       if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
     return {};
   }
+  // The height of `mesh` over plan point (x, y), NaN where no triangle covers it.
+  static double HeightOn(const VOQHostMesh& mesh, double x, double y) {
+    for (const auto& t : mesh.triangles) {
+      const auto &a = mesh.vertices[t[0]], &b = mesh.vertices[t[1]], &c = mesh.vertices[t[2]];
+      const double d = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+      if (d == 0) continue;
+      const double u = ((b[0] - x) * (c[1] - y) - (b[1] - y) * (c[0] - x)) / d;
+      const double v = ((c[0] - x) * (a[1] - y) - (c[1] - y) * (a[0] - x)) / d;
+      const double w = 1 - u - v;
+      const double eps = -1e-9;
+      if (u >= eps && v >= eps && w >= eps) return u * a[2] + v * b[2] + w * c[2];
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  // The samples of a north-up GeoTIFF at their pixel centres, in model millimetres.
+  static std::vector<std::array<double, 3>> RasterSamples(const std::string& path) {
+    std::vector<std::array<double, 3>> samples;
+    std::unique_ptr<GDALDataset> d(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    if (!d) return samples;
+    double g[6];
+    d->GetGeoTransform(g);
+    const int columns = d->GetRasterXSize(), rows = d->GetRasterYSize();
+    std::vector<double> z(static_cast<std::size_t>(columns) * rows);
+    if (d->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, z.data(), columns, rows, GDT_Float64, 0, 0) !=
+        CE_None)
+      return samples;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        samples.push_back({(g[0] + (c + 0.5) * g[1]) * 1e3, (g[3] + (r + 0.5) * g[5]) * 1e3,
+                           z[static_cast<std::size_t>(r) * columns + c] * 1e3});
+    return samples;
+  }
+  // The largest |z - surface| of the samples with x in [xlo, xhi) (infinite when one is not
+  // covered).
+  static double VerticalError(const VOQHostMesh& mesh, const std::vector<std::array<double, 3>>& samples,
+                              double xlo, double xhi) {
+    double worst = 0.0;
+    for (const auto& p : samples) {
+      if (p[0] < xlo || p[0] >= xhi) continue;
+      const double e = std::fabs(p[2] - HeightOn(mesh, p[0], p[1]));
+      worst = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(worst, e);
+    }
+    return worst;
+  }
+  static std::size_t VerticesBelowX(const VOQHostMesh& mesh, double x) {
+    return static_cast<std::size_t>(
+        std::count_if(mesh.vertices.begin(), mesh.vertices.end(), [x](const auto& v) { return v[0] < x; }));
+  }
+  double Deviation(const std::string& report) const {
+    return std::max(std::fabs(std::stod(ReportValue(report, "deviation maximum"))),
+                    std::fabs(std::stod(ReportValue(report, "deviation minimum"))));
+  }
+
   bool OutIsEmpty() const {
     return !std::filesystem::exists(Out()) || std::filesystem::is_empty(Out());
   }
@@ -103,7 +167,13 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
       {"zero tolerance", "terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 0" + out, "more than 0 mm"},
       {"detail out of range", "terrain '" + Tif() + "' --crs EPSG:32632 --detail 9" + out, "from 10 to 5000"},
       {"no CRS", "terrain '" + Tif() + "'" + out, "no CRS given"},
-      {"zones", "terrain '" + Tif() + "' --crs EPSG:32632 --zones z.txt" + out, "not supported yet"},
+      {"a zones file with a fault", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + Zones("zone 10\n500000 5000000\n500100 x\n") + "'" + out,
+       "zones.txt:3: \"x\" is not a number"},
+      {"a missing zones file", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + PathOf("none.txt") + "'" + out,
+       "none.txt: cannot be read"},
+      {"a zone off the terrain", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + Zones("zone 10\n0 0\n10 0\n0 10\n", "far.txt") + "'" + out,
+       "terrain surface failed"},
+      {"a sampling of 0", "terrain '" + Tif() + "' --crs EPSG:32632 --sampling 0" + out, "more than 0 and at most 100"},
       {"unknown command", "mesh '" + Tif() + "'", "unknown command"},
       {"unreadable file", "terrain '" + PathOf("stdout") + "' --crs EPSG:32632" + out, "import failed"},
   };
@@ -149,11 +219,149 @@ TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
   EXPECT_TRUE(OutIsEmpty());
 }
 
-TEST_F(HostTerrainCommandTest, AnXyzFileIsACloudThatTheSurfaceRefusesWithAHint) {
-  ASSERT_EQ(std::system(("gdal_translate -q -of XYZ '" + Tif() + "' '" + PathOf("relief.xyz") + "'").c_str()), 0);
-  EXPECT_NE(Run("terrain '" + PathOf("relief.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 0);
-  EXPECT_NE(err_.find("imports as a point cloud"), std::string::npos) << err_;
+// The west half of the raster (x up to 500165 m, its pixel centres included) in a zone of
+// 20 mm, the rest at the surface's 2000 mm: the zone gets more vertices than the same half
+// without zones, and every sample in it lies within 20 mm of the surface.
+TEST_F(HostTerrainCommandTest, AFinerZoneOverHalfTheRasterGetsMoreVerticesThereWithinItsTolerance) {
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 2000 --out '" + PathOf("plain") + "'"), 0) << err_;
+  const std::string zones = Zones(
+      "# the west half, finer\n"
+      "zone 20\n"
+      "499990 4999990\n"
+      "500170 4999990\n"
+      "500170 5000340\n"
+      "499990 5000340\n");
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 2000 --zones '" + zones + "' --out '" + Out() + "'"),
+            0)
+      << err_;
+
+  const double zoneEast = 500170.0e3;
+  const VOQHostMesh plain = VOQHostPlyReader::Read(PathOf("plain") + "/terrain.ply").mesh;
+  const VOQHostMesh zoned = VOQHostPlyReader::Read(Out() + "/terrain.ply").mesh;
+  EXPECT_GT(VerticesBelowX(zoned, zoneEast), VerticesBelowX(plain, zoneEast));
+  const std::vector<std::array<double, 3>> samples = RasterSamples(Tif());
+  ASSERT_EQ(samples.size(), 33u * 33u);
+  EXPECT_LE(VerticalError(zoned, samples, -1e300, zoneEast), 20.0 * (1 + 1e-6)) << "inside the zone";
+  EXPECT_LE(VerticalError(zoned, samples, zoneEast, 1e300), 2000.0 * (1 + 1e-6)) << "outside: the surface tolerance";
+  EXPECT_GT(VerticalError(plain, samples, -1e300, zoneEast), 20.0) << "without the zone the half is coarser";
+
+  const std::string report = ReadFile(Out() + "/report.txt");
+  EXPECT_EQ(ReportValue(report, "zones"), "1");
+  EXPECT_EQ(ReportValue(report, "zone 1 tolerance"), "20.000 mm");
+  EXPECT_EQ(ReportValue(report, "zones file"), zones);
+  EXPECT_LE(Deviation(report), 2000.0 * (1 + 1e-6));
+}
+
+// Scattered survey points (not a grid) in a text file: the import triangulates them, the
+// surface follows them within the tolerance, over their extent.
+TEST_F(HostTerrainCommandTest, AnXyzFileOfScatteredPointsGivesASurfaceWithinTheTolerance) {
+  std::ostringstream text;
+  text.precision(17);
+  std::uint64_t state = 7;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / static_cast<double>(1ull << 53);
+  };
+  std::string first;
+  for (int k = 0; k < 300; ++k) {
+    const double x = 500000.0 + 200.0 * next(), y = 5000000.0 + 200.0 * next();
+    std::ostringstream place;
+    place.precision(17);
+    place << x << ' ' << y;
+    if (k == 0) first = place.str();
+    text << place.str() << ' ' << 300.0 + 8.0 * std::sin(x / 40.0) * std::cos(y / 55.0) << '\n';
+  }
+  text << first << " 999\n";  // the first point's place again, far off: dropped
+  WriteFile(PathOf("survey.xyz"), text.str());
+
+  ASSERT_EQ(Run("terrain '" + PathOf("survey.xyz") + "' --crs EPSG:32632 --tolerance 50 --out '" + Out() + "'"), 0)
+      << err_;
+  const VOQHostMesh mesh = VOQHostPlyReader::Read(Out() + "/terrain.ply").mesh;
+  ASSERT_GE(mesh.triangles.size(), 2u);
+  EXPECT_LE(mesh.vertices.size(), 300u);
+  for (const auto& v : mesh.vertices) {
+    EXPECT_GE(v[0], 500000.0e3);
+    EXPECT_LE(v[0], 500200.0e3);
+    EXPECT_GE(v[1], 5000000.0e3);
+    EXPECT_LE(v[1], 5000200.0e3);
+  }
+  const std::string report = ReadFile(Out() + "/report.txt");
+  EXPECT_EQ(ReportValue(report, "format"), "XYZ");
+  EXPECT_EQ(ReportValue(report, "points"), "300") << "the repeated place is one point";
+  EXPECT_GT(std::stoi(ReportValue(report, "deviation points")), 0);
+  EXPECT_LE(Deviation(report), 50.0 * (1 + 1e-6)) << report;
+}
+
+TEST_F(HostTerrainCommandTest, AnXyzFileWithoutThreePointsOffOneLineIsRefusedWithTheReason) {
+  WriteFile(PathOf("line.xyz"), "500000 5000000 1\n500010 5000010 2\n500020 5000020 3\n500010 5000010 9\n");
+  EXPECT_NE(Run("terrain '" + PathOf("line.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 0);
+  EXPECT_NE(err_.find("fewer than 3 of its points are off one line"), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
+}
+
+// An SRTM tile (1201 x 1201 samples of one degree, 45-46 N, 6-7 E) of a smooth relief, read
+// at 1 % of its samples, in UTM 32N: the vertices lie in the tile's projected outline and the
+// surface is within the tolerance of the samples read.
+TEST_F(HostTerrainCommandTest, AnSrtmTileInUtmGivesASurfaceWithinItsProjectedExtent) {
+  const int n = 1201;
+  const auto height = [n](int r, int c) {
+    const double pi = 3.14159265358979323846;
+    return static_cast<std::int16_t>(std::lround(800.0 + 400.0 * std::sin(pi * c / (n - 1)) * std::cos(pi * r / (1.5 * (n - 1))) +
+                                                 150.0 * std::sin(2 * pi * (r + c) / (n - 1))));
+  };
+  {
+    std::ofstream tile(PathOf("N45E006.hgt"), std::ios::binary);
+    std::vector<char> row(2 * n);
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) {
+        const auto h = static_cast<std::uint16_t>(height(r, c));
+        row[2 * c] = static_cast<char>(h >> 8);  // big-endian
+        row[2 * c + 1] = static_cast<char>(h & 0xFF);
+      }
+      tile.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+  }
+  ASSERT_EQ(Run("terrain '" + PathOf("N45E006.hgt") + "' --crs EPSG:32632 --tolerance 5000 --sampling 1 --out '" +
+                Out() + "'"),
+            0)
+      << err_;
+
+  // The outline of the tile in UTM 32N: its edges, densified, give the plan box (metres).
+  OGRSpatialReference wgs84, utm;
+  ASSERT_EQ(wgs84.importFromEPSG(4326), OGRERR_NONE);
+  ASSERT_EQ(utm.importFromEPSG(32632), OGRERR_NONE);
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> toUtm(OGRCreateCoordinateTransformation(&wgs84, &utm));
+  ASSERT_TRUE(toUtm);
+  double west = 1e300, east = -1e300, south = 1e300, north = -1e300;
+  for (int k = 0; k <= 100; ++k) {
+    const double t = k / 100.0;
+    double lon[4] = {6.0 + t, 6.0 + t, 6.0, 7.0}, lat[4] = {45.0, 46.0, 45.0 + t, 45.0 + t};
+    ASSERT_TRUE(toUtm->Transform(4, lon, lat));
+    for (int i = 0; i < 4; ++i) {
+      west = std::min(west, lon[i]);
+      east = std::max(east, lon[i]);
+      south = std::min(south, lat[i]);
+      north = std::max(north, lat[i]);
+    }
+  }
+  const VOQHostPlyContent ply = VOQHostPlyReader::Read(Out() + "/terrain.ply");
+  ASSERT_GE(ply.mesh.triangles.size(), 2u);
+  const double slack = 1.0;  // metres, for the densified outline
+  for (const auto& v : ply.mesh.vertices) {
+    EXPECT_GE(v[0], (west - slack) * 1e3);
+    EXPECT_LE(v[0], (east + slack) * 1e3);
+    EXPECT_GE(v[1], (south - slack) * 1e3);
+    EXPECT_LE(v[1], (north + slack) * 1e3);
+    EXPECT_GE(v[2], 200.0e3);
+    EXPECT_LE(v[2], 1400.0e3);
+  }
+  const std::string report = ReadFile(Out() + "/report.txt");
+  EXPECT_EQ(ReportValue(report, "format"), "SRTM");
+  EXPECT_EQ(ReportValue(report, "points"), "14641") << "every 10th row and column: 121 x 121";
+  EXPECT_LE(Deviation(report), 5000.0 * (1 + 1e-6)) << report;
+  EXPECT_LT(ply.mesh.vertices.size(), 14641u / 4) << "a smooth relief needs few vertices";
 }
 
 }  // namespace
