@@ -15,10 +15,11 @@
 // Predicates: CGAL's exact orientation and in-circle predicates (filtered, exact fall-back),
 // so grids, collinear runs and near-degenerate input triangulate correctly.
 // Errors: std::invalid_argument when x and y differ in size, a coordinate is not finite, or
-// fewer than 3 distinct points are not all on one line ("fewer than 3 non-collinear
+// the distinct points are fewer than 3 or all on one line ("fewer than 3 non-collinear
 // points"); the message says which.
 // Complexity: O(n log n) for n points (a sort for the duplicates, a spatial sort, then
-// expected O(1) per insertion); memory about 100 bytes per point.
+// expected O(1) per insertion); memory about 200 bytes per point (the triangulation's
+// vertices and faces, and the sorted copies).
 #include <array>
 #include <cstddef>
 #include <span>
