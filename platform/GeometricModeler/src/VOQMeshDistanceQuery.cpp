@@ -214,6 +214,10 @@ class NearestBvh {
  public:
   void Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles);
   void Search(const Vec3& q, NearestCandidate& best) const;
+  // Soup indices of the triangles whose boxes the segment [p, p + d] may meet: every one it
+  // meets, and a few it only passes near (boxes widened by a few units in the last place of
+  // the mesh's coordinates).
+  void TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const;
   // Offers one triangle (by its index in the soup), measured as the search measures it, so
   // that a hint changes nothing but the speed.
   void OfferTriangle(const Vec3& q, int triangle, NearestCandidate& best) const {
@@ -627,6 +631,66 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   }
 }
 
+void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const {
+  ids.clear();
+  const Vec3 rp = Sub(p, origin_);
+  // Widening: far above the rounding of rp, of the slab parameters and of the float boxes
+  // (which already contain the triangles); far below any feature of a model.
+  const double magnitude = extent_ + std::max({std::abs(rp[0]), std::abs(rp[1]), std::abs(rp[2])}) +
+                           std::max({std::abs(d[0]), std::abs(d[1]), std::abs(d[2])});
+  const double widen = magnitude * 1e-12;
+  double inv[3];
+  for (int i = 0; i < 3; ++i) inv[i] = d[i] != 0 ? 1.0 / d[i] : 0.0;
+  // Whether the segment meets the box [lo, hi] widened: the parameter ranges in which it lies
+  // within each slab, intersected with [0, 1].
+  auto meets = [&](double lo0, double lo1, double lo2, double hi0, double hi1, double hi2) {
+    const double lo[3] = {lo0 - widen, lo1 - widen, lo2 - widen};
+    const double hi[3] = {hi0 + widen, hi1 + widen, hi2 + widen};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+      if (d[i] == 0) {
+        if (rp[i] < lo[i] || rp[i] > hi[i]) return false;
+        continue;
+      }
+      double a = (lo[i] - rp[i]) * inv[i], b = (hi[i] - rp[i]) * inv[i];
+      if (a > b) std::swap(a, b);
+      // Relative slack on the parameters covers the rounding of the product.
+      t0 = std::max(t0, a - 1e-12 * std::abs(a));
+      t1 = std::min(t1, b + 1e-12 * std::abs(b));
+      if (t0 > t1) return false;
+    }
+    return true;
+  };
+  std::uint32_t stack[64];
+  int top = 0;
+  stack[top++] = root_;
+  while (top > 0) {
+    const std::uint32_t ref = stack[--top];
+    if (ref & kLeafBit) {
+      const Leaf4& leaf = leaves_[ref & ~kLeafBit];
+      for (std::uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+        const Vec3& a = triangles_[k].a;
+        const auto& [b, c] = otherCorners_[k];
+        double lo[3], hi[3];
+        for (int i = 0; i < 3; ++i) {
+          lo[i] = std::min({a[i], b[i], c[i]}) - origin_[i];
+          hi[i] = std::max({a[i], b[i], c[i]}) - origin_[i];
+        }
+        if (meets(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) ids.push_back(triangles_[k].id);
+      }
+      continue;
+    }
+    const Node4& node = nodes_[ref];
+    for (std::uint32_t k = 0; k < node.count; ++k) {
+      const Box4& box = node.box;
+      if (meets(box.lo[0][k], box.lo[1][k], box.lo[2][k], box.hi[0][k], box.hi[1][k], box.hi[2][k])) {
+        // A path has fewer than 17 levels and leaves at most three siblings on each.
+        stack[top++] = node.child[k];
+      }
+    }
+  }
+}
+
 VOQMeshDistanceQuery::Feature FeatureOf(Region r) {
   switch (r) {
     case Region::Face:
@@ -910,11 +974,14 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
     }
     return hits;
   }
-  const Point3 start = ToPoint(backwards ? Sub(origin, Scale(unit, reach)) : origin);
-  const Point3 end = ToPoint(Add(origin, Scale(unit, reach)));
-  using Intersection = Tree::Intersection_and_primitive_id<Segment3>::Type;
-  std::vector<Intersection> found;
-  LineTree().all_intersections(Segment3(start, end), std::back_inserter(found));
+  const Vec3 startV = backwards ? Sub(origin, Scale(unit, reach)) : origin;
+  const Vec3 endV = Add(origin, Scale(unit, reach));
+  const Segment3 segment(ToPoint(startV), ToPoint(endV));
+  // The hierarchy of the nearest queries picks the triangles whose boxes the segment may
+  // meet; CGAL's exact intersection decides for each, as its own tree would.
+  thread_local std::vector<int> near;
+  nearest.TrianglesNearSegment(startV, Sub(endV, startV), near);
+  const auto intersect = Kernel().intersect_3_object();
 
   double bestForward = std::numeric_limits<double>::infinity();
   double bestBackward = -std::numeric_limits<double>::infinity();
@@ -936,12 +1003,17 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
       fill(hits.second);
     }
   };
-  for (const Intersection& item : found) {
-    const int triangle = item.second;
-    if (const Point3* x = boost::get<Point3>(&item.first)) {
+  for (const int triangle : near) {
+    const auto& tri = corners[static_cast<std::size_t>(triangle)];
+    const Triangle3 datum(ToPoint(vertices[static_cast<std::size_t>(tri[0])]),
+                          ToPoint(vertices[static_cast<std::size_t>(tri[1])]),
+                          ToPoint(vertices[static_cast<std::size_t>(tri[2])]));
+    const auto met = intersect(datum, segment);
+    if (!met) continue;
+    if (const Point3* x = boost::get<Point3>(&*met)) {
       const Vec3 xv = ToVec(*x);
       consider(Dot(Sub(xv, origin), unit), xv, triangle);
-    } else if (const Segment3* s = boost::get<Segment3>(&item.first)) {
+    } else if (const Segment3* s = boost::get<Segment3>(&*met)) {
       // The line runs in the triangle's plane: the hits are the ends of the piece it crosses,
       // or the origin itself when that piece holds it.
       const Vec3 a = ToVec(s->source()), b = ToVec(s->target());
