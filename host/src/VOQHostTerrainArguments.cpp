@@ -24,7 +24,8 @@ double ParseNumber(const std::string& option, const std::string& text) {
 const char* VOQHostTerrainArguments::Usage() {
   return "usage: voq-host terrain FILE --crs ID [--tolerance MM] [--detail N] [--zones FILE]\n"
          "                [--sampling PERCENT] --out DIR [--module LIBRARY]\n"
-         "  FILE         GeoTIFF (.tif), SRTM tile (.hgt) or x y z text (any other name), in the CRS ID\n"
+         "  FILE         GeoTIFF (.tif) or x y z text (any other name) in the CRS ID, or an SRTM tile\n"
+         "               (.hgt, WGS 84, converted into the CRS ID)\n"
          "  --crs ID     the CRS of FILE and of the model, e.g. EPSG:32632\n"
          "  --tolerance  the largest vertical deviation of the surface, mm (default 100)\n"
          "  --detail     10 to 5000 (default 5000): caps the vertices; below 5000 the tolerance may be left\n"
@@ -35,7 +36,8 @@ const char* VOQHostTerrainArguments::Usage() {
          "               then one \"x y\" vertex per line in CRS units (the polygon closes by itself;\n"
          "               '#' starts a comment). Outside every zone the surface keeps --tolerance.\n"
          "  --out DIR    receives terrain.ply, terrain.png and report.txt (an earlier set is replaced\n"
-         "               as a whole, or kept when the run fails)\n";
+         "               as a whole, or kept when the run fails)\n"
+         "  --module     the module library (default: $VOQ_MODULE, else the one built beside voq-host)\n";
 }
 
 VOQHostTerrainArguments VOQHostTerrainArguments::Parse(const std::vector<std::string>& words) {
