@@ -459,12 +459,14 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     const bool wantFeet = (alongNormal && s.onlyOrtho) || s.type == 2;
     std::vector<double> measure(n), foot(wantFeet ? 3 * n : 0);
     std::vector<int> triangle(alongNormal && s.onlyOrtho ? n : 0);
+    std::vector<VOQMeshDistanceQuery::Feature> feature(alongNormal && s.onlyOrtho ? n : 0);
     VOQMeshDistanceQuery::Options options;
     options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
     VOQMeshDistanceQuery::BatchOutput out;
     out.signedDistance = measure;
     out.point = foot;
     out.triangle = triangle;
+    out.feature = feature;
     if (alongNormal) {
       query.NearestBatch(points, options, out);
     } else {
@@ -474,18 +476,39 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       // The line's parameter runs from the point to its hit; the distance runs from the hit.
       for (double& d : measure) d = -d;
     }
-    std::unique_ptr<OrthogonalityTest> ortho;
-    if (alongNormal && s.onlyOrtho) ortho = std::make_unique<OrthogonalityTest>(soup);
+    // A point whose nearest point lies inside a triangle projects orthogonally onto it by
+    // construction; the test, and the adjacency it needs, are for the feet on edges and
+    // vertices only. Those points are tested grouped by triangle, so that the test reads the
+    // mesh in order rather than at random (the points come in source order).
+    std::vector<unsigned char> rejected;
+    if (alongNormal && s.onlyOrtho) {
+      std::vector<std::size_t> start(soup.triangles.size() + 1, 0);
+      std::size_t pending = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        if (!std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face) {
+          ++start[static_cast<std::size_t>(triangle[i]) + 1];
+          ++pending;
+        }
+      if (pending > 0) {
+        for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
+        std::vector<std::size_t> byTriangle(pending);
+        for (std::size_t i = 0; i < n; ++i)
+          if (!std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face)
+            byTriangle[start[static_cast<std::size_t>(triangle[i])]++] = i;
+        const OrthogonalityTest ortho(soup);
+        rejected.assign(n, 0);
+        for (const std::size_t i : byTriangle) {
+          const Vec p{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+          const Vec q{foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]};
+          if (!ortho.IsOrthogonal(p, q, triangle[i], s.accuracy)) rejected[i] = 1;
+        }
+      }
+    }
 
     // The measured points are moved to the front, in order: points, signed measures, feet.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      if (std::isnan(measure[i])) continue;
-      if (ortho) {
-        const Vec p{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-        const Vec q{foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]};
-        if (!ortho->IsOrthogonal(p, q, triangle[i], s.accuracy)) continue;
-      }
+      if (std::isnan(measure[i]) || (!rejected.empty() && rejected[i])) continue;
       if (kept != i) {
         std::copy_n(&points[3 * i], 3, &points[3 * kept]);
         measure[kept] = measure[i];

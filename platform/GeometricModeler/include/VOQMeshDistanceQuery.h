@@ -112,6 +112,7 @@ class VOQMeshDistanceQuery {
     std::span<double> signedDistance;  // one per point
     std::span<double> point;           // three per point: x, y, z
     std::span<int> triangle;           // one per point
+    std::span<Feature> feature;        // one per point: where the nearest point lies
   };
 
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -268,9 +268,16 @@ class NearestBvh {
     std::uint32_t begin, end;
   };
 
-  std::uint32_t BuildNode(std::uint32_t begin, std::uint32_t end);
-  std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end);
-  void SetBox(Box4& box, int slot, std::uint32_t begin, std::uint32_t end) const;
+  // A box in float relative to origin_, as the nodes keep them.
+  struct FloatBox {
+    float lo[3];
+    float hi[3];
+  };
+  // Both answer the reference of the subtree and set `box` to the box of its triangles.
+  // Outward rounding is monotone, so the union of the children's float boxes is the float
+  // box of the union, and boxes are gathered bottom-up.
+  std::uint32_t BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box);
+  std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box);
   std::uint32_t SplitPoint(Range range);
   // Measures q against the triangle at position k of triangles_.
   void Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const;
@@ -292,7 +299,13 @@ class NearestBvh {
   std::vector<std::uint32_t> position_;  // of each soup triangle in triangles_
 
   // Build scratch.
-  std::vector<std::uint32_t> order_;
+  // The triangles in the order of the hierarchy, with the centres of their boxes (doubled)
+  // next to them so that the splits read contiguous memory.
+  struct Placed {
+    double centre[3];
+    std::uint32_t id;
+  };
+  std::vector<Placed> order_;
   std::vector<std::array<Vec3, 2>> bounds_;
 };
 
@@ -317,18 +330,22 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
     extent_ = std::max({extent_, std::abs(lo[i] - origin_[i]), std::abs(hi[i] - origin_[i])});
   }
   order_.resize(n);
-  for (std::size_t t = 0; t < n; ++t) order_[t] = static_cast<std::uint32_t>(t);
+  for (std::size_t t = 0; t < n; ++t) {
+    order_[t].id = static_cast<std::uint32_t>(t);
+    for (int i = 0; i < 3; ++i) order_[t].centre[i] = bounds_[t][0][i] + bounds_[t][1][i];
+  }
   nodes_.clear();
   leaves_.clear();
   nodes_.reserve(n / 8 + 1);
   leaves_.reserve(n / 2 + 1);
-  root_ = BuildNode(0, static_cast<std::uint32_t>(n));
+  FloatBox all;
+  root_ = BuildNode(0, static_cast<std::uint32_t>(n), all);
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
   otherCorners_.resize(n);
   position_.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t t = order_[k];
+    const std::uint32_t t = order_[k].id;
     position_[t] = static_cast<std::uint32_t>(k);
     LeafTriangle& leaf = triangles_[k];
     leaf.a = vertices[static_cast<std::size_t>(triangles[t][0])];
@@ -381,51 +398,50 @@ void NearestBvh::FillLeaf(Leaf4& leaf) const {
   }
 }
 
-void NearestBvh::SetBox(Box4& box, int slot, std::uint32_t begin, std::uint32_t end) const {
-  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
-  for (std::uint32_t k = begin; k < end; ++k)
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], bounds_[order_[k]][0][i]);
-      hi[i] = std::max(hi[i], bounds_[order_[k]][1][i]);
-    }
-  for (int i = 0; i < 3; ++i) OutwardFloat(lo[i] - origin_[i], hi[i] - origin_[i], box.lo[i][slot], box.hi[i][slot]);
-}
-
 // Median split on the longest side of the box of the triangles' box centres; the two halves
 // are [begin, answer) and [answer, end).
 std::uint32_t NearestBvh::SplitPoint(Range range) {
   Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
-  auto centre = [this](std::uint32_t t, int i) { return bounds_[t][0][i] + bounds_[t][1][i]; };
   for (std::uint32_t k = range.begin; k < range.end; ++k)
     for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], centre(order_[k], i));
-      hi[i] = std::max(hi[i], centre(order_[k], i));
+      lo[i] = std::min(lo[i], order_[k].centre[i]);
+      hi[i] = std::max(hi[i], order_[k].centre[i]);
     }
   int axis = 0;
   for (int i = 1; i < 3; ++i)
     if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
   const std::uint32_t mid = range.begin + (range.end - range.begin) / 2;
   std::nth_element(order_.begin() + range.begin, order_.begin() + mid, order_.begin() + range.end,
-                   [&](std::uint32_t x, std::uint32_t y) {
-                     const double cx = centre(x, axis), cy = centre(y, axis);
-                     return cx != cy ? cx < cy : x < y;
+                   [axis](const Placed& x, const Placed& y) {
+                     const double cx = x.centre[axis], cy = y.centre[axis];
+                     return cx != cy ? cx < cy : x.id < y.id;
                    });
   return mid;
 }
 
-std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end) {
+std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
   // The triangles' data is filled in once they have their places (FillLeaf).
   Leaf4 leaf{};
   leaf.first = begin;
   leaf.count = end - begin;
+  for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
+  for (std::uint32_t k = begin; k < end; ++k) {
+    const auto& bounds = bounds_[order_[k].id];
+    for (int i = 0; i < 3; ++i) {
+      float lo, hi;
+      OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], lo, hi);
+      box.lo[i] = std::min(box.lo[i], lo);
+      box.hi[i] = std::max(box.hi[i], hi);
+    }
+  }
   leaves_.push_back(leaf);
   return static_cast<std::uint32_t>(leaves_.size() - 1) | kLeafBit;
 }
 
 // Two levels of median splits give up to four children; a part small enough for a leaf is
 // not split further. O(n log n) over the whole build.
-std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end) {
-  if (end - begin <= kLeafSize) return BuildLeaf(begin, end);
+std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
+  if (end - begin <= kLeafSize) return BuildLeaf(begin, end, box);
   Range parts[4];
   int count = 0;
   const std::uint32_t mid = SplitPoint({begin, end});
@@ -442,10 +458,17 @@ std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end) {
   nodes_.emplace_back();
   Node4 node{};
   node.count = static_cast<std::uint32_t>(count);
+  for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
   for (int slot = 0; slot < 4; ++slot) {
     if (slot < count) {
-      SetBox(node.box, slot, parts[slot].begin, parts[slot].end);
-      node.child[slot] = BuildNode(parts[slot].begin, parts[slot].end);
+      FloatBox child;
+      node.child[slot] = BuildNode(parts[slot].begin, parts[slot].end, child);
+      for (int i = 0; i < 3; ++i) {
+        node.box.lo[i][slot] = child.lo[i];
+        node.box.hi[i][slot] = child.hi[i];
+        box.lo[i] = std::min(box.lo[i], child.lo[i]);
+        box.hi[i] = std::max(box.hi[i], child.hi[i]);
+      }
     } else {
       for (int i = 0; i < 3; ++i) node.box.lo[i][slot] = FLT_MAX, node.box.hi[i][slot] = -FLT_MAX;
       node.child[slot] = kNone;
@@ -1117,6 +1140,7 @@ void CheckBatchSizes(std::size_t points, const VOQMeshDistanceQuery::BatchOutput
   check(out.signedDistance.size(), points, "signed distance");
   check(out.point.size(), 3 * points, "point");
   check(out.triangle.size(), points, "triangle");
+  check(out.feature.size(), points, "feature");
 }
 
 void Store(const VOQMeshDistanceQuery::Hit& h, std::size_t i, const VOQMeshDistanceQuery::BatchOutput& out) {
@@ -1124,6 +1148,7 @@ void Store(const VOQMeshDistanceQuery::Hit& h, std::size_t i, const VOQMeshDista
   if (!out.signedDistance.empty()) out.signedDistance[i] = h.signedDistance;
   if (!out.point.empty()) std::copy(h.point.begin(), h.point.end(), out.point.begin() + static_cast<std::ptrdiff_t>(3 * i));
   if (!out.triangle.empty()) out.triangle[i] = h.triangle;
+  if (!out.feature.empty()) out.feature[i] = h.feature;
 }
 
 std::size_t PointCount(std::span<const double> points) {

@@ -245,7 +245,8 @@ TEST(VOQMeshDistanceQueryTest, NearestMatchesExhaustiveSearch) {
     const std::size_t count = packed.size() / 3;
     std::vector<double> distance(count), signedDistance(count), point(3 * count);
     std::vector<int> triangle(count);
-    const std::size_t measured = query.NearestBatch(packed, {}, {distance, signedDistance, point, triangle});
+    std::vector<Feature> feature(count);
+    const std::size_t measured = query.NearestBatch(packed, {}, {distance, signedDistance, point, triangle, feature});
     EXPECT_EQ(count, measured);
     for (std::size_t k = 0; k < count; ++k) {
       const VOQMeshDistanceQuery::Hit hit = query.Nearest({packed[3 * k], packed[3 * k + 1], packed[3 * k + 2]});
@@ -253,6 +254,7 @@ TEST(VOQMeshDistanceQueryTest, NearestMatchesExhaustiveSearch) {
       ASSERT_EQ(hit.signedDistance, signedDistance[k]);
       ASSERT_EQ(hit.triangle, triangle[k]);
       ASSERT_EQ(hit.point[2], point[3 * k + 2]);
+      ASSERT_EQ(hit.feature, feature[k]);
     }
   }
 }
@@ -264,7 +266,8 @@ TEST(VOQMeshDistanceQueryTest, BatchFillsSentinelsAndChecksSizes) {
   o.threshold = 2;
   std::vector<double> distance(3, -7.0);
   std::vector<int> triangle(3, 7);
-  const std::size_t measured = query.NearestBatch(points, o, {distance, {}, {}, triangle});
+  std::vector<Feature> feature(3, Feature::Face);
+  const std::size_t measured = query.NearestBatch(points, o, {distance, {}, {}, triangle, feature});
   EXPECT_EQ(1u, measured);
   EXPECT_NEAR(1, distance[0], kTol);
   EXPECT_EQ(0, triangle[0]);
@@ -272,9 +275,12 @@ TEST(VOQMeshDistanceQueryTest, BatchFillsSentinelsAndChecksSizes) {
   EXPECT_EQ(-1, triangle[1]);
   EXPECT_TRUE(std::isnan(distance[2]));  // beyond the threshold
   EXPECT_EQ(-1, triangle[2]);
+  EXPECT_EQ((std::vector<Feature>{Feature::Face, Feature::None, Feature::None}), feature);
 
   std::vector<double> shortArray(2);
-  EXPECT_THROW(query.NearestBatch(points, o, {shortArray, {}, {}, {}}), std::invalid_argument);
+  EXPECT_THROW(query.NearestBatch(points, o, {shortArray, {}, {}, {}, {}}), std::invalid_argument);
+  std::vector<Feature> shortFeatures(2);
+  EXPECT_THROW(query.NearestBatch(points, o, {{}, {}, {}, {}, shortFeatures}), std::invalid_argument);
   const std::vector<double> ragged{1, 2, 3, 4};
   EXPECT_THROW(query.NearestBatch(ragged, o, {}), std::invalid_argument);
 }
@@ -314,6 +320,59 @@ TEST(VOQMeshDistanceQueryTest, AlongLineTakesTheNearerHitEitherWay) {
     EXPECT_NEAR(std::abs(c.signedDistance), hit.distance, kTol);
     ExpectPoint(c.point, hit.point);
     EXPECT_GE(hit.triangle, 0);
+  }
+}
+
+// Vertical lines through every vertex and every edge's midpoint of a noisy grid, near the
+// origin and far from it: where the line only grazes the triangles that hold the point (their
+// boxes share a face or an edge with the line) it still meets the mesh, at the height there.
+TEST(VOQMeshDistanceQueryTest, LinesThroughVerticesAndEdgesAreNeverMissed) {
+  for (double offset : {0.0, 5.0e9}) {
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> noise(-400, 400);
+    VOQTriangleSoup soup;
+    const int n = 12;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) soup.vertices.push_back({offset + i * 1000.0, offset + j * 1000.0, noise(rng)});
+    for (int j = 0; j + 1 < n; ++j)
+      for (int i = 0; i + 1 < n; ++i) {
+        const int a = j * n + i;
+        soup.triangles.push_back({a, a + 1, a + n + 1});
+        soup.triangles.push_back({a, a + n + 1, a + n});
+      }
+    const VOQMeshDistanceQuery query(soup);
+    auto z = [&](int i, int j) { return soup.vertices[static_cast<std::size_t>(j * n + i)][2]; };
+    std::vector<double> origins, heights;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        // The vertex, and the midpoints of the edges along x, along y and of the diagonal.
+        const struct {
+          bool inside;
+          double x, y, height;
+        } spots[] = {{true, i * 1.0, j * 1.0, z(i, j)},
+                     {i + 1 < n, i + 0.5, j * 1.0, i + 1 < n ? (z(i, j) + z(i + 1, j)) / 2 : 0},
+                     {j + 1 < n, i * 1.0, j + 0.5, j + 1 < n ? (z(i, j) + z(i, j + 1)) / 2 : 0},
+                     {i + 1 < n && j + 1 < n, i + 0.5, j + 0.5, i + 1 < n && j + 1 < n ? (z(i, j) + z(i + 1, j + 1)) / 2 : 0}};
+        for (const auto& spot : spots) {
+          if (!spot.inside) continue;
+          origins.insert(origins.end(), {offset + spot.x * 1000.0, offset + spot.y * 1000.0, 5000.0});
+          heights.push_back(spot.height);
+        }
+      }
+    const std::size_t count = heights.size();
+    std::vector<double> signedDistance(count), point(3 * count);
+    std::vector<int> triangle(count);
+    EXPECT_EQ(count, query.AlongLineBatch(origins, std::vector<double>{0, 0, 1}, {}, {{}, signedDistance, point, triangle, {}}));
+    for (std::size_t k = 0; k < count; ++k) {
+      const VOQMeshDistanceQuery::Hit hit =
+          query.AlongLine({origins[3 * k], origins[3 * k + 1], origins[3 * k + 2]}, {0, 0, 1});
+      ASSERT_TRUE(hit.measured) << "line " << k;
+      // The hit is rounded like the coordinates: to about 1e-6 at 5e9.
+      EXPECT_NEAR(heights[k], hit.point[2], 1e-6 + 1e-15 * offset) << "line " << k;
+      EXPECT_EQ(hit.triangle, triangle[k]) << "line " << k;
+      EXPECT_EQ(hit.signedDistance, signedDistance[k]) << "line " << k;
+    }
   }
 }
 
@@ -357,13 +416,13 @@ TEST(VOQMeshDistanceQueryTest, AlongLineBatchTakesOneOrManyDirections) {
   const std::vector<double> points{0, 0, 2, 4, 0, -1};
   std::vector<double> signedDistance(2);
   std::vector<double> point(6);
-  EXPECT_EQ(2u, query.AlongLineBatch(points, std::vector<double>{0, 0, 1}, {}, {{}, signedDistance, point, {}}));
+  EXPECT_EQ(2u, query.AlongLineBatch(points, std::vector<double>{0, 0, 1}, {}, {{}, signedDistance, point, {}, {}}));
   EXPECT_NEAR(-2, signedDistance[0], kTol);
   EXPECT_NEAR(3, signedDistance[1], kTol);
   EXPECT_NEAR(2, point[5], kTol);
 
   // One direction per point: the second is reversed, which flips its sign.
-  EXPECT_EQ(2u, query.AlongLineBatch(points, std::vector<double>{0, 0, 1, 0, 0, -1}, {}, {{}, signedDistance, {}, {}}));
+  EXPECT_EQ(2u, query.AlongLineBatch(points, std::vector<double>{0, 0, 1, 0, 0, -1}, {}, {{}, signedDistance, {}, {}, {}}));
   EXPECT_NEAR(-3, signedDistance[1], kTol);
 
   EXPECT_THROW(query.AlongLineBatch(points, std::vector<double>{0, 0, 1, 0}, {}, {}), std::invalid_argument);
