@@ -29,6 +29,9 @@ class VOQBody : public VOQGeometry {
 
   bool IsPolyhedral() const { return polyhedral_; }
 
+  // Room for this many vertices and triangles in all, so that a large body is filled
+  // without moving its arrays (a hint: nothing else changes).
+  void Reserve(int vertices, int triangles);
   int AddVertex(const VOQMathPoint& p);
   int GetNbVertices() const { return static_cast<int>(vertices_.size()); }
   HRESULT GetVertex(int v, VOQMathPoint& p) const;

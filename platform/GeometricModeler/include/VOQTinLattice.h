@@ -40,7 +40,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -87,12 +89,17 @@ public:
     // Detects the lattice of the samples and keeps them on it; x0..y1 is their bounding
     // box and every value is finite (checked by the caller). tolerance has one value per
     // sample or one for all; imposed is empty or has one flag per sample. Answers false
-    // when they do not lie on a lattice (see above). advise, when given, is called on the
-    // memory of the heights before it is first written (a hint such as huge pages: the
-    // scans read it a row at a time, a page apart).
+    // when they do not lie on a lattice (see above). parallel, when given, runs f(c) for
+    // every chunk c of a loop, in any order and on any threads (chunks of fixed size: the
+    // result does not depend on it). advise, when given, is called on the memory of the
+    // heights before it is first written (a hint such as huge pages: the scans read it a
+    // row at a time, a page apart).
+    // Cost: O(n + N) for n samples and N nodes, about 4 bytes per sample more while it runs.
+    using Parallel = std::function<void(std::size_t chunks, const std::function<void(std::size_t)>& f)>;
     bool Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
                std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0, double x1,
-               double y0, double y1, void (*advise)(const void*, std::size_t) = nullptr);
+               double y0, double y1, const Parallel& parallel = {},
+               void (*advise)(const void*, std::size_t) = nullptr);
 
     std::int64_t Width() const { return _width; }
     std::int64_t Height() const { return _height; }
@@ -123,7 +130,7 @@ public:
 private:
     std::int64_t _width = 0, _height = 0;
     double _aspect = 1.0;
-    std::vector<double> _h;             // height per node, row-major; NaN: hole or vertex
+    std::unique_ptr<double[]> _h;       // height per node, row-major; NaN: hole or vertex
     std::vector<double> _invTol;        // 1 / tolerance per node; empty when one applies to all
     double _invTol0 = 1.0;
     std::vector<std::int32_t> _sample;  // input number per node, -1 for a hole

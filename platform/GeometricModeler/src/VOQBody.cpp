@@ -33,6 +33,11 @@ VOQBody::~VOQBody() {
   }
 }
 
+void VOQBody::Reserve(int vertices, int triangles) {
+  if (vertices > 0) vertices_.reserve(static_cast<std::size_t>(vertices));
+  if (triangles > 0) triangles_.reserve(static_cast<std::size_t>(triangles));
+}
+
 int VOQBody::AddVertex(const VOQMathPoint& p) {
   vertices_.push_back(p);
   InvalidateAttributeCaches();
@@ -82,18 +87,40 @@ VOQShell* VOQBody::AddShell(const std::vector<int>& triangles) {
     const auto hi = static_cast<std::uint64_t>(std::max(a, b));
     return (lo << 33) | (hi << 1) | (a > b ? 1U : 0U);
   };
-  std::vector<std::uint64_t> edges;
-  edges.reserve(3 * triangles.size());
+  // A closed shell's directed edges are, as a multiset, their own reverses, so the sums of a
+  // hash over the edges and over their reverses agree; when they differ (an open surface,
+  // such as a terrain, at once) the shell is open without sorting. Equal sums prove nothing:
+  // the sort decides.
+  const auto mix = [](std::uint64_t a, std::uint64_t b) {
+    std::uint64_t z = a * 0x9E3779B97F4A7C15ULL + b;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  };
+  std::uint64_t forward = 0, backward = 0;
   for (int t : triangles) {
     const auto& v = triangles_[static_cast<std::size_t>(t - 1)];
-    edges.push_back(key(v[0], v[1]));
-    edges.push_back(key(v[1], v[2]));
-    edges.push_back(key(v[2], v[0]));
+    for (int k = 0; k < 3; ++k) {
+      const auto a = static_cast<std::uint64_t>(v[static_cast<std::size_t>(k)]);
+      const auto b = static_cast<std::uint64_t>(v[static_cast<std::size_t>((k + 1) % 3)]);
+      forward += mix(a, b);
+      backward += mix(b, a);
+    }
   }
-  std::sort(edges.begin(), edges.end());
-  bool closed = edges.size() % 2 == 0;
-  for (std::size_t i = 0; closed && i < edges.size(); i += 2)
-    closed = (edges[i] & 1U) == 0 && edges[i + 1] == edges[i] + 1;
+  bool closed = forward == backward && (3 * triangles.size()) % 2 == 0;
+  if (closed) {
+    std::vector<std::uint64_t> edges;
+    edges.reserve(3 * triangles.size());
+    for (int t : triangles) {
+      const auto& v = triangles_[static_cast<std::size_t>(t - 1)];
+      edges.push_back(key(v[0], v[1]));
+      edges.push_back(key(v[1], v[2]));
+      edges.push_back(key(v[2], v[0]));
+    }
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; closed && i < edges.size(); i += 2)
+      closed = (edges[i] & 1U) == 0 && edges[i + 1] == edges[i] + 1;
+  }
   auto* shell = new VOQShell(this, triangles, closed);
   if (!shell) return nullptr;
   domains_.push_back(shell);

@@ -174,10 +174,9 @@ struct VOQGreedyTinBuilder::Work
     const Options& options;
     Samples input;
 
-    // Lattice path: the nodes, and the node indices of every vertex.
+    // Lattice path: the nodes.
     bool lattice = false;
     VOQTinLattice grid;
-    std::vector<std::int32_t> vi, vj;
     std::vector<VOQTinLattice::Worst> bands;
     std::vector<VOQTinLattice::Prepared> prepared;
 
@@ -190,8 +189,14 @@ struct VOQGreedyTinBuilder::Work
     std::vector<std::uint8_t> state;   // kDuplicate | kVertex | kImposed
     std::size_t distinct = 0;
 
-    // Vertices: plane position, height, input sample.
-    std::vector<double> vx, vy, vh;
+    // Vertices: working position, height and (lattice path) node indices, together since
+    // they are read together at random; and the sample of each.
+    struct VertexData
+    {
+        double x, y, h;
+        std::int32_t i, j;
+    };
+    std::vector<VertexData> vtx;
     std::vector<std::int32_t> vsample;
 
     // Triangles.
@@ -447,13 +452,19 @@ struct VOQGreedyTinBuilder::Work
             box.y1 = std::max(box.y1, k.y1);
         }
         input = in;
-        if (grid.Build(in.x, in.y, in.h, in.tolerance, in.imposed, box.x0, box.x1, box.y0, box.y1, AdviseHuge))
+        const VOQTinLattice::Parallel parallel = [this](std::size_t count, const std::function<void(std::size_t)>& f) {
+            ForChunks(count, f);
+        };
+        if (grid.Build(in.x, in.y, in.h, in.tolerance, in.imposed, box.x0, box.x1, box.y0, box.y1, parallel,
+                       AdviseHuge))
         {
             lattice = true;
             const std::size_t nodes = grid.Nodes();
             state.resize(nodes);
-            for (std::size_t q = 0; q < nodes; ++q)
-                state[q] = grid.Sample(q) < 0 ? kDuplicate : (grid.IsImposed(q) ? kImposed : 0);
+            RunChunks((nodes + kChunk - 1) / kChunk, [&](std::size_t c) {
+                for (std::size_t q = c * kChunk, hi = std::min(nodes, q + kChunk); q < hi; ++q)
+                    state[q] = grid.Sample(q) < 0 ? kDuplicate : (grid.IsImposed(q) ? kImposed : 0);
+            });
             return;
         }
 
@@ -754,9 +765,7 @@ struct VOQGreedyTinBuilder::Work
     void ReserveTriangulation(std::size_t v)
     {
         v = std::min(v, SampleCount()) + 16;
-        ReserveHuge(vx, v);
-        ReserveHuge(vy, v);
-        ReserveHuge(vh, v);
+        ReserveHuge(vtx, v);
         ReserveHuge(vsample, v);
         ReserveHuge(vert, 6 * v);
         ReserveHuge(twin, 6 * v);
@@ -770,18 +779,12 @@ struct VOQGreedyTinBuilder::Work
         if (lattice)
         {
             const std::int32_t width = static_cast<std::int32_t>(grid.Width());
-            vi.push_back(s % width);
-            vj.push_back(s / width);
-            vx.push_back(SampleU(s));
-            vy.push_back(SampleV(s));
-            vh.push_back(grid.MarkVertex(static_cast<std::size_t>(s)));
+            vtx.push_back({SampleU(s), SampleV(s), grid.MarkVertex(static_cast<std::size_t>(s)), s % width, s / width});
             vsample.push_back(s);
             state[s] |= kVertex;
             return static_cast<std::int32_t>(vsample.size() - 1);
         }
-        vx.push_back(rec[s].x);
-        vy.push_back(rec[s].y);
-        vh.push_back(rec[s].h);
+        vtx.push_back({rec[s].x, rec[s].y, rec[s].h, 0, 0});
         vsample.push_back(s);
         state[s] |= kVertex;
         return static_cast<std::int32_t>(vsample.size() - 1);
@@ -854,7 +857,7 @@ struct VOQGreedyTinBuilder::Work
         if (b == kNone)
             return false;
         const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
-        return InCircle(vx[x], vy[x], vx[y], vy[y], vx[p], vy[p], vx[q], vy[q]);
+        return InCircle(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
     }
 
     // Restores the Delaunay property after an insertion: the edges on the stack are
@@ -914,7 +917,7 @@ struct VOQGreedyTinBuilder::Work
             {
                 const std::int32_t e = 3 * t + k;
                 const std::int32_t a = vert[e], b = vert[Next(e)];
-                if (Orient(vx[a], vy[a], vx[b], vy[b], qx, qy) < 0)
+                if (Orient(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, qx, qy) < 0)
                 {
                     if (twin[e] == kNone)
                         throw std::logic_error("VOQGreedyTinBuilder: sample outside the hull");
@@ -944,7 +947,7 @@ struct VOQGreedyTinBuilder::Work
         {
             const std::int32_t e = 3 * t + k;
             const std::int32_t a = vert[e], b = vert[Next(e)];
-            o[k] = Orient(vx[a], vy[a], vx[b], vy[b], SampleU(s), SampleV(s));
+            o[k] = Orient(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, SampleU(s), SampleV(s));
         }
     }
 
@@ -1086,11 +1089,11 @@ struct VOQGreedyTinBuilder::Work
     void Plane(std::int32_t t, double& ox, double& oy, double& oh, double& ax, double& ay) const
     {
         const std::int32_t u = vert[3 * t], w = vert[3 * t + 1], p = vert[3 * t + 2];
-        ox = vx[p];
-        oy = vy[p];
-        oh = vh[p];
-        const double d1x = vx[u] - ox, d1y = vy[u] - oy, d1h = vh[u] - oh;
-        const double d2x = vx[w] - ox, d2y = vy[w] - oy, d2h = vh[w] - oh;
+        ox = vtx[p].x;
+        oy = vtx[p].y;
+        oh = vtx[p].h;
+        const double d1x = vtx[u].x - ox, d1y = vtx[u].y - oy, d1h = vtx[u].h - oh;
+        const double d2x = vtx[w].x - ox, d2y = vtx[w].y - oy, d2h = vtx[w].h - oh;
         const double det = d1x * d2y - d1y * d2x;
         ax = (d1h * d2y - d2h * d1y) / det;
         ay = (d1x * d2h - d2x * d1h) / det;
@@ -1156,9 +1159,9 @@ struct VOQGreedyTinBuilder::Work
         for (int k = 0; k < 3; ++k)
         {
             const std::int32_t v = vert[3 * t + k];
-            g.i[k] = vi[v];
-            g.j[k] = vj[v];
-            g.h[k] = vh[v];
+            g.i[k] = vtx[v].i;
+            g.j[k] = vtx[v].j;
+            g.h[k] = vtx[v].h;
         }
         return VOQTinLattice::Prepare(g);
     }
@@ -1257,13 +1260,9 @@ struct VOQGreedyTinBuilder::Work
         const bool cyclic = Star();
         if (lattice)
         {
-            // All the triangles' rows are fetched first, so that their misses overlap.
             prepared.resize(fan.size());
             for (std::size_t k = 0; k < fan.size(); ++k)
-            {
                 prepared[k] = LatticeTriangle(fan[k]);
-                grid.Prefetch(prepared[k]);
-            }
             std::size_t scanned = 0;
             for (std::size_t k = 0; k < fan.size(); ++k)
                 scanned += ScanLattice(fan[k], prepared[k]);
@@ -1309,7 +1308,7 @@ struct VOQGreedyTinBuilder::Work
     std::size_t Reassign(std::int32_t p, bool cyclic)
     {
         const std::size_t k = fan.size();
-        const double px = vx[p], py = vy[p], ph = vh[p];
+        const double px = vtx[p].x, py = vtx[p].y, ph = vtx[p].h;
         rayX.resize(k + 1);
         rayY.resize(k + 1);
         slopeX.resize(k);
@@ -1317,18 +1316,18 @@ struct VOQGreedyTinBuilder::Work
         for (std::size_t i = 0; i < k; ++i)
         {
             const std::int32_t u = vert[3 * fan[i]];
-            rayX[i] = vx[u] - px;
-            rayY[i] = vy[u] - py;
+            rayX[i] = vtx[u].x - px;
+            rayY[i] = vtx[u].y - py;
         }
         {
             const std::int32_t w = vert[3 * fan[k - 1] + 1];
-            rayX[k] = vx[w] - px;
-            rayY[k] = vy[w] - py;
+            rayX[k] = vtx[w].x - px;
+            rayY[k] = vtx[w].y - py;
         }
         for (std::size_t i = 0; i < k; ++i)
         {
             const std::int32_t u = vert[3 * fan[i]], w = vert[3 * fan[i] + 1];
-            const double d1h = vh[u] - ph, d2h = vh[w] - ph;
+            const double d1h = vtx[u].h - ph, d2h = vtx[w].h - ph;
             const double d1x = rayX[i], d1y = rayY[i], d2x = rayX[i + 1], d2y = rayY[i + 1];
             const double det = d1x * d2y - d1y * d2x;
             slopeX[i] = (d1h * d2y - d2h * d1y) / det;
@@ -1568,7 +1567,7 @@ struct VOQGreedyTinBuilder::Work
                 for (int k = 0; k < 3 && inside; ++k)
                 {
                     const std::int32_t a = vert[3 * t + k], b = vert[Next(3 * t + k)];
-                    inside = (vx[b] - vx[a]) * (rec[q].y - vy[a]) - (vy[b] - vy[a]) * (rec[q].x - vx[a]) > 0.0;
+                    inside = (vtx[b].x - vtx[a].x) * (rec[q].y - vtx[a].y) - (vtx[b].y - vtx[a].y) * (rec[q].x - vtx[a].x) > 0.0;
                 }
                 if (!inside)
                     t = Locate(rec[q].x, rec[q].y, t);
@@ -1626,6 +1625,10 @@ struct VOQGreedyTinBuilder::Work
             // evaluated again.
             const std::int32_t top = queue.front().tri;
             std::int32_t t = top;
+            // The nodes of t are mostly those of the triangles about to be scanned: their
+            // rows are fetched while the triangulation is updated.
+            if (lattice)
+                grid.Prefetch(LatticeTriangle(t));
             const std::int32_t s = tri[t].worst;
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.
@@ -1745,7 +1748,7 @@ struct VOQGreedyTinBuilder::Work
                 r.vertices[v] = {input.x[o] + 0.0, input.y[o] + 0.0, input.h[o], o};
             }
             else
-                r.vertices[v] = {vx[v], vy[v], vh[v], static_cast<std::size_t>(orig[vsample[v]])};
+                r.vertices[v] = {vtx[v].x, vtx[v].y, vtx[v].h, static_cast<std::size_t>(orig[vsample[v]])};
         }
         r.triangles.resize(tri.size());
         for (std::size_t t = 0; t < tri.size(); ++t)

@@ -1,6 +1,7 @@
 #include "VOQTinLattice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,9 @@ namespace
 {
 constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 
+// Samples (or nodes) per chunk of the parallel loops of Build.
+constexpr std::size_t kChunk = 16384;
+
 // Row buffer of the relative errors, one per thread.
 std::vector<double>& RowBuffer(std::size_t n)
 {
@@ -22,11 +26,17 @@ std::vector<double>& RowBuffer(std::size_t n)
     return buffer;
 }
 
-// Floor of c / d for d > 0.
+// Floor of c / d for d > 0 and |c| < 2^53: the floating-point quotient is within a unit
+// of it (a division of doubles is several times faster than one of 64-bit integers), the
+// integer tests settle it.
 inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d)
 {
-    const std::int64_t q = c / d;
-    return q * d > c ? q - 1 : q;
+    auto q = static_cast<std::int64_t>(static_cast<double>(c) / static_cast<double>(d));
+    while (q * d > c)
+        --q;
+    while ((q + 1) * d <= c)
+        ++q;
+    return q;
 }
 
 // The bounds of the rows of a triangle, row after row: for each edge that is not
@@ -140,19 +150,44 @@ inline double RowErrors(const double* h, const double* its, double it, std::int6
 
 bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
                           std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0,
-                          double x1, double y0, double y1, void (*advise)(const void*, std::size_t))
+                          double x1, double y0, double y1, const Parallel& parallel,
+                          void (*advise)(const void*, std::size_t))
 {
     const std::size_t n = x.size();
     if (n < 3 || !(x1 > x0) || !(y1 > y0))
         return false;
-    double sx = std::numeric_limits<double>::infinity(), sy = sx;
-    for (std::size_t s = 1; s < n; ++s)
+    const std::size_t chunks = (n + kChunk - 1) / kChunk;
+    const auto forChunks = [&](std::size_t count, const std::function<void(std::size_t)>& f) {
+        if (parallel)
+            parallel(count, f);
+        else
+            for (std::size_t c = 0; c < count; ++c)
+                f(c);
+    };
+
+    // Candidate steps, per chunk (each also compares its first sample with the one before).
+    struct Steps
     {
-        const double ax = std::abs(x[s] - x[s - 1]), ay = std::abs(y[s] - y[s - 1]);
-        if (ax > 0.0 && ax < sx)
-            sx = ax;
-        if (ay > 0.0 && ay < sy)
-            sy = ay;
+        double x = std::numeric_limits<double>::infinity(), y = x;
+    };
+    std::vector<Steps> steps(chunks);
+    forChunks(chunks, [&](std::size_t c) {
+        Steps st;
+        for (std::size_t s = std::max<std::size_t>(1, c * kChunk), hi = std::min(n, (c + 1) * kChunk); s < hi; ++s)
+        {
+            const double ax = std::abs(x[s] - x[s - 1]), ay = std::abs(y[s] - y[s - 1]);
+            if (ax > 0.0 && ax < st.x)
+                st.x = ax;
+            if (ay > 0.0 && ay < st.y)
+                st.y = ay;
+        }
+        steps[c] = st;
+    });
+    double sx = std::numeric_limits<double>::infinity(), sy = sx;
+    for (const Steps& st : steps)
+    {
+        sx = std::min(sx, st.x);
+        sy = std::min(sy, st.y);
     }
     const double stepsX = (x1 - x0) / sx, stepsY = (y1 - y0) / sy;
     if (!(stepsX < static_cast<double>(kMaxSide)) || !(stepsY < static_cast<double>(kMaxSide)))
@@ -167,58 +202,81 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     const double extent = std::max(x1 - x0, y1 - y0);
     const double tau = std::min(1e-9 * extent, 0.1 * dx * dy / extent);
     const double invDx = 1.0 / dx, invDy = 1.0 / dy;
-
     const auto count = static_cast<std::size_t>(nodes);
+    const std::size_t nodeChunks = (count + kChunk - 1) / kChunk;
+
+    // The node of every sample; the first sample of every node (the smallest number, taken
+    // by compare-and-swap so that the chunks may run in any order).
+    std::vector<std::int32_t> at(n);
     _sample.assign(count, -1);
-    _h = std::vector<double>();
-    _h.reserve(count);
-    if (advise)
-        advise(_h.data(), count * sizeof(double));
-    _h.assign(count, std::numeric_limits<double>::quiet_NaN());
-    const bool oneTol = tolerance.size() == 1;
-    if (oneTol)
-    {
-        _invTol.clear();
-        _invTol0 = 1.0 / tolerance[0];
-    }
-    else
-        _invTol.assign(count, 1.0);
-    _imposed.clear();
-    if (!imposed.empty())
-        _imposed.assign(count, 0);
-    bool ok = true;
-    for (std::size_t s = 0; s < n && ok; ++s)
-    {
-        const std::int64_t i = std::llround((x[s] - x0) * invDx), j = std::llround((y[s] - y0) * invDy);
-        if (i < 0 || i >= width || j < 0 || j >= height ||
-            std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
-            std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau)
+    std::vector<std::uint8_t> bad(chunks, 0);
+    forChunks(chunks, [&](std::size_t c) {
+        for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
         {
-            ok = false;
-            break;
+            const std::int64_t i = std::llround((x[s] - x0) * invDx), j = std::llround((y[s] - y0) * invDy);
+            if (i < 0 || i >= width || j < 0 || j >= height ||
+                std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
+                std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau)
+            {
+                bad[c] = 1;
+                return;
+            }
+            const auto node = static_cast<std::int32_t>(j * width + i);
+            at[s] = node;
+            std::atomic_ref<std::int32_t> first(_sample[static_cast<std::size_t>(node)]);
+            std::int32_t seen = first.load(std::memory_order_relaxed);
+            const auto self = static_cast<std::int32_t>(s);
+            while ((seen < 0 || seen > self) && !first.compare_exchange_weak(seen, self, std::memory_order_relaxed))
+            {
+            }
         }
-        const auto node = static_cast<std::size_t>(j * width + i);
-        const std::int32_t first = _sample[node];
-        if (first < 0)
-        {
-            _sample[node] = static_cast<std::int32_t>(s);
-            _h[node] = h[s];
-            if (!oneTol)
-                _invTol[node] = 1.0 / tolerance[s];
-        }
-        else if (x[static_cast<std::size_t>(first)] != x[s] || y[static_cast<std::size_t>(first)] != y[s])
-            ok = false;  // two positions on one node: not a lattice at this step
-        if (!imposed.empty() && imposed[s] != 0)
-            _imposed[node] = 1;
-    }
-    if (!ok)
-    {
+    });
+    const auto refuse = [&] {
         _sample = {};
-        _h = {};
+        _h.reset();
         _invTol = {};
         _imposed = {};
         return false;
-    }
+    };
+    if (std::find(bad.begin(), bad.end(), 1) != bad.end())
+        return refuse();
+    // Two positions on one node: not a lattice at this step. A duplicate's imposed flag goes
+    // to its node.
+    if (!imposed.empty())
+        _imposed.assign(count, 0);
+    forChunks(chunks, [&](std::size_t c) {
+        for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
+        {
+            const auto node = static_cast<std::size_t>(at[s]);
+            const auto first = static_cast<std::size_t>(_sample[node]);
+            if (first != s && (x[first] != x[s] || y[first] != y[s]))
+                bad[c] = 1;
+            if (!imposed.empty() && imposed[s] != 0)
+                std::atomic_ref<std::uint8_t>(_imposed[node]).store(1, std::memory_order_relaxed);
+        }
+    });
+    if (std::find(bad.begin(), bad.end(), 1) != bad.end())
+        return refuse();
+    at = {};
+
+    // Heights and tolerances by node, from each node's first sample.
+    _h = std::make_unique_for_overwrite<double[]>(count);
+    if (advise)
+        advise(_h.get(), count * sizeof(double));
+    const bool oneTol = tolerance.size() == 1;
+    _invTol.clear();
+    _invTol0 = 1.0 / tolerance[0];
+    if (!oneTol)
+        _invTol.resize(count);
+    forChunks(nodeChunks, [&](std::size_t c) {
+        for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q)
+        {
+            const std::int32_t s = _sample[q];
+            _h[q] = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
+            if (!oneTol)
+                _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
+        }
+    });
     _width = width;
     _height = height;
     // dy / dx with few enough significant bits that j * aspect is exact for every row.
@@ -269,13 +327,13 @@ VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t)
 
 void VOQTinLattice::Prefetch(const Prepared& p) const
 {
-    constexpr std::int64_t kRows = 64, kLine = 8;
+    constexpr std::int64_t kRows = 64, kLine = 8, kLines = 2;
     if (p.flat || p.j1 - p.j0 >= kRows)
         return;
     for (std::int64_t j = p.j0; j <= p.j1; ++j)
     {
-        const double* row = _h.data() + j * _width;
-        for (std::int64_t i = p.i0 & ~(kLine - 1); i <= p.i1 && i < p.i0 + 2 * kLine; i += kLine)
+        const double* row = _h.get() + j * _width;
+        for (std::int64_t i = p.i0 & ~(kLine - 1); i <= p.i1 && i < p.i0 + kLines * kLine; i += kLine)
             __builtin_prefetch(row + i);
     }
 }
@@ -300,8 +358,8 @@ void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1
         const std::int64_t first = j * _width + lo;
         const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
         const double m = _invTol.empty()
-                             ? RowErrors<false>(_h.data() + first, nullptr, _invTol0, n, base, p.a, e, w.above)
-                             : RowErrors<true>(_h.data() + first, _invTol.data() + first, 0.0, n, base, p.a, e, w.above);
+                             ? RowErrors<false>(_h.get() + first, nullptr, _invTol0, n, base, p.a, e, w.above)
+                             : RowErrors<true>(_h.get() + first, _invTol.data() + first, 0.0, n, base, p.a, e, w.above);
         w.scanned += static_cast<std::size_t>(n);
         if (m > w.err)
         {
@@ -337,11 +395,11 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
         // Absolute errors first (one tolerance of 1), then relative ones.
         std::int64_t ignored = 0, above = 0;
         out.maxAbsolute =
-            std::max(out.maxAbsolute, RowErrors<false>(_h.data() + first, nullptr, 1.0, n, base, p.a, e, ignored));
+            std::max(out.maxAbsolute, RowErrors<false>(_h.get() + first, nullptr, 1.0, n, base, p.a, e, ignored));
         out.maxRelative = std::max(
             out.maxRelative, _invTol.empty()
-                                 ? RowErrors<false>(_h.data() + first, nullptr, _invTol0, n, base, p.a, e, above)
-                                 : RowErrors<true>(_h.data() + first, _invTol.data() + first, 0.0, n, base, p.a, e, above));
+                                 ? RowErrors<false>(_h.get() + first, nullptr, _invTol0, n, base, p.a, e, above)
+                                 : RowErrors<true>(_h.get() + first, _invTol.data() + first, 0.0, n, base, p.a, e, above));
         // The nodes on an edge that another triangle owns are counted there.
         for (int k = 0; k < 3 && above > 0; ++k)
         {

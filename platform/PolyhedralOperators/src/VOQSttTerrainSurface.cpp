@@ -1,9 +1,12 @@
 #include "VOQSttTerrainSurface.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "VOQCivilTopoServices.h"
 #include "VOQCldUniCell.h"
@@ -149,31 +152,92 @@ void VOQSttTerrainSurface::Run() {
   std::size_t total = 0;
   for (VOQCldUniCell* cell : cells_)
     if (cell) total += static_cast<std::size_t>(cell->GetNbPoints(0));
-  // x, y, h hold the input coordinates until the working plane is known.
-  std::vector<double> x, y, h, tol;
-  std::vector<std::uint8_t> imposed;
-  x.reserve(total);
-  y.reserve(total);
-  h.reserve(total);
-  tol.reserve(total);
-  imposed.reserve(total);
+  // x, y, h hold the input coordinates until the working plane is known. Written by
+  // position into arrays of the cells' size, cut to the samples kept at the end. One
+  // tolerance per sample only with zones, one survey flag per sample only with survey points.
   bool anyImposed = false;
-  std::size_t seen = 0;
+  for (const Imposed& entry : imposed_) anyImposed = anyImposed || !entry.indices.empty();
+  std::vector<double> x(total), y(total), h(total), tol(anyZone ? total : 0);
+  std::vector<std::uint8_t> imposed(anyImposed ? total : 0);
+  std::size_t n = 0, seen = 0;
+  std::vector<std::uint8_t> survey;
   for (std::size_t k = 0; k < cells_.size(); ++k) {
     VOQCldUniCell* cell = cells_[k];
     if (!cell) continue;
-    const int n = cell->GetNbPoints(0);
-    std::vector<std::uint8_t> survey(static_cast<std::size_t>(n) + 1, 0);
+    const int count = cell->GetNbPoints(0);
+    survey.assign(imposed_[k].indices.empty() ? 0 : static_cast<std::size_t>(count) + 1, 0);
     for (int i : imposed_[k].indices) survey[static_cast<std::size_t>(i)] = 1;
-    for (int i = 1; i <= n; ++i, ++seen) {
+    if (!anyZone) {
+      // Without zones every active point is kept: chunks of points on several threads, each
+      // written at its chunk's place, then closed up in order (reading a cell is const).
+      // Zones are classified on this thread only.
+      constexpr int kGatherChunk = 1 << 16;
+      const auto chunks = static_cast<std::size_t>((count + kGatherChunk - 1) / kGatherChunk);
+      std::vector<std::size_t> kept(chunks, 0);
+      std::vector<int> bad(chunks, 0);
+      const std::size_t base = n;
+      const auto gather = [&](std::size_t c) {
+        const int lo = static_cast<int>(c) * kGatherChunk + 1, hi = std::min(count, lo + kGatherChunk - 1);
+        std::size_t out = base + static_cast<std::size_t>(lo - 1);
+        const std::size_t first = out;
+        for (int i = lo; i <= hi; ++i) {
+          double xyz[3];
+          if (!cell->IsPointActive(i) || FAILED(cell->GetPoint(i, xyz))) continue;
+          if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+            bad[c] = i;
+            break;
+          }
+          x[out] = xyz[0];
+          y[out] = xyz[1];
+          h[out] = xyz[2];
+          if (anyImposed) imposed[out] = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+          ++out;
+        }
+        kept[c] = out - first;
+      };
+      // Batches of chunks between two progress reports, each on up to 8 threads.
+      constexpr std::size_t kBatch = 16;
+      for (std::size_t c0 = 0; c0 < chunks; c0 += kBatch) {
+        report(0.1 * static_cast<double>(seen + c0 * kGatherChunk) / static_cast<double>(total));
+        const std::size_t c1 = std::min(chunks, c0 + kBatch);
+        const std::size_t threads = std::min<std::size_t>({8, std::max(1U, std::thread::hardware_concurrency()), c1 - c0});
+        std::atomic<std::size_t> next{c0};
+        const auto run = [&] {
+          for (std::size_t c; (c = next.fetch_add(1)) < c1;) gather(c);
+        };
+        std::vector<std::thread> pool;
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+        run();
+        for (std::thread& t : pool) t.join();
+      }
+      for (std::size_t c = 0; c < chunks; ++c)
+        if (bad[c] != 0)
+          Refuse("point " + std::to_string(bad[c]) + " of cell " + std::to_string(k + 1) + " is not finite");
+      for (std::size_t c = 0; c < chunks; ++c) {
+        const std::size_t from = base + c * kGatherChunk;
+        if (from != n) {
+          std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(from), kept[c], x.begin() + static_cast<std::ptrdiff_t>(n));
+          std::copy_n(y.begin() + static_cast<std::ptrdiff_t>(from), kept[c], y.begin() + static_cast<std::ptrdiff_t>(n));
+          std::copy_n(h.begin() + static_cast<std::ptrdiff_t>(from), kept[c], h.begin() + static_cast<std::ptrdiff_t>(n));
+          if (anyImposed)
+            std::copy_n(imposed.begin() + static_cast<std::ptrdiff_t>(from), kept[c],
+                        imposed.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        n += kept[c];
+      }
+      seen += static_cast<std::size_t>(count);
+      continue;
+    }
+    for (int i = 1; i <= count; ++i, ++seen) {
       if ((seen & 0xFFFF) == 0) report(0.1 * static_cast<double>(seen) / static_cast<double>(total));
       if (!cell->IsPointActive(i)) continue;
       double xyz[3];
       if (FAILED(cell->GetPoint(i, xyz))) continue;
       if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
         Refuse("point " + std::to_string(i) + " of cell " + std::to_string(k + 1) + " is not finite");
-      double t = -1.0;
+      const bool isSurvey = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0;
       if (anyZone) {
+        double t = -1.0;
         const VOQMathPoint p(xyz);
         for (std::size_t z = 0; z < zones_.size() && t < 0.0; ++z) {
           if (!zones_[z]) continue;
@@ -181,21 +245,25 @@ void VOQSttTerrainSurface::Run() {
           if (where == VOQCivilTopoServices::PointInBodyInside || where == VOQCivilTopoServices::PointInBodyBoundary)
             t = zoneTolerances_[z];
         }
+        if (t < 0.0) {
+          if (!keepOutside && !isSurvey) continue;
+          t = tolerance_;
+        }
+        tol[n] = t;
       }
-      const bool isSurvey = survey[static_cast<std::size_t>(i)] != 0;
-      if (t < 0.0) {
-        if (!keepOutside && !isSurvey) continue;
-        t = tolerance_;
-      }
-      x.push_back(xyz[0]);
-      y.push_back(xyz[1]);
-      h.push_back(xyz[2]);
-      tol.push_back(t);
-      imposed.push_back(isSurvey ? 1 : 0);
-      anyImposed = anyImposed || isSurvey;
+      x[n] = xyz[0];
+      y[n] = xyz[1];
+      h[n] = xyz[2];
+      if (anyImposed) imposed[n] = isSurvey ? 1 : 0;
+      ++n;
     }
   }
-  const std::size_t n = x.size();
+  x.resize(n);
+  y.resize(n);
+  h.resize(n);
+  if (anyZone) tol.resize(n);
+  if (anyImposed) imposed.resize(n);
+  anyImposed = std::find(imposed.begin(), imposed.end(), 1) != imposed.end();
   if (n < 3) Refuse("fewer than three usable samples (" + std::to_string(n) + ")");
 
   // The working plane: normal w (imposed, or that of the least-squares plane), axes u, v.
@@ -253,8 +321,8 @@ void VOQSttTerrainSurface::Run() {
   const std::vector<double>& vz = inputFrame ? h : pz;
   // One tolerance for all when they are equal, which the kernel reads faster.
   bool uniform = true;
-  for (std::size_t i = 1; i < n && uniform; ++i) uniform = tol[i] == tol[0];
-  if (uniform) tol.resize(1);
+  for (std::size_t i = 1; i < tol.size() && uniform; ++i) uniform = tol[i] == tol[0];
+  if (uniform) tol.assign(1, tol.empty() ? tolerance_ : tol[0]);
   report(0.1);
 
   // Greedy insertion.
@@ -281,6 +349,7 @@ void VOQSttTerrainSurface::Run() {
   // The body: kept samples at their input positions, one open shell along +w.
   VOQBody* body = VOQBody::Create(factory_);
   if (!body) Refuse("no body could be made");
+  body->Reserve(static_cast<int>(r.vertices.size()), static_cast<int>(r.triangles.size()));
   for (const VOQGreedyTinBuilder::Vertex& vertex : r.vertices)
     body->AddVertex(VOQMathPoint(vx[vertex.sample], vy[vertex.sample], vz[vertex.sample]));
   std::vector<int> shell;

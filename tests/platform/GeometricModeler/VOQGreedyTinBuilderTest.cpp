@@ -411,6 +411,183 @@ TEST_F(VOQGreedyTinBuilderProgress, InterruptionStopsWithAValidPartialResult)
     EXPECT_GT(r.samplesAboveTolerance, 0u);
 }
 
+// Samples of rough relief on an n x n lattice of spacing (dx, dy) from (x0, y0), tolerance t.
+double Rough(double x, double y)
+{
+    return 3.0 * std::sin(0.31 * x) * std::cos(0.23 * y) + 1.5 * std::sin(0.9 * x + 0.4 * y) + 0.05 * x;
+}
+
+Cloud Lattice(int n, double x0, double y0, double dx, double dy, double t)
+{
+    Cloud c;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            c.Add(x0 + i * dx, y0 + j * dy, Rough(i, j), t);
+    return c;
+}
+
+// Samples above their tolerance, counted independently of the builder (each once).
+std::size_t AboveTolerance(const Builder::Result& r, const Cloud& c)
+{
+    std::size_t above = 0;
+    std::set<std::pair<double, double>> seen;
+    for (std::size_t i = 0; i < c.Size(); ++i)
+        if (seen.insert({c.x[i], c.y[i]}).second)
+            above += std::abs(c.h[i] - SurfaceAt(r, c.x[i], c.y[i])) > c.tol[i];
+    return above;
+}
+
+// Grids take the lattice path; these cases are the ones where its node bookkeeping differs
+// from a list of samples: holes, a hull that is not the grid's rectangle, imposed and
+// duplicate samples, several tolerances, a budget, spacings that are not whole numbers.
+TEST(VOQGreedyTinBuilderLattice, HolesAndACutCornerAreWithinToleranceAndCovered)
+{
+    // Holes inside (a block and scattered nodes) and a corner cut off along a diagonal: the
+    // hull is a pentagon of area 29^2 - 8^2 / 2.
+    const Cloud full = Lattice(30, 0.0, 0.0, 1.0, 1.0, 0.3);
+    Cloud c;
+    Lcg rnd{5};
+    for (std::size_t k = 0; k < full.Size(); ++k)
+    {
+        const int i = static_cast<int>(k % 30), j = static_cast<int>(k / 30);
+        const bool block = i >= 10 && i < 16 && j >= 12 && j < 20;
+        if (i + j < 8 || block || (rnd() < 0.1 && i > 0 && j > 0 && i < 29 && j < 29))
+            continue;
+        c.Add(full.x[k], full.y[k], full.h[k], full.tol[k]);
+    }
+    const Builder::Result r = Builder().Run(c.View());
+    EXPECT_EQ(r.status, Builder::Status::Converged);
+    ExpectValidMesh(r, 29.0 * 29.0 - 32.0);
+    EXPECT_LE(MaxRelativeError(r, c), 1.0 + 1e-9);
+    EXPECT_NEAR(r.maxRelativeError, MaxRelativeError(r, c), 1e-9);
+    EXPECT_EQ(r.samplesAboveTolerance, 0u);
+    for (const auto& v : r.vertices)
+    {
+        ASSERT_LT(v.sample, c.Size());
+        EXPECT_EQ(v.x, c.x[v.sample]);
+        EXPECT_EQ(v.y, c.y[v.sample]);
+        EXPECT_EQ(v.h, c.h[v.sample]);
+    }
+}
+
+TEST(VOQGreedyTinBuilderLattice, ImposedAndDuplicateSamplesOnAGridWithHoles)
+{
+    // A plane: only the imposed samples join the corners. A later duplicate with the flag
+    // imposes the node's first sample; a hole next to an imposed node changes nothing.
+    Cloud c;
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i)
+            if (!(i == 6 && j == 5))
+                c.Add(i, j, 0.5 * i - 0.25 * j, 0.01);
+    c.imposed.assign(c.Size(), 0);
+    const std::size_t interior = 5 * 12 + 6 - 1 + 12, edge = 7;  // (5, 6) and (7, 0)
+    c.imposed[interior] = 1;
+    c.imposed[edge] = 1;
+    c.Add(3, 9, 0.5 * 3 - 0.25 * 9);  // duplicate of (3, 9), flagged
+    c.imposed.push_back(1);
+    Builder::Options o;
+    o.maxVertices = 3;
+    const Builder::Result r = Builder(o).Run(c.View());
+    EXPECT_TRUE(HasSample(r, interior));
+    EXPECT_TRUE(HasSample(r, edge));
+    EXPECT_TRUE(HasSample(r, 9 * 12 + 3 - 1)) << "the first sample at (3, 9)";
+    EXPECT_FALSE(HasSample(r, c.Size() - 1)) << "the duplicate";
+    EXPECT_EQ(r.vertices.size(), 7u);
+    ExpectValidMesh(r, 121.0);
+    EXPECT_LT(r.maxAbsoluteError, 1e-9);
+}
+
+TEST(VOQGreedyTinBuilderLattice, PerSampleTolerancesAndBudgetAreMeasuredExactly)
+{
+    // Ten times finer on the left third; then a budget that stops early: the count of
+    // samples above tolerance is that of an independent count, each sample once, although
+    // samples on shared edges are scanned by two triangles.
+    Cloud c = Lattice(36, 0.0, 0.0, 1.0, 1.0, 0.5);
+    for (std::size_t k = 0; k < c.Size(); ++k)
+        if (c.x[k] < 12.0)
+            c.tol[k] = 0.05;
+    const Builder::Result r = Builder().Run(c.View());
+    EXPECT_EQ(r.status, Builder::Status::Converged);
+    EXPECT_LE(MaxRelativeError(r, c), 1.0 + 1e-9);
+    std::size_t fine = 0, coarse = 0;
+    for (const auto& v : r.vertices)
+        ++(v.x < 12.0 ? fine : (v.x >= 24.0 ? coarse : fine));
+    EXPECT_GT(fine, coarse);
+
+    Builder::Options o;
+    o.maxVertices = 60;
+    const Builder::Result b = Builder(o).Run(c.View());
+    EXPECT_EQ(b.status, Builder::Status::BudgetReached);
+    EXPECT_EQ(b.vertices.size(), 60u);
+    ExpectValidMesh(b, 35.0 * 35.0);
+    EXPECT_GT(b.samplesAboveTolerance, 0u);
+    EXPECT_EQ(b.samplesAboveTolerance, AboveTolerance(b, c));
+    EXPECT_NEAR(b.maxRelativeError, MaxRelativeError(b, c), 1e-9);
+}
+
+TEST(VOQGreedyTinBuilderLattice, LatticeAndScatteredPathsAgree)
+{
+    // Each grid as it is (lattice path), and with one sample nudged off the lattice by a
+    // thousandth of a step (scattered path): both within tolerance on every sample, with
+    // about as many vertices. The grids: unit steps, and steps 0.1 x 0.3 far from the
+    // origin (positions rounded). The unit grid shuffled gives the same TIN: the lattice
+    // path takes its nodes in lattice order, whatever the input order.
+    struct Case
+    {
+        const char* why;
+        Cloud cloud;
+        double area;
+    };
+    constexpr int kSide = 48;
+    const auto nudge = [](Cloud c, double by) {
+        c.x[kSide * 20 + 17] += by;
+        return c;
+    };
+    const Cloud unit = Lattice(kSide, 0.0, 0.0, 1.0, 1.0, 0.25);
+    const Cloud far = Lattice(kSide, 5e5, 2e6, 0.1, 0.3, 0.25);
+    Cloud shuffled = unit;
+    Lcg rnd{9};
+    for (std::size_t k = shuffled.Size(); k-- > 1;)
+    {
+        const auto m = static_cast<std::size_t>(rnd() * static_cast<double>(k + 1));
+        std::swap(shuffled.x[k], shuffled.x[m]);
+        std::swap(shuffled.y[k], shuffled.y[m]);
+        std::swap(shuffled.h[k], shuffled.h[m]);
+    }
+    const double unitArea = 47.0 * 47.0, farArea = 47.0 * 0.1 * 47.0 * 0.3;
+    const std::vector<Case> cases = {
+        {"unit grid", unit, unitArea},
+        {"unit grid, one sample nudged", nudge(unit, 1e-3), unitArea},
+        {"unit grid shuffled", shuffled, unitArea},
+        {"0.1 x 0.3 grid far out", far, farArea},
+        {"0.1 x 0.3 grid far out, one sample nudged", nudge(far, 1e-4), farArea},
+    };
+    std::vector<Builder::Result> results;
+    for (const Case& k : cases)
+    {
+        results.push_back(Builder().Run(k.cloud.View()));
+        const Builder::Result& r = results.back();
+        EXPECT_EQ(r.status, Builder::Status::Converged) << k.why;
+        EXPECT_LE(MaxRelativeError(r, k.cloud), 1.0 + 1e-9) << k.why;
+        EXPECT_EQ(r.samplesAboveTolerance, 0u) << k.why;
+        ExpectValidMesh(r, k.area);
+    }
+    const auto near = [&](std::size_t a, std::size_t b) {
+        const double na = static_cast<double>(results[a].vertices.size());
+        const double nb = static_cast<double>(results[b].vertices.size());
+        EXPECT_NEAR(na, nb, 0.05 * nb) << cases[a].why << " vs " << cases[b].why;
+    };
+    near(1, 0);
+    near(4, 3);
+    EXPECT_GT(results[0].vertices.size(), 100u);
+    ASSERT_EQ(results[2].vertices.size(), results[0].vertices.size());
+    for (std::size_t v = 0; v < results[0].vertices.size(); ++v)
+    {
+        EXPECT_EQ(results[2].vertices[v].x, results[0].vertices[v].x);
+        EXPECT_EQ(results[2].vertices[v].y, results[0].vertices[v].y);
+    }
+}
+
 TEST(VOQGreedyTinBuilder, SameInputSameOutput)
 {
     Cloud c;
