@@ -62,6 +62,28 @@ inline bool InCircle(double ax, double ay, double bx, double by, double cx, doub
            CGAL::ON_POSITIVE_SIDE;
 }
 
+// The same two tests for points with whole coordinates below 2^24 in magnitude (the lattice
+// path with square steps), exact in 64-bit and 128-bit integers: no filter to fail on the
+// many cocircular points of a grid.
+inline int OrientWhole(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const auto abx = static_cast<std::int64_t>(bx - ax), aby = static_cast<std::int64_t>(by - ay);
+    const auto acx = static_cast<std::int64_t>(cx - ax), acy = static_cast<std::int64_t>(cy - ay);
+    const std::int64_t d = abx * acy - aby * acx;
+    return (d > 0) - (d < 0);
+}
+
+inline bool InCircleWhole(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+    const auto adx = static_cast<std::int64_t>(ax - dx), ady = static_cast<std::int64_t>(ay - dy);
+    const auto bdx = static_cast<std::int64_t>(bx - dx), bdy = static_cast<std::int64_t>(by - dy);
+    const auto cdx = static_cast<std::int64_t>(cx - dx), cdy = static_cast<std::int64_t>(cy - dy);
+    const __int128 alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+    const __int128 det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
+                         clift * (adx * bdy - bdx * ady);
+    return det > 0;
+}
+
 // Spreads the 16 low bits of v to the even bits of the result (Morton interleaving).
 inline std::uint32_t Spread(std::uint32_t v)
 {
@@ -174,9 +196,16 @@ struct VOQGreedyTinBuilder::Work
     const Options& options;
     Samples input;
 
-    // Lattice path: the nodes.
+    // Lattice path: the nodes; whole: the working coordinates are whole numbers (square
+    // steps), tested in integers.
     bool lattice = false;
+    bool whole = false;
     VOQTinLattice grid;
+
+    int Turn(double ax, double ay, double bx, double by, double cx, double cy) const
+    {
+        return whole ? OrientWhole(ax, ay, bx, by, cx, cy) : Orient(ax, ay, bx, by, cx, cy);
+    }
     std::vector<VOQTinLattice::Worst> bands;
     std::vector<VOQTinLattice::Prepared> prepared;
 
@@ -459,6 +488,7 @@ struct VOQGreedyTinBuilder::Work
                        AdviseHuge))
         {
             lattice = true;
+            whole = grid.Aspect() == 1.0;  // sides below 2^24 nodes
             const std::size_t nodes = grid.Nodes();
             state.resize(nodes);
             RunChunks((nodes + kChunk - 1) / kChunk, [&](std::size_t c) {
@@ -740,7 +770,7 @@ struct VOQGreedyTinBuilder::Work
         std::vector<std::int32_t> h(2 * cand.size() + 1);
         std::size_t k = 0;
         auto turn = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-            return Orient(SampleU(a), SampleV(a), SampleU(b), SampleV(b), SampleU(c), SampleV(c));
+            return Turn(SampleU(a), SampleV(a), SampleU(b), SampleV(b), SampleU(c), SampleV(c));
         };
         for (std::int32_t p : cand)
         {
@@ -857,7 +887,8 @@ struct VOQGreedyTinBuilder::Work
         if (b == kNone)
             return false;
         const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
-        return InCircle(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
+        return whole ? InCircleWhole(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y)
+                     : InCircle(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
     }
 
     // Restores the Delaunay property after an insertion: the edges on the stack are
@@ -917,7 +948,7 @@ struct VOQGreedyTinBuilder::Work
             {
                 const std::int32_t e = 3 * t + k;
                 const std::int32_t a = vert[e], b = vert[Next(e)];
-                if (Orient(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, qx, qy) < 0)
+                if (Turn(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, qx, qy) < 0)
                 {
                     if (twin[e] == kNone)
                         throw std::logic_error("VOQGreedyTinBuilder: sample outside the hull");
@@ -947,7 +978,7 @@ struct VOQGreedyTinBuilder::Work
         {
             const std::int32_t e = 3 * t + k;
             const std::int32_t a = vert[e], b = vert[Next(e)];
-            o[k] = Orient(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, SampleU(s), SampleV(s));
+            o[k] = Turn(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, SampleU(s), SampleV(s));
         }
     }
 
