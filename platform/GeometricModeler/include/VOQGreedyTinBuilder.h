@@ -29,7 +29,8 @@
 // lattice, row by row (exact integer edge tests, the nodes on an edge scanned by both of
 // its triangles), the worst node being the first in scan order among equals. The
 // triangulation then runs on the lattice's own coordinates (i, j * dy / dx, the ratio
-// rounded to 2^-40), an exact image of the nodes. The result is the same in kind: the
+// rounded to 52 - log2(rows) bits), an exact image of the nodes; with square steps its
+// orientation and in-circle tests are made in whole numbers. The result is the same in kind: the
 // vertices are input samples, the errors are measured over every kept sample, each
 // counted once. Otherwise (scattered path) the samples are sorted in Z order and each
 // triangle keeps its own as a range of a pool.
@@ -41,7 +42,7 @@
 // fast floating-point side tests: a sample within rounding of an edge may go to either
 // side of it, where the two triangles' surfaces agree; the sample is located exactly if it
 // is inserted.
-// Queue: a binary heap of the triangles above tolerance, each once, updated in place.
+// Queue: a 4-ary heap of the triangles above tolerance, each once, updated in place.
 //
 // Complexity: O(n) to check, de-duplicate and locate the n samples (a radix sort puts
 // them in Z order; on the lattice path O(N) for the N nodes, no sort), plus for each

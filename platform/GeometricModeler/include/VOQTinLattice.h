@@ -23,7 +23,8 @@
 // Working coordinates: u = i and v = j * aspect, where aspect = dy / dx rounded so that
 // j * aspect is exact for every row: the working plane is an exact linear image of index
 // space, so exact predicates on (u, v) and integer tests on (i, j) never disagree, and its
-// metric is that of the input plane up to a uniform scale (and 2^-40 of the aspect).
+// metric is that of the input plane up to a uniform scale (and the rounding of the aspect,
+// to 52 - log2(height) bits).
 //
 // Scanning (Prepare, then ScanRows / MeasureRows over any split of the rows): a triangle
 // with three node vertices, counter-clockwise in index space, covers the nodes on or

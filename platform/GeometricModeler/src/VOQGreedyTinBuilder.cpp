@@ -238,7 +238,7 @@ struct VOQGreedyTinBuilder::Work
     std::size_t poolCap = 0, spareCap = 0;
     std::size_t poolEnd = 0;
 
-    // Binary max-heap of the triangles above tolerance, each at most once (heapPos: its
+    // Max-heap of the triangles above tolerance, each at most once (heapPos: its
     // position, kNone when not queued): updated in place when a triangle changes, so that
     // the heap stays as small as the triangles above tolerance and mostly in cache.
     std::vector<Entry> queue;
@@ -1078,12 +1078,14 @@ struct VOQGreedyTinBuilder::Work
         }
     }
 
+    // A 4-ary heap: half the depth of a binary one, so half the cache misses of an update,
+    // for three more comparisons per level within one or two cache lines.
     void HeapUp(std::int32_t at)
     {
         const Entry e = queue[at];
         while (at > 0)
         {
-            const std::int32_t parent = (at - 1) / 2;
+            const std::int32_t parent = (at - 1) / 4;
             if (!(queue[parent] < e))
                 break;
             queue[at] = queue[parent];
@@ -1100,11 +1102,13 @@ struct VOQGreedyTinBuilder::Work
         const auto n = static_cast<std::int32_t>(queue.size());
         for (;;)
         {
-            std::int32_t child = 2 * at + 1;
-            if (child >= n)
+            const std::int32_t first = 4 * at + 1;
+            if (first >= n)
                 break;
-            if (child + 1 < n && queue[child] < queue[child + 1])
-                ++child;
+            std::int32_t child = first;
+            for (std::int32_t c = first + 1, last = std::min(n, first + 4); c < last; ++c)
+                if (queue[child] < queue[c])
+                    child = c;
             if (!(e < queue[child]))
                 break;
             queue[at] = queue[child];
