@@ -2,7 +2,9 @@
 // tolerance, survey points as vertices, the working plane, refusals and interruption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -121,6 +123,45 @@ TEST_F(VOQSttTerrainSurfaceTest, HillFromAGridStaysWithinTheToleranceWithFarFewe
   ASSERT_EQ(topData_.GetNbReports(), 1);
   EXPECT_STREQ(topData_.GetReportOperation(1), "VOQSttTerrainSurface");
   EXPECT_EQ(topData_.GetReportResult(1), surface);
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, AGeoreferencedGridWithInactivePointsStaysWithinTheTolerance) {
+  // A raster 650 km / 5200 km from the origin, 0.5 m steps, with a block of inactive points
+  // and a ragged edge: the grid is taken as such, holes included (its positions carry the
+  // rounding of large coordinates), and every active point is within the tolerance.
+  VOQCldPolygon* cell = factory_->CreateCldPolygon(body_);
+  constexpr int kSide = 60;
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i)
+      cell->AddPoint(6.5e8 + i * 500.0, 5.2e9 + j * 500.0,
+                     3000.0 * std::sin(i * 0.21) * std::cos(j * 0.17) + 40.0 * i);
+  int inactive = 0;
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i)
+      if ((i >= 20 && i < 30 && j >= 25 && j < 35) || (i + j < 6)) {
+        ASSERT_EQ(cell->SetPointActive(j * kSide + i + 1, false), S_OK);
+        ++inactive;
+      }
+  cells_.Append(cell);
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(200.0));
+  op->SetSurfaceDensity(5000, 1);  // the tolerance alone stops the insertion
+  op->Run();
+  VOQBody* surface = op->GetBody();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(op->GetNbSamples(), kSide * kSide - inactive);
+  EXPECT_TRUE(op->IsConverged());
+  EXPECT_EQ(op->GetNbSamplesAboveTolerance(), 0);
+  double worst = 0.0;
+  for (int i = 1; i <= cell->GetNbPoints(0); ++i) {
+    if (!cell->IsPointActive(i)) continue;
+    VOQMathPoint p;
+    cell->GetPoint(i, p);
+    worst = std::max(worst, std::fabs(p.GetZ() - VOQBodySurfaceHeight(surface, p.GetX(), p.GetY())));
+  }
+  EXPECT_LE(worst, 200.0 * (1 + 1e-9));
+  EXPECT_NEAR(op->GetMaxError(), worst, 1e-6);
+  EXPECT_GT(surface->GetNbVertices(), 20);
+  EXPECT_LT(surface->GetNbVertices(), kSide * kSide / 3);
 }
 
 TEST_F(VOQSttTerrainSurfaceTest, AFinerZoneGetsMoreVerticesThanTheRest) {
