@@ -26,6 +26,9 @@ std::vector<double>& RowBuffer(std::size_t n)
     return buffer;
 }
 
+// Scans fetch the start of the row this many rows ahead, up to this many nodes of it.
+constexpr std::int64_t kAheadRows = 3, kAheadNodes = 32;
+
 // Floor of c / d for d > 0 and |c| < 2^53: the floating-point quotient is within a unit
 // of it (a division of doubles is several times faster than one of 64-bit integers), the
 // integer tests settle it.
@@ -356,6 +359,14 @@ void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1
             continue;
         const std::int64_t n = hi - lo + 1;
         const std::int64_t first = j * _width + lo;
+        // A row a few rows on starts about here: fetched now, it has arrived when its turn
+        // comes (the processor's own prefetch only follows a row once it has begun).
+        if (j + kAheadRows <= j1)
+        {
+            const double* ahead = _h.get() + first + kAheadRows * _width;
+            for (std::int64_t k = 0; k < n && k < kAheadNodes; k += 8)
+                __builtin_prefetch(ahead + k);
+        }
         const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
         const double m = _invTol.empty()
                              ? RowErrors<false>(_h.get() + first, nullptr, _invTol0, n, base, p.a, e, w.above)
