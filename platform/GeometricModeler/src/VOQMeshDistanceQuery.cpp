@@ -610,6 +610,13 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
     if (ref & kLeafBit) {
       const Leaf4& leaf = leaves_[ref & ~kLeafBit];
       int mask = Bounds(leaf, r, planeMargin, bound, d) & ((1 << leaf.count) - 1);
+      // The triangles' records are read at random: their cache misses overlap when all are
+      // asked for first.
+      for (int rest = mask; rest != 0; rest &= rest - 1) {
+        const char* record = reinterpret_cast<const char*>(&triangles_[leaf.first + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(rest)))]);
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + 64);
+      }
       while (mask != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
