@@ -299,10 +299,11 @@ class NearestBvh {
   std::vector<std::uint32_t> position_;  // of each soup triangle in triangles_
 
   // Build scratch.
-  // The triangles in the order of the hierarchy, with the centres of their boxes (doubled)
-  // next to them so that the splits read contiguous memory.
+  // The triangles in the order of the hierarchy, with the centres of their boxes (doubled,
+  // relative to origin_, in float: they only choose the splits) next to them so that the
+  // splits read and move little contiguous memory.
   struct Placed {
-    double centre[3];
+    float centre[3];
     std::uint32_t id;
   };
   std::vector<Placed> order_;
@@ -332,7 +333,8 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   order_.resize(n);
   for (std::size_t t = 0; t < n; ++t) {
     order_[t].id = static_cast<std::uint32_t>(t);
-    for (int i = 0; i < 3; ++i) order_[t].centre[i] = bounds_[t][0][i] + bounds_[t][1][i];
+    for (int i = 0; i < 3; ++i)
+      order_[t].centre[i] = static_cast<float>(bounds_[t][0][i] + bounds_[t][1][i] - 2 * origin_[i]);
   }
   nodes_.clear();
   leaves_.clear();
@@ -401,7 +403,7 @@ void NearestBvh::FillLeaf(Leaf4& leaf) const {
 // Median split on the longest side of the box of the triangles' box centres; the two halves
 // are [begin, answer) and [answer, end).
 std::uint32_t NearestBvh::SplitPoint(Range range) {
-  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
   for (std::uint32_t k = range.begin; k < range.end; ++k)
     for (int i = 0; i < 3; ++i) {
       lo[i] = std::min(lo[i], order_[k].centre[i]);
@@ -413,7 +415,7 @@ std::uint32_t NearestBvh::SplitPoint(Range range) {
   const std::uint32_t mid = range.begin + (range.end - range.begin) / 2;
   std::nth_element(order_.begin() + range.begin, order_.begin() + mid, order_.begin() + range.end,
                    [axis](const Placed& x, const Placed& y) {
-                     const double cx = x.centre[axis], cy = y.centre[axis];
+                     const float cx = x.centre[axis], cy = y.centre[axis];
                      return cx != cy ? cx < cy : x.id < y.id;
                    });
   return mid;
