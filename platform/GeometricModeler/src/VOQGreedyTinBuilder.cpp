@@ -895,6 +895,11 @@ struct VOQGreedyTinBuilder::Work
     // opposite the new vertex, which stays at position 2 of every triangle made.
     void LegalizeStar()
     {
+        // The vertices across the first edges, fetched together rather than one test after
+        // the other (their triangles were fetched when the insertion began).
+        for (const std::int32_t a : flips)
+            if (const std::int32_t b = twin[a]; b != kNone)
+                __builtin_prefetch(&vtx[vert[Prev(b)]]);
         while (!flips.empty())
         {
             const std::int32_t a = flips.back();
@@ -1664,6 +1669,9 @@ struct VOQGreedyTinBuilder::Work
             // rows are fetched while the triangulation is updated.
             if (lattice)
                 grid.Prefetch(LatticeTriangle(t));
+            for (int k = 0; k < 3; ++k)
+                if (const std::int32_t h = twin[3 * t + k]; h != kNone)
+                    __builtin_prefetch(&vert[h]);
             const std::int32_t s = tri[t].worst;
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.
