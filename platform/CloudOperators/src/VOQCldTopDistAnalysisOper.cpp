@@ -478,30 +478,37 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     }
     // A point whose nearest point lies inside a triangle projects orthogonally onto it by
     // construction; the test, and the adjacency it needs, are for the feet on edges and
-    // vertices only. Those points are tested grouped by triangle, so that the test reads the
-    // mesh in order rather than at random (the points come in source order).
+    // vertices only. Those points are copied out grouped by triangle, with their feet, so
+    // that the test reads the points and the mesh in order rather than at random (the points
+    // come in source order, the triangles in mesh order).
     std::vector<unsigned char> rejected;
     if (alongNormal && s.onlyOrtho) {
+      auto pending = [&](std::size_t i) {
+        return !std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face;
+      };
       std::vector<std::size_t> start(soup.triangles.size() + 1, 0);
-      std::size_t pending = 0;
+      std::size_t count = 0;
       for (std::size_t i = 0; i < n; ++i)
-        if (!std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face) {
+        if (pending(i)) {
           ++start[static_cast<std::size_t>(triangle[i]) + 1];
-          ++pending;
+          ++count;
         }
-      if (pending > 0) {
+      if (count > 0) {
+        struct Pending {
+          Vec p, q;
+          std::size_t index;
+          int triangle;
+        };
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        std::vector<std::size_t> byTriangle(pending);
+        std::vector<Pending> byTriangle(count);
         for (std::size_t i = 0; i < n; ++i)
-          if (!std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face)
-            byTriangle[start[static_cast<std::size_t>(triangle[i])]++] = i;
+          if (pending(i))
+            byTriangle[start[static_cast<std::size_t>(triangle[i])]++] = {
+                {points[3 * i], points[3 * i + 1], points[3 * i + 2]}, {foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]}, i, triangle[i]};
         const OrthogonalityTest ortho(soup);
         rejected.assign(n, 0);
-        for (const std::size_t i : byTriangle) {
-          const Vec p{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-          const Vec q{foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]};
-          if (!ortho.IsOrthogonal(p, q, triangle[i], s.accuracy)) rejected[i] = 1;
-        }
+        for (const Pending& e : byTriangle)
+          if (!ortho.IsOrthogonal(e.p, e.q, e.triangle, s.accuracy)) rejected[e.index] = 1;
       }
     }
 
