@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "VOQCivilTopoServices.h"
 #include "VOQCldUniCell.h"
@@ -20,6 +23,29 @@ namespace {
 [[noreturn]] void Refuse(const std::string& why) { throw VOQError("Terrain surface: " + why, "VOQSttTerrainSurface"); }
 
 bool Positive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// An allocator that leaves new elements of a vector uninitialised: the sample arrays are
+// sized for every point of the cells and written once each, so zeroing them first would be
+// a wasted pass over tens of megabytes.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Coordinates = std::vector<double, Uninitialised<double>>;
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;
@@ -157,7 +183,8 @@ void VOQSttTerrainSurface::Run() {
   // tolerance per sample only with zones, one survey flag per sample only with survey points.
   bool anyImposed = false;
   for (const Imposed& entry : imposed_) anyImposed = anyImposed || !entry.indices.empty();
-  std::vector<double> x(total), y(total), h(total), tol(anyZone ? total : 0);
+  Coordinates x(total), y(total), h(total);
+  std::vector<double> tol(anyZone ? total : 0);
   std::vector<std::uint8_t> imposed(anyImposed ? total : 0);
   std::size_t n = 0, seen = 0;
   std::vector<std::uint8_t> survey;
@@ -304,7 +331,7 @@ void VOQSttTerrainSurface::Run() {
   // The vertical plane is the input frame itself (u = x, v = y, w = z exactly): the samples
   // are used as they are. Otherwise the input positions are kept for the vertices.
   const bool inputFrame = w.x == 0.0 && w.y == 0.0 && w.z == 1.0;
-  std::vector<double> px, py, pz;
+  Coordinates px, py, pz;
   if (!inputFrame) {
     px = x;
     py = y;
@@ -316,9 +343,9 @@ void VOQSttTerrainSurface::Run() {
       h[i] = Dot(p, w);
     }
   }
-  const std::vector<double>& vx = inputFrame ? x : px;
-  const std::vector<double>& vy = inputFrame ? y : py;
-  const std::vector<double>& vz = inputFrame ? h : pz;
+  const Coordinates& vx = inputFrame ? x : px;
+  const Coordinates& vy = inputFrame ? y : py;
+  const Coordinates& vz = inputFrame ? h : pz;
   // One tolerance for all when they are equal, which the kernel reads faster.
   bool uniform = true;
   for (std::size_t i = 1; i < tol.size() && uniform; ++i) uniform = tol[i] == tol[0];
