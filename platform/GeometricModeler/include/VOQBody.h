@@ -44,6 +44,8 @@ class VOQBody : public VOQGeometry {
   // are closed and not yet bounding a lump (the shells then belong to the lump instead of
   // being domains of their own), a wire on at least two existing vertices. Each answers the
   // new domain (not counted) or null when refused.
+  // AddShell decides the shell's closed flag: O(t) for an open shell of t triangles (a hash
+  // of its directed edges tells it), O(t log t) for a closed one (sorted edge keys).
   VOQShell* AddShell(const std::vector<int>& triangles);
   VOQLump* AddLump(const std::vector<VOQShell*>& shells);
   VOQWire* AddWire(const std::vector<int>& vertices);

@@ -56,10 +56,12 @@
 //   imposed points, no factory, a failed body creation, and an interruption through the
 //   progress object (no body is made then). A second Run is refused.
 // Cost: O(n) to gather, classify (plus O(log T) per sample and zone of T zone triangles)
-//   and project the samples, then the kernel's O(n log m) for m vertices, then the body's
-//   O(m log m) shell (VOQBody::AddShell's closedness test); about 230 bytes per sample at the
-//   peak, the input cell included. Progress: gathering takes the first 10 %, the kernel the
-//   rest.
+//   and project the samples, then the kernel's O(n log m) for m vertices (a grid, seen in
+//   the plane, takes the kernel's lattice path), then the body's O(m) open shell
+//   (VOQBody::AddShell's closedness test); up to about 230 bytes per sample at the peak, the
+//   input cell included (about 150 for a grid). Without zones the points are gathered on up
+//   to 8 threads (reading a cell is const); zones are classified on the caller's thread.
+//   Progress: gathering takes the first 10 %, the kernel the rest.
 #include <vector>
 
 #include "VOQBody.h"
