@@ -71,9 +71,13 @@
 //     factory; same ownership as the result body.
 //
 // Cost: O(T log T) to index T target triangles, O(P log T) for P source points near the
-// targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P) to thin and to build
-// the result; memory about 200 bytes per triangle and 100 per point. One thread; the
-// classifier is called from the caller's thread.
+// targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P + T) to thin, to test
+// orthogonality (only the points whose nearest points lie on edges or vertices, grouped by
+// triangle) and to build the result; memory about 450 bytes per triangle and 150 per point.
+// About 1.1 to 1.3 million points a second on one core for 1,000,000 points against a
+// 200,000-triangle terrain, whatever the order of the points (see
+// bench/VOQCldTopDistAnalysisOperBench.cpp). One thread; the classifier is called from the
+// caller's thread.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
 // and GetLastSettings() those of the last operator destroyed (what the host's journal keeps

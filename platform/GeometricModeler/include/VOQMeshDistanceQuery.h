@@ -46,18 +46,26 @@
 // input needs. A query point that is not finite is answered "not measured", never thrown.
 //
 // Structures: nearest queries walk a four-wide bounding volume hierarchy of our own (float
-// boxes rounded outward, so that pruning never drops the answer: the result is the one an
-// exhaustive search in double gives); line and segment queries use a CGAL AABB tree with
-// CGAL's exact predicates, so that a line through an edge or a vertex is never missed.
-// Batches are answered in a Morton order of the points, each point starting from the triangle
-// found for the one before; the answers are the same as those of single queries.
+// boxes rounded outward and float bounds of the triangles' planes, with margins, so that
+// pruning never drops the answer: the result is the one an exhaustive search in double
+// gives). Line queries take from the same hierarchy the triangles whose boxes the segment
+// through the mesh's box (or within the threshold) may meet, and CGAL's exact intersection
+// decides each, so that a line through an edge or a vertex is never missed.
+// TrianglesMetBySegment uses a CGAL AABB tree with CGAL's exact predicates, built on its first
+// call. Batches are answered in a Morton order of the points, each point starting from the
+// triangle found for the one before; the points are copied in that order into small blocks
+// and their answers copied back, so that points given in random order cost little more than
+// points given in order. The answers are the same as those of single queries.
 //
-// Cost: construction O(T log T) time and about 520 bytes per triangle (0.26 s and 104 MB for
-// 200,000 triangles); Nearest is O(log T) for points near the mesh, about 1.5 million points
-// a second on one core for a batch of survey points against a 200,000-triangle terrain (see
-// bench/VOQMeshDistanceQueryBench.cpp); line queries are O(log T + k) for k triangles met by
-// the line within the mesh's box (or within the threshold). The object is immutable once
-// built: const queries may run from several threads at once.
+// Cost: construction O(T log T) time and about 420 bytes per triangle (0.1 to 0.15 s and
+// 72 MB for 200,000 triangles), plus about 100 bytes per triangle for the CGAL tree once
+// TrianglesMetBySegment is called; Nearest is O(log T) for points near the mesh, about 1.3
+// (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
+// second on one core in batches against a 200,000-triangle terrain, in random order or not
+// (see bench/VOQMeshDistanceQueryBench.cpp); line queries are O(log T + k) for k triangles
+// whose boxes the line meets within the mesh's box (or within the threshold), about 1.5
+// million vertical lines a second on the same terrain. The object is immutable once built
+// (the CGAL tree's first build is guarded): const queries may run from several threads at once.
 
 #include <array>
 #include <cstddef>

@@ -195,21 +195,25 @@ inline void OutwardFloat(double lo, double hi, float& flo, float& fhi) {
   fhi = std::nextafter(fhi, FLT_MAX);
 }
 
-// Bounding volume hierarchy for nearest-point queries, four children per node.
+// Bounding volume hierarchy for nearest-point queries, four children per node; it also
+// picks the candidate triangles of line queries.
 //
-// The CGAL tree answers the segment queries with its exact predicates, but for distances it
+// The CGAL tree answers segment listings with its exact predicates, but for distances it
 // walks one triangle per leaf through binary nodes, about 50 box tests per point on a
 // 200,000-triangle terrain, which held batches to 0.57 million points a second. Here a node
 // holds the boxes of its four children side by side in floats (relative to the centre of the
-// mesh, rounded outward), so one SSE pass measures all four; leaves hold four triangles with
-// their boxes in the same layout, and the triangles' data in double next to each other in leaf
-// order. The walk goes nearest box first and drops every box farther than the best distance
-// found so far; with it batches run at 1.1 to 1.6 million points a second.
+// mesh, rounded outward), so one SSE pass measures all four. A leaf holds four triangles'
+// planes in the same layout (corner, normal, the vectors that give the projection's
+// coordinates, the heights over the sides), so that one pass bounds their distances from the
+// height over each plane and the distance beyond the sides; only the triangles within reach
+// are measured in double, from their records next to each other in leaf order. The walk goes
+// nearest box first and drops every box and triangle farther than the best distance found so
+// far; with it batches of survey points run at 1.3 to 2 million points a second.
 //
-// Exactness: a box distance is only used to drop boxes, and it is made a lower bound of the
-// true distance (outward rounding of the boxes, a margin of a few float steps for the
-// rounding of the query point and of the subtraction, and a shrink of the float sum), so the
-// nearest triangle found is the one an exhaustive search in double would find.
+// Exactness: a box or plane bound is only used to drop candidates, and it is made a lower
+// bound of the true distance (outward rounding of the boxes, margins of float steps for the
+// rounding of the query point, of the data and of the products, and a shrink of the float
+// sum), so the nearest triangle found is the one an exhaustive search in double would find.
 class NearestBvh {
  public:
   void Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles);
