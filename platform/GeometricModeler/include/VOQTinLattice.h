@@ -35,7 +35,13 @@
 // worst node nor counted. Nodes are visited in scan order (rows upwards, i rising) and
 // ties keep the first.
 // Cost: O(rows + nodes) per scan, the inner loop one multiply-add per node.
-// Memory: 13 bytes per node, 8 more with one tolerance per sample, 1 more with imposed flags.
+// Heights for the scans: floats from the middle of their range when the rounding moves a
+// relative error by at most delta = 2^-23 * (half the range of heights) / (least tolerance)
+// <= 1e-4; the scans then count a node above tolerance from 1 - delta (Limit), so that no
+// node above it in doubles is missed, and MeasureRows reads the input heights. Otherwise
+// doubles, and the limit is 1.
+// Memory: 9 bytes per node (13 with heights as doubles), 8 more with one tolerance per
+// sample, 1 more with imposed flags.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
 // Build and MarkVertex are not.
 
@@ -110,10 +116,11 @@ public:
     // Input sample number of a node, -1 for a hole.
     std::int32_t Sample(std::size_t node) const { return _sample[node]; }
     bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
-    // Height of a node; NaN for a hole or a vertex.
-    double NodeHeight(std::size_t node) const { return _h[node]; }
+    // Scans count a node above tolerance when its relative error exceeds this: 1, or a
+    // little less when heights are scanned as floats (see Build).
+    double Limit() const { return _limit; }
     double InvTolerance(std::size_t node) const { return _invTol.empty() ? _invTol0 : _invTol[node]; }
-    // The node becomes a vertex: it is no longer scanned. Answers its height.
+    // The node becomes a vertex: it is no longer scanned. Answers its (input) height.
     double MarkVertex(std::size_t node);
 
     static Prepared Prepare(const Triangle& t);
@@ -129,9 +136,18 @@ public:
     void MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1, Errors& e) const;
 
 private:
+    template <class T>
+    void ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+
     std::int64_t _width = 0, _height = 0;
     double _aspect = 1.0;
-    std::unique_ptr<double[]> _h;       // height per node, row-major; NaN: hole or vertex
+    // Heights per node for the scans, row-major, from _hRef; NaN: hole or vertex. As floats
+    // (_hf) when their rounding moves a relative error by at most 1e-4, else as doubles (_h).
+    std::unique_ptr<float[]> _hf;
+    std::unique_ptr<double[]> _h;
+    double _hRef = 0.0;
+    double _limit = 1.0;
+    std::span<const double> _hIn;       // the input heights, by sample (valid while the build runs)
     std::vector<double> _invTol;        // 1 / tolerance per node; empty when one applies to all
     double _invTol0 = 1.0;
     std::vector<std::int32_t> _sample;  // input number per node, -1 for a hole

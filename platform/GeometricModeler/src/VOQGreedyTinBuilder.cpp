@@ -1049,7 +1049,8 @@ struct VOQGreedyTinBuilder::Work
     {
         const double err = tri[t].worstErr;
         std::int32_t at = heapPos[t];
-        if (err > 1.0)
+        // On the lattice path the scans may count from a little below 1 (float heights).
+        if (err > (lattice ? grid.Limit() : 1.0))
         {
             if (at == kNone)
             {

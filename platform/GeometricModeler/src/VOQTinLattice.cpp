@@ -101,15 +101,24 @@ struct RowWalker
     }
 };
 
+// Two heights as doubles.
+#if defined(__SSE2__)
+inline __m128d Load2(const double* h) { return _mm_loadu_pd(h); }
+inline __m128d Load2(const float* h)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h))));
+}
+#endif
+
 // Relative errors of n nodes of a row into e: heights from h, the plane at the first node
 // `base` rising by `slope` per node, one inverse tolerance `it` (or one per node in its).
 // Answers the largest error (0 when none is above 0; NaN heights never count: every
-// comparison with NaN is false) and adds the nodes above 1 to `above`. Two nodes at a time
+// comparison with NaN is false) and adds the nodes above `limit` to `above`. Two nodes at a time
 // with SSE2 (the compiler does not vectorise a floating-point maximum by itself);
 // maxpd(r, m) answers m when r is NaN.
-template <bool kPerNode>
-inline double RowErrors(const double* h, const double* its, double it, std::int64_t n, double base, double slope,
-                        double* e, std::int64_t& above)
+template <bool kPerNode, class T>
+inline double RowErrors(const T* h, const double* its, double it, std::int64_t n, double base, double slope,
+                        double limit, double* e, std::int64_t& above)
 {
     std::int64_t k = 0;
     double m = 0.0;
@@ -119,16 +128,16 @@ inline double RowErrors(const double* h, const double* its, double it, std::int6
     {
         __m128d best = _mm_setzero_pd(), count = _mm_setzero_pd();
         __m128d at = _mm_set_pd(1.0, 0.0);
-        const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), vb = _mm_set1_pd(base),
+        const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), lim = _mm_set1_pd(limit), vb = _mm_set1_pd(base),
                       vs = _mm_set1_pd(slope), vt = _mm_set1_pd(it),
                       noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
         for (; k + 2 <= n; k += 2)
         {
-            const __m128d d = _mm_sub_pd(_mm_loadu_pd(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at)));
+            const __m128d d = _mm_sub_pd(Load2(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at)));
             const __m128d r = _mm_mul_pd(_mm_and_pd(d, noSign), kPerNode ? _mm_loadu_pd(its + k) : vt);
             _mm_storeu_pd(e + k, r);
             best = _mm_max_pd(r, best);
-            count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, one), one));
+            count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, lim), one));
             at = _mm_add_pd(at, two);
         }
         double lanes[2], counts[2];
@@ -140,10 +149,11 @@ inline double RowErrors(const double* h, const double* its, double it, std::int6
 #endif
     for (; k < n; ++k)
     {
-        const double r = std::abs(h[k] - (base + slope * static_cast<double>(k))) * (kPerNode ? its[k] : it);
+        const double r =
+            std::abs(static_cast<double>(h[k]) - (base + slope * static_cast<double>(k))) * (kPerNode ? its[k] : it);
         e[k] = r;
         m = r > m ? r : m;
-        c += r > 1.0;
+        c += r > limit;
     }
     above += c;
     return m;
@@ -216,7 +226,11 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     forChunks(chunks, [&](std::size_t c) {
         for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
         {
-            const std::int64_t i = std::llround((x[s] - x0) * invDx), j = std::llround((y[s] - y0) * invDy);
+            // Rounded by truncation of the value plus one half (std::llround is a library
+            // call): exact for the non-negative values of samples near a node, and any other
+            // sample fails the test below whatever node it is given.
+            const auto i = static_cast<std::int64_t>((x[s] - x0) * invDx + 0.5);
+            const auto j = static_cast<std::int64_t>((y[s] - y0) * invDy + 0.5);
             if (i < 0 || i >= width || j < 0 || j >= height ||
                 std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
                 std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau)
@@ -237,6 +251,7 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     const auto refuse = [&] {
         _sample = {};
         _h.reset();
+        _hf.reset();
         _invTol = {};
         _imposed = {};
         return false;
@@ -263,9 +278,56 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     at = {};
 
     // Heights and tolerances by node, from each node's first sample.
-    _h = std::make_unique_for_overwrite<double[]>(count);
-    if (advise)
-        advise(_h.get(), count * sizeof(double));
+    // Heights for the scans as floats, from the middle of their range, when that moves a
+    // relative error by at most 1e-4: half the memory to read. The scans then count a node
+    // above tolerance from 1 - delta on (delta bounding the rounding), so that a converged
+    // build is within tolerance in doubles; the measure and the vertices use the input
+    // heights themselves.
+    struct Range
+    {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo, invTol = 0.0;
+    };
+    std::vector<Range> ranges(chunks);
+    forChunks(chunks, [&](std::size_t c) {
+        Range r;
+        for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
+        {
+            r.lo = std::min(r.lo, h[s]);
+            r.hi = std::max(r.hi, h[s]);
+            if (tolerance.size() != 1)
+                r.invTol = std::max(r.invTol, 1.0 / tolerance[s]);
+        }
+        ranges[c] = r;
+    });
+    Range all;
+    all.invTol = tolerance.size() == 1 ? 1.0 / tolerance[0] : 0.0;
+    for (const Range& r : ranges)
+    {
+        all.lo = std::min(all.lo, r.lo);
+        all.hi = std::max(all.hi, r.hi);
+        all.invTol = std::max(all.invTol, r.invTol);
+    }
+    _hIn = h;
+    _hRef = 0.5 * (all.lo + all.hi);
+    const double delta = std::ldexp(0.5 * (all.hi - all.lo) + std::abs(_hRef) * 1e-12, -23) * all.invTol;
+    const bool useFloat = std::isfinite(delta) && delta <= 1e-4;
+    _limit = useFloat ? 1.0 - delta : 1.0;
+    if (!useFloat)
+        _hRef = 0.0;
+    _hf.reset();
+    _h.reset();
+    if (useFloat)
+    {
+        _hf = std::make_unique_for_overwrite<float[]>(count);
+        if (advise)
+            advise(_hf.get(), count * sizeof(float));
+    }
+    else
+    {
+        _h = std::make_unique_for_overwrite<double[]>(count);
+        if (advise)
+            advise(_h.get(), count * sizeof(double));
+    }
     const bool oneTol = tolerance.size() == 1;
     _invTol.clear();
     _invTol0 = 1.0 / tolerance[0];
@@ -275,7 +337,11 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
         for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q)
         {
             const std::int32_t s = _sample[q];
-            _h[q] = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
+            const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)] - _hRef;
+            if (_hf)
+                _hf[q] = static_cast<float>(v);
+            else
+                _h[q] = v;
             if (!oneTol)
                 _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
         }
@@ -292,9 +358,11 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
 
 double VOQTinLattice::MarkVertex(std::size_t node)
 {
-    const double height = _h[node];
-    _h[node] = std::numeric_limits<double>::quiet_NaN();
-    return height;
+    if (_hf)
+        _hf[node] = std::numeric_limits<float>::quiet_NaN();
+    else
+        _h[node] = std::numeric_limits<double>::quiet_NaN();
+    return _hIn[static_cast<std::size_t>(_sample[node])];
 }
 
 VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t)
@@ -330,18 +398,30 @@ VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t)
 
 void VOQTinLattice::Prefetch(const Prepared& p) const
 {
-    constexpr std::int64_t kRows = 64, kLine = 8, kLines = 2;
+    constexpr std::int64_t kRows = 64, kLines = 2, kLine = 64;
     if (p.flat || p.j1 - p.j0 >= kRows)
         return;
+    const std::size_t size = _hf ? sizeof(float) : sizeof(double);
+    const char* heights = _hf ? reinterpret_cast<const char*>(_hf.get()) : reinterpret_cast<const char*>(_h.get());
     for (std::int64_t j = p.j0; j <= p.j1; ++j)
     {
-        const double* row = _h.get() + j * _width;
-        for (std::int64_t i = p.i0 & ~(kLine - 1); i <= p.i1 && i < p.i0 + kLines * kLine; i += kLine)
-            __builtin_prefetch(row + i);
+        const char* row = heights + static_cast<std::size_t>(j * _width + p.i0) * size;
+        const char* end = heights + static_cast<std::size_t>(j * _width + p.i1) * size;
+        for (std::int64_t k = 0; k < kLines && row <= end; ++k, row += kLine)
+            __builtin_prefetch(row);
     }
 }
 
 void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
+{
+    if (_hf)
+        ScanRowsOf(_hf.get(), p, j0, j1, w);
+    else
+        ScanRowsOf(_h.get(), p, j0, j1, w);
+}
+
+template <class T>
+void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
 {
     if (p.flat)
         return;
@@ -351,6 +431,9 @@ void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1
         return;
     double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
     RowWalker rows(p, j0);
+    // The heights are kept from _hRef: so is the plane.
+    const double hc = p.hc - _hRef;
+    constexpr std::int64_t kPerLine = 64 / sizeof(T);
     for (std::int64_t j = j0; j <= j1; ++j)
     {
         std::int64_t lo, hi;
@@ -363,14 +446,15 @@ void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1
         // comes (the processor's own prefetch only follows a row once it has begun).
         if (j + kAheadRows <= j1)
         {
-            const double* ahead = _h.get() + first + kAheadRows * _width;
-            for (std::int64_t k = 0; k < n && k < kAheadNodes; k += 8)
+            const T* ahead = heights + first + kAheadRows * _width;
+            for (std::int64_t k = 0; k < n && k < kAheadNodes; k += kPerLine)
                 __builtin_prefetch(ahead + k);
         }
-        const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
-        const double m = _invTol.empty()
-                             ? RowErrors<false>(_h.get() + first, nullptr, _invTol0, n, base, p.a, e, w.above)
-                             : RowErrors<true>(_h.get() + first, _invTol.data() + first, 0.0, n, base, p.a, e, w.above);
+        const double base = hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
+        const double m =
+            _invTol.empty()
+                ? RowErrors<false>(heights + first, nullptr, _invTol0, n, base, p.a, _limit, e, w.above)
+                : RowErrors<true>(heights + first, _invTol.data() + first, 0.0, n, base, p.a, _limit, e, w.above);
         w.scanned += static_cast<std::size_t>(n);
         if (m > w.err)
         {
@@ -392,7 +476,8 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
     j1 = std::min(j1, p.j1);
     if (j0 > j1)
         return;
-    double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
+    double* e = RowBuffer(static_cast<std::size_t>(2 * (p.i1 - p.i0 + 1))).data();
+    double* exact = e + (p.i1 - p.i0 + 1);
     RowWalker rows(p, j0);
     for (std::int64_t j = j0; j <= j1; ++j)
     {
@@ -402,15 +487,22 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
             continue;
         const std::int64_t n = hi - lo + 1;
         const std::int64_t first = j * _width + lo;
+        // The input heights themselves (NaN for the holes and vertices of the scans).
+        for (std::int64_t k = 0; k < n; ++k)
+        {
+            const auto q = static_cast<std::size_t>(first + k);
+            const bool skip = _hf ? std::isnan(_hf[q]) : std::isnan(_h[q]);
+            exact[k] = skip ? std::numeric_limits<double>::quiet_NaN() : _hIn[static_cast<std::size_t>(_sample[q])];
+        }
         const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
         // Absolute errors first (one tolerance of 1), then relative ones.
         std::int64_t ignored = 0, above = 0;
         out.maxAbsolute =
-            std::max(out.maxAbsolute, RowErrors<false>(_h.get() + first, nullptr, 1.0, n, base, p.a, e, ignored));
+            std::max(out.maxAbsolute, RowErrors<false>(exact, nullptr, 1.0, n, base, p.a, 1.0, e, ignored));
         out.maxRelative = std::max(
             out.maxRelative, _invTol.empty()
-                                 ? RowErrors<false>(_h.get() + first, nullptr, _invTol0, n, base, p.a, e, above)
-                                 : RowErrors<true>(_h.get() + first, _invTol.data() + first, 0.0, n, base, p.a, e, above));
+                                 ? RowErrors<false>(exact, nullptr, _invTol0, n, base, p.a, 1.0, e, above)
+                                 : RowErrors<true>(exact, _invTol.data() + first, 0.0, n, base, p.a, 1.0, e, above));
         // The nodes on an edge that another triangle owns are counted there.
         for (int k = 0; k < 3 && above > 0; ++k)
         {

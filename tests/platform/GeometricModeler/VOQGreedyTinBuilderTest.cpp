@@ -525,6 +525,23 @@ TEST(VOQGreedyTinBuilderLattice, PerSampleTolerancesAndBudgetAreMeasuredExactly)
     EXPECT_NEAR(b.maxRelativeError, MaxRelativeError(b, c), 1e-9);
 }
 
+TEST(VOQGreedyTinBuilderLattice, HeightsFarRangingAgainstTheToleranceAreScannedExactly)
+{
+    // Heights are scanned as floats only when their rounding is far below the tolerance;
+    // here a steep slope spans 10^6 tolerances: the scans keep doubles, and the result is
+    // as exact as with gentle heights (every sample within tolerance, measured alike).
+    Cloud steep = Lattice(40, 0.0, 0.0, 1.0, 1.0, 0.05);
+    for (std::size_t k = 0; k < steep.Size(); ++k)
+        steep.h[k] += 1e4 * steep.x[k];
+    const Builder::Result r = Builder().Run(steep.View());
+    EXPECT_EQ(r.status, Builder::Status::Converged);
+    const double measured = MaxRelativeError(r, steep);
+    EXPECT_LE(measured, 1.0 + 1e-9);
+    EXPECT_NEAR(r.maxRelativeError, measured, 1e-6);
+    EXPECT_EQ(r.samplesAboveTolerance, 0u);
+    ExpectValidMesh(r, 39.0 * 39.0);
+}
+
 TEST(VOQGreedyTinBuilderLattice, LatticeAndScatteredPathsAgree)
 {
     // Each grid as it is (lattice path), and with one sample nudged off the lattice by a
