@@ -32,7 +32,9 @@
 // rounded to 52 - log2(rows) bits), an exact image of the nodes; with square steps its
 // orientation and in-circle tests are made in whole numbers. The result is the same in kind: the
 // vertices are input samples, the errors are measured over every kept sample, each
-// counted once. Otherwise (scattered path) the samples are sorted in Z order and each
+// counted once, from the input heights (the scans may read them as floats, counting a node
+// above tolerance from just under 1 so that none above it is missed: a few more vertices
+// at most). Otherwise (scattered path) the samples are sorted in Z order and each
 // triangle keeps its own as a range of a pool.
 //
 // Predicates: orientation and in-circle tests that decide the topology (hull, point
@@ -50,7 +52,7 @@
 // triangles on the lattice path) and the q queued triangles; on terrain data k shrinks as
 // the triangles do, about O(n log m) in all for m vertices.
 // Memory: about 120 bytes per sample at the peak (about 14 bytes per node on the lattice
-// path with one tolerance), plus about 150 bytes per vertex.
+// path with one tolerance, 4 of them only during set-up), plus about 150 bytes per vertex.
 // Threads: loops over many samples (set-up, the first insertions, the final measure;
 // the rows of a large triangle on the lattice path) run on up to 8 threads, in chunks of
 // fixed size whose results are merged in order; the callback is only called on the
