@@ -38,10 +38,10 @@
 // Heights for the scans: floats from the middle of their range when the rounding moves a
 // relative error by at most delta = 2^-23 * (half the range of heights) / (least tolerance)
 // <= 1e-4; the scans then count a node above tolerance from 1 - delta (Limit), so that no
-// node above it in doubles is missed, and MeasureRows reads the input heights. Otherwise
-// doubles, and the limit is 1.
-// Memory: 9 bytes per node (13 with heights as doubles), 8 more with one tolerance per
-// sample, 1 more with imposed flags.
+// node above it in doubles is missed; MeasureRows reads the heights in doubles. Otherwise
+// the scans read the doubles, and the limit is 1.
+// Memory: 12 bytes per node (16 with float heights for the scans), 8 more with one
+// tolerance per sample, 1 more with imposed flags.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
 // Build and MarkVertex are not.
 
@@ -141,13 +141,13 @@ private:
 
     std::int64_t _width = 0, _height = 0;
     double _aspect = 1.0;
-    // Heights per node for the scans, row-major, from _hRef; NaN: hole or vertex. As floats
-    // (_hf) when their rounding moves a relative error by at most 1e-4, else as doubles (_h).
-    std::unique_ptr<float[]> _hf;
+    // Heights per node, row-major; NaN: hole or vertex. _h in doubles (the measure, the
+    // vertices, and the scans without _hf); _hf as floats from _hRef for the scans, when
+    // their rounding moves a relative error by at most 1e-4 (see Build).
     std::unique_ptr<double[]> _h;
+    std::unique_ptr<float[]> _hf;
     double _hRef = 0.0;
     double _limit = 1.0;
-    std::span<const double> _hIn;       // the input heights, by sample (valid while the build runs)
     std::vector<double> _invTol;        // 1 / tolerance per node; empty when one applies to all
     double _invTol0 = 1.0;
     std::vector<std::int32_t> _sample;  // input number per node, -1 for a hole

@@ -307,7 +307,6 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
         all.hi = std::max(all.hi, r.hi);
         all.invTol = std::max(all.invTol, r.invTol);
     }
-    _hIn = h;
     _hRef = 0.5 * (all.lo + all.hi);
     const double delta = std::ldexp(0.5 * (all.hi - all.lo) + std::abs(_hRef) * 1e-12, -23) * all.invTol;
     const bool useFloat = std::isfinite(delta) && delta <= 1e-4;
@@ -315,18 +314,14 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     if (!useFloat)
         _hRef = 0.0;
     _hf.reset();
-    _h.reset();
+    _h = std::make_unique_for_overwrite<double[]>(count);
+    if (advise)
+        advise(_h.get(), count * sizeof(double));
     if (useFloat)
     {
         _hf = std::make_unique_for_overwrite<float[]>(count);
         if (advise)
             advise(_hf.get(), count * sizeof(float));
-    }
-    else
-    {
-        _h = std::make_unique_for_overwrite<double[]>(count);
-        if (advise)
-            advise(_h.get(), count * sizeof(double));
     }
     const bool oneTol = tolerance.size() == 1;
     _invTol.clear();
@@ -337,11 +332,10 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
         for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q)
         {
             const std::int32_t s = _sample[q];
-            const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)] - _hRef;
+            const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
+            _h[q] = v;
             if (_hf)
-                _hf[q] = static_cast<float>(v);
-            else
-                _h[q] = v;
+                _hf[q] = static_cast<float>(v - _hRef);
             if (!oneTol)
                 _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
         }
@@ -360,9 +354,9 @@ double VOQTinLattice::MarkVertex(std::size_t node)
 {
     if (_hf)
         _hf[node] = std::numeric_limits<float>::quiet_NaN();
-    else
-        _h[node] = std::numeric_limits<double>::quiet_NaN();
-    return _hIn[static_cast<std::size_t>(_sample[node])];
+    const double height = _h[node];
+    _h[node] = std::numeric_limits<double>::quiet_NaN();
+    return height;
 }
 
 VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t)
@@ -476,8 +470,7 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
     j1 = std::min(j1, p.j1);
     if (j0 > j1)
         return;
-    double* e = RowBuffer(static_cast<std::size_t>(2 * (p.i1 - p.i0 + 1))).data();
-    double* exact = e + (p.i1 - p.i0 + 1);
+    double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
     RowWalker rows(p, j0);
     for (std::int64_t j = j0; j <= j1; ++j)
     {
@@ -487,13 +480,11 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
             continue;
         const std::int64_t n = hi - lo + 1;
         const std::int64_t first = j * _width + lo;
-        // The input heights themselves (NaN for the holes and vertices of the scans).
-        for (std::int64_t k = 0; k < n; ++k)
-        {
-            const auto q = static_cast<std::size_t>(first + k);
-            const bool skip = _hf ? std::isnan(_hf[q]) : std::isnan(_h[q]);
-            exact[k] = skip ? std::numeric_limits<double>::quiet_NaN() : _hIn[static_cast<std::size_t>(_sample[q])];
-        }
+        // The heights in doubles, whatever the scans read.
+        const double* exact = _h.get() + first;
+        if (j + kAheadRows <= j1)
+            for (std::int64_t k = 0; k < n && k < kAheadNodes; k += 8)
+                __builtin_prefetch(exact + kAheadRows * _width + k);
         const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
         // Absolute errors first (one tolerance of 1), then relative ones.
         std::int64_t ignored = 0, above = 0;
