@@ -57,8 +57,8 @@
 // and their answers copied back, so that points given in random order cost little more than
 // points given in order. The answers are the same as those of single queries.
 //
-// Cost: construction O(T log T) time and about 420 bytes per triangle (0.1 to 0.15 s and
-// 72 MB for 200,000 triangles), plus about 100 bytes per triangle for the CGAL tree once
+// Cost: construction O(T log T) time and about 400 bytes per triangle (0.14 to 0.17 s and
+// 78 MB for 200,000 triangles), plus about 130 bytes per triangle for the CGAL tree once
 // TrianglesMetBySegment is called; Nearest is O(log T) for points near the mesh, about 1.3
 // (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
 // second on one core in batches against a 200,000-triangle terrain, in random order or not
