@@ -28,6 +28,12 @@ class VOQCldPointTable {
 
   // Appends a point; answers its number.
   int Add(const VOQMathPoint& p, int id);
+  // Appends `count` points (x, y, z packed), active, without colour or symbol; the k-th
+  // (from 0) gets identifier firstId + k, or 0 for all when firstId is 0. Answers the number
+  // of the first. count >= 1 and the table's size plus count within int are the caller's.
+  int AddRange(int count, const double* xyz, int firstId);
+  // Room for `count` points in all, so that adding up to them moves no point.
+  void Reserve(int count) { points_.reserve(static_cast<std::size_t>(count)); }
   // Inserts a point so that it becomes number i (1 to Size() + 1); later numbers shift by one.
   // Answers i, or 0 when i is out of range.
   int Insert(int i, const VOQMathPoint& p, int id);

@@ -29,6 +29,16 @@ class VOQCldUniCell : public VOQCldCell {
   // Appends a point; answers its number.
   int AddPoint(const VOQMathPoint& p);
   int AddPoint(double x, double y, double z) { return AddPoint(VOQMathPoint(x, y, z)); }
+  // Appends `count` points, x, y, z packed in 3 * count doubles, exactly as `count` calls of
+  // AddPoint in that order would: numbers GetNbPoints(0) + 1 on, each active, without colour,
+  // symbol 0, new identifiers from the factory in the same order (0 without a factory), the
+  // box grown by them. Answers the number of the first point; 0, nothing added, when
+  // count < 1, xyz is null or the numbers would pass INT_MAX. O(count), one move of the
+  // table at most.
+  int AddPoints(int count, const double* xyz);
+  // Makes room for `count` points in all, so that adding points up to that number moves no
+  // point; numbers, points and box stay as they are. E_INVALIDARG for count < 0.
+  HRESULT ReservePoints(int count);
   HRESULT GetPoint(int i, VOQMathPoint& p) const;
   HRESULT GetPoint(int i, double xyz[3]) const;
   HRESULT SetPoint(int i, const VOQMathPoint& p);

@@ -9,6 +9,18 @@ int VOQCldPointTable::Add(const VOQMathPoint& p, int id) {
   return Size();
 }
 
+int VOQCldPointTable::AddRange(int count, const double* xyz, int firstId) {
+  const int first = Size() + 1;
+  points_.resize(points_.size() + static_cast<std::size_t>(count));
+  Point* out = points_.data() + (first - 1);
+  for (int k = 0; k < count; ++k) {
+    out[k].position = VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    out[k].id = firstId == 0 ? 0 : firstId + k;
+  }
+  active_ += count;
+  return first;
+}
+
 int VOQCldPointTable::Insert(int i, const VOQMathPoint& p, int id) {
   if (i < 1 || i > Size() + 1) return 0;
   Point point;

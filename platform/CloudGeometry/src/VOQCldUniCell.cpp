@@ -1,5 +1,6 @@
 #include "VOQCldUniCell.h"
 
+#include <climits>
 #include <vector>
 
 #include "VOQGeoFactory.h"
@@ -27,6 +28,37 @@ int VOQCldUniCell::AddPoint(const VOQMathPoint& p) {
   if (!boxDirty_) box_.AddInside(p);
   Touch();
   return i;
+}
+
+int VOQCldUniCell::AddPoints(int count, const double* xyz) {
+  VOQCldPointTable& t = Points();
+  if (count < 1 || !xyz || count > INT_MAX - t.Size()) return 0;
+  // One block of identifiers is what `count` single draws give. When the factory cannot
+  // hand out the whole block (near INT_MAX) the points draw one by one, as AddPoint does,
+  // so that those still served get theirs.
+  int firstId = 0;
+  VOQGeoFactory* f = GetFactory();
+  if (f) firstId = f->NewPointIdentifiers(count);
+  int first = 0;
+  if (f && firstId == 0) {
+    t.Reserve(t.Size() + count);
+    for (int k = 0; k < count; ++k) {
+      const int i = t.Add(VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]), NewPointId());
+      if (k == 0) first = i;
+    }
+  } else {
+    first = t.AddRange(count, xyz, firstId);
+  }
+  if (!boxDirty_)
+    for (int k = 0; k < count; ++k) box_.AddInside(VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]));
+  Touch();
+  return first;
+}
+
+HRESULT VOQCldUniCell::ReservePoints(int count) {
+  if (count < 0) return E_INVALIDARG;
+  Points().Reserve(count);
+  return S_OK;
 }
 
 HRESULT VOQCldUniCell::GetPoint(int i, VOQMathPoint& p) const {

@@ -542,7 +542,11 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    for (std::size_t i = 0; i < kept; ++i) cloud->AddPoint(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    if (cloud->AddPoints(static_cast<int>(kept), points.data()) == 0) {
+      attribute->Release();
+      m.DropResults();
+      return E_FAIL;
+    }
     attribute->Assign(std::move(distances));
     if (!cloud->PutAttribute(attribute)) attribute->Release();
     cloud->Complete();

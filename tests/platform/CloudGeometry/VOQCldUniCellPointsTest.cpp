@@ -2,7 +2,12 @@
 // are written back by identifier.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "VOQCloudGeometryFixture.h"
 
@@ -56,6 +61,127 @@ TEST_F(UniCells, PointsAreWrittenBackByIdentifier) {
   EXPECT_EQ(first.GetX(), 10.0) << "a bad identifier writes nothing";
   EXPECT_EQ(square->SetPointsCoordinates(0, order, xyz), E_FAIL);
   EXPECT_EQ(square->SetPointsCoordinates(1, order, nullptr), E_FAIL);
+}
+
+// What a cell shows of its points, for comparing two cells point by point.
+struct PointRecord {
+  VOQMathPoint position;
+  int id;
+  bool active;
+  HRESULT colour;
+  int symbol;
+};
+
+std::vector<PointRecord> Records(const VOQCldUniCell& cell) {
+  std::vector<PointRecord> records;
+  for (int i = 1; i <= cell.GetNbPoints(0); ++i) {
+    PointRecord r{};
+    cell.GetPoint(i, r.position);
+    r.id = cell.GetPointId(i);
+    r.active = cell.IsPointActive(i);
+    unsigned char red, green, blue, alpha;
+    r.colour = cell.GetPointColor(i, red, green, blue, alpha);
+    cell.GetPointSymbol(i, r.symbol);
+    records.push_back(r);
+  }
+  return records;
+}
+
+// Compares coordinates bit for bit, NaN included.
+bool SameCoordinates(const VOQMathPoint& a, const VOQMathPoint& b) {
+  double x[3], y[3];
+  a.GetCoord(x);
+  b.GetCoord(y);
+  for (int k = 0; k < 3; ++k)
+    if (!(x[k] == y[k] || (std::isnan(x[k]) && std::isnan(y[k])))) return false;
+  return true;
+}
+
+// A bulk add must leave the cell exactly as the same points added one by one: numbers,
+// identifiers drawn from the factory, flags, box, and the identifiers drawn after it.
+struct BulkCase {
+  const char* why;
+  bool polygon;                       // the points live in a triangle mesh's vertices
+  std::vector<VOQMathPoint> before;   // added one by one first
+  int deactivate;                     // a point of `before` made inactive (0: none)
+  std::vector<double> bulk;           // x, y, z packed
+};
+
+class BulkAdd : public ::testing::TestWithParam<BulkCase> {
+ protected:
+  // A fresh factory each time, so that both ways draw the same identifiers.
+  static VOQCldUniCell* Make(VOQGeoFactoryProtected_var& factory, const BulkCase& c, bool bulk) {
+    factory.Attach(VOQGeoFactoryProtected::CreateFactory());
+    VOQCldBody* body = factory->CreateCldBody();
+    VOQCldUniCell* cell = c.polygon ? static_cast<VOQCldUniCell*>(factory->CreateCldPolygon(body))
+                                    : static_cast<VOQCldUniCell*>(factory->CreateCldCloud(body));
+    for (const VOQMathPoint& p : c.before) cell->AddPoint(p);
+    cell->Complete();
+    if (c.deactivate) cell->SetPointActive(c.deactivate, false);
+    const int count = static_cast<int>(c.bulk.size() / 3);
+    if (bulk) {
+      EXPECT_EQ(cell->AddPoints(count, c.bulk.data()), static_cast<int>(c.before.size()) + 1) << "the first new number";
+    } else {
+      for (int k = 0; k < count; ++k) cell->AddPoint(c.bulk[3 * k], c.bulk[3 * k + 1], c.bulk[3 * k + 2]);
+    }
+    cell->AddPoint(-5, -5, -5);  // draws the identifier after the added ones
+    return cell;
+  }
+};
+
+TEST_P(BulkAdd, LeavesTheCellAsRepeatedSingleAdds) {
+  const BulkCase& c = GetParam();
+  VOQGeoFactoryProtected_var oneByOne, atOnce;
+  VOQCldUniCell* expected = Make(oneByOne, c, false);
+  VOQCldUniCell* actual = Make(atOnce, c, true);
+  EXPECT_FALSE(actual->IsComplete()) << "new content leaves the cell incomplete";
+  ASSERT_EQ(actual->GetNbPoints(0), expected->GetNbPoints(0));
+  EXPECT_EQ(actual->GetNbPoints(1), expected->GetNbPoints(1));
+  const std::vector<PointRecord> want = Records(*expected), got = Records(*actual);
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE("point " + std::to_string(k + 1));
+    EXPECT_TRUE(SameCoordinates(got[k].position, want[k].position));
+    EXPECT_EQ(got[k].id, want[k].id);
+    EXPECT_NE(got[k].id, 0);
+    EXPECT_EQ(got[k].active, want[k].active);
+    EXPECT_EQ(got[k].colour, S_FALSE) << "no colour";
+    EXPECT_EQ(got[k].symbol, 0);
+  }
+  EXPECT_EQ(actual->GetBoundingBox(), expected->GetBoundingBox());
+  EXPECT_EQ(actual->FindPoint(want.back().id), actual->GetNbPoints(0));
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    UniCells, BulkAdd,
+    ::testing::Values(
+        BulkCase{"into an empty cloud", false, {}, 0, {1, 2, 3, -4, 5, -6, 7, 8, 9}},
+        BulkCase{"after points already there, the box grown from theirs", false, {{0, 0, 0}, {10, 10, 10}}, 0,
+                 {20, -1, 5, 3, 3, 3}},
+        BulkCase{"after a point made inactive: the box left to recompute must drop it", false,
+                 {{0, 0, 0}, {100, 100, 100}, {1, 1, 1}}, 2, {2, 2, 2}},
+        BulkCase{"a point that is not finite is kept but stays out of the box", false, {{0, 0, 0}}, 0,
+                 {kNaN, 1, 1, 4, 4, 4}},
+        BulkCase{"into the vertices of a triangle mesh", true, {{0, 0, 0}, {1, 0, 0}}, 0, {1, 1, 0, 0, 1, 0}}),
+    [](const ::testing::TestParamInfo<BulkCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(UniCells, ABulkAddThatIsRefusedChangesNothing) {
+  VOQCldCloud* cloud = factory_->CreateCldCloud(body_);
+  cloud->AddPoint(1, 1, 1);
+  cloud->Complete();
+  const int firstId = cloud->GetPointId(1);
+  const double xyz[3] = {9, 9, 9};
+  EXPECT_EQ(cloud->AddPoints(0, xyz), 0);
+  EXPECT_EQ(cloud->AddPoints(-3, xyz), 0);
+  EXPECT_EQ(cloud->AddPoints(1, nullptr), 0);
+  EXPECT_EQ(cloud->AddPoints(std::numeric_limits<int>::max(), xyz), 0) << "numbers would pass INT_MAX";
+  EXPECT_EQ(cloud->ReservePoints(-1), E_INVALIDARG);
+  EXPECT_EQ(cloud->ReservePoints(1000), S_OK);
+  EXPECT_EQ(cloud->GetNbPoints(0), 1);
+  EXPECT_TRUE(cloud->IsComplete());
+  EXPECT_EQ(cloud->GetBoundingBox(), VOQMathBox(1, 1, 1, 1, 1, 1));
+  EXPECT_EQ(cloud->GetPointId(cloud->AddPoint(2, 2, 2)), firstId + 1) << "no identifier was drawn";
 }
 
 }  // namespace
