@@ -19,6 +19,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -45,6 +49,24 @@ constexpr std::int32_t kAhead = 16;
 
 // A lattice triangle whose box holds more nodes than this is scanned in parallel row bands.
 constexpr std::int64_t kParallelNodes = 4 * static_cast<std::int64_t>(kChunk);
+
+// Scan team of the lattice insertions: this many helpers, which wait for work by spinning
+// (an insertion takes a few microseconds, far less than waking a sleeping thread), used
+// from this many nodes on. The triangles of a new vertex's star are cut into bands of
+// about kBandNodes nodes of their boxes, taken by any member of the team.
+constexpr std::size_t kScanHelpers = 3;
+constexpr std::size_t kScanTeamNodes = 4 * kChunk;
+constexpr std::int64_t kBandNodes = 768;
+// A star whose triangles' boxes hold fewer nodes than this is scanned on this thread alone:
+// handing it over would cost more than it saves.
+constexpr std::int64_t kTeamStarNodes = 1536;
+
+inline void Pause()
+{
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+}
 
 inline std::int32_t Next(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t Prev(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
@@ -81,6 +103,20 @@ inline bool InCircleWhole(double ax, double ay, double bx, double by, double cx,
     const __int128 alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
     const __int128 det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
                          clift * (adx * bdy - bdx * ady);
+    return det > 0;
+}
+
+// The in-circle test for whole coordinates in [0, 2^14) (a lattice of at most 2^14 nodes a
+// side): differences below 2^14, lifts and 2 x 2 minors below 2^29, so that the determinant
+// stays below 2^60, exact in 64-bit integers.
+inline bool InCircleSmall(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+    const auto adx = static_cast<std::int64_t>(ax - dx), ady = static_cast<std::int64_t>(ay - dy);
+    const auto bdx = static_cast<std::int64_t>(bx - dx), bdy = static_cast<std::int64_t>(by - dy);
+    const auto cdx = static_cast<std::int64_t>(cx - dx), cdy = static_cast<std::int64_t>(cy - dy);
+    const std::int64_t alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+    const std::int64_t det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
+                             clift * (adx * bdy - bdx * ady);
     return det > 0;
 }
 
@@ -200,6 +236,7 @@ struct VOQGreedyTinBuilder::Work
     // steps), tested in integers.
     bool lattice = false;
     bool whole = false;
+    bool small = false;  // whole, and sides of at most 2^14 nodes: in-circle tests in 64 bits
     VOQTinLattice grid;
 
     int Turn(double ax, double ay, double bx, double by, double cx, double cy) const
@@ -208,6 +245,24 @@ struct VOQGreedyTinBuilder::Work
     }
     std::vector<VOQTinLattice::Worst> bands;
     std::vector<VOQTinLattice::Prepared> prepared;
+
+    // Scan team (lattice path, during the insertions). A batch is a list of bands (star
+    // triangle, first and last row); its state word packs the batch number (high 32 bits),
+    // the number of bands (16 bits) and the next band to take (low 16 bits), so that a
+    // helper late for one batch can never take a band of the next. A band's result goes
+    // to its own slot; the bands are merged in order, so the result is that of one scan.
+    struct Band
+    {
+        std::uint32_t k;
+        std::int64_t j0, j1;
+    };
+    static constexpr std::size_t kMaxBands = 0xFFFF;
+    std::vector<Band> teamBands;
+    std::vector<VOQTinLattice::Worst> teamOut;
+    std::atomic<std::uint64_t> teamState{0};
+    std::atomic<std::uint32_t> teamDone{0};
+    std::atomic<bool> teamStop{false};
+    std::vector<std::thread> team;
 
     // Samples, in Z order (scattered path); per node, state only (lattice path).
     std::vector<SampleRecord> rec;     // position and height
@@ -287,6 +342,7 @@ struct VOQGreedyTinBuilder::Work
 
     ~Work()
     {
+        StopTeam();
         {
             std::lock_guard<std::mutex> lock(helperMutex);
             quit = true;
@@ -381,6 +437,81 @@ struct VOQGreedyTinBuilder::Work
                 nextChunk.store(chunks);
             }
         }
+    }
+
+    void StartTeam()
+    {
+        const std::size_t cores = std::thread::hardware_concurrency();
+        if (!lattice || grid.Nodes() < kScanTeamNodes || cores < 2 || !team.empty())
+            return;
+        teamStop.store(false);
+        for (std::size_t i = 0, n = std::min(kScanHelpers, cores - 1); i < n; ++i)
+            team.emplace_back([this] { TeamMember(); });
+    }
+
+    void StopTeam()
+    {
+        teamStop.store(true);
+        for (std::thread& t : team)
+            t.join();
+        team.clear();
+    }
+
+    void TeamMember()
+    {
+        std::uint64_t seen = 0;
+        for (std::uint32_t idle = 0;;)
+        {
+            const std::uint64_t v = teamState.load(std::memory_order_acquire);
+            if ((v >> 32) != seen)
+            {
+                seen = v >> 32;
+                TakeBands();
+                idle = 0;
+                continue;
+            }
+            if (teamStop.load(std::memory_order_relaxed))
+                return;
+            // Long without work (a progress callback, a large scan on the other helpers):
+            // let other threads run.
+            if (++idle > 4096)
+                std::this_thread::yield();
+            else
+                Pause();
+        }
+    }
+
+    // Takes bands of the current batch until none is left.
+    void TakeBands()
+    {
+        std::uint64_t v = teamState.load(std::memory_order_acquire);
+        for (;;)
+        {
+            const std::uint64_t next = v & 0xFFFF, count = (v >> 16) & 0xFFFF;
+            if (next >= count)
+                return;
+            if (!teamState.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            const Band& b = teamBands[next];
+            VOQTinLattice::Worst w;
+            grid.ScanRows(prepared[b.k], b.j0, b.j1, w);
+            teamOut[next] = w;
+            teamDone.fetch_add(1, std::memory_order_release);
+            v = teamState.load(std::memory_order_acquire);
+        }
+    }
+
+    // Scans the bands of teamBands on the team and this thread; answers when all are done.
+    void RunBands()
+    {
+        const auto count = static_cast<std::uint32_t>(teamBands.size());
+        teamOut.resize(count);
+        teamDone.store(0, std::memory_order_relaxed);
+        const std::uint64_t batch = (teamState.load(std::memory_order_relaxed) >> 32) + 1;
+        teamState.store(batch << 32 | std::uint64_t{count} << 16, std::memory_order_release);
+        TakeBands();
+        while (teamDone.load(std::memory_order_acquire) < count)
+            Pause();
     }
 
     double InvTol(std::int32_t q) const { return invTol.empty() ? invTol0 : invTol[static_cast<std::size_t>(q)]; }
@@ -489,6 +620,7 @@ struct VOQGreedyTinBuilder::Work
         {
             lattice = true;
             whole = grid.Aspect() == 1.0;  // sides below 2^24 nodes
+            small = whole && grid.Width() <= (1 << 14) && grid.Height() <= (1 << 14);
             const std::size_t nodes = grid.Nodes();
             state.resize(nodes);
             RunChunks((nodes + kChunk - 1) / kChunk, [&](std::size_t c) {
@@ -887,6 +1019,8 @@ struct VOQGreedyTinBuilder::Work
         if (b == kNone)
             return false;
         const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
+        if (small)
+            return InCircleSmall(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
         return whole ? InCircleWhole(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y)
                      : InCircle(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
     }
@@ -1238,6 +1372,12 @@ struct VOQGreedyTinBuilder::Work
                 }
             }
         }
+        return Apply(t, w);
+    }
+
+    // The worst node of triangle t found by its scan: kept and queued. Answers the nodes scanned.
+    std::size_t Apply(std::int32_t t, const VOQTinLattice::Worst& w)
+    {
         TriangleData& d = tri[t];
         aboveTotal -= static_cast<std::size_t>(d.above);
         d.worst = static_cast<std::int32_t>(w.node);
@@ -1303,10 +1443,59 @@ struct VOQGreedyTinBuilder::Work
         {
             prepared.resize(fan.size());
             for (std::size_t k = 0; k < fan.size(); ++k)
+            {
                 prepared[k] = LatticeTriangle(fan[k]);
+                grid.Prefetch(prepared[k]);
+            }
             std::size_t scanned = 0;
+            std::int64_t boxes = 0;
+            for (const VOQTinLattice::Prepared& q : prepared)
+                boxes += q.flat ? 0 : (q.i1 - q.i0 + 1) * (q.j1 - q.j0 + 1);
+            if (team.empty() || fan.size() > kMaxBands || boxes < kTeamStarNodes)
+            {
+                for (std::size_t k = 0; k < fan.size(); ++k)
+                    scanned += ScanLattice(fan[k], prepared[k]);
+                return scanned + fan.size();
+            }
+            // The triangles too large for one band of the team go to ScanLattice's
+            // parallel bands, in their turn.
+            teamBands.clear();
             for (std::size_t k = 0; k < fan.size(); ++k)
-                scanned += ScanLattice(fan[k], prepared[k]);
+            {
+                const VOQTinLattice::Prepared& q = prepared[k];
+                const std::int64_t width = q.i1 - q.i0 + 1, rows = q.j1 - q.j0 + 1;
+                if (q.flat || width * rows > kParallelNodes)
+                    continue;
+                const std::int64_t per = std::max<std::int64_t>(1, kBandNodes / width);
+                if (teamBands.size() + static_cast<std::size_t>((rows + per - 1) / per) > kMaxBands)
+                    continue;
+                for (std::int64_t j = q.j0; j <= q.j1; j += per)
+                    teamBands.push_back({static_cast<std::uint32_t>(k), j, std::min(q.j1, j + per - 1)});
+            }
+            RunBands();
+            std::size_t b = 0;
+            for (std::size_t k = 0; k < fan.size(); ++k)
+            {
+                const VOQTinLattice::Prepared& q = prepared[k];
+                if (b == teamBands.size() || teamBands[b].k != k)
+                {
+                    scanned += ScanLattice(fan[k], q);
+                    continue;
+                }
+                VOQTinLattice::Worst w;
+                for (; b < teamBands.size() && teamBands[b].k == k; ++b)
+                {
+                    const VOQTinLattice::Worst& o = teamOut[b];
+                    w.above += o.above;
+                    w.scanned += o.scanned;
+                    if (o.err > w.err)
+                    {
+                        w.err = o.err;
+                        w.node = o.node;
+                    }
+                }
+                scanned += Apply(fan[k], w);
+            }
             return scanned + fan.size();
         }
         return Reassign(p, cyclic);
@@ -1654,6 +1843,14 @@ struct VOQGreedyTinBuilder::Work
     {
         aboveInitial = aboveTotal;
         budgetInsertions = maxVertices > vsample.size() ? maxVertices - vsample.size() : 0;
+        StartTeam();
+        const Status status = Insertions(maxVertices);
+        StopTeam();
+        return status;
+    }
+
+    Status Insertions(std::size_t maxVertices)
+    {
         for (;;)
         {
             if (aboveTotal == 0)

@@ -622,3 +622,38 @@ TEST(VOQGreedyTinBuilder, SameInputSameOutput)
     EXPECT_LE(MaxRelativeError(a, c), 1.0 + 1e-9);
 }
 }  // namespace
+
+namespace
+{
+TEST(VOQGreedyTinBuilderLattice, LargeGridsScannedByTheTeamAreExactAndRepeatable)
+{
+    // From 2^16 nodes on, the stars of the insertions are scanned in bands shared by several
+    // threads: the TIN must be the same at every run and whatever the input order, and every
+    // sample within its tolerance (checked independently on a spread subset).
+    constexpr int kSide = 257;
+    const Cloud grid = Lattice(kSide, 0.0, 0.0, 1.0, 1.0, 0.15);
+    Cloud reversed = grid;
+    std::reverse(reversed.x.begin(), reversed.x.end());
+    std::reverse(reversed.y.begin(), reversed.y.end());
+    std::reverse(reversed.h.begin(), reversed.h.end());
+    const Builder::Result a = Builder().Run(grid.View());
+    const Builder::Result b = Builder().Run(grid.View());
+    const Builder::Result c = Builder().Run(reversed.View());
+    ASSERT_EQ(a.status, Builder::Status::Converged);
+    EXPECT_GT(a.vertices.size(), 1000u);
+    EXPECT_EQ(a.samplesAboveTolerance, 0u);
+    EXPECT_LE(a.maxRelativeError, 1.0);
+    EXPECT_EQ(a.triangles, b.triangles);
+    ASSERT_EQ(a.vertices.size(), c.vertices.size());
+    for (std::size_t v = 0; v < a.vertices.size(); ++v)
+    {
+        EXPECT_EQ(a.vertices[v].sample, b.vertices[v].sample);
+        EXPECT_EQ(c.vertices[v].sample, grid.Size() - 1 - a.vertices[v].sample);
+    }
+    EXPECT_EQ(a.triangles, c.triangles);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < grid.Size(); i += 211)
+        worst = std::max(worst, std::abs(grid.h[i] - SurfaceAt(a, grid.x[i], grid.y[i])) / grid.tol[i]);
+    EXPECT_LE(worst, 1.0 + 1e-9);
+}
+}  // namespace
