@@ -8,7 +8,8 @@
 // Cases: points within 0.3 m of the relief (a survey against the terrain made from it: the
 // terrain's own noise is 0.15 m) in random order; points within 2 m (two grid steps, a harder
 // search) in random order, in scan order (row by row, as a scanner or a raster produces them),
-// with a threshold of 0.5 m, orthogonal only; vertical line queries.
+// with a threshold of 0.5 m, orthogonal only; vertical line queries; and the construction
+// alone (items: triangles indexed per second).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -146,6 +147,15 @@ void RunNearest(benchmark::State& state, const std::vector<double>& points, VOQM
   Report(state, measured);
 }
 
+void BM_Construction(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    VOQMeshDistanceQuery query(f.terrain);
+    benchmark::DoNotOptimize(&query);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.terrain.triangles.size()));
+}
+
 void BM_NearestSurveyRandomOrder(benchmark::State& state) { RunNearest(state, Shared().survey, {}); }
 void BM_NearestRandomOrder(benchmark::State& state) { RunNearest(state, Shared().randomOrder, {}); }
 void BM_NearestScanOrder(benchmark::State& state) { RunNearest(state, Shared().scanOrder, {}); }
@@ -177,6 +187,7 @@ void BM_VerticalLineRandomOrder(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_Construction)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestSurveyRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestScanOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);

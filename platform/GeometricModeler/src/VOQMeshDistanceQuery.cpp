@@ -183,6 +183,17 @@ struct NearestCandidate {
   }
 };
 
+// Spreads the low 21 bits of v so that two zero bits follow each one.
+inline std::uint64_t Spread3(std::uint64_t v) {
+  v &= 0x1fffff;
+  v = (v | v << 32) & 0x1f00000000ffffULL;
+  v = (v | v << 16) & 0x1f0000ff0000ffULL;
+  v = (v | v << 8) & 0x100f00f00f00f00fULL;
+  v = (v | v << 4) & 0x10c30c30c30c30c3ULL;
+  v = (v | v << 2) & 0x1249249249249249ULL;
+  return v;
+}
+
 // Float bounds that contain the double interval [lo, hi] relative to `origin`. One float step
 // of widening beyond the outward rounding covers the rounding of the subtraction as well, so
 // pruning against these boxes never drops a triangle that a search in double would keep.
@@ -282,7 +293,10 @@ class NearestBvh {
   // box of the union, and boxes are gathered bottom-up.
   std::uint32_t BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box);
   std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box);
-  std::uint32_t SplitPoint(Range range);
+  // Where to cut a range of triangles in Morton order in two: at the highest bit in which
+  // their codes differ when that leaves at least a quarter on each side (the halves are then
+  // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
+  std::uint32_t SplitPoint(Range range) const;
   // Measures q against the triangle at position k of triangles_.
   void Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const;
   // Lower bounds of the squared distances from r to the four boxes, and the mask of those
@@ -302,15 +316,10 @@ class NearestBvh {
   std::vector<std::array<Vec3, 2>> otherCorners_;  // b and c of triangles_[k]
   std::vector<std::uint32_t> position_;  // of each soup triangle in triangles_
 
-  // Build scratch.
-  // The triangles in the order of the hierarchy, with the centres of their boxes (doubled,
-  // relative to origin_, in float: they only choose the splits) next to them so that the
-  // splits read and move little contiguous memory.
-  struct Placed {
-    float centre[3];
-    std::uint32_t id;
-  };
-  std::vector<Placed> order_;
+  // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
+  // centres of their boxes) with their codes, ascending, and the boxes by soup index.
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint64_t> codes_;
   std::vector<std::array<Vec3, 2>> bounds_;
 };
 
@@ -334,11 +343,34 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
     origin_[i] = 0.5 * (lo[i] + hi[i]);
     extent_ = std::max({extent_, std::abs(lo[i] - origin_[i]), std::abs(hi[i] - origin_[i])});
   }
-  order_.resize(n);
-  for (std::size_t t = 0; t < n; ++t) {
-    order_[t].id = static_cast<std::uint32_t>(t);
-    for (int i = 0; i < 3; ++i)
-      order_[t].centre[i] = static_cast<float>(bounds_[t][0][i] + bounds_[t][1][i] - 2 * origin_[i]);
+  // Morton codes of the box centres, 16 bits an axis over the cube around the mesh's box,
+  // sorted with the triangles' indices by four passes of a 12-bit radix sort, O(n). Equal
+  // codes keep the soup order, so the build is deterministic.
+  {
+    const double span = std::max(2 * extent_, 1e-300);
+    constexpr double kCells = 65535.0;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n), swap(n);
+    for (std::size_t t = 0; t < n; ++t) {
+      std::uint64_t code = 0;
+      for (int i = 0; i < 3; ++i) {
+        const double u = (0.5 * (bounds_[t][0][i] + bounds_[t][1][i]) - origin_[i] + extent_) / span * kCells;
+        code |= Spread3(static_cast<std::uint64_t>(std::clamp(u, 0.0, kCells))) << i;
+      }
+      keyed[t] = {code, static_cast<std::uint32_t>(t)};
+    }
+    for (int shift = 0; shift < 48; shift += 12) {
+      std::vector<std::uint32_t> start(4097, 0);
+      for (const auto& k : keyed) ++start[((k.first >> shift) & 4095) + 1];
+      for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+      for (const auto& k : keyed) swap[start[(k.first >> shift) & 4095]++] = k;
+      keyed.swap(swap);
+    }
+    order_.resize(n);
+    codes_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      codes_[k] = keyed[k].first;
+      order_[k] = keyed[k].second;
+    }
   }
   nodes_.clear();
   leaves_.clear();
@@ -351,7 +383,7 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   otherCorners_.resize(n);
   position_.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t t = order_[k].id;
+    const std::uint32_t t = order_[k];
     position_[t] = static_cast<std::uint32_t>(k);
     LeafTriangle& leaf = triangles_[k];
     leaf.a = vertices[static_cast<std::size_t>(triangles[t][0])];
@@ -384,6 +416,7 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   }
   for (Leaf4& leaf : leaves_) FillLeaf(leaf);
   order_ = {};
+  codes_ = {};
   bounds_ = {};
 }
 
@@ -404,25 +437,16 @@ void NearestBvh::FillLeaf(Leaf4& leaf) const {
   }
 }
 
-// Median split on the longest side of the box of the triangles' box centres; the two halves
-// are [begin, answer) and [answer, end).
-std::uint32_t NearestBvh::SplitPoint(Range range) {
-  float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-  for (std::uint32_t k = range.begin; k < range.end; ++k)
-    for (int i = 0; i < 3; ++i) {
-      lo[i] = std::min(lo[i], order_[k].centre[i]);
-      hi[i] = std::max(hi[i], order_[k].centre[i]);
-    }
-  int axis = 0;
-  for (int i = 1; i < 3; ++i)
-    if (hi[i] - lo[i] > hi[axis] - lo[axis]) axis = i;
-  const std::uint32_t mid = range.begin + (range.end - range.begin) / 2;
-  std::nth_element(order_.begin() + range.begin, order_.begin() + mid, order_.begin() + range.end,
-                   [axis](const Placed& x, const Placed& y) {
-                     const float cx = x.centre[axis], cy = y.centre[axis];
-                     return cx != cy ? cx < cy : x.id < y.id;
-                   });
-  return mid;
+std::uint32_t NearestBvh::SplitPoint(Range range) const {
+  const std::uint32_t size = range.end - range.begin, mid = range.begin + size / 2;
+  const std::uint64_t first = codes_[range.begin], last = codes_[range.end - 1];
+  if (first == last) return mid;
+  // The codes of the range share every bit above `bit`; those with it set come last.
+  const int bit = 63 - __builtin_clzll(first ^ last);
+  const std::uint64_t upper = (last >> bit) << bit;
+  const auto cut = std::lower_bound(codes_.begin() + range.begin, codes_.begin() + range.end, upper);
+  const std::uint32_t at = static_cast<std::uint32_t>(cut - codes_.begin());
+  return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
 }
 
 std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
@@ -432,7 +456,7 @@ std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, Floa
   leaf.count = end - begin;
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
   for (std::uint32_t k = begin; k < end; ++k) {
-    const auto& bounds = bounds_[order_[k].id];
+    const auto& bounds = bounds_[order_[k]];
     for (int i = 0; i < 3; ++i) {
       float lo, hi;
       OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], lo, hi);
@@ -848,21 +872,6 @@ const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   });
   return *tree;
 }
-
-namespace {
-
-// Spreads the low 21 bits of v so that two zero bits follow each one.
-inline std::uint64_t Spread3(std::uint64_t v) {
-  v &= 0x1fffff;
-  v = (v | v << 32) & 0x1f00000000ffffULL;
-  v = (v | v << 16) & 0x1f0000ff0000ffULL;
-  v = (v | v << 8) & 0x100f00f00f00f00fULL;
-  v = (v | v << 4) & 0x10c30c30c30c30c3ULL;
-  v = (v | v << 2) & 0x1249249249249249ULL;
-  return v;
-}
-
-}  // namespace
 
 std::vector<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points) const {
   // Keys: a 30-bit Morton code (10 bits an axis, cells of 1/1024 of the box's longest side)

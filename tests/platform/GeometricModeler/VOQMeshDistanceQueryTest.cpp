@@ -259,6 +259,42 @@ TEST(VOQMeshDistanceQueryTest, NearestMatchesExhaustiveSearch) {
   }
 }
 
+// A soup that is nothing like a grid, to exercise the hierarchy's splits where the triangles
+// crowd (a cluster of small ones, copies of one triangle whose codes tie) and where they are
+// sparse and long: the nearest distance is still the exhaustive one.
+TEST(VOQMeshDistanceQueryTest, NearestMatchesExhaustiveSearchOnScatteredTriangles) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> wide(-50000, 50000), unit(-1, 1);
+  VOQTriangleSoup soup;
+  auto add = [&soup](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const int base = static_cast<int>(soup.vertices.size());
+    soup.vertices.insert(soup.vertices.end(), {a, b, c});
+    soup.triangles.push_back({base, base + 1, base + 2});
+  };
+  for (int k = 0; k < 150; ++k) {  // small triangles crowded within 10 mm of (100, 200, 300)
+    const Vec3 c{100 + 10 * unit(rng), 200 + 10 * unit(rng), 300 + 10 * unit(rng)};
+    add(c, {c[0] + unit(rng), c[1] + unit(rng), c[2]}, {c[0], c[1] + unit(rng), c[2] + unit(rng)});
+  }
+  for (int k = 0; k < 9; ++k) add({0, 0, 0}, {5, 0, 0}, {0, 5, 1});  // the same triangle again and again
+  for (int k = 0; k < 120; ++k) {  // large and long triangles anywhere
+    const Vec3 a{wide(rng), wide(rng), wide(rng)};
+    add(a, {a[0] + 20000 * unit(rng), a[1] + 20000 * unit(rng), a[2] + 500 * unit(rng)},
+        {a[0] + 300 * unit(rng), a[1] + 300 * unit(rng), a[2] + 9000 * unit(rng)});
+  }
+  const VOQMeshDistanceQuery query(soup);
+  std::uniform_real_distribution<double> nearCluster(-30, 30);
+  for (int k = 0; k < 400; ++k) {
+    const Vec3 p = k % 2 ? Vec3{wide(rng), wide(rng), wide(rng)}
+                         : Vec3{100 + nearCluster(rng), 200 + nearCluster(rng), 300 + nearCluster(rng)};
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& t : soup.triangles)
+      best = std::min(best, BruteDistance(p, soup.vertices[t[0]], soup.vertices[t[1]], soup.vertices[t[2]]));
+    const VOQMeshDistanceQuery::Hit hit = query.Nearest(p);
+    ASSERT_TRUE(hit.measured);
+    ASSERT_NEAR(best, hit.distance, 1e-9 * (1 + best)) << "point " << k;
+  }
+}
+
 TEST(VOQMeshDistanceQueryTest, BatchFillsSentinelsAndChecksSizes) {
   const VOQMeshDistanceQuery query(OneTriangle());
   const std::vector<double> points{0.2, 0.2, 1, std::numeric_limits<double>::infinity(), 0, 0, 0.2, 0.2, 5};
