@@ -56,10 +56,10 @@
 // Threads: loops over many samples (set-up, the first insertions, the final measure;
 // the rows of a large triangle on the lattice path) run on up to 8 threads, in chunks of
 // fixed size whose results are merged in order. On the lattice path from 2^16 nodes on,
-// three more helpers live during the insertions and wait for work by spinning (a core
-// each): an insertion whose new triangles cover at least 1536 nodes has them scanned in
-// bands of rows by the helpers and the caller's thread, merged in band order. The
-// callback is only called on the caller's thread.
+// with more than 3 cores, three more helpers live during the insertions and wait for work
+// by spinning (a core each): an insertion whose new triangles cover at least 1536 nodes
+// has them scanned in bands of rows by the helpers and the caller's thread, merged in
+// band order. The callback is only called on the caller's thread.
 // Deterministic: the same input and options give the same output, bit for bit, whatever
 // the number of threads.
 // Not thread-safe for one object; distinct objects may run on distinct threads.

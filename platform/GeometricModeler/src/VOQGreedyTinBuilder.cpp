@@ -442,10 +442,11 @@ struct VOQGreedyTinBuilder::Work
     void StartTeam()
     {
         const std::size_t cores = std::thread::hardware_concurrency();
-        if (!lattice || grid.Nodes() < kScanTeamNodes || cores < 2 || !team.empty())
+        // Spinning helpers need cores of their own: none on a machine of few cores.
+        if (!lattice || grid.Nodes() < kScanTeamNodes || cores <= kScanHelpers || !team.empty())
             return;
         teamStop.store(false);
-        for (std::size_t i = 0, n = std::min(kScanHelpers, cores - 1); i < n; ++i)
+        for (std::size_t i = 0; i < kScanHelpers; ++i)
             team.emplace_back([this] { TeamMember(); });
     }
 
