@@ -297,6 +297,13 @@ class NearestBvh {
   // their codes differ when that leaves at least a quarter on each side (the halves are then
   // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
   std::uint32_t SplitPoint(Range range) const;
+  // Asks for the first cache lines of a node or a leaf by its reference.
+  void Prefetch(std::uint32_t ref) const {
+    const char* record = ref & kLeafBit ? reinterpret_cast<const char*>(&leaves_[ref & ~kLeafBit])
+                                        : reinterpret_cast<const char*>(&nodes_[ref]);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+  }
   // Measures q against the triangle at position k of triangles_.
   void Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const;
   // Lower bounds of the squared distances from r to the four boxes, and the mask of those
@@ -668,6 +675,9 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
         const int base = top;
         for (int rest = mask & ~(1 << nearest); rest != 0; rest &= rest - 1) {
           const int k = __builtin_ctz(static_cast<unsigned>(rest));
+          // A child left for later is often visited after the nearest one's subtree: its
+          // record is asked for now, so that its cache misses overlap that walk.
+          Prefetch(node.child[k]);
           int j = top++;
           while (j > base && stack[j - 1].d2 < d[k]) {
             stack[j] = stack[j - 1];
