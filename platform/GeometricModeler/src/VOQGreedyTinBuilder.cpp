@@ -259,10 +259,12 @@ struct VOQGreedyTinBuilder::Work
     static constexpr std::size_t kMaxBands = 0xFFFF;
     std::vector<Band> teamBands;
     std::vector<VOQTinLattice::Worst> teamOut;
-    std::atomic<std::uint64_t> teamState{0};
-    std::atomic<std::uint32_t> teamDone{0};
-    std::atomic<bool> teamStop{false};
-    std::vector<std::thread> team;
+    // Each on a cache line of its own: the helpers read teamState all the time, and no
+    // write of this thread to a neighbouring field should take that line from them.
+    alignas(64) std::atomic<std::uint64_t> teamState{0};
+    alignas(64) std::atomic<std::uint32_t> teamDone{0};
+    alignas(64) std::atomic<bool> teamStop{false};
+    alignas(64) std::vector<std::thread> team;
 
     // Samples, in Z order (scattered path); per node, state only (lattice path).
     std::vector<SampleRecord> rec;     // position and height
@@ -1454,6 +1456,10 @@ struct VOQGreedyTinBuilder::Work
                 boxes += q.flat ? 0 : (q.i1 - q.i0 + 1) * (q.j1 - q.j0 + 1);
             if (team.empty() || fan.size() > kMaxBands || boxes < kTeamStarNodes)
             {
+                // The rows of the triangles across the flipped edges are rarely in cache:
+                // their misses overlap when all are asked for first.
+                for (std::size_t k = 0; k < fan.size(); ++k)
+                    grid.Prefetch(prepared[k]);
                 for (std::size_t k = 0; k < fan.size(); ++k)
                     scanned += ScanLattice(fan[k], prepared[k]);
                 return scanned + fan.size();
