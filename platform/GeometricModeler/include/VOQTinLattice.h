@@ -127,6 +127,13 @@ public:
     // Asks the processor to fetch the first nodes of every row of a small triangle, so that
     // the cache misses of the triangles about to be scanned overlap.
     void Prefetch(const Prepared& p) const;
+    // Asks the processor to fetch the heights of a node (before MarkVertex).
+    void PrefetchNode(std::size_t node) const
+    {
+        __builtin_prefetch(_h.get() + node);
+        if (_hf)
+            __builtin_prefetch(_hf.get() + node);
+    }
     // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
     // order among equals, and the count of nodes above tolerance.
     void ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;

@@ -1874,10 +1874,18 @@ struct VOQGreedyTinBuilder::Work
             // rows are fetched while the triangulation is updated.
             if (lattice)
                 grid.Prefetch(LatticeTriangle(t));
+            // The neighbours' records, which the insertion reads and rewrites.
             for (int k = 0; k < 3; ++k)
                 if (const std::int32_t h = twin[3 * t + k]; h != kNone)
+                {
                     __builtin_prefetch(&vert[h]);
+                    __builtin_prefetch(&twin[h]);
+                    __builtin_prefetch(&tri[h / 3]);
+                }
             const std::int32_t s = tri[t].worst;
+            // The heights of the node about to become a vertex.
+            if (lattice)
+                grid.PrefetchNode(static_cast<std::size_t>(s));
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.
             // (On the lattice path the scan decided it exactly: it never leaves.)
