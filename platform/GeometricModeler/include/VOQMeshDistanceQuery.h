@@ -45,7 +45,9 @@
 // direction; batch forms throw it when an output array is neither empty nor of the size the
 // input needs. A query point that is not finite is answered "not measured", never thrown.
 //
-// Structures: nearest queries walk a four-wide bounding volume hierarchy of our own (float
+// Structures: nearest queries walk a four-wide bounding volume hierarchy of our own, built
+// over the Morton order of the triangles' box centres (a radix sort, then cuts where the
+// codes' highest differing bit splits a range evenly enough, else in its middle; float
 // boxes rounded outward and float bounds of the triangles' planes, with margins, so that
 // pruning never drops the answer: the result is the one an exhaustive search in double
 // gives). Line queries take from the same hierarchy the triangles whose boxes the segment
@@ -57,8 +59,8 @@
 // and their answers copied back, so that points given in random order cost little more than
 // points given in order. The answers are the same as those of single queries.
 //
-// Cost: construction O(T log T) time and about 400 bytes per triangle (0.14 to 0.17 s and
-// 78 MB for 200,000 triangles), plus about 130 bytes per triangle for the CGAL tree once
+// Cost: construction O(T log T) time (a linear sort, then a binary search per node) and
+// about 410 bytes per triangle (70 to 95 ms and 81 MB for 200,000 triangles, one core), plus about 130 bytes per triangle for the CGAL tree once
 // TrianglesMetBySegment is called; Nearest is O(log T) for points near the mesh, about 1.3
 // (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
 // second on one core in batches against a 200,000-triangle terrain, in random order or not
