@@ -215,7 +215,7 @@ struct VOQGreedyTinBuilder::Work
 
     // Priority queue entry: a triangle with a sample above tolerance and its worst error;
     // the largest error first, then the lower triangle number.
-    struct Entry
+    struct alignas(16) Entry
     {
         double err;
         std::int32_t tri;
@@ -298,7 +298,27 @@ struct VOQGreedyTinBuilder::Work
     // Max-heap of the triangles above tolerance, each at most once (heapPos: its
     // position, kNone when not queued): updated in place when a triangle changes, so that
     // the heap stays as small as the triangles above tolerance and mostly in cache.
-    std::vector<Entry> queue;
+    // Entry 1 (the root's first child) starts a cache line, so that the four children of
+    // every entry share one line.
+    std::unique_ptr<Entry[]> queueStore;
+    Entry* queue = nullptr;
+    std::size_t queueSize = 0, queueCap = 0;
+
+    // Room for n entries in the heap.
+    void HeapReserve(std::size_t n)
+    {
+        if (n <= queueCap)
+            return;
+        n = std::max(n, 2 * queueCap);
+        std::unique_ptr<Entry[]> store = AllocateHuge<Entry>(n + 4);
+        Entry* at = store.get();
+        while (reinterpret_cast<std::uintptr_t>(at + 1) % 64 != 0)
+            ++at;
+        std::copy_n(queue, queueSize, at);
+        queueStore = std::move(store);
+        queue = at;
+        queueCap = n;
+    }
     std::vector<std::int32_t> heapPos;
     std::size_t aboveTotal = 0;
 
@@ -935,7 +955,7 @@ struct VOQGreedyTinBuilder::Work
         ReserveHuge(vert, 6 * v);
         ReserveHuge(twin, 6 * v);
         ReserveHuge(tri, 2 * v);
-        ReserveHuge(queue, 2 * v);
+        HeapReserve(2 * v);
         ReserveHuge(heapPos, 2 * v);
     }
 
@@ -1191,8 +1211,9 @@ struct VOQGreedyTinBuilder::Work
         {
             if (at == kNone)
             {
-                at = static_cast<std::int32_t>(queue.size());
-                queue.push_back({err, t});
+                HeapReserve(queueSize + 1);
+                at = static_cast<std::int32_t>(queueSize);
+                queue[queueSize++] = {err, t};
                 heapPos[t] = at;
                 HeapUp(at);
             }
@@ -1209,9 +1230,8 @@ struct VOQGreedyTinBuilder::Work
         else if (at != kNone)
         {
             heapPos[t] = kNone;
-            const Entry last = queue.back();
-            queue.pop_back();
-            if (static_cast<std::size_t>(at) < queue.size())
+            const Entry last = queue[--queueSize];
+            if (static_cast<std::size_t>(at) < queueSize)
             {
                 queue[at] = last;
                 heapPos[last.tri] = at;
@@ -1222,7 +1242,7 @@ struct VOQGreedyTinBuilder::Work
     }
 
     // A 4-ary heap: half the depth of a binary one, so half the cache misses of an update,
-    // for three more comparisons per level within one or two cache lines.
+    // for three more comparisons per level within one cache line.
     void HeapUp(std::int32_t at)
     {
         const Entry e = queue[at];
@@ -1242,7 +1262,7 @@ struct VOQGreedyTinBuilder::Work
     void HeapDown(std::int32_t at)
     {
         const Entry e = queue[at];
-        const auto n = static_cast<std::int32_t>(queue.size());
+        const auto n = static_cast<std::int32_t>(queueSize);
         for (;;)
         {
             const std::int32_t first = 4 * at + 1;
@@ -1864,11 +1884,11 @@ struct VOQGreedyTinBuilder::Work
                 return Status::Converged;
             if (vsample.size() >= maxVertices)
                 return Status::BudgetReached;
-            if (queue.empty())
+            if (queueSize == 0)
                 throw std::logic_error("VOQGreedyTinBuilder: samples above tolerance but none queued");
             // The top stays queued: the insertion rewrites its triangle, which is then
             // evaluated again.
-            const std::int32_t top = queue.front().tri;
+            const std::int32_t top = queue[0].tri;
             std::int32_t t = top;
             // The nodes of t are mostly those of the triangles about to be scanned: their
             // rows are fetched while the triangulation is updated.
