@@ -74,9 +74,10 @@
 // targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P + T) to thin, to test
 // orthogonality (only the points whose nearest points lie on edges or vertices, grouped by
 // triangle) and to build the result; memory about 450 bytes per triangle and 150 per point.
-// About 1.1 to 1.3 million points a second on one core for 1,000,000 points against a
-// 200,000-triangle terrain, whatever the order of the points (see
-// bench/VOQCldTopDistAnalysisOperBench.cpp). One thread; the classifier is called from the
+// About 1.25 to 1.45 million points a second on one core for 1,000,000 points against a
+// 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
+// bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
+// a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp). One thread; the classifier is called from the
 // caller's thread.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
