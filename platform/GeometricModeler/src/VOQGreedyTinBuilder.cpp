@@ -165,6 +165,32 @@ std::unique_ptr<T[]> AllocateHuge(std::size_t n)
     return p;
 }
 
+// Corners of the convex hull of points sorted by u then v, counter-clockwise (Andrew's
+// monotone chain); turn(a, b, c) is the exact sign of the orientation of three of them.
+// Collinear points are dropped, so only strict corners remain.
+template <class TurnSign>
+std::vector<std::int32_t> MonotoneChain(const std::vector<std::int32_t>& sorted, TurnSign turn)
+{
+    std::vector<std::int32_t> h(2 * sorted.size() + 1);
+    std::size_t k = 0;
+    for (std::int32_t p : sorted)
+    {
+        while (k >= 2 && turn(h[k - 2], h[k - 1], p) <= 0)
+            --k;
+        h[k++] = p;
+    }
+    const std::size_t lower = k + 1;
+    for (std::size_t j = sorted.size() - 1; j-- > 0;)
+    {
+        const std::int32_t p = sorted[j];
+        while (k >= lower && turn(h[k - 2], h[k - 1], p) <= 0)
+            --k;
+        h[k++] = p;
+    }
+    h.resize(k - 1);
+    return h;
+}
+
 std::invalid_argument SampleError(std::size_t i, const char* what)
 {
     return std::invalid_argument("VOQGreedyTinBuilder: sample " + std::to_string(i) + ": " + what);
@@ -871,28 +897,9 @@ struct VOQGreedyTinBuilder::Work
                   [&](std::int32_t a, std::int32_t b) {
                       return rec[a].x < rec[b].x || (rec[a].x == rec[b].x && rec[a].y < rec[b].y);
                   });
-        // Monotone chain; collinear points are dropped, so only strict corners remain.
-        std::vector<std::int32_t> h(2 * cand.size() + 1);
-        std::size_t k = 0;
-        auto turn = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        return MonotoneChain(cand, [&](std::int32_t a, std::int32_t b, std::int32_t c) {
             return Orient(rec[a].x, rec[a].y, rec[b].x, rec[b].y, rec[c].x, rec[c].y);
-        };
-        for (std::int32_t p : cand)
-        {
-            while (k >= 2 && turn(h[k - 2], h[k - 1], p) <= 0)
-                --k;
-            h[k++] = p;
-        }
-        const std::size_t lower = k + 1;
-        for (std::size_t j = cand.size() - 1; j-- > 0;)
-        {
-            const std::int32_t p = cand[j];
-            while (k >= lower && turn(h[k - 2], h[k - 1], p) <= 0)
-                --k;
-            h[k++] = p;
-        }
-        h.resize(k - 1);
-        return h;
+        });
     }
 
     // Corners of the convex hull of the lattice's nodes, counter-clockwise: the hull of the
@@ -922,27 +929,9 @@ struct VOQGreedyTinBuilder::Work
             const std::int32_t ia = a % static_cast<std::int32_t>(width), ib = b % static_cast<std::int32_t>(width);
             return ia < ib || (ia == ib && a < b);
         });
-        std::vector<std::int32_t> h(2 * cand.size() + 1);
-        std::size_t k = 0;
-        auto turn = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        return MonotoneChain(cand, [&](std::int32_t a, std::int32_t b, std::int32_t c) {
             return Turn(SampleU(a), SampleV(a), SampleU(b), SampleV(b), SampleU(c), SampleV(c));
-        };
-        for (std::int32_t p : cand)
-        {
-            while (k >= 2 && turn(h[k - 2], h[k - 1], p) <= 0)
-                --k;
-            h[k++] = p;
-        }
-        const std::size_t lower = k + 1;
-        for (std::size_t j = cand.size() - 1; j-- > 0;)
-        {
-            const std::int32_t p = cand[j];
-            while (k >= lower && turn(h[k - 2], h[k - 1], p) <= 0)
-                --k;
-            h[k++] = p;
-        }
-        h.resize(k - 1);
-        return h;
+        });
     }
 
     // Room for a triangulation of up to v vertices (2v triangles), in huge pages: its
