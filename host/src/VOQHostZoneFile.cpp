@@ -120,7 +120,6 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
   Draft draft;
   bool open = false;
   std::istringstream lines(text);
-  int number = 0;
   std::string line;
   for (int at = 1; std::getline(lines, line); ++at) {
     if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -141,7 +140,6 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
       draft.zone.toleranceMm = tolerance;
       draft.zone.line = at;
       open = true;
-      ++number;
       continue;
     }
     Point p{};
@@ -153,7 +151,7 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
     draft.lines.push_back(at);
   }
   if (open) {
-    Finish(draft, name, number);
+    Finish(draft, name, static_cast<int>(zones.size()) + 1);
     zones.push_back(std::move(draft.zone));
   }
   if (zones.empty()) throw VOQHostError(name + ": no zone (a zone starts with a line \"zone TOLERANCE_MM\")");
