@@ -95,28 +95,19 @@ inline int OrientWhole(double ax, double ay, double bx, double by, double cx, do
     return (d > 0) - (d < 0);
 }
 
+// The in-circle test for them, with the lifts and the determinant in Wide: __int128 for
+// any such coordinates; std::int64_t for coordinates in [0, 2^14) (a lattice of at most
+// 2^14 nodes a side), where differences stay below 2^14, lifts and 2 x 2 minors below
+// 2^29, and the determinant below 2^60.
+template <class Wide>
 inline bool InCircleWhole(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
     const auto adx = static_cast<std::int64_t>(ax - dx), ady = static_cast<std::int64_t>(ay - dy);
     const auto bdx = static_cast<std::int64_t>(bx - dx), bdy = static_cast<std::int64_t>(by - dy);
     const auto cdx = static_cast<std::int64_t>(cx - dx), cdy = static_cast<std::int64_t>(cy - dy);
-    const __int128 alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
-    const __int128 det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
-                         clift * (adx * bdy - bdx * ady);
-    return det > 0;
-}
-
-// The in-circle test for whole coordinates in [0, 2^14) (a lattice of at most 2^14 nodes a
-// side): differences below 2^14, lifts and 2 x 2 minors below 2^29, so that the determinant
-// stays below 2^60, exact in 64-bit integers.
-inline bool InCircleSmall(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
-{
-    const auto adx = static_cast<std::int64_t>(ax - dx), ady = static_cast<std::int64_t>(ay - dy);
-    const auto bdx = static_cast<std::int64_t>(bx - dx), bdy = static_cast<std::int64_t>(by - dy);
-    const auto cdx = static_cast<std::int64_t>(cx - dx), cdy = static_cast<std::int64_t>(cy - dy);
-    const std::int64_t alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
-    const std::int64_t det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
-                             clift * (adx * bdy - bdx * ady);
+    const Wide alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+    const Wide det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
+                     clift * (adx * bdy - bdx * ady);
     return det > 0;
 }
 
@@ -954,11 +945,9 @@ struct VOQGreedyTinBuilder::Work
         {
             const std::int32_t width = static_cast<std::int32_t>(grid.Width());
             vtx.push_back({SampleU(s), SampleV(s), grid.MarkVertex(static_cast<std::size_t>(s)), s % width, s / width});
-            vsample.push_back(s);
-            state[s] |= kVertex;
-            return static_cast<std::int32_t>(vsample.size() - 1);
         }
-        vtx.push_back({rec[s].x, rec[s].y, rec[s].h, 0, 0});
+        else
+            vtx.push_back({rec[s].x, rec[s].y, rec[s].h, 0, 0});
         vsample.push_back(s);
         state[s] |= kVertex;
         return static_cast<std::int32_t>(vsample.size() - 1);
@@ -1032,8 +1021,10 @@ struct VOQGreedyTinBuilder::Work
             return false;
         const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
         if (small)
-            return InCircleSmall(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
-        return whole ? InCircleWhole(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y)
+            return InCircleWhole<std::int64_t>(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x,
+                                               vtx[q].y);
+        return whole ? InCircleWhole<__int128>(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x,
+                                               vtx[q].y)
                      : InCircle(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x, vtx[q].y);
     }
 
@@ -1374,17 +1365,21 @@ struct VOQGreedyTinBuilder::Work
                 grid.ScanRows(p, j0, std::min(p.j1, j0 + per - 1), bands[c]);
             });
             for (const VOQTinLattice::Worst& b : bands)
-            {
-                w.above += b.above;
-                w.scanned += b.scanned;
-                if (b.err > w.err)
-                {
-                    w.err = b.err;
-                    w.node = b.node;
-                }
-            }
+                MergeBand(w, b);
         }
         return Apply(t, w);
+    }
+
+    // Adds the scan of a band to that of the bands before it: an earlier band wins ties.
+    static void MergeBand(VOQTinLattice::Worst& w, const VOQTinLattice::Worst& b)
+    {
+        w.above += b.above;
+        w.scanned += b.scanned;
+        if (b.err > w.err)
+        {
+            w.err = b.err;
+            w.node = b.node;
+        }
     }
 
     // The worst node of triangle t found by its scan: kept and queued. Answers the nodes scanned.
@@ -1453,6 +1448,8 @@ struct VOQGreedyTinBuilder::Work
         const bool cyclic = Star();
         if (lattice)
         {
+            // The rows of the triangles across the flipped edges are rarely in cache: their
+            // misses overlap when all are asked for first.
             prepared.resize(fan.size());
             for (std::size_t k = 0; k < fan.size(); ++k)
             {
@@ -1465,10 +1462,6 @@ struct VOQGreedyTinBuilder::Work
                 boxes += q.flat ? 0 : (q.i1 - q.i0 + 1) * (q.j1 - q.j0 + 1);
             if (team.empty() || fan.size() > kMaxBands || boxes < kTeamStarNodes)
             {
-                // The rows of the triangles across the flipped edges are rarely in cache:
-                // their misses overlap when all are asked for first.
-                for (std::size_t k = 0; k < fan.size(); ++k)
-                    grid.Prefetch(prepared[k]);
                 for (std::size_t k = 0; k < fan.size(); ++k)
                     scanned += ScanLattice(fan[k], prepared[k]);
                 return scanned + fan.size();
@@ -1500,16 +1493,7 @@ struct VOQGreedyTinBuilder::Work
                 }
                 VOQTinLattice::Worst w;
                 for (; b < teamBands.size() && teamBands[b].k == k; ++b)
-                {
-                    const VOQTinLattice::Worst& o = teamOut[b];
-                    w.above += o.above;
-                    w.scanned += o.scanned;
-                    if (o.err > w.err)
-                    {
-                        w.err = o.err;
-                        w.node = o.node;
-                    }
-                }
+                    MergeBand(w, teamOut[b]);
                 scanned += Apply(fan[k], w);
             }
             return scanned + fan.size();

@@ -243,12 +243,11 @@ void VOQSttTerrainSurface::Run() {
       for (std::size_t c = 0; c < chunks; ++c) {
         const std::size_t from = base + c * kGatherChunk;
         if (from != n) {
-          std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(from), kept[c], x.begin() + static_cast<std::ptrdiff_t>(n));
-          std::copy_n(y.begin() + static_cast<std::ptrdiff_t>(from), kept[c], y.begin() + static_cast<std::ptrdiff_t>(n));
-          std::copy_n(h.begin() + static_cast<std::ptrdiff_t>(from), kept[c], h.begin() + static_cast<std::ptrdiff_t>(n));
-          if (anyImposed)
-            std::copy_n(imposed.begin() + static_cast<std::ptrdiff_t>(from), kept[c],
-                        imposed.begin() + static_cast<std::ptrdiff_t>(n));
+          const auto closeUp = [&](auto& v) { std::copy_n(v.data() + from, kept[c], v.data() + n); };
+          closeUp(x);
+          closeUp(y);
+          closeUp(h);
+          if (anyImposed) closeUp(imposed);
         }
         n += kept[c];
       }
