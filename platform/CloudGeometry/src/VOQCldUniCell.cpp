@@ -39,15 +39,12 @@ int VOQCldUniCell::AddPoints(int count, const double* xyz) {
   int firstId = 0;
   VOQGeoFactory* f = GetFactory();
   if (f) firstId = f->NewPointIdentifiers(count);
-  int first = 0;
+  const int first = t.Size() + 1;
   if (f && firstId == 0) {
     t.Reserve(t.Size() + count);
-    for (int k = 0; k < count; ++k) {
-      const int i = t.Add(VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]), NewPointId());
-      if (k == 0) first = i;
-    }
+    for (int k = 0; k < count; ++k) t.Add(VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]), NewPointId());
   } else {
-    first = t.AddRange(count, xyz, firstId);
+    t.AddRange(count, xyz, firstId);
   }
   if (!boxDirty_)
     for (int k = 0; k < count; ++k) box_.AddInside(VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]));

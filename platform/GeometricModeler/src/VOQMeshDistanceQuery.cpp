@@ -139,6 +139,20 @@ struct MeshView {
   const std::vector<std::array<int, 3>>& corners;
 };
 
+// Triangle `id` of the mesh as CGAL's exact predicates take it.
+inline Triangle3 TriangleAt(const MeshView& mesh, int id) {
+  const auto& t = mesh.corners[static_cast<std::size_t>(id)];
+  return Triangle3(ToPoint(mesh.vertices[static_cast<std::size_t>(t[0])]),
+                   ToPoint(mesh.vertices[static_cast<std::size_t>(t[1])]),
+                   ToPoint(mesh.vertices[static_cast<std::size_t>(t[2])]));
+}
+
+// Asks for the two cache lines that begin at `record`.
+inline void PrefetchTwoLines(const void* record) {
+  __builtin_prefetch(record);
+  __builtin_prefetch(static_cast<const char*>(record) + 64);
+}
+
 // The CGAL tree's primitive: a copy of one triangle and its index in the soup.
 class TrianglePrimitive {
  public:
@@ -147,12 +161,8 @@ class TrianglePrimitive {
   using Datum = Triangle3;
 
   TrianglePrimitive() = default;
-  TrianglePrimitive(boost::counting_iterator<int> it, const MeshView& mesh) : id_(*it) {
-    const auto& t = mesh.corners[static_cast<std::size_t>(id_)];
-    triangle_ = Triangle3(ToPoint(mesh.vertices[static_cast<std::size_t>(t[0])]),
-                          ToPoint(mesh.vertices[static_cast<std::size_t>(t[1])]),
-                          ToPoint(mesh.vertices[static_cast<std::size_t>(t[2])]));
-  }
+  TrianglePrimitive(boost::counting_iterator<int> it, const MeshView& mesh)
+      : triangle_(TriangleAt(mesh, *it)), id_(*it) {}
 
   const Datum& datum() const { return triangle_; }
   Id id() const { return id_; }
@@ -299,10 +309,10 @@ class NearestBvh {
   std::uint32_t SplitPoint(Range range) const;
   // Asks for the first cache lines of a node or a leaf by its reference.
   void Prefetch(std::uint32_t ref) const {
-    const char* record = ref & kLeafBit ? reinterpret_cast<const char*>(&leaves_[ref & ~kLeafBit])
-                                        : reinterpret_cast<const char*>(&nodes_[ref]);
-    __builtin_prefetch(record);
-    __builtin_prefetch(record + 64);
+    if (ref & kLeafBit)
+      PrefetchTwoLines(&leaves_[ref & ~kLeafBit]);
+    else
+      PrefetchTwoLines(&nodes_[ref]);
   }
   // Measures q against the triangle at position k of triangles_.
   void Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const;
@@ -475,7 +485,7 @@ std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, Floa
   return static_cast<std::uint32_t>(leaves_.size() - 1) | kLeafBit;
 }
 
-// Two levels of median splits give up to four children; a part small enough for a leaf is
+// Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
 // not split further. O(n log n) over the whole build.
 std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
   if (end - begin <= kLeafSize) return BuildLeaf(begin, end, box);
@@ -649,11 +659,8 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
       int mask = Bounds(leaf, r, planeMargin, bound, d) & ((1 << leaf.count) - 1);
       // The triangles' records are read at random: their cache misses overlap when all are
       // asked for first.
-      for (int rest = mask; rest != 0; rest &= rest - 1) {
-        const char* record = reinterpret_cast<const char*>(&triangles_[leaf.first + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(rest)))]);
-        __builtin_prefetch(record);
-        __builtin_prefetch(record + 64);
-      }
+      for (int rest = mask; rest != 0; rest &= rest - 1)
+        PrefetchTwoLines(&triangles_[leaf.first + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(rest)))]);
       while (mask != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
@@ -751,8 +758,8 @@ void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<
       continue;
     }
     const Node4& node = nodes_[ref];
+    const Box4& box = node.box;
     for (std::uint32_t k = 0; k < node.count; ++k) {
-      const Box4& box = node.box;
       if (meets(box.lo[0][k], box.lo[1][k], box.lo[2][k], box.hi[0][k], box.hi[1][k], box.hi[2][k])) {
         // A path has fewer than 17 levels and leaves at most three siblings on each.
         stack[top++] = node.child[k];
@@ -1058,12 +1065,9 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
       fill(hits.second);
     }
   };
+  const MeshView mesh{vertices, corners};
   for (const int triangle : near) {
-    const auto& tri = corners[static_cast<std::size_t>(triangle)];
-    const Triangle3 datum(ToPoint(vertices[static_cast<std::size_t>(tri[0])]),
-                          ToPoint(vertices[static_cast<std::size_t>(tri[1])]),
-                          ToPoint(vertices[static_cast<std::size_t>(tri[2])]));
-    const auto met = intersect(datum, segment);
+    const auto met = intersect(TriangleAt(mesh, triangle), segment);
     if (!met) continue;
     if (const Point3* x = boost::get<Point3>(&*met)) {
       const Vec3 xv = ToVec(*x);
@@ -1190,10 +1194,6 @@ std::size_t PointCount(std::span<const double> points) {
   return points.size() / 3;
 }
 
-}  // namespace
-
-namespace {
-
 // Batches are answered in chunks, each in its own spatial order: it bounds the scratch memory
 // (16 bytes a point) and keeps point indices within 32 bits.
 constexpr std::size_t kChunk = std::size_t(1) << 22;
@@ -1204,8 +1204,8 @@ constexpr std::size_t kChunk = std::size_t(1) << 22;
 // 40 KB, within the level-2 cache.
 constexpr std::size_t kBlock = 512;
 
-// Answers queries of a chunk block by block: `ask(i, k)` answers point i of the caller's
-// arrays, its coordinates at block[3k]; the answers go to the caller's arrays at index i.
+// Answers queries of a chunk block by block: `ask(i, p)` answers point i of the caller's
+// arrays, whose coordinates p it is given; the answers go to the caller's arrays at index i.
 template <class Ask>
 std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, const std::vector<std::uint32_t>& order,
                           const VOQMeshDistanceQuery::BatchOutput& out, Ask&& ask) {
