@@ -6,7 +6,10 @@
 //   --write-heights=FILE  writes the heights for the peer: "VOQH", width and height as
 //                         little-endian uint32, then width * height float64 in metres,
 //                         row by row (sample (i, j) at x = i, y = j);
-//   --list-errors         prints the maximum errors, in metres, one per line, and exits.
+//   --list-errors         prints the maximum errors, in metres, one per line, and exits;
+//   --print-hashes        builds the TIN once per maximum error and prints a hash of its
+//                         vertices (sample numbers) and triangles, to check that a change
+//                         of the kernel leaves its output as it was; then exits.
 //
 // Counters: vertices kept, kept_pct (of the samples), max_error (measured, m) and
 // peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
@@ -18,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +142,37 @@ void BM_GreedyTin(benchmark::State& state)
 }
 BENCHMARK(BM_GreedyTin)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// FNV-1a over the sample number of every vertex, then the three vertex indices of every
+// triangle, in output order.
+std::uint64_t OutputHash(const VOQGreedyTinBuilder::Result& r)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    const auto mix = [&](std::uint64_t v) {
+        for (int b = 0; b < 8; ++b, v >>= 8)
+            hash = (hash ^ (v & 0xFF)) * 0x100000001B3ull;
+    };
+    for (const VOQGreedyTinBuilder::Vertex& v : r.vertices)
+        mix(v.sample);
+    for (const std::array<std::uint32_t, 3>& t : r.triangles)
+        for (std::uint32_t i : t)
+            mix(i);
+    return hash;
+}
+
+void PrintHashes()
+{
+    const std::vector<double>& h = Terrain();
+    const Grid& g = Positions();
+    for (const double maxError : kMaxErrors)
+    {
+        const double tol[] = {maxError};
+        const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
+        std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError,
+                    r.vertices.size(), r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError,
+                    static_cast<unsigned long long>(OutputHash(r)));
+    }
+}
+
 bool WriteHeights(const std::string& path)
 {
     const std::vector<double>& h = Terrain();
@@ -164,6 +199,11 @@ int main(int argc, char** argv)
                 std::cerr << "cannot write " << a.substr(16) << "\n";
                 return 1;
             }
+        }
+        else if (a == "--print-hashes")
+        {
+            PrintHashes();
+            return 0;
         }
         else if (a == "--list-errors")
         {
