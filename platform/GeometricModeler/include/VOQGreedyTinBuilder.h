@@ -59,7 +59,8 @@
 // with more than 3 cores, three more helpers live during the insertions and wait for work
 // by spinning (a core each): an insertion whose new triangles cover at least 1536 nodes
 // has them scanned in bands of rows by the helpers and the caller's thread, merged in
-// band order. The callback is only called on the caller's thread.
+// band order, a large triangle included (the 8 threads then only serve the set-up and the
+// final measure). The callback is only called on the caller's thread.
 // Deterministic: the same input and options give the same output, bit for bit, whatever
 // the number of threads.
 // Not thread-safe for one object; distinct objects may run on distinct threads.

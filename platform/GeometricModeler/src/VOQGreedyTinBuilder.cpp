@@ -57,6 +57,8 @@ constexpr std::int64_t kParallelNodes = 4 * static_cast<std::int64_t>(kChunk);
 constexpr std::size_t kScanHelpers = 3;
 constexpr std::size_t kScanTeamNodes = 4 * kChunk;
 constexpr std::int64_t kBandNodes = 768;
+// The bands of a triangle whose box holds more than kParallelNodes nodes.
+constexpr std::int64_t kLargeBandNodes = 4096;
 // A star whose triangles' boxes hold fewer nodes than this is scanned on this thread alone:
 // handing it over would cost more than it saves.
 constexpr std::int64_t kTeamStarNodes = 1536;
@@ -1466,16 +1468,18 @@ struct VOQGreedyTinBuilder::Work
                     scanned += ScanLattice(fan[k], prepared[k]);
                 return scanned + fan.size();
             }
-            // The triangles too large for one band of the team go to ScanLattice's
-            // parallel bands, in their turn.
+            // Every triangle is cut into bands for the team, a large one (its box over
+            // kParallelNodes) into larger bands: waking the sleeping helpers of ForChunks
+            // would cost more than the team's fewer threads lose on it.
             teamBands.clear();
             for (std::size_t k = 0; k < fan.size(); ++k)
             {
                 const VOQTinLattice::Prepared& q = prepared[k];
                 const std::int64_t width = q.i1 - q.i0 + 1, rows = q.j1 - q.j0 + 1;
-                if (q.flat || width * rows > kParallelNodes)
+                if (q.flat)
                     continue;
-                const std::int64_t per = std::max<std::int64_t>(1, kBandNodes / width);
+                const std::int64_t per =
+                    std::max<std::int64_t>(1, (width * rows > kParallelNodes ? kLargeBandNodes : kBandNodes) / width);
                 if (teamBands.size() + static_cast<std::size_t>((rows + per - 1) / per) > kMaxBands)
                     continue;
                 for (std::int64_t j = q.j0; j <= q.j1; j += per)
