@@ -34,14 +34,19 @@
 // |h - plane(i, j)| / tolerance. Holes and vertices hold NaN heights and are never the
 // worst node nor counted. Nodes are visited in scan order (rows upwards, i rising) and
 // ties keep the first.
-// Cost: O(rows + nodes) per scan, the inner loop one multiply-add per node.
-// Heights for the scans: floats from the middle of their range when the rounding moves a
-// relative error by at most delta = 2^-23 * (half the range of heights) / (least tolerance)
-// <= 1e-4; the scans then count a node above tolerance from 1 - delta (Limit), so that no
-// node above it in doubles is missed; MeasureRows reads the heights in doubles. Otherwise
-// the scans read the doubles, and the limit is 1.
+// Cost: O(rows + nodes) per scan: per row two exact bound steps without a branch, per
+// node (four at a time) a multiply-add and a comparison.
+// Arithmetic of the scans, from the rounding bounds relative to the least tolerance (M:
+// half the range of heights): floats throughout (heights from the middle of their range,
+// plane and errors in floats) when the whole computation moves a relative error by at
+// most deltaF = 2^-20 M / (least tolerance) <= 1e-4; else float heights in double
+// arithmetic when their rounding moves it by at most delta = 2^-23 M / (least tolerance)
+// <= 1e-4; else doubles. With float heights the scans count a node above tolerance from
+// Limit() = 1 - delta (1 - deltaF rounded down to a float, with float arithmetic), so
+// that no node above tolerance in doubles is missed; MeasureRows reads the heights in
+// doubles.
 // Memory: 12 bytes per node (16 with float heights for the scans), 8 more with one
-// tolerance per sample, 1 more with imposed flags.
+// tolerance per sample, 1 more with imposed flags; the arrays have 4 entries of padding.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
 // Build and MarkVertex are not.
 
@@ -145,6 +150,8 @@ public:
 private:
     template <class T>
     void ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+    template <bool kPerNode>
+    void ScanFloat(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
 
     std::int64_t _width = 0, _height = 0;
     double _aspect = 1.0;
@@ -154,6 +161,7 @@ private:
     std::unique_ptr<double[]> _h;
     std::unique_ptr<float[]> _hf;
     double _hRef = 0.0;
+    bool _floatArithmetic = false;  // the scans compute in floats too (see Build)
     double _limit = 1.0;
     std::vector<double> _invTol;        // 1 / tolerance per node; empty when one applies to all
     double _invTol0 = 1.0;

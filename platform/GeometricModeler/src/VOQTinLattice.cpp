@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,13 +18,20 @@ constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 // Samples (or nodes) per chunk of the parallel loops of Build.
 constexpr std::size_t kChunk = 16384;
 
-// Row buffer of the relative errors, one per thread.
-std::vector<double>& RowBuffer(std::size_t n)
+// The float scans read and write whole blocks of four nodes: the heights, the inverse
+// tolerances and the row buffers have this many entries past their last node.
+constexpr std::size_t kPad = 4;
+
+// Relative errors of the row being scanned (double scans and the measure). Rows of up to
+// kStackRow nodes use a buffer on the stack; longer ones one per thread.
+constexpr std::size_t kStackRow = 512;
+template <class A>
+A* RowBuffer(std::size_t n)
 {
-    thread_local std::vector<double> buffer;
-    if (buffer.size() < n)
-        buffer.resize(std::max<std::size_t>(n, 2 * buffer.size()));
-    return buffer;
+    thread_local std::vector<A> buffer;
+    if (buffer.size() < n + kPad)
+        buffer.resize(std::max<std::size_t>(n + kPad, 2 * buffer.size()));
+    return buffer.data();
 }
 
 // Scans fetch the start of the row this many rows ahead, up to this many nodes of it.
@@ -42,62 +50,110 @@ inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d)
     return q;
 }
 
-// The bounds of the rows of a triangle, row after row: for each edge that is not
-// horizontal, floor(c / d) with c rising by a fixed step per row, kept as quotient and
-// remainder (a DDA: no division per row). Exact.
+// The bounds of the rows of a triangle, row after row: on each side the edge whose rows
+// hold the current one gives the bound, floor(c / d) with c rising by a fixed step per row,
+// kept as quotient and remainder (a DDA: no division per row). Exact. The other edge of a
+// side, if any, only bounds the rows beyond its neighbour's (the triangle is convex: an
+// edge's line passes outside the triangle beyond the edge), so it takes over from the row
+// after their common vertex. The carry is taken without a branch: it follows the slope's
+// fraction and would be mispredicted about every other row.
 struct RowWalker
 {
     struct Bound
     {
         std::int64_t q, r, d;  // c = q * d + r, 0 <= r < d
         std::int64_t qs, rs;   // the step of c per row, as quotient and remainder by d
-        bool upper;            // hi <= q, else lo >= -q
-    };
-    Bound bound[3];
-    int count = 0;
-    std::int64_t i0, i1;
 
-    // Edge k keeps the nodes on its left: ey * i <= c = ex * (j - py) + ey * px; for ey > 0
-    // that is i <= floor(c / ey), for ey < 0 i >= ceil(-c / -ey) = -floor(c / -ey). c rises
-    // by ex per row. A horizontal edge holds for every row of the box.
-    RowWalker(const VOQTinLattice::Prepared& p, std::int64_t j) : i0(p.i0), i1(p.i1)
-    {
-        for (int k = 0; k < 3; ++k)
+        // Edge k of p at row j: ey * i <= c = ex * (j - py) + ey * px for ey > 0, that is
+        // i <= floor(c / ey); for ey < 0, i >= ceil(-c / -ey) = -floor(c / -ey).
+        void Start(const VOQTinLattice::Prepared& p, int k, std::int64_t j)
         {
             const std::int64_t ey = p.ey[k];
-            if (ey == 0)
-                continue;
             const std::int64_t c = p.ex[k] * (j - p.py[k]) + ey * p.px[k];
-            Bound& b = bound[count++];
-            b.upper = ey > 0;
-            b.d = b.upper ? ey : -ey;
-            b.q = FloorDiv(c, b.d);
-            b.r = c - b.q * b.d;
-            b.qs = FloorDiv(p.ex[k], b.d);
-            b.rs = p.ex[k] - b.qs * b.d;
+            d = ey > 0 ? ey : -ey;
+            q = FloorDiv(c, d);
+            r = c - q * d;
+            qs = FloorDiv(p.ex[k], d);
+            rs = p.ex[k] - qs * d;
         }
+
+        void Step()
+        {
+            q += qs;
+            r += rs;
+            const std::int64_t carry = r >= d;
+            q += carry;
+            r -= d & -carry;
+        }
+    };
+
+    // One side: its current bound, and the edge that takes over after row `until`.
+    struct Side
+    {
+        Bound bound;
+        std::int64_t until;
+        int next;
+    };
+    const VOQTinLattice::Prepared& p;
+    Side up, down;  // hi <= up.bound.q, lo >= -down.bound.q
+    std::int64_t j;
+
+    RowWalker(const VOQTinLattice::Prepared& prepared, std::int64_t row) : p(prepared), j(row)
+    {
+        // Edges rising (ey > 0) bound the rows on the right, edges falling on the left;
+        // horizontal ones bound no row. Each side has one or two edges; of two, the lower
+        // one first.
+        int ups[2], downs[2], nu = 0, nd = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            if (p.ey[k] > 0)
+                ups[nu++] = k;
+            else if (p.ey[k] < 0)
+                downs[nd++] = k;
+        }
+        const auto low = [&](int k) { return std::min(p.py[k], p.py[k] + p.ey[k]); };
+        const auto high = [&](int k) { return std::max(p.py[k], p.py[k] + p.ey[k]); };
+        const auto side = [&](Side& s, int* edges, int count) {
+            if (count == 2 && low(edges[1]) < low(edges[0]))
+                std::swap(edges[0], edges[1]);
+            int k = edges[0];
+            s.next = -1;
+            s.until = std::numeric_limits<std::int64_t>::max();
+            if (count == 2)
+            {
+                if (row > high(k))
+                    k = edges[1];
+                else
+                {
+                    s.until = high(k);
+                    s.next = edges[1];
+                }
+            }
+            s.bound.Start(p, k, row);
+        };
+        side(up, ups, nu);
+        side(down, downs, nd);
     }
 
     // The span [lo, hi] of the current row (lo > hi when empty), then moves to the next row.
     void Next(std::int64_t& lo, std::int64_t& hi)
     {
-        lo = i0;
-        hi = i1;
-        for (int k = 0; k < count; ++k)
+        lo = std::max(p.i0, -down.bound.q);
+        hi = std::min(p.i1, up.bound.q);
+        Advance(up);
+        Advance(down);
+        ++j;
+    }
+
+    void Advance(Side& s)
+    {
+        if (j == s.until)
         {
-            Bound& b = bound[k];
-            if (b.upper)
-                hi = std::min(hi, b.q);
-            else
-                lo = std::max(lo, -b.q);
-            b.q += b.qs;
-            b.r += b.rs;
-            if (b.r >= b.d)
-            {
-                b.r -= b.d;
-                ++b.q;
-            }
+            s.bound.Start(p, s.next, j + 1);
+            s.until = std::numeric_limits<std::int64_t>::max();
         }
+        else
+            s.bound.Step();
     }
 };
 
@@ -307,27 +363,46 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
         all.hi = std::max(all.hi, r.hi);
         all.invTol = std::max(all.invTol, r.invTol);
     }
+    // Rounding bounds, relative to the least tolerance: heights stored as floats move an
+    // error by at most 2^-23 of half their range; the whole float computation of an error
+    // (the stored height, the plane's start and slope, each product, sum and difference,
+    // the inverse tolerance) by at most 13 units of 2^-24 of it, taken as 2^-20.
     _hRef = 0.5 * (all.lo + all.hi);
-    const double delta = std::ldexp(0.5 * (all.hi - all.lo) + std::abs(_hRef) * 1e-12, -23) * all.invTol;
-    const bool useFloat = std::isfinite(delta) && delta <= 1e-4;
+    const double spread = 0.5 * (all.hi - all.lo) + std::abs(_hRef) * 1e-12;
+    const double delta = std::ldexp(spread, -23) * all.invTol, deltaFloat = std::ldexp(spread, -20) * all.invTol;
+    constexpr double kMaxDelta = 1e-4;
+    const bool useFloat = std::isfinite(delta) && delta <= kMaxDelta;
+    _floatArithmetic = std::isfinite(deltaFloat) && deltaFloat <= kMaxDelta;
     _limit = useFloat ? 1.0 - delta : 1.0;
+    if (_floatArithmetic)
+    {
+        // The float scans compare with a float: the largest one not above 1 - deltaFloat,
+        // and Limit() answers that same value, so that the count of nodes above it and the
+        // queue agree.
+        auto limit = static_cast<float>(1.0 - deltaFloat);
+        if (static_cast<double>(limit) > 1.0 - deltaFloat)
+            limit = std::nextafter(limit, 0.0f);
+        _limit = limit;
+    }
     if (!useFloat)
         _hRef = 0.0;
     _hf.reset();
-    _h = std::make_unique_for_overwrite<double[]>(count);
+    _h = std::make_unique_for_overwrite<double[]>(count + kPad);
     if (advise)
         advise(_h.get(), count * sizeof(double));
+    std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
     if (useFloat)
     {
-        _hf = std::make_unique_for_overwrite<float[]>(count);
+        _hf = std::make_unique_for_overwrite<float[]>(count + kPad);
         if (advise)
             advise(_hf.get(), count * sizeof(float));
+        std::fill_n(_hf.get() + count, kPad, std::numeric_limits<float>::quiet_NaN());
     }
     const bool oneTol = tolerance.size() == 1;
     _invTol.clear();
     _invTol0 = 1.0 / tolerance[0];
     if (!oneTol)
-        _invTol.resize(count);
+        _invTol.assign(count + kPad, 1.0);
     forChunks(nodeChunks, [&](std::size_t c) {
         for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q)
         {
@@ -414,6 +489,35 @@ void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1
         ScanRowsOf(_h.get(), p, j0, j1, w);
 }
 
+// The row spans of the rows [j0, j1] of p, in order: f(j, lo, n, first node) for every row
+// that is not empty, and the prefetch of the row kAheadRows on.
+template <class T, class F>
+inline void ForRows(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, std::int64_t width,
+                    const T* heights, F&& f)
+{
+    RowWalker rows(p, j0);
+    constexpr std::int64_t kPerLine = 64 / sizeof(T);
+    for (std::int64_t j = j0; j <= j1; ++j)
+    {
+        std::int64_t lo, hi;
+        rows.Next(lo, hi);
+        if (lo > hi)
+            continue;
+        const std::int64_t n = hi - lo + 1;
+        const std::int64_t first = j * width + lo;
+        // A row a few rows on starts about here: fetched now, it has arrived when its turn
+        // comes (the processor's own prefetch only follows a row once it has begun).
+        if (j + kAheadRows <= j1)
+        {
+            const T* ahead = heights + first + kAheadRows * width;
+            __builtin_prefetch(ahead);
+            if (n > kPerLine)
+                __builtin_prefetch(ahead + kPerLine);
+        }
+        f(j, lo, n, first);
+    }
+}
+
 template <class T>
 void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
 {
@@ -423,33 +527,31 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
     j1 = std::min(j1, p.j1);
     if (j0 > j1)
         return;
-    double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
-    RowWalker rows(p, j0);
     // The heights are kept from _hRef: so is the plane.
     const double hc = p.hc - _hRef;
-    constexpr std::int64_t kPerLine = 64 / sizeof(T);
-    for (std::int64_t j = j0; j <= j1; ++j)
-    {
-        std::int64_t lo, hi;
-        rows.Next(lo, hi);
-        if (lo > hi)
-            continue;
-        const std::int64_t n = hi - lo + 1;
-        const std::int64_t first = j * _width + lo;
-        // A row a few rows on starts about here: fetched now, it has arrived when its turn
-        // comes (the processor's own prefetch only follows a row once it has begun).
-        if (j + kAheadRows <= j1)
+    const auto base = [&](std::int64_t j, std::int64_t lo) {
+        return hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
+    };
+    std::size_t scanned = 0;
+    if constexpr (std::is_same_v<T, float>)
+        if (_floatArithmetic)
         {
-            const T* ahead = heights + first + kAheadRows * _width;
-            for (std::int64_t k = 0; k < n && k < kAheadNodes; k += kPerLine)
-                __builtin_prefetch(ahead + k);
+            if (_invTol.empty())
+                ScanFloat<false>(p, j0, j1, w);
+            else
+                ScanFloat<true>(p, j0, j1, w);
+            return;
         }
-        const double base = hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
+    const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
+    double stack[kStackRow + kPad];
+    double* e = width <= kStackRow ? stack : RowBuffer<double>(width);
+    ForRows(p, j0, j1, _width, heights, [&](std::int64_t j, std::int64_t lo, std::int64_t n, std::int64_t first) {
         const double m =
             _invTol.empty()
-                ? RowErrors<false>(heights + first, nullptr, _invTol0, n, base, p.a, _limit, e, w.above)
-                : RowErrors<true>(heights + first, _invTol.data() + first, 0.0, n, base, p.a, _limit, e, w.above);
-        w.scanned += static_cast<std::size_t>(n);
+                ? RowErrors<false>(heights + first, nullptr, _invTol0, n, base(j, lo), p.a, _limit, e, w.above)
+                : RowErrors<true>(heights + first, _invTol.data() + first, 0.0, n, base(j, lo), p.a, _limit, e,
+                                  w.above);
+        scanned += static_cast<std::size_t>(n);
         if (m > w.err)
         {
             std::int64_t k = 0;
@@ -458,6 +560,94 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
             w.err = m;
             w.node = first + k;
         }
+    });
+    w.scanned += scanned;
+}
+
+// The float scan (heights as floats from _hRef, errors in float arithmetic), four nodes at
+// a time: each lane keeps its largest error and the first node where it met it, so that a
+// row costs no reduction and no branch; at the end the largest among the lanes wins, and
+// among equal ones the lowest node, which is the first in scan order (rows upwards, i
+// rising). The lanes past the end of a row are masked to 0 (the arrays are padded, so
+// reading them is safe). NaN heights never count: every comparison with NaN is false.
+// The loop without SSE2 does the same operations in the same order.
+template <bool kPerNode>
+void VOQTinLattice::ScanFloat(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
+{
+    const float* heights = _hf.get();
+    const double* invTol = _invTol.data();
+    const double hc = p.hc - _hRef;
+    std::size_t scanned = 0;
+#if defined(__SSE2__)
+    __m128 best = _mm_setzero_ps();
+    __m128i bestNode = _mm_set1_epi32(-1), count = _mm_setzero_si128();
+    const __m128 slope = _mm_set1_ps(static_cast<float>(p.a)), it = _mm_set1_ps(static_cast<float>(_invTol0)),
+                 limit = _mm_set1_ps(static_cast<float>(_limit)), four = _mm_set1_ps(4.0f),
+                 lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f),
+                 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128i step = _mm_set1_epi32(4), laneNodes = _mm_set_epi32(3, 2, 1, 0);
+    ForRows(p, j0, j1, _width, heights, [&](std::int64_t j, std::int64_t lo, std::int64_t n, std::int64_t first) {
+        const float* h = heights + first;
+        const double* its = invTol + first;
+        const __m128 vb = _mm_set1_ps(static_cast<float>(hc + p.b * (static_cast<double>(j) - p.jc) +
+                                                         p.a * (static_cast<double>(lo) - p.ic)));
+        const __m128 end = _mm_set1_ps(static_cast<float>(n));
+        __m128 at = lanes;
+        __m128i node = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(first)), laneNodes);
+        for (std::int64_t k = 0; k < n; k += 4)
+        {
+            const __m128 d = _mm_sub_ps(_mm_loadu_ps(h + k), _mm_add_ps(vb, _mm_mul_ps(slope, at)));
+            __m128 t = it;
+            if constexpr (kPerNode)
+                t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(its + k)), _mm_cvtpd_ps(_mm_loadu_pd(its + k + 2)));
+            const __m128 r = _mm_and_ps(_mm_mul_ps(_mm_and_ps(d, noSign), t), _mm_cmplt_ps(at, end));
+            const __m128i gt = _mm_castps_si128(_mm_cmpgt_ps(r, best));
+            bestNode = _mm_or_si128(_mm_and_si128(gt, node), _mm_andnot_si128(gt, bestNode));
+            best = _mm_max_ps(r, best);
+            count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmpgt_ps(r, limit)));
+            at = _mm_add_ps(at, four);
+            node = _mm_add_epi32(node, step);
+        }
+        scanned += static_cast<std::size_t>(n);
+    });
+    alignas(16) float value[4];
+    alignas(16) std::int32_t at[4], above[4];
+    _mm_store_ps(value, best);
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), bestNode);
+    _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
+    int lane = 0;
+    for (int k = 1; k < 4; ++k)
+        if (value[k] > value[lane] || (value[k] == value[lane] && at[k] < at[lane]))
+            lane = k;
+    const float worst = value[lane];
+    const std::int64_t worstNode = at[lane];
+    w.above += static_cast<std::int64_t>(above[0]) + above[1] + above[2] + above[3];
+#else
+    float worst = 0.0f;
+    std::int64_t worstNode = -1;
+    const auto slope = static_cast<float>(p.a), it = static_cast<float>(_invTol0), limit = static_cast<float>(_limit);
+    ForRows(p, j0, j1, _width, heights, [&](std::int64_t j, std::int64_t lo, std::int64_t n, std::int64_t first) {
+        const auto base = static_cast<float>(hc + p.b * (static_cast<double>(j) - p.jc) +
+                                             p.a * (static_cast<double>(lo) - p.ic));
+        for (std::int64_t k = 0; k < n; ++k)
+        {
+            const float r = std::abs(heights[first + k] - (base + slope * static_cast<float>(k))) *
+                            (kPerNode ? static_cast<float>(invTol[first + k]) : it);
+            if (r > worst)
+            {
+                worst = r;
+                worstNode = first + k;
+            }
+            w.above += r > limit;
+        }
+        scanned += static_cast<std::size_t>(n);
+    });
+#endif
+    w.scanned += scanned;
+    if (worst > w.err)
+    {
+        w.err = worst;
+        w.node = worstNode;
     }
 }
 
@@ -470,7 +660,9 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
     j1 = std::min(j1, p.j1);
     if (j0 > j1)
         return;
-    double* e = RowBuffer(static_cast<std::size_t>(p.i1 - p.i0 + 1)).data();
+    const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
+    double stack[kStackRow + kPad];
+    double* e = width <= kStackRow ? stack : RowBuffer<double>(width);
     RowWalker rows(p, j0);
     for (std::int64_t j = j0; j <= j1; ++j)
     {
