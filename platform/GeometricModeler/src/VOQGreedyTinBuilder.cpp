@@ -197,8 +197,9 @@ std::invalid_argument SampleError(std::size_t i, const char* what)
 // a triangle lie in few runs of memory, as one record of position and height each.
 //
 // Triangles: triangle t has the half-edges 3t, 3t+1, 3t+2; half-edge e goes from vertex
-// vert[e] to vert[Next(e)], counter-clockwise around t; twin[e] is the opposite half-edge
-// in the neighbour, or kNone on the hull. Triangle numbers are never freed: an insertion
+// Vert(e) to Vert(Next(e)), counter-clockwise around t; Twin(e) is the opposite half-edge
+// in the neighbour, or kNone on the hull. Both are kept in the triangle's record (tri[t]),
+// with its worst sample and queue position. Triangle numbers are never freed: an insertion
 // or a flip rewrites the triangles it replaces in place and appends the others.
 //
 // Samples of a triangle: every sample that is not a vertex (nor a duplicate) belongs to
@@ -223,14 +224,21 @@ struct VOQGreedyTinBuilder::Work
         double h;
     };
 
-    struct TriangleData
+    // What an insertion reads or writes of a triangle, on one cache line: the legalization
+    // reaches the neighbours at random, one miss each. The samples of the vertices give
+    // their lattice positions without a look-up of the vertex (a miss more per edge tested).
+    struct alignas(64) TriangleData
     {
-        std::size_t start;    // first pool position of the samples
-        std::int32_t count;   // number of samples
-        std::int32_t worst;   // sample with the largest relative error, kNone when none
-        double worstErr;      // its relative error (0 when no sample)
-        std::int32_t above;   // samples with relative error > 1
+        std::int32_t vert[3];   // vertices, counter-clockwise: half-edge 3t + k starts at vert[k]
+        std::int32_t node[3];   // the sample of each vertex (a node on the lattice path)
+        std::int32_t twin[3];   // opposite half-edge of half-edge 3t + k, kNone on the hull
+        std::int32_t worst;     // sample with the largest relative error, kNone when none
+        std::int32_t above;     // samples with relative error > 1
+        std::int32_t count;     // number of samples (scattered path)
+        double worstErr;        // its relative error (0 when no sample)
+        std::size_t start;      // first pool position of the samples (scattered path)
     };
+    static_assert(sizeof(TriangleData) == 64);
 
     // Priority queue entry: a triangle with a sample above tolerance and its worst error;
     // the largest error first, then the lower triangle number.
@@ -256,6 +264,7 @@ struct VOQGreedyTinBuilder::Work
     bool lattice = false;
     bool whole = false;
     bool small = false;  // whole, and sides of at most 2^14 nodes: in-circle tests in 64 bits
+    std::int32_t width32 = 1;  // nodes per row
     VOQTinLattice grid;
 
     int Turn(double ax, double ay, double bx, double by, double cx, double cy) const
@@ -305,8 +314,24 @@ struct VOQGreedyTinBuilder::Work
     std::vector<std::int32_t> vsample;
 
     // Triangles.
-    std::vector<std::int32_t> vert, twin;
     std::vector<TriangleData> tri;
+    // Queue position of each triangle, kNone when not queued: apart from the records, as
+    // the heap's moves write it at random and the array stays in cache.
+    std::vector<std::int32_t> heapPos;
+    std::int32_t& Vert(std::int32_t e) { return tri[static_cast<std::size_t>(e / 3)].vert[e % 3]; }
+    std::int32_t Vert(std::int32_t e) const { return tri[static_cast<std::size_t>(e / 3)].vert[e % 3]; }
+    // A vertex of a triangle: its number and its sample.
+    struct Corner
+    {
+        std::int32_t v, node;
+    };
+    Corner At(std::int32_t e) const
+    {
+        const TriangleData& d = tri[static_cast<std::size_t>(e / 3)];
+        return {d.vert[e % 3], d.node[e % 3]};
+    }
+    std::int32_t& Twin(std::int32_t e) { return tri[static_cast<std::size_t>(e / 3)].twin[e % 3]; }
+    std::int32_t Twin(std::int32_t e) const { return tri[static_cast<std::size_t>(e / 3)].twin[e % 3]; }
     std::int32_t lastWritten = kNone;
 
     // Sample pool and its spare buffer for compaction.
@@ -338,7 +363,6 @@ struct VOQGreedyTinBuilder::Work
         queue = at;
         queueCap = n;
     }
-    std::vector<std::int32_t> heapPos;
     std::size_t aboveTotal = 0;
 
     // Ranges of the triangles an insertion destroys.
@@ -663,6 +687,7 @@ struct VOQGreedyTinBuilder::Work
             lattice = true;
             whole = grid.Aspect() == 1.0;  // sides below 2^24 nodes
             small = whole && grid.Width() <= (1 << 14) && grid.Height() <= (1 << 14);
+            width32 = static_cast<std::int32_t>(grid.Width());
             const std::size_t nodes = grid.Nodes();
             state.resize(nodes);
             RunChunks((nodes + kChunk - 1) / kChunk, [&](std::size_t c) {
@@ -934,11 +959,9 @@ struct VOQGreedyTinBuilder::Work
         v = std::min(v, SampleCount()) + 16;
         ReserveHuge(vtx, v);
         ReserveHuge(vsample, v);
-        ReserveHuge(vert, 6 * v);
-        ReserveHuge(twin, 6 * v);
         ReserveHuge(tri, 2 * v);
-        HeapReserve(2 * v);
         ReserveHuge(heapPos, 2 * v);
+        HeapReserve(2 * v);
     }
 
     std::int32_t AddVertex(std::int32_t s)
@@ -958,32 +981,33 @@ struct VOQGreedyTinBuilder::Work
     std::int32_t NewTriangle()
     {
         const std::int32_t t = static_cast<std::int32_t>(tri.size());
-        vert.resize(vert.size() + 3);
-        twin.resize(twin.size() + 3);
-        tri.push_back({0, 0, kNone, 0.0, 0});
+        tri.push_back({{kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, kNone, 0, 0, 0.0, 0});
         heapPos.push_back(kNone);
         return t;
     }
 
     // Writes triangle t = (a, b, c) with the twins of its half-edges a-b, b-c, c-a, and
     // links those twins back. Its samples must have been gathered, or it has none.
-    void SetTriangle(std::int32_t t, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t tab,
-                     std::int32_t tbc, std::int32_t tca)
+    void SetTriangle(std::int32_t t, Corner a, Corner b, Corner c, std::int32_t tab, std::int32_t tbc,
+                     std::int32_t tca)
     {
         const std::int32_t e = 3 * t;
-        vert[e] = a;
-        vert[e + 1] = b;
-        vert[e + 2] = c;
-        twin[e] = tab;
-        twin[e + 1] = tbc;
-        twin[e + 2] = tca;
-        if (tab != kNone)
-            twin[tab] = e;
-        if (tbc != kNone)
-            twin[tbc] = e + 1;
-        if (tca != kNone)
-            twin[tca] = e + 2;
         TriangleData& d = tri[t];
+        d.vert[0] = a.v;
+        d.vert[1] = b.v;
+        d.vert[2] = c.v;
+        d.node[0] = a.node;
+        d.node[1] = b.node;
+        d.node[2] = c.node;
+        d.twin[0] = tab;
+        d.twin[1] = tbc;
+        d.twin[2] = tca;
+        if (tab != kNone)
+            Twin(tab) = e;
+        if (tbc != kNone)
+            Twin(tbc) = e + 1;
+        if (tca != kNone)
+            Twin(tca) = e + 2;
         d.count = 0;
         d.worst = kNone;
         d.worstErr = 0.0;
@@ -1006,22 +1030,40 @@ struct VOQGreedyTinBuilder::Work
     // Their edges x-q and q-y are half-edges 3ta and 3tb (opposite p).
     void Flip(std::int32_t a)
     {
-        const std::int32_t b = twin[a];
+        const std::int32_t b = Twin(a);
         const std::int32_t ta = a / 3, tb = b / 3;
-        const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
-        const std::int32_t hxq = twin[Next(b)], hqy = twin[Prev(b)], hyp = twin[Next(a)], hpx = twin[Prev(a)];
+        const Corner x = At(a), y = At(Next(a)), p = At(Prev(a)), q = At(Prev(b));
+        const std::int32_t hxq = Twin(Next(b)), hqy = Twin(Prev(b)), hyp = Twin(Next(a)), hpx = Twin(Prev(a));
         Gather(ta);
         Gather(tb);
         SetTriangle(ta, x, q, p, hxq, 3 * tb + 2, hpx);
         SetTriangle(tb, q, y, p, hqy, hyp, 3 * ta + 1);
     }
 
+    // Lattice path: the working position of node n, as SampleU and SampleV answer it.
+    double NodeU(std::int32_t n) const { return static_cast<double>(n % width32); }
+    double NodeV(std::int32_t n) const { return static_cast<double>(n / width32) * grid.Aspect(); }
+
     bool Illegal(std::int32_t a) const
     {
-        const std::int32_t b = twin[a];
+        const std::int32_t b = Twin(a);
         if (b == kNone)
             return false;
-        const std::int32_t x = vert[a], y = vert[Next(a)], p = vert[Prev(a)], q = vert[Prev(b)];
+        if (lattice)
+        {
+            // The positions from the nodes in the two records: no vertex to fetch.
+            const TriangleData& ta = tri[static_cast<std::size_t>(a / 3)];
+            const int ka = a % 3, kb = b % 3;
+            const std::int32_t x = ta.node[ka], y = ta.node[ka == 2 ? 0 : ka + 1], p = ta.node[ka == 0 ? 2 : ka - 1];
+            const std::int32_t q = tri[static_cast<std::size_t>(b / 3)].node[kb == 0 ? 2 : kb - 1];
+            const double xu = NodeU(x), xv = NodeV(x), yu = NodeU(y), yv = NodeV(y);
+            const double pu = NodeU(p), pv = NodeV(p), qu = NodeU(q), qv = NodeV(q);
+            if (small)
+                return InCircleWhole<std::int64_t>(xu, xv, yu, yv, pu, pv, qu, qv);
+            return whole ? InCircleWhole<__int128>(xu, xv, yu, yv, pu, pv, qu, qv)
+                         : InCircle(xu, xv, yu, yv, pu, pv, qu, qv);
+        }
+        const std::int32_t x = Vert(a), y = Vert(Next(a)), p = Vert(Prev(a)), q = Vert(Prev(b));
         if (small)
             return InCircleWhole<std::int64_t>(vtx[x].x, vtx[x].y, vtx[y].x, vtx[y].y, vtx[p].x, vtx[p].y, vtx[q].x,
                                                vtx[q].y);
@@ -1036,17 +1078,25 @@ struct VOQGreedyTinBuilder::Work
     {
         // The vertices across the first edges, fetched together rather than one test after
         // the other (their triangles were fetched when the insertion began).
-        for (const std::int32_t a : flips)
-            if (const std::int32_t b = twin[a]; b != kNone)
-                __builtin_prefetch(&vtx[vert[Prev(b)]]);
+        // On the lattice path the records hold the nodes: nothing more to fetch.
+        if (!lattice)
+            for (const std::int32_t a : flips)
+                if (const std::int32_t b = Twin(a); b != kNone)
+                    __builtin_prefetch(&vtx[Vert(Prev(b))]);
         while (!flips.empty())
         {
             const std::int32_t a = flips.back();
             flips.pop_back();
             if (!Illegal(a))
                 continue;
-            const std::int32_t ta = a / 3, tb = twin[a] / 3;
+            const std::int32_t ta = a / 3, tb = Twin(a) / 3;
             Flip(a);
+            // The triangles across the two edges to test next, fetched together, and the
+            // vertex brought into the star, whose height its scans will need.
+            for (const std::int32_t h : {tri[ta].twin[0], tri[tb].twin[0]})
+                if (h != kNone)
+                    __builtin_prefetch(&tri[static_cast<std::size_t>(h / 3)]);
+            __builtin_prefetch(&vtx[tri[ta].vert[1]]);
             flips.push_back(3 * ta);
             flips.push_back(3 * tb);
         }
@@ -1062,12 +1112,13 @@ struct VOQGreedyTinBuilder::Work
         for (std::size_t i = 1; i + 1 < v.size(); ++i)
         {
             const std::int32_t t = NewTriangle();
-            SetTriangle(t, v[0], v[i], v[i + 1], prevEdge, kNone, kNone);
+            SetTriangle(t, {v[0], vsample[v[0]]}, {v[i], vsample[v[i]]}, {v[i + 1], vsample[v[i + 1]]}, prevEdge,
+                        kNone, kNone);
             prevEdge = 3 * t + 2;
         }
         std::vector<std::int32_t> stack;
-        for (std::int32_t e = 0; e < static_cast<std::int32_t>(twin.size()); ++e)
-            if (twin[e] != kNone)
+        for (std::int32_t e = 0; e < static_cast<std::int32_t>(3 * tri.size()); ++e)
+            if (Twin(e) != kNone)
                 stack.push_back(e);
         while (!stack.empty())
         {
@@ -1075,7 +1126,7 @@ struct VOQGreedyTinBuilder::Work
             stack.pop_back();
             if (!Illegal(a))
                 continue;
-            const std::int32_t ta = a / 3, tb = twin[a] / 3;
+            const std::int32_t ta = a / 3, tb = Twin(a) / 3;
             Flip(a);
             for (std::int32_t e : {3 * ta, 3 * ta + 2, 3 * tb, 3 * tb + 1})
                 stack.push_back(e);
@@ -1091,12 +1142,12 @@ struct VOQGreedyTinBuilder::Work
             for (; k < 3; ++k)
             {
                 const std::int32_t e = 3 * t + k;
-                const std::int32_t a = vert[e], b = vert[Next(e)];
+                const std::int32_t a = Vert(e), b = Vert(Next(e));
                 if (Turn(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, qx, qy) < 0)
                 {
-                    if (twin[e] == kNone)
+                    if (Twin(e) == kNone)
                         throw std::logic_error("VOQGreedyTinBuilder: sample outside the hull");
-                    t = twin[e] / 3;
+                    t = Twin(e) / 3;
                     break;
                 }
             }
@@ -1118,10 +1169,20 @@ struct VOQGreedyTinBuilder::Work
     // Exact side of sample s for each edge of triangle t (+1 inside, 0 on it, -1 outside).
     void Sides(std::int32_t s, std::int32_t t, int o[3]) const
     {
+        if (lattice)
+        {
+            const TriangleData& d = tri[t];
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::int32_t a = d.node[k], b = d.node[k == 2 ? 0 : k + 1];
+                o[k] = Turn(NodeU(a), NodeV(a), NodeU(b), NodeV(b), NodeU(s), NodeV(s));
+            }
+            return;
+        }
         for (int k = 0; k < 3; ++k)
         {
             const std::int32_t e = 3 * t + k;
-            const std::int32_t a = vert[e], b = vert[Next(e)];
+            const std::int32_t a = Vert(e), b = Vert(Next(e));
             o[k] = Turn(vtx[a].x, vtx[a].y, vtx[b].x, vtx[b].y, SampleU(s), SampleV(s));
         }
     }
@@ -1138,11 +1199,11 @@ struct VOQGreedyTinBuilder::Work
             }
         if (zeros > 1)
             throw std::logic_error("VOQGreedyTinBuilder: inserted sample on a vertex");
-        const std::int32_t p = AddVertex(s);
+        const Corner p{AddVertex(s), s};
         if (zeros == 0)
         {
-            const std::int32_t a = vert[3 * t], b = vert[3 * t + 1], c = vert[3 * t + 2];
-            const std::int32_t hab = twin[3 * t], hbc = twin[3 * t + 1], hca = twin[3 * t + 2];
+            const Corner a = At(3 * t), b = At(3 * t + 1), c = At(3 * t + 2);
+            const std::int32_t hab = Twin(3 * t), hbc = Twin(3 * t + 1), hca = Twin(3 * t + 2);
             Gather(t);
             const std::int32_t t1 = NewTriangle(), t2 = NewTriangle();
             SetTriangle(t, a, b, p, hab, 3 * t1 + 2, 3 * t2 + 1);
@@ -1154,9 +1215,9 @@ struct VOQGreedyTinBuilder::Work
         {
             // On edge a-b of t = (a, b, c); across it, (b, a, d) unless a-b is on the hull.
             const std::int32_t e = 3 * t + zeroEdge;
-            const std::int32_t a = vert[e], b = vert[Next(e)], c = vert[Prev(e)];
-            const std::int32_t hbc = twin[Next(e)], hca = twin[Prev(e)];
-            const std::int32_t f = twin[e];
+            const Corner a = At(e), b = At(Next(e)), c = At(Prev(e));
+            const std::int32_t hbc = Twin(Next(e)), hca = Twin(Prev(e));
+            const std::int32_t f = Twin(e);
             Gather(t);
             if (f == kNone)
             {
@@ -1168,8 +1229,8 @@ struct VOQGreedyTinBuilder::Work
             else
             {
                 const std::int32_t ts = f / 3;
-                const std::int32_t d = vert[Prev(f)];
-                const std::int32_t had = twin[Next(f)], hdb = twin[Prev(f)];
+                const Corner d = At(Prev(f));
+                const std::int32_t had = Twin(Next(f)), hdb = Twin(Prev(f));
                 Gather(ts);
                 const std::int32_t t1 = NewTriangle(), t3 = NewTriangle();
                 SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, 3 * t3 + 1);
@@ -1180,7 +1241,7 @@ struct VOQGreedyTinBuilder::Work
             }
         }
         LegalizeStar();
-        return p;
+        return p.v;
     }
 
     // Queues triangle t with its worst error when above tolerance, takes it out otherwise.
@@ -1268,7 +1329,7 @@ struct VOQGreedyTinBuilder::Work
     // with the origin at the vertex at position 2.
     void Plane(std::int32_t t, double& ox, double& oy, double& oh, double& ax, double& ay) const
     {
-        const std::int32_t u = vert[3 * t], w = vert[3 * t + 1], p = vert[3 * t + 2];
+        const std::int32_t u = tri[t].vert[0], w = tri[t].vert[1], p = tri[t].vert[2];
         ox = vtx[p].x;
         oy = vtx[p].y;
         oh = vtx[p].h;
@@ -1333,15 +1394,17 @@ struct VOQGreedyTinBuilder::Work
         Push(t);
     }
 
-    VOQTinLattice::Prepared LatticeTriangle(std::int32_t t) const
+    // withHeights false: the heights are left 0, for the box and edges alone (no vertex
+    // record read).
+    VOQTinLattice::Prepared LatticeTriangle(std::int32_t t, bool withHeights = true) const
     {
+        const TriangleData& d = tri[t];
         VOQTinLattice::Triangle g;
         for (int k = 0; k < 3; ++k)
         {
-            const std::int32_t v = vert[3 * t + k];
-            g.i[k] = vtx[v].i;
-            g.j[k] = vtx[v].j;
-            g.h[k] = vtx[v].h;
+            g.i[k] = d.node[k] % width32;
+            g.j[k] = d.node[k] / width32;
+            g.h[k] = withHeights ? vtx[d.vert[k]].h : 0.0;
         }
         return VOQTinLattice::Prepare(g);
     }
@@ -1450,8 +1513,15 @@ struct VOQGreedyTinBuilder::Work
         const bool cyclic = Star();
         if (lattice)
         {
-            // The rows of the triangles across the flipped edges are rarely in cache: their
-            // misses overlap when all are asked for first.
+            // The heights of the star's outer vertices, then the rows of its triangles (those
+            // across the flipped edges are rarely in cache): their misses overlap when all
+            // are asked for first.
+            for (const std::int32_t t : fan)
+            {
+                __builtin_prefetch(&vtx[tri[t].vert[0]]);
+                __builtin_prefetch(&heapPos[t]);
+            }
+            __builtin_prefetch(&vtx[tri[fan.back()].vert[1]]);
             prepared.resize(fan.size());
             for (std::size_t k = 0; k < fan.size(); ++k)
             {
@@ -1514,7 +1584,7 @@ struct VOQGreedyTinBuilder::Work
         bool cyclic = true;
         for (std::int32_t t = start;;)
         {
-            const std::int32_t h = twin[3 * t + 2];
+            const std::int32_t h = tri[t].twin[2];
             if (h == kNone)
             {
                 cyclic = false;
@@ -1529,7 +1599,7 @@ struct VOQGreedyTinBuilder::Work
         for (std::int32_t t = start;;)
         {
             fan.push_back(t);
-            const std::int32_t h = twin[3 * t + 1];
+            const std::int32_t h = tri[t].twin[1];
             if (h == kNone || h / 3 == start)
                 break;
             t = h / 3;
@@ -1549,18 +1619,18 @@ struct VOQGreedyTinBuilder::Work
         slopeY.resize(k);
         for (std::size_t i = 0; i < k; ++i)
         {
-            const std::int32_t u = vert[3 * fan[i]];
+            const std::int32_t u = tri[fan[i]].vert[0];
             rayX[i] = vtx[u].x - px;
             rayY[i] = vtx[u].y - py;
         }
         {
-            const std::int32_t w = vert[3 * fan[k - 1] + 1];
+            const std::int32_t w = tri[fan[k - 1]].vert[1];
             rayX[k] = vtx[w].x - px;
             rayY[k] = vtx[w].y - py;
         }
         for (std::size_t i = 0; i < k; ++i)
         {
-            const std::int32_t u = vert[3 * fan[i]], w = vert[3 * fan[i] + 1];
+            const std::int32_t u = tri[fan[i]].vert[0], w = tri[fan[i]].vert[1];
             const double d1h = vtx[u].h - ph, d2h = vtx[w].h - ph;
             const double d1x = rayX[i], d1y = rayY[i], d2x = rayX[i + 1], d2y = rayY[i + 1];
             const double det = d1x * d2y - d1y * d2x;
@@ -1800,7 +1870,7 @@ struct VOQGreedyTinBuilder::Work
                 bool inside = true;
                 for (int k = 0; k < 3 && inside; ++k)
                 {
-                    const std::int32_t a = vert[3 * t + k], b = vert[Next(3 * t + k)];
+                    const std::int32_t a = tri[t].vert[k], b = tri[t].vert[k == 2 ? 0 : k + 1];
                     inside = (vtx[b].x - vtx[a].x) * (rec[q].y - vtx[a].y) - (vtx[b].y - vtx[a].y) * (rec[q].x - vtx[a].x) > 0.0;
                 }
                 if (!inside)
@@ -1870,19 +1940,20 @@ struct VOQGreedyTinBuilder::Work
             // The nodes of t are mostly those of the triangles about to be scanned: their
             // rows are fetched while the triangulation is updated.
             if (lattice)
-                grid.Prefetch(LatticeTriangle(t));
+                grid.Prefetch(LatticeTriangle(t, false));
             // The neighbours' records, which the insertion reads and rewrites.
             for (int k = 0; k < 3; ++k)
-                if (const std::int32_t h = twin[3 * t + k]; h != kNone)
-                {
-                    __builtin_prefetch(&vert[h]);
-                    __builtin_prefetch(&twin[h]);
+                if (const std::int32_t h = tri[t].twin[k]; h != kNone)
                     __builtin_prefetch(&tri[h / 3]);
-                }
             const std::int32_t s = tri[t].worst;
-            // The heights of the node about to become a vertex.
+            // The heights of the node about to become a vertex, and the vertices of t, which
+            // stay in the star of the new vertex.
             if (lattice)
+            {
                 grid.PrefetchNode(static_cast<std::size_t>(s));
+                for (int k = 0; k < 3; ++k)
+                    __builtin_prefetch(&vtx[tri[t].vert[k]]);
+            }
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.
             // (On the lattice path the scan decided it exactly: it never leaves.)
@@ -1971,7 +2042,7 @@ struct VOQGreedyTinBuilder::Work
                 bool owned[3];
                 for (int k = 0; k < 3; ++k)
                 {
-                    const std::int32_t h = twin[3 * t + static_cast<std::size_t>(k)];
+                    const std::int32_t h = tri[t].twin[k];
                     owned[k] = h == kNone || static_cast<std::size_t>(h / 3) > t;
                 }
                 const VOQTinLattice::Prepared p = LatticeTriangle(static_cast<std::int32_t>(t));
@@ -2005,8 +2076,8 @@ struct VOQGreedyTinBuilder::Work
         }
         r.triangles.resize(tri.size());
         for (std::size_t t = 0; t < tri.size(); ++t)
-            r.triangles[t] = {static_cast<std::uint32_t>(vert[3 * t]), static_cast<std::uint32_t>(vert[3 * t + 1]),
-                              static_cast<std::uint32_t>(vert[3 * t + 2])};
+            r.triangles[t] = {static_cast<std::uint32_t>(tri[t].vert[0]), static_cast<std::uint32_t>(tri[t].vert[1]),
+                              static_cast<std::uint32_t>(tri[t].vert[2])};
     }
 };
 
