@@ -65,16 +65,31 @@ struct RowWalker
         std::int64_t qs, rs;   // the step of c per row, as quotient and remainder by d
 
         // Edge k of p at row j: ey * i <= c = ex * (j - py) + ey * px for ey > 0, that is
-        // i <= floor(c / ey); for ey < 0, i >= ceil(-c / -ey) = -floor(c / -ey).
+        // i <= floor(c / ey); for ey < 0, i >= ceil(-c / -ey) = -floor(c / -ey). At the
+        // row of the edge's lower end (where a scan starts, unless it starts a band) c is
+        // a multiple of ey: q is that end's i (or its opposite), without a division.
         void Start(const VOQTinLattice::Prepared& p, int k, std::int64_t j)
         {
-            const std::int64_t ey = p.ey[k];
-            const std::int64_t c = p.ex[k] * (j - p.py[k]) + ey * p.px[k];
+            const std::int64_t ex = p.ex[k], ey = p.ey[k];
             d = ey > 0 ? ey : -ey;
-            q = FloorDiv(c, d);
-            r = c - q * d;
-            qs = FloorDiv(p.ex[k], d);
-            rs = p.ex[k] - qs * d;
+            qs = FloorDiv(ex, d);
+            rs = ex - qs * d;
+            if (ey > 0 && j == p.py[k])
+            {
+                q = p.px[k];
+                r = 0;
+            }
+            else if (ey < 0 && j == p.py[k] + ey)
+            {
+                q = -(p.px[k] + ex);
+                r = 0;
+            }
+            else
+            {
+                const std::int64_t c = ex * (j - p.py[k]) + ey * p.px[k];
+                q = FloorDiv(c, d);
+                r = c - q * d;
+            }
         }
 
         void Step()
@@ -149,7 +164,9 @@ struct RowWalker
     {
         if (j == s.until)
         {
-            s.bound.Start(p, s.next, j + 1);
+            // The next edge starts at this row, the common vertex's.
+            s.bound.Start(p, s.next, j);
+            s.bound.Step();
             s.until = std::numeric_limits<std::int64_t>::max();
         }
         else
