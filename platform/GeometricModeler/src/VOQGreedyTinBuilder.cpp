@@ -311,6 +311,9 @@ struct VOQGreedyTinBuilder::Work
         std::int32_t i, j;
     };
     std::vector<VertexData> vtx;
+    // The heights alone, 8 to a cache line: the scans of a star read those of its vertices,
+    // which no other step of the lattice path reads.
+    std::vector<double> vheight;
     std::vector<std::int32_t> vsample;
 
     // Triangles.
@@ -958,6 +961,7 @@ struct VOQGreedyTinBuilder::Work
     {
         v = std::min(v, SampleCount()) + 16;
         ReserveHuge(vtx, v);
+        ReserveHuge(vheight, v);
         ReserveHuge(vsample, v);
         ReserveHuge(tri, 2 * v);
         ReserveHuge(heapPos, 2 * v);
@@ -973,6 +977,7 @@ struct VOQGreedyTinBuilder::Work
         }
         else
             vtx.push_back({rec[s].x, rec[s].y, rec[s].h, 0, 0});
+        vheight.push_back(vtx.back().h);
         vsample.push_back(s);
         state[s] |= kVertex;
         return static_cast<std::int32_t>(vsample.size() - 1);
@@ -1096,7 +1101,7 @@ struct VOQGreedyTinBuilder::Work
             for (const std::int32_t h : {tri[ta].twin[0], tri[tb].twin[0]})
                 if (h != kNone)
                     __builtin_prefetch(&tri[static_cast<std::size_t>(h / 3)]);
-            __builtin_prefetch(&vtx[tri[ta].vert[1]]);
+            __builtin_prefetch(&vheight[tri[ta].vert[1]]);
             flips.push_back(3 * ta);
             flips.push_back(3 * tb);
         }
@@ -1404,7 +1409,7 @@ struct VOQGreedyTinBuilder::Work
         {
             g.i[k] = d.node[k] % width32;
             g.j[k] = d.node[k] / width32;
-            g.h[k] = withHeights ? vtx[d.vert[k]].h : 0.0;
+            g.h[k] = withHeights ? vheight[d.vert[k]] : 0.0;
         }
         return VOQTinLattice::Prepare(g);
     }
@@ -1518,10 +1523,10 @@ struct VOQGreedyTinBuilder::Work
             // are asked for first.
             for (const std::int32_t t : fan)
             {
-                __builtin_prefetch(&vtx[tri[t].vert[0]]);
+                __builtin_prefetch(&vheight[tri[t].vert[0]]);
                 __builtin_prefetch(&heapPos[t]);
             }
-            __builtin_prefetch(&vtx[tri[fan.back()].vert[1]]);
+            __builtin_prefetch(&vheight[tri[fan.back()].vert[1]]);
             prepared.resize(fan.size());
             for (std::size_t k = 0; k < fan.size(); ++k)
             {
@@ -1937,6 +1942,10 @@ struct VOQGreedyTinBuilder::Work
             // evaluated again.
             const std::int32_t top = queue[0].tri;
             std::int32_t t = top;
+            // The next top is mostly one of the root's children (one cache line of the heap):
+            // their records are fetched for the next insertion.
+            for (std::size_t c = 1; c <= 4 && c < queueSize; ++c)
+                __builtin_prefetch(&tri[static_cast<std::size_t>(queue[c].tri)]);
             // The nodes of t are mostly those of the triangles about to be scanned: their
             // rows are fetched while the triangulation is updated.
             if (lattice)
@@ -1952,7 +1961,7 @@ struct VOQGreedyTinBuilder::Work
             {
                 grid.PrefetchNode(static_cast<std::size_t>(s));
                 for (int k = 0; k < 3; ++k)
-                    __builtin_prefetch(&vtx[tri[t].vert[k]]);
+                    __builtin_prefetch(&vheight[tri[t].vert[k]]);
             }
             // The sample was assigned by floating-point side tests; when it lies, exactly,
             // outside t, it leaves t and is inserted in the triangle containing it.

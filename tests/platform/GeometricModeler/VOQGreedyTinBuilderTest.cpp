@@ -657,3 +657,48 @@ TEST(VOQGreedyTinBuilderLattice, LargeGridsScannedByTheTeamAreExactAndRepeatable
     EXPECT_LE(worst, 1.0 + 1e-9);
 }
 }  // namespace
+
+namespace
+{
+TEST(VOQGreedyTinBuilderLattice, TiesInALargeTriangleGoToTheFirstNodeInScanOrder)
+{
+    // A 513 x 513 grid whose heights are exactly the TIN of the four corners and the
+    // bottom middle node p = (256, 0): min(x, 256 - y / 2, 512 - x), peaking at p, which is
+    // so inserted first. Two bumps then stand above it in the triangle (0, 0), p, (0, 512),
+    // whose box (257 x 513 nodes) is scanned in bands by several threads: the next vertex
+    // is the higher bump, and of two equal ones the first in scan order (rows upwards,
+    // then columns), whichever band found it. Every height is a whole number: the errors
+    // tie exactly.
+    struct Bump
+    {
+        int i, j;
+        double height;
+    };
+    struct Case
+    {
+        const char* why;
+        Bump a, b;
+        int expectedI, expectedJ;
+    };
+    const std::vector<Case> cases = {
+        {"equal bumps in rows far apart: the lower row", {40, 400, 100.0}, {40, 100, 100.0}, 40, 100},
+        {"the upper bump higher by one", {40, 400, 101.0}, {40, 100, 100.0}, 40, 400},
+        {"equal bumps in one row: the left one", {60, 200, 100.0}, {40, 200, 100.0}, 40, 200},
+    };
+    constexpr int kSide = 513;
+    for (const Case& k : cases)
+    {
+        Cloud c = Grid(
+            kSide, [](double x, double y) { return std::min({x, 256.0 - y / 2.0, 512.0 - x}); },
+            [](double, double) { return 1.0; });
+        for (const Bump& b : {k.a, k.b})
+            c.h[static_cast<std::size_t>(b.j * kSide + b.i)] += b.height;
+        Builder::Options o;
+        o.maxVertices = 6;
+        const Builder::Result r = Builder(o).Run(c.View());
+        ASSERT_EQ(r.vertices.size(), 6u) << k.why;
+        EXPECT_EQ(r.vertices[4].sample, static_cast<std::size_t>(256)) << k.why;
+        EXPECT_EQ(r.vertices[5].sample, static_cast<std::size_t>(k.expectedJ * kSide + k.expectedI)) << k.why;
+    }
+}
+}  // namespace
