@@ -46,7 +46,7 @@
 // that no node above tolerance in doubles is missed; MeasureRows reads the heights in
 // doubles.
 // Memory: 12 bytes per node (16 with float heights for the scans), 8 more with one
-// tolerance per sample, 1 more with imposed flags; the arrays have 4 entries of padding.
+// tolerance per sample, 1 more with imposed flags; the arrays have 8 entries of padding.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
 // Build and MarkVertex are not.
 
@@ -129,6 +129,10 @@ public:
     double MarkVertex(std::size_t node);
 
     static Prepared Prepare(const Triangle& t);
+    // The float scans take eight nodes at a time on processors with AVX2, else four; both
+    // give the same results. Tests forbid the wide ones to check the other (allowed by
+    // default; for all objects of the process).
+    static void AllowWideScans(bool allow);
     // Asks the processor to fetch the first nodes of every row of a small triangle, so that
     // the cache misses of the triangles about to be scanned overlap.
     void Prefetch(const Prepared& p) const;
@@ -150,8 +154,6 @@ public:
 private:
     template <class T>
     void ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
-    template <bool kPerNode>
-    void ScanFloat(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
 
     std::int64_t _width = 0, _height = 0;
     double _aspect = 1.0;

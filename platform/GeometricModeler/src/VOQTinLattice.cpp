@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -18,9 +18,9 @@ constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 // Samples (or nodes) per chunk of the parallel loops of Build.
 constexpr std::size_t kChunk = 16384;
 
-// The float scans read and write whole blocks of four nodes: the heights, the inverse
+// The float scans read whole blocks of up to eight nodes: the heights, the inverse
 // tolerances and the row buffers have this many entries past their last node.
-constexpr std::size_t kPad = 4;
+constexpr std::size_t kPad = 8;
 
 // Relative errors of the row being scanned (double scans and the measure). Rows of up to
 // kStackRow nodes use a buffer on the stack; longer ones one per thread.
@@ -506,33 +506,253 @@ void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1
         ScanRowsOf(_h.get(), p, j0, j1, w);
 }
 
-// The row spans of the rows [j0, j1] of p, in order: f(j, lo, n, first node) for every row
-// that is not empty, and the prefetch of the row kAheadRows on.
-template <class T, class F>
-inline void ForRows(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, std::int64_t width,
-                    const T* heights, F&& f)
+namespace
 {
-    RowWalker rows(p, j0);
-    constexpr std::int64_t kPerLine = 64 / sizeof(T);
-    for (std::int64_t j = j0; j <= j1; ++j)
+// A row of a scan: its number, its first node's index i and number, and its node count.
+struct RowSpan
+{
+    std::int64_t j, lo, first, n;
+};
+
+// The rows of [j0, j1] of a triangle that are not empty, in order; each fetches the start
+// of the row kAheadRows on, which has arrived when its turn comes (the processor's own
+// prefetch only follows a row once it has begun). T: the type of the heights read.
+template <class T>
+class RowSpans
+{
+public:
+    RowSpans(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, std::int64_t width,
+             const T* heights)
+        : _walker(p, j0), _j(j0), _j1(j1), _width(width), _heights(heights)
     {
-        std::int64_t lo, hi;
-        rows.Next(lo, hi);
-        if (lo > hi)
-            continue;
-        const std::int64_t n = hi - lo + 1;
-        const std::int64_t first = j * width + lo;
-        // A row a few rows on starts about here: fetched now, it has arrived when its turn
-        // comes (the processor's own prefetch only follows a row once it has begun).
-        if (j + kAheadRows <= j1)
-        {
-            const T* ahead = heights + first + kAheadRows * width;
-            __builtin_prefetch(ahead);
-            if (n > kPerLine)
-                __builtin_prefetch(ahead + kPerLine);
-        }
-        f(j, lo, n, first);
     }
+
+    bool Next(RowSpan& row)
+    {
+        constexpr std::int64_t kPerLine = 64 / sizeof(T);
+        while (_j <= _j1)
+        {
+            const std::int64_t j = _j++;
+            std::int64_t lo, hi;
+            _walker.Next(lo, hi);
+            if (lo > hi)
+                continue;
+            row = {j, lo, j * _width + lo, hi - lo + 1};
+            if (j + kAheadRows <= _j1)
+            {
+                const T* ahead = _heights + row.first + kAheadRows * _width;
+                __builtin_prefetch(ahead);
+                if (row.n > kPerLine)
+                    __builtin_prefetch(ahead + kPerLine);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    RowWalker _walker;
+    std::int64_t _j, _j1, _width;
+    const T* _heights;
+};
+
+// What a float scan reads: heights as floats from the reference height, the inverse
+// tolerance per node (null when one applies to all) or the one, the limit of the count,
+// the plane's height at vertex 2 from the reference height, the lattice's width.
+struct FloatScanInput
+{
+    const float* heights;
+    const double* invTol;
+    float invTol0, limit;
+    double hc;
+    std::int64_t width;
+};
+
+// The plane at the first node of a row, in floats.
+inline float RowBase(const VOQTinLattice::Prepared& p, const FloatScanInput& in, const RowSpan& r)
+{
+    return static_cast<float>(in.hc + p.b * (static_cast<double>(r.j) - p.jc) +
+                              p.a * (static_cast<double>(r.lo) - p.ic));
+}
+
+// The result of the lanes of a float scan: the largest error among them, and among equal
+// ones the lowest node, which is the first in scan order (rows upwards, i rising).
+void TakeLanes(const float* value, const std::int32_t* node, const std::int32_t* above, int lanes,
+               std::size_t scanned, VOQTinLattice::Worst& w)
+{
+    int best = 0;
+    std::int64_t count = 0;
+    for (int k = 0; k < lanes; ++k)
+    {
+        count += above[k];
+        if (value[k] > value[best] || (value[k] == value[best] && node[k] < node[best]))
+            best = k;
+    }
+    w.above += count;
+    w.scanned += scanned;
+    if (value[best] > w.err)
+    {
+        w.err = value[best];
+        w.node = node[best];
+    }
+}
+
+// The float scans: errors in float arithmetic, several nodes at a time. Each lane keeps its
+// largest error and the first node where it met it, so that a row costs no reduction and no
+// branch. The lanes past the end of a row are masked to 0 (the arrays are padded, so reading
+// them is safe). NaN heights never count: every comparison with NaN is false. Every width
+// does the same operations in the same order on each node (no fused multiply-add), so that
+// the results are the same on every processor.
+#if defined(__SSE2__)
+template <bool kPerNode>
+void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
+                VOQTinLattice::Worst& w)
+{
+    __m128 best = _mm_setzero_ps();
+    __m128i bestNode = _mm_set1_epi32(-1), count = _mm_setzero_si128();
+    const __m128 slope = _mm_set1_ps(static_cast<float>(p.a)), it = _mm_set1_ps(in.invTol0),
+                 limit = _mm_set1_ps(in.limit), four = _mm_set1_ps(4.0f), lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f),
+                 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128i step = _mm_set1_epi32(4), laneNodes = _mm_set_epi32(3, 2, 1, 0);
+    std::size_t scanned = 0;
+    RowSpans<float> rows(p, j0, j1, in.width, in.heights);
+    for (RowSpan r; rows.Next(r);)
+    {
+        const float* h = in.heights + r.first;
+        const double* its = in.invTol + r.first;
+        const __m128 base = _mm_set1_ps(RowBase(p, in, r)), end = _mm_set1_ps(static_cast<float>(r.n));
+        __m128 at = lanes;
+        __m128i node = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
+        for (std::int64_t k = 0; k < r.n; k += 4)
+        {
+            const __m128 d = _mm_sub_ps(_mm_loadu_ps(h + k), _mm_add_ps(base, _mm_mul_ps(slope, at)));
+            __m128 t = it;
+            if constexpr (kPerNode)
+                t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(its + k)), _mm_cvtpd_ps(_mm_loadu_pd(its + k + 2)));
+            const __m128 e = _mm_and_ps(_mm_mul_ps(_mm_and_ps(d, noSign), t), _mm_cmplt_ps(at, end));
+            const __m128i gt = _mm_castps_si128(_mm_cmpgt_ps(e, best));
+            bestNode = _mm_or_si128(_mm_and_si128(gt, node), _mm_andnot_si128(gt, bestNode));
+            best = _mm_max_ps(e, best);
+            count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmpgt_ps(e, limit)));
+            at = _mm_add_ps(at, four);
+            node = _mm_add_epi32(node, step);
+        }
+        scanned += static_cast<std::size_t>(r.n);
+    }
+    alignas(16) float value[4];
+    alignas(16) std::int32_t nodes[4], above[4];
+    _mm_store_ps(value, best);
+    _mm_store_si128(reinterpret_cast<__m128i*>(nodes), bestNode);
+    _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
+    TakeLanes(value, nodes, above, 4, scanned, w);
+}
+
+// Eight nodes at a time, on processors with AVX2: a row of up to eight nodes is one pass.
+template <bool kPerNode>
+__attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1,
+                                                const FloatScanInput& in, VOQTinLattice::Worst& w)
+{
+    __m256 best = _mm256_setzero_ps();
+    __m256i bestNode = _mm256_set1_epi32(-1), count = _mm256_setzero_si256();
+    const __m256 slope = _mm256_set1_ps(static_cast<float>(p.a)), it = _mm256_set1_ps(in.invTol0),
+                 limit = _mm256_set1_ps(in.limit), eight = _mm256_set1_ps(8.0f),
+                 lanes = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f),
+                 noSign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256i step = _mm256_set1_epi32(8), laneNodes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    std::size_t scanned = 0;
+    RowSpans<float> rows(p, j0, j1, in.width, in.heights);
+    for (RowSpan r; rows.Next(r);)
+    {
+        const float* h = in.heights + r.first;
+        const double* its = in.invTol + r.first;
+        const __m256 base = _mm256_set1_ps(RowBase(p, in, r)), end = _mm256_set1_ps(static_cast<float>(r.n));
+        __m256 at = lanes;
+        __m256i node = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
+        for (std::int64_t k = 0; k < r.n; k += 8)
+        {
+            const __m256 d = _mm256_sub_ps(_mm256_loadu_ps(h + k), _mm256_add_ps(base, _mm256_mul_ps(slope, at)));
+            __m256 t = it;
+            if constexpr (kPerNode)
+                t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(its + k))),
+                                         _mm256_cvtpd_ps(_mm256_loadu_pd(its + k + 4)), 1);
+            const __m256 e =
+                _mm256_and_ps(_mm256_mul_ps(_mm256_and_ps(d, noSign), t), _mm256_cmp_ps(at, end, _CMP_LT_OQ));
+            const __m256i gt = _mm256_castps_si256(_mm256_cmp_ps(e, best, _CMP_GT_OQ));
+            bestNode = _mm256_blendv_epi8(bestNode, node, gt);
+            best = _mm256_max_ps(e, best);
+            count = _mm256_sub_epi32(count, _mm256_castps_si256(_mm256_cmp_ps(e, limit, _CMP_GT_OQ)));
+            at = _mm256_add_ps(at, eight);
+            node = _mm256_add_epi32(node, step);
+        }
+        scanned += static_cast<std::size_t>(r.n);
+    }
+    alignas(32) float value[8];
+    alignas(32) std::int32_t nodes[8], above[8];
+    _mm256_store_ps(value, best);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(nodes), bestNode);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(above), count);
+    TakeLanes(value, nodes, above, 8, scanned, w);
+}
+
+// Whether the eight-node scans may run: the processor has AVX2 and nobody forbade them.
+std::atomic<bool> g_wideScans{true};
+bool WideScans()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && g_wideScans.load(std::memory_order_relaxed);
+}
+#else
+template <bool kPerNode>
+void ScanFloat1(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
+                VOQTinLattice::Worst& w)
+{
+    float value = 0.0f;
+    std::int32_t node = -1, above = 0;
+    std::size_t scanned = 0;
+    const auto slope = static_cast<float>(p.a);
+    RowSpans<float> rows(p, j0, j1, in.width, in.heights);
+    for (RowSpan r; rows.Next(r);)
+    {
+        const float base = RowBase(p, in, r);
+        for (std::int64_t k = 0; k < r.n; ++k)
+        {
+            const float e = std::abs(in.heights[r.first + k] - (base + slope * static_cast<float>(k))) *
+                            (kPerNode ? static_cast<float>(in.invTol[r.first + k]) : in.invTol0);
+            if (e > value)
+            {
+                value = e;
+                node = static_cast<std::int32_t>(r.first + k);
+            }
+            above += e > in.limit;
+        }
+        scanned += static_cast<std::size_t>(r.n);
+    }
+    TakeLanes(&value, &node, &above, 1, scanned, w);
+}
+#endif
+
+template <bool kPerNode>
+void ScanFloat(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
+               VOQTinLattice::Worst& w)
+{
+#if defined(__SSE2__)
+    if (WideScans())
+        ScanFloat8<kPerNode>(p, j0, j1, in, w);
+    else
+        ScanFloat4<kPerNode>(p, j0, j1, in, w);
+#else
+    ScanFloat1<kPerNode>(p, j0, j1, in, w);
+#endif
+}
+}  // namespace
+
+void VOQTinLattice::AllowWideScans(bool allow)
+{
+#if defined(__SSE2__)
+    g_wideScans.store(allow, std::memory_order_relaxed);
+#else
+    (void)allow;
+#endif
 }
 
 template <class T>
@@ -546,125 +766,40 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
         return;
     // The heights are kept from _hRef: so is the plane.
     const double hc = p.hc - _hRef;
-    const auto base = [&](std::int64_t j, std::int64_t lo) {
-        return hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
-    };
-    std::size_t scanned = 0;
     if constexpr (std::is_same_v<T, float>)
         if (_floatArithmetic)
         {
-            if (_invTol.empty())
-                ScanFloat<false>(p, j0, j1, w);
+            const FloatScanInput in{heights, _invTol.empty() ? nullptr : _invTol.data(), static_cast<float>(_invTol0),
+                                    static_cast<float>(_limit), hc, _width};
+            if (in.invTol)
+                ScanFloat<true>(p, j0, j1, in, w);
             else
-                ScanFloat<true>(p, j0, j1, w);
+                ScanFloat<false>(p, j0, j1, in, w);
             return;
         }
+    // In doubles: a row's errors are written out, and the node of a new worst error looked
+    // for in them.
     const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
     double stack[kStackRow + kPad];
     double* e = width <= kStackRow ? stack : RowBuffer<double>(width);
-    ForRows(p, j0, j1, _width, heights, [&](std::int64_t j, std::int64_t lo, std::int64_t n, std::int64_t first) {
-        const double m =
-            _invTol.empty()
-                ? RowErrors<false>(heights + first, nullptr, _invTol0, n, base(j, lo), p.a, _limit, e, w.above)
-                : RowErrors<true>(heights + first, _invTol.data() + first, 0.0, n, base(j, lo), p.a, _limit, e,
-                                  w.above);
-        scanned += static_cast<std::size_t>(n);
+    RowSpans<T> rows(p, j0, j1, _width, heights);
+    for (RowSpan r; rows.Next(r);)
+    {
+        const double base =
+            hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
+        const double m = _invTol.empty()
+                             ? RowErrors<false>(heights + r.first, nullptr, _invTol0, r.n, base, p.a, _limit, e, w.above)
+                             : RowErrors<true>(heights + r.first, _invTol.data() + r.first, 0.0, r.n, base, p.a,
+                                               _limit, e, w.above);
+        w.scanned += static_cast<std::size_t>(r.n);
         if (m > w.err)
         {
             std::int64_t k = 0;
             while (e[k] != m)
                 ++k;
             w.err = m;
-            w.node = first + k;
+            w.node = r.first + k;
         }
-    });
-    w.scanned += scanned;
-}
-
-// The float scan (heights as floats from _hRef, errors in float arithmetic), four nodes at
-// a time: each lane keeps its largest error and the first node where it met it, so that a
-// row costs no reduction and no branch; at the end the largest among the lanes wins, and
-// among equal ones the lowest node, which is the first in scan order (rows upwards, i
-// rising). The lanes past the end of a row are masked to 0 (the arrays are padded, so
-// reading them is safe). NaN heights never count: every comparison with NaN is false.
-// The loop without SSE2 does the same operations in the same order.
-template <bool kPerNode>
-void VOQTinLattice::ScanFloat(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
-{
-    const float* heights = _hf.get();
-    const double* invTol = _invTol.data();
-    const double hc = p.hc - _hRef;
-    std::size_t scanned = 0;
-#if defined(__SSE2__)
-    __m128 best = _mm_setzero_ps();
-    __m128i bestNode = _mm_set1_epi32(-1), count = _mm_setzero_si128();
-    const __m128 slope = _mm_set1_ps(static_cast<float>(p.a)), it = _mm_set1_ps(static_cast<float>(_invTol0)),
-                 limit = _mm_set1_ps(static_cast<float>(_limit)), four = _mm_set1_ps(4.0f),
-                 lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f),
-                 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    const __m128i step = _mm_set1_epi32(4), laneNodes = _mm_set_epi32(3, 2, 1, 0);
-    ForRows(p, j0, j1, _width, heights, [&](std::int64_t j, std::int64_t lo, std::int64_t n, std::int64_t first) {
-        const float* h = heights + first;
-        const double* its = invTol + first;
-        const __m128 vb = _mm_set1_ps(static_cast<float>(hc + p.b * (static_cast<double>(j) - p.jc) +
-                                                         p.a * (static_cast<double>(lo) - p.ic)));
-        const __m128 end = _mm_set1_ps(static_cast<float>(n));
-        __m128 at = lanes;
-        __m128i node = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(first)), laneNodes);
-        for (std::int64_t k = 0; k < n; k += 4)
-        {
-            const __m128 d = _mm_sub_ps(_mm_loadu_ps(h + k), _mm_add_ps(vb, _mm_mul_ps(slope, at)));
-            __m128 t = it;
-            if constexpr (kPerNode)
-                t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(its + k)), _mm_cvtpd_ps(_mm_loadu_pd(its + k + 2)));
-            const __m128 r = _mm_and_ps(_mm_mul_ps(_mm_and_ps(d, noSign), t), _mm_cmplt_ps(at, end));
-            const __m128i gt = _mm_castps_si128(_mm_cmpgt_ps(r, best));
-            bestNode = _mm_or_si128(_mm_and_si128(gt, node), _mm_andnot_si128(gt, bestNode));
-            best = _mm_max_ps(r, best);
-            count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmpgt_ps(r, limit)));
-            at = _mm_add_ps(at, four);
-            node = _mm_add_epi32(node, step);
-        }
-        scanned += static_cast<std::size_t>(n);
-    });
-    alignas(16) float value[4];
-    alignas(16) std::int32_t at[4], above[4];
-    _mm_store_ps(value, best);
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), bestNode);
-    _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
-    int lane = 0;
-    for (int k = 1; k < 4; ++k)
-        if (value[k] > value[lane] || (value[k] == value[lane] && at[k] < at[lane]))
-            lane = k;
-    const float worst = value[lane];
-    const std::int64_t worstNode = at[lane];
-    w.above += static_cast<std::int64_t>(above[0]) + above[1] + above[2] + above[3];
-#else
-    float worst = 0.0f;
-    std::int64_t worstNode = -1;
-    const auto slope = static_cast<float>(p.a), it = static_cast<float>(_invTol0), limit = static_cast<float>(_limit);
-    ForRows(p, j0, j1, _width, heights, [&](std::int64_t j, std::int64_t lo, std::int64_t n, std::int64_t first) {
-        const auto base = static_cast<float>(hc + p.b * (static_cast<double>(j) - p.jc) +
-                                             p.a * (static_cast<double>(lo) - p.ic));
-        for (std::int64_t k = 0; k < n; ++k)
-        {
-            const float r = std::abs(heights[first + k] - (base + slope * static_cast<float>(k))) *
-                            (kPerNode ? static_cast<float>(invTol[first + k]) : it);
-            if (r > worst)
-            {
-                worst = r;
-                worstNode = first + k;
-            }
-            w.above += r > limit;
-        }
-        scanned += static_cast<std::size_t>(n);
-    });
-#endif
-    w.scanned += scanned;
-    if (worst > w.err)
-    {
-        w.err = worst;
-        w.node = worstNode;
     }
 }
 

@@ -193,6 +193,16 @@ TEST_P(VOQTinLatticeScan, AgreesWithANodeByNodeReference)
         EXPECT_GE(w.above, ref.CountAbove(1.0 + slack - bound));
         EXPECT_LE(w.above, ref.CountAbove(limit - slack));
 
+        // The scans of every width find the same.
+        VOQTinLattice::AllowWideScans(false);
+        VOQTinLattice::Worst narrow;
+        g.lattice.ScanRows(p, p.j0, p.j1, narrow);
+        VOQTinLattice::AllowWideScans(true);
+        EXPECT_EQ(narrow.node, w.node);
+        EXPECT_EQ(narrow.err, w.err);
+        EXPECT_EQ(narrow.above, w.above);
+        EXPECT_EQ(narrow.scanned, w.scanned);
+
         const std::int64_t split = p.j0 + (p.j1 - p.j0) / 2;
         VOQTinLattice::Worst low, high;
         g.lattice.ScanRows(p, p.j0, split, low);
@@ -216,13 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 // Equal errors everywhere: the worst node is the first in scan order (rows upwards, i
-// rising), which is the lowest node number, whatever the lane or row it is met in.
+// rising), which is the lowest node number, whatever the lane or row it is met in, with
+// scans of either width.
 TEST(VOQTinLattice, TiesKeepTheFirstNodeInScanOrder)
 {
     const Grid g(40, 30, [](std::int64_t, std::int64_t) { return 1.0; }, [](std::int64_t, std::int64_t) { return 0.5; });
     Lcg rng{3};
-    for (int n = 0; n < 200; ++n)
+    for (int n = 0; n < 400; ++n)
     {
+        VOQTinLattice::AllowWideScans(n % 2 == 0);
         VOQTinLattice::Triangle t = RandomTriangle(g, rng);
         t.h[0] = t.h[1] = t.h[2] = 0.0;  // every node is 1 above the plane
         const Reference ref(g, t);
@@ -234,6 +246,7 @@ TEST(VOQTinLattice, TiesKeepTheFirstNodeInScanOrder)
         EXPECT_EQ(w.err, 2.0);
         EXPECT_EQ(w.above, ref.inside);
     }
+    VOQTinLattice::AllowWideScans(true);
 }
 
 // Vertices and holes are never the worst node nor counted; the float scans' limit is a
