@@ -1316,6 +1316,11 @@ struct VOQGreedyTinBuilder::Work
             const std::int32_t first = 4 * at + 1;
             if (first >= n)
                 break;
+            // The grandchildren, four lines in a row, are fetched while this level is
+            // decided: the lower levels of a large heap are rarely in cache.
+            if (const std::int32_t grand = 4 * first + 1; grand < n)
+                for (std::int32_t c = 0; c < 16 && grand + c < n; c += 4)
+                    __builtin_prefetch(&queue[grand + c]);
             std::int32_t child = first;
             for (std::int32_t c = first + 1, last = std::min(n, first + 4); c < last; ++c)
                 if (queue[child] < queue[c])
@@ -1960,6 +1965,7 @@ struct VOQGreedyTinBuilder::Work
             if (lattice)
             {
                 grid.PrefetchNode(static_cast<std::size_t>(s));
+                __builtin_prefetch(&state[static_cast<std::size_t>(s)]);
                 for (int k = 0; k < 3; ++k)
                     __builtin_prefetch(&vheight[tri[t].vert[k]]);
             }
