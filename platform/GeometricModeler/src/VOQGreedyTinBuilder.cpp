@@ -215,7 +215,10 @@ std::invalid_argument SampleError(std::size_t i, const char* what)
 // lattice node (its number j * width + i), nothing is sorted and no triangle keeps a list:
 // a triangle is evaluated by scanning its nodes over the lattice. The triangulation then
 // works in the lattice's coordinates (u = i, v = j * aspect), exact images of the nodes.
-struct VOQGreedyTinBuilder::Work
+//
+// Hidden from the library's exports: its many small members are then called directly
+// (or inlined) rather than through the procedure linkage table.
+struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
 {
     struct SampleRecord
     {
