@@ -204,7 +204,7 @@ std::invalid_argument SampleError(std::size_t i, const char* what)
 //
 // Samples of a triangle: every sample that is not a vertex (nor a duplicate) belongs to
 // one triangle that contains it, and the numbers of a triangle's samples are contiguous
-// in the pool (tri[t].start, tri[t].count). Re-assignment writes the new triangles'
+// in the pool (samplesOf[t]). Re-assignment writes the new triangles'
 // ranges at the end of the pool; the ranges left behind are reclaimed by compacting the
 // pool when it is full. Contiguous ranges are read as streams, where linked lists would
 // make every sample a dependent cache miss.
@@ -230,16 +230,17 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
     // What an insertion reads or writes of a triangle, on one cache line: the legalization
     // reaches the neighbours at random, one miss each. The samples of the vertices give
     // their lattice positions without a look-up of the vertex (a miss more per edge tested).
+    // The sample of the vertex across each edge spares the edge tests of the legalization
+    // the neighbour's record: it is only read when the edge flips.
     struct alignas(64) TriangleData
     {
         std::int32_t vert[3];   // vertices, counter-clockwise: half-edge 3t + k starts at vert[k]
         std::int32_t node[3];   // the sample of each vertex (a node on the lattice path)
         std::int32_t twin[3];   // opposite half-edge of half-edge 3t + k, kNone on the hull
+        std::int32_t across[3]; // sample of the neighbour's vertex opposite edge k, kNone on the hull
         std::int32_t worst;     // sample with the largest relative error, kNone when none
         std::int32_t above;     // samples with relative error > 1
-        std::int32_t count;     // number of samples (scattered path)
         double worstErr;        // its relative error (0 when no sample)
-        std::size_t start;      // first pool position of the samples (scattered path)
     };
     static_assert(sizeof(TriangleData) == 64);
 
@@ -321,6 +322,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
 
     // Triangles.
     std::vector<TriangleData> tri;
+    std::vector<Range> samplesOf;  // scattered path: the pool range of each triangle's samples
     // Queue position of each triangle, kNone when not queued: apart from the records, as
     // the heap's moves write it at random and the array stays in cache.
     std::vector<std::int32_t> heapPos;
@@ -336,6 +338,8 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         const TriangleData& d = tri[static_cast<std::size_t>(e / 3)];
         return {d.vert[e % 3], d.node[e % 3]};
     }
+    // Sample of the vertex across half-edge e, kNone on the hull.
+    std::int32_t Across(std::int32_t e) const { return tri[static_cast<std::size_t>(e / 3)].across[e % 3]; }
     std::int32_t& Twin(std::int32_t e) { return tri[static_cast<std::size_t>(e / 3)].twin[e % 3]; }
     std::int32_t Twin(std::int32_t e) const { return tri[static_cast<std::size_t>(e / 3)].twin[e % 3]; }
     std::int32_t lastWritten = kNone;
@@ -967,6 +971,8 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         ReserveHuge(vheight, v);
         ReserveHuge(vsample, v);
         ReserveHuge(tri, 2 * v);
+        if (!lattice)
+            ReserveHuge(samplesOf, 2 * v);
         ReserveHuge(heapPos, 2 * v);
         HeapReserve(2 * v);
     }
@@ -989,15 +995,19 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
     std::int32_t NewTriangle()
     {
         const std::int32_t t = static_cast<std::int32_t>(tri.size());
-        tri.push_back({{kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, kNone, 0, 0, 0.0, 0});
+        tri.push_back({{kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone},
+                       kNone, 0, 0.0});
+        if (!lattice)
+            samplesOf.push_back({0, 0});
         heapPos.push_back(kNone);
         return t;
     }
 
-    // Writes triangle t = (a, b, c) with the twins of its half-edges a-b, b-c, c-a, and
-    // links those twins back. Its samples must have been gathered, or it has none.
+    // Writes triangle t = (a, b, c) with the twins of its half-edges a-b, b-c, c-a and the
+    // samples of the vertices across them (oab, obc, oca), and links those twins back. Its
+    // samples must have been gathered, or it has none.
     void SetTriangle(std::int32_t t, Corner a, Corner b, Corner c, std::int32_t tab, std::int32_t tbc,
-                     std::int32_t tca)
+                     std::int32_t tca, std::int32_t oab, std::int32_t obc, std::int32_t oca)
     {
         const std::int32_t e = 3 * t;
         TriangleData& d = tri[t];
@@ -1010,13 +1020,22 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         d.twin[0] = tab;
         d.twin[1] = tbc;
         d.twin[2] = tca;
+        d.across[0] = oab;
+        d.across[1] = obc;
+        d.across[2] = oca;
+        const auto link = [&](std::int32_t h, std::int32_t to, std::int32_t apex) {
+            TriangleData& n = tri[static_cast<std::size_t>(h / 3)];
+            n.twin[h % 3] = to;
+            n.across[h % 3] = apex;
+        };
         if (tab != kNone)
-            Twin(tab) = e;
+            link(tab, e, c.node);
         if (tbc != kNone)
-            Twin(tbc) = e + 1;
+            link(tbc, e + 1, a.node);
         if (tca != kNone)
-            Twin(tca) = e + 2;
-        d.count = 0;
+            link(tca, e + 2, b.node);
+        if (!lattice)
+            samplesOf[t].count = 0;
         d.worst = kNone;
         d.worstErr = 0.0;
         lastWritten = t;
@@ -1025,10 +1044,14 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
     // Hands the samples of triangle t over for re-assignment.
     void Gather(std::int32_t t)
     {
+        if (!lattice)
+        {
+            Range& r = samplesOf[t];
+            if (r.count > 0)
+                gathered.push_back(r);
+            r.count = 0;
+        }
         TriangleData& d = tri[t];
-        if (d.count > 0)
-            gathered.push_back({d.start, d.count});
-        d.count = 0;
         aboveTotal -= static_cast<std::size_t>(d.above);
         d.above = 0;
     }
@@ -1042,10 +1065,11 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         const std::int32_t ta = a / 3, tb = b / 3;
         const Corner x = At(a), y = At(Next(a)), p = At(Prev(a)), q = At(Prev(b));
         const std::int32_t hxq = Twin(Next(b)), hqy = Twin(Prev(b)), hyp = Twin(Next(a)), hpx = Twin(Prev(a));
+        const std::int32_t oxq = Across(Next(b)), oqy = Across(Prev(b)), oyp = Across(Next(a)), opx = Across(Prev(a));
         Gather(ta);
         Gather(tb);
-        SetTriangle(ta, x, q, p, hxq, 3 * tb + 2, hpx);
-        SetTriangle(tb, q, y, p, hqy, hyp, 3 * ta + 1);
+        SetTriangle(ta, x, q, p, hxq, 3 * tb + 2, hpx, oxq, y.node, opx);
+        SetTriangle(tb, q, y, p, hqy, hyp, 3 * ta + 1, oqy, oyp, x.node);
     }
 
     // Lattice path: the working position of node n, as SampleU and SampleV answer it.
@@ -1059,11 +1083,12 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
             return false;
         if (lattice)
         {
-            // The positions from the nodes in the two records: no vertex to fetch.
+            // The positions from the nodes in the record: neither the neighbour nor a vertex
+            // to fetch.
             const TriangleData& ta = tri[static_cast<std::size_t>(a / 3)];
-            const int ka = a % 3, kb = b % 3;
+            const int ka = a % 3;
             const std::int32_t x = ta.node[ka], y = ta.node[ka == 2 ? 0 : ka + 1], p = ta.node[ka == 0 ? 2 : ka - 1];
-            const std::int32_t q = tri[static_cast<std::size_t>(b / 3)].node[kb == 0 ? 2 : kb - 1];
+            const std::int32_t q = ta.across[ka];
             const double xu = NodeU(x), xv = NodeV(x), yu = NodeU(y), yv = NodeV(y);
             const double pu = NodeU(p), pv = NodeV(p), qu = NodeU(q), qv = NodeV(q);
             if (small)
@@ -1121,7 +1146,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         {
             const std::int32_t t = NewTriangle();
             SetTriangle(t, {v[0], vsample[v[0]]}, {v[i], vsample[v[i]]}, {v[i + 1], vsample[v[i + 1]]}, prevEdge,
-                        kNone, kNone);
+                        kNone, kNone, prevEdge == kNone ? kNone : tri[t - 1].node[1], kNone, kNone);
             prevEdge = 3 * t + 2;
         }
         std::vector<std::int32_t> stack;
@@ -1212,11 +1237,12 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         {
             const Corner a = At(3 * t), b = At(3 * t + 1), c = At(3 * t + 2);
             const std::int32_t hab = Twin(3 * t), hbc = Twin(3 * t + 1), hca = Twin(3 * t + 2);
+            const std::int32_t oab = Across(3 * t), obc = Across(3 * t + 1), oca = Across(3 * t + 2);
             Gather(t);
             const std::int32_t t1 = NewTriangle(), t2 = NewTriangle();
-            SetTriangle(t, a, b, p, hab, 3 * t1 + 2, 3 * t2 + 1);
-            SetTriangle(t1, b, c, p, hbc, 3 * t2 + 2, 3 * t + 1);
-            SetTriangle(t2, c, a, p, hca, 3 * t + 2, 3 * t1 + 1);
+            SetTriangle(t, a, b, p, hab, 3 * t1 + 2, 3 * t2 + 1, oab, c.node, c.node);
+            SetTriangle(t1, b, c, p, hbc, 3 * t2 + 2, 3 * t + 1, obc, a.node, a.node);
+            SetTriangle(t2, c, a, p, hca, 3 * t + 2, 3 * t1 + 1, oca, b.node, b.node);
             flips.insert(flips.end(), {3 * t, 3 * t1, 3 * t2});
         }
         else
@@ -1225,13 +1251,14 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
             const std::int32_t e = 3 * t + zeroEdge;
             const Corner a = At(e), b = At(Next(e)), c = At(Prev(e));
             const std::int32_t hbc = Twin(Next(e)), hca = Twin(Prev(e));
+            const std::int32_t obc = Across(Next(e)), oca = Across(Prev(e));
             const std::int32_t f = Twin(e);
             Gather(t);
             if (f == kNone)
             {
                 const std::int32_t t1 = NewTriangle();
-                SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, kNone);
-                SetTriangle(t1, c, a, p, hca, kNone, 3 * t + 1);
+                SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, kNone, obc, a.node, kNone);
+                SetTriangle(t1, c, a, p, hca, kNone, 3 * t + 1, oca, kNone, b.node);
                 flips.insert(flips.end(), {3 * t, 3 * t1});
             }
             else
@@ -1239,12 +1266,13 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
                 const std::int32_t ts = f / 3;
                 const Corner d = At(Prev(f));
                 const std::int32_t had = Twin(Next(f)), hdb = Twin(Prev(f));
+                const std::int32_t oad = Across(Next(f)), odb = Across(Prev(f));
                 Gather(ts);
                 const std::int32_t t1 = NewTriangle(), t3 = NewTriangle();
-                SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, 3 * t3 + 1);
-                SetTriangle(t1, c, a, p, hca, 3 * ts + 2, 3 * t + 1);
-                SetTriangle(ts, a, d, p, had, 3 * t3 + 2, 3 * t1 + 1);
-                SetTriangle(t3, d, b, p, hdb, 3 * t + 2, 3 * ts + 1);
+                SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, 3 * t3 + 1, obc, a.node, d.node);
+                SetTriangle(t1, c, a, p, hca, 3 * ts + 2, 3 * t + 1, oca, d.node, b.node);
+                SetTriangle(ts, a, d, p, had, 3 * t3 + 2, 3 * t1 + 1, oad, b.node, c.node);
+                SetTriangle(t3, d, b, p, hdb, 3 * t + 2, 3 * ts + 1, odb, c.node, a.node);
                 flips.insert(flips.end(), {3 * t, 3 * t1, 3 * ts, 3 * t3});
             }
         }
@@ -1366,12 +1394,12 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         Plane(t, ox, oy, oh, ax, ay);
         TriangleData& d = tri[t];
         aboveTotal -= static_cast<std::size_t>(d.above);
-        const std::size_t n = static_cast<std::size_t>(d.count);
+        const std::size_t n = static_cast<std::size_t>(samplesOf[t].count);
         const std::size_t chunks = (n + kChunk - 1) / kChunk;
         chunkWorst.assign(chunks, kNone);
         chunkErr.assign(chunks, 0.0);
         chunkAbove.assign(chunks, 0);
-        const std::int32_t* ids = pool.get() + d.start;
+        const std::int32_t* ids = pool.get() + samplesOf[t].start;
         RunChunks(chunks, [&](std::size_t c) {
             std::int32_t w = kNone, count = 0;
             double we = 0.0;
@@ -1476,7 +1504,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
     // Takes sample s out of the samples of triangle t.
     void Unlink(std::int32_t s, std::int32_t t)
     {
-        TriangleData& d = tri[t];
+        Range& d = samplesOf[t];
         for (std::size_t u = d.start; u < d.start + static_cast<std::size_t>(d.count); ++u)
             if (pool[u] == s)
             {
@@ -1493,7 +1521,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         if (poolEnd + m <= poolCap)
             return;
         std::size_t live = 0;
-        for (const TriangleData& d : tri)
+        for (const Range& d : samplesOf)
             live += static_cast<std::size_t>(d.count);
         for (const Range& r : gathered)
             live += static_cast<std::size_t>(r.count);
@@ -1509,7 +1537,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
             start = end;
             end += static_cast<std::size_t>(count);
         };
-        for (TriangleData& d : tri)
+        for (Range& d : samplesOf)
             move(d.start, d.count);
         for (Range& r : gathered)
             move(r.start, r.count);
@@ -1793,8 +1821,9 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         {
             const std::int32_t t = fan[j];
             TriangleData& d = tri[t];
-            d.start = pos;
-            d.count = 0;
+            Range& range = samplesOf[t];
+            range.start = pos;
+            range.count = 0;
             d.worst = kNone;
             d.worstErr = 0.0;
             d.above = 0;
@@ -1803,7 +1832,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
                 const std::size_t x = c * k + j;
                 chunkPos[x] = pos;
                 pos += static_cast<std::size_t>(chunkCount[x]);
-                d.count += chunkCount[x];
+                range.count += chunkCount[x];
                 d.above += chunkAbove[x];
                 if (chunkErr[x] > d.worstErr)
                 {
@@ -1902,9 +1931,9 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         }
         for (std::size_t q = 0; q < n; ++q)
             if (of[q] != kNone)
-                ++tri[of[q]].count;
+                ++samplesOf[of[q]].count;
         std::size_t live = 0;
-        for (TriangleData& d : tri)
+        for (Range& d : samplesOf)
         {
             d.start = live;
             live += static_cast<std::size_t>(d.count);
@@ -1916,7 +1945,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
         for (std::size_t q = 0; q < n; ++q)
             if (of[q] != kNone)
             {
-                TriangleData& d = tri[of[q]];
+                Range& d = samplesOf[of[q]];
                 pool[d.start + static_cast<std::size_t>(d.count++)] = static_cast<std::int32_t>(q);
             }
         poolEnd = live;
@@ -2019,7 +2048,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
             {
                 double ox, oy, oh, ax, ay;
                 Plane(static_cast<std::int32_t>(t), ox, oy, oh, ax, ay);
-                const TriangleData& d = tri[t];
+                const Range& d = samplesOf[t];
                 const std::int32_t* ids = pool.get() + d.start;
                 for (std::int32_t u = 0; u < d.count; ++u)
                 {
