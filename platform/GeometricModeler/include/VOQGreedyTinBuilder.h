@@ -52,7 +52,8 @@
 // triangles on the lattice path) and the q queued triangles; on terrain data k shrinks as
 // the triangles do, about O(n log m) in all for m vertices.
 // Memory: about 120 bytes per sample at the peak (about 14 bytes per node on the lattice
-// path with one tolerance, 4 of them only during set-up), plus about 170 bytes per vertex.
+// path with one tolerance, 4 of them only during set-up), plus about 170 bytes per vertex
+// (200 on the scattered path).
 // Threads: loops over many samples (set-up, the first insertions, the final measure;
 // the rows of a large triangle on the lattice path) run on up to 8 threads, in chunks of
 // fixed size whose results are merged in order. On the lattice path from 2^16 nodes on,

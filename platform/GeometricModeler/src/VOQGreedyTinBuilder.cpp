@@ -1124,8 +1124,9 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
                 continue;
             const std::int32_t ta = a / 3, tb = Twin(a) / 3;
             Flip(a);
-            // The triangles across the two edges to test next, fetched together, and the
-            // vertex brought into the star, whose height its scans will need.
+            // The triangles across the two edges to test next (read if they flip, written
+            // by any change of their edges), fetched together, and the vertex brought into
+            // the star, whose height its scans will need.
             for (const std::int32_t h : {tri[ta].twin[0], tri[tb].twin[0]})
                 if (h != kNone)
                     __builtin_prefetch(&tri[static_cast<std::size_t>(h / 3)]);
