@@ -34,8 +34,8 @@ A* RowBuffer(std::size_t n)
     return buffer.data();
 }
 
-// Scans fetch the start of the row this many rows ahead, up to this many nodes of it.
-constexpr std::int64_t kAheadRows = 3, kAheadNodes = 32;
+// Scans fetch the start of the row this many rows ahead.
+constexpr std::int64_t kAheadRows = 3;
 
 // Floor of c / d for d > 0 and |c| < 2^53: the floating-point quotient is within a unit
 // of it (a division of doubles is several times faster than one of 64-bit integers), the
@@ -186,49 +186,55 @@ inline __m128d Load2(const float* h)
 // Relative errors of n nodes of a row into e: heights from h, the plane at the first node
 // `base` rising by `slope` per node, one inverse tolerance `it` (or one per node in its).
 // Answers the largest error (0 when none is above 0; NaN heights never count: every
-// comparison with NaN is false) and adds the nodes above `limit` to `above`. Two nodes at a time
-// with SSE2 (the compiler does not vectorise a floating-point maximum by itself);
-// maxpd(r, m) answers m when r is NaN.
+// comparison with NaN is false), adds the nodes above `limit` to `above` and raises
+// maxAbsolute to the largest absolute error. Two nodes at a time with SSE2 (the compiler
+// does not vectorise a floating-point maximum by itself); maxpd(r, m) answers m when r is
+// NaN.
 template <bool kPerNode, class T>
 inline double RowErrors(const T* h, const double* its, double it, std::int64_t n, double base, double slope,
-                        double limit, double* e, std::int64_t& above)
+                        double limit, double* e, std::int64_t& above, double& maxAbsolute)
 {
     std::int64_t k = 0;
-    double m = 0.0;
+    double m = 0.0, ma = maxAbsolute;
     std::int64_t c = 0;
 #if defined(__SSE2__)
     if (n >= 2)
     {
-        __m128d best = _mm_setzero_pd(), count = _mm_setzero_pd();
+        __m128d best = _mm_setzero_pd(), bestAbs = _mm_setzero_pd(), count = _mm_setzero_pd();
         __m128d at = _mm_set_pd(1.0, 0.0);
         const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), lim = _mm_set1_pd(limit), vb = _mm_set1_pd(base),
                       vs = _mm_set1_pd(slope), vt = _mm_set1_pd(it),
                       noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
         for (; k + 2 <= n; k += 2)
         {
-            const __m128d d = _mm_sub_pd(Load2(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at)));
-            const __m128d r = _mm_mul_pd(_mm_and_pd(d, noSign), kPerNode ? _mm_loadu_pd(its + k) : vt);
+            const __m128d d = _mm_and_pd(_mm_sub_pd(Load2(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at))), noSign);
+            const __m128d r = _mm_mul_pd(d, kPerNode ? _mm_loadu_pd(its + k) : vt);
             _mm_storeu_pd(e + k, r);
             best = _mm_max_pd(r, best);
+            bestAbs = _mm_max_pd(d, bestAbs);
             count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, lim), one));
             at = _mm_add_pd(at, two);
         }
-        double lanes[2], counts[2];
+        double lanes[2], abs[2], counts[2];
         _mm_storeu_pd(lanes, best);
+        _mm_storeu_pd(abs, bestAbs);
         _mm_storeu_pd(counts, count);
         m = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+        ma = std::max({ma, abs[0], abs[1]});
         c = static_cast<std::int64_t>(counts[0] + counts[1]);
     }
 #endif
     for (; k < n; ++k)
     {
-        const double r =
-            std::abs(static_cast<double>(h[k]) - (base + slope * static_cast<double>(k))) * (kPerNode ? its[k] : it);
+        const double d = std::abs(static_cast<double>(h[k]) - (base + slope * static_cast<double>(k)));
+        const double r = d * (kPerNode ? its[k] : it);
         e[k] = r;
         m = r > m ? r : m;
+        ma = d > ma ? d : ma;
         c += r > limit;
     }
     above += c;
+    maxAbsolute = ma;
     return m;
 }
 
@@ -787,10 +793,11 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
     {
         const double base =
             hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
-        const double m = _invTol.empty()
-                             ? RowErrors<false>(heights + r.first, nullptr, _invTol0, r.n, base, p.a, _limit, e, w.above)
-                             : RowErrors<true>(heights + r.first, _invTol.data() + r.first, 0.0, r.n, base, p.a,
-                                               _limit, e, w.above);
+        double ignored = 0.0;
+        const double m = _invTol.empty() ? RowErrors<false>(heights + r.first, nullptr, _invTol0, r.n, base, p.a,
+                                                            _limit, e, w.above, ignored)
+                                         : RowErrors<true>(heights + r.first, _invTol.data() + r.first, 0.0, r.n,
+                                                           base, p.a, _limit, e, w.above, ignored);
         w.scanned += static_cast<std::size_t>(r.n);
         if (m > w.err)
         {
@@ -815,29 +822,19 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
     const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
     double stack[kStackRow + kPad];
     double* e = width <= kStackRow ? stack : RowBuffer<double>(width);
-    RowWalker rows(p, j0);
-    for (std::int64_t j = j0; j <= j1; ++j)
+    // The heights in doubles, whatever the scans read.
+    RowSpans<double> rows(p, j0, j1, _width, _h.get());
+    for (RowSpan r; rows.Next(r);)
     {
-        std::int64_t lo, hi;
-        rows.Next(lo, hi);
-        if (lo > hi)
-            continue;
-        const std::int64_t n = hi - lo + 1;
-        const std::int64_t first = j * _width + lo;
-        // The heights in doubles, whatever the scans read.
-        const double* exact = _h.get() + first;
-        if (j + kAheadRows <= j1)
-            for (std::int64_t k = 0; k < n && k < kAheadNodes; k += 8)
-                __builtin_prefetch(exact + kAheadRows * _width + k);
-        const double base = p.hc + p.b * (static_cast<double>(j) - p.jc) + p.a * (static_cast<double>(lo) - p.ic);
-        // Absolute errors first (one tolerance of 1), then relative ones.
-        std::int64_t ignored = 0, above = 0;
-        out.maxAbsolute =
-            std::max(out.maxAbsolute, RowErrors<false>(exact, nullptr, 1.0, n, base, p.a, 1.0, e, ignored));
+        const double base =
+            p.hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
+        std::int64_t above = 0;
+        const double* h = _h.get() + r.first;
         out.maxRelative = std::max(
-            out.maxRelative, _invTol.empty()
-                                 ? RowErrors<false>(exact, nullptr, _invTol0, n, base, p.a, 1.0, e, above)
-                                 : RowErrors<true>(exact, _invTol.data() + first, 0.0, n, base, p.a, 1.0, e, above));
+            out.maxRelative,
+            _invTol.empty()
+                ? RowErrors<false>(h, nullptr, _invTol0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute)
+                : RowErrors<true>(h, _invTol.data() + r.first, 0.0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute));
         // The nodes on an edge that another triangle owns are counted there.
         for (int k = 0; k < 3 && above > 0; ++k)
         {
@@ -846,15 +843,15 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
             const std::int64_t ey = p.ey[k];
             if (ey == 0)
             {
-                if (j == p.py[k])
+                if (r.j == p.py[k])
                     above = 0;  // the row lies on that edge
                 continue;
             }
-            const std::int64_t c = p.ex[k] * (j - p.py[k]) + ey * p.px[k];
+            const std::int64_t c = p.ex[k] * (r.j - p.py[k]) + ey * p.px[k];
             if (c % ey != 0)
                 continue;
             const std::int64_t on = c / ey;
-            if (on >= lo && on <= hi && e[on - lo] > 1.0)
+            if (on >= r.lo && on < r.lo + r.n && e[on - r.lo] > 1.0)
                 --above;
         }
         out.above += static_cast<std::size_t>(above);
