@@ -1131,6 +1131,8 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
                 if (h != kNone)
                     __builtin_prefetch(&tri[static_cast<std::size_t>(h / 3)]);
             __builtin_prefetch(&vheight[tri[ta].vert[1]]);
+            __builtin_prefetch(&heapPos[ta]);
+            __builtin_prefetch(&heapPos[tb]);
             flips.push_back(3 * ta);
             flips.push_back(3 * tb);
         }
@@ -1570,6 +1572,11 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work
                 prepared[k] = LatticeTriangle(fan[k]);
                 grid.Prefetch(prepared[k]);
             }
+            // The queue entries of the triangles rewritten in place, which their evaluation
+            // updates.
+            for (const std::int32_t t : fan)
+                if (const std::int32_t at = heapPos[t]; at != kNone)
+                    __builtin_prefetch(&queue[at]);
             std::size_t scanned = 0;
             std::int64_t boxes = 0;
             for (const VOQTinLattice::Prepared& q : prepared)
