@@ -199,7 +199,7 @@ std::invalid_argument SampleError(std::size_t i, const char* what)
 // Triangles: triangle t has the half-edges 3t, 3t+1, 3t+2; half-edge e goes from vertex
 // Vert(e) to Vert(Next(e)), counter-clockwise around t; Twin(e) is the opposite half-edge
 // in the neighbour, or kNone on the hull. Both are kept in the triangle's record (tri[t]),
-// with its worst sample and queue position. Triangle numbers are never freed: an insertion
+// with its worst sample. Triangle numbers are never freed: an insertion
 // or a flip rewrites the triangles it replaces in place and appends the others.
 //
 // Samples of a triangle: every sample that is not a vertex (nor a duplicate) belongs to
