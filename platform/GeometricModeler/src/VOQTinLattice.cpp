@@ -18,19 +18,18 @@ constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 // Samples (or nodes) per chunk of the parallel loops of Build.
 constexpr std::size_t kChunk = 16384;
 
-// The float scans read whole blocks of up to eight nodes: the heights, the inverse
-// tolerances and the row buffers have this many entries past their last node.
+// The float scans read whole blocks of up to eight nodes: the heights and the inverse
+// tolerances have this many entries past their last node.
 constexpr std::size_t kPad = 8;
 
 // Relative errors of the row being scanned (double scans and the measure). Rows of up to
 // kStackRow nodes use a buffer on the stack; longer ones one per thread.
 constexpr std::size_t kStackRow = 512;
-template <class A>
-A* RowBuffer(std::size_t n)
+double* RowBuffer(std::size_t n)
 {
-    thread_local std::vector<A> buffer;
-    if (buffer.size() < n + kPad)
-        buffer.resize(std::max<std::size_t>(n + kPad, 2 * buffer.size()));
+    thread_local std::vector<double> buffer;
+    if (buffer.size() < n)
+        buffer.resize(std::max(n, 2 * buffer.size()));
     return buffer.data();
 }
 
@@ -786,8 +785,8 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
     // In doubles: a row's errors are written out, and the node of a new worst error looked
     // for in them.
     const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
-    double stack[kStackRow + kPad];
-    double* e = width <= kStackRow ? stack : RowBuffer<double>(width);
+    double stack[kStackRow];
+    double* e = width <= kStackRow ? stack : RowBuffer(width);
     RowSpans<T> rows(p, j0, j1, _width, heights);
     for (RowSpan r; rows.Next(r);)
     {
@@ -820,8 +819,8 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
     if (j0 > j1)
         return;
     const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
-    double stack[kStackRow + kPad];
-    double* e = width <= kStackRow ? stack : RowBuffer<double>(width);
+    double stack[kStackRow];
+    double* e = width <= kStackRow ? stack : RowBuffer(width);
     // The heights in doubles, whatever the scans read.
     RowSpans<double> rows(p, j0, j1, _width, _h.get());
     for (RowSpan r; rows.Next(r);)
