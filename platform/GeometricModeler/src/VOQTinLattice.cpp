@@ -624,7 +624,7 @@ void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t 
     for (RowSpan r; rows.Next(r);)
     {
         const float* h = in.heights + r.first;
-        const double* its = in.invTol + r.first;
+        const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
         const __m128 base = _mm_set1_ps(RowBase(p, in, r)), end = _mm_set1_ps(static_cast<float>(r.n));
         __m128 at = lanes;
         __m128i node = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
@@ -669,7 +669,7 @@ __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p
     for (RowSpan r; rows.Next(r);)
     {
         const float* h = in.heights + r.first;
-        const double* its = in.invTol + r.first;
+        const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
         const __m256 base = _mm256_set1_ps(RowBase(p, in, r)), end = _mm256_set1_ps(static_cast<float>(r.n));
         __m256 at = lanes;
         __m256i node = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
