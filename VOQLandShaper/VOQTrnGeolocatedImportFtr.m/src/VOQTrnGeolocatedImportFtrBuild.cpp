@@ -29,6 +29,7 @@
 #include "VOQParmDictionary.h"
 #include "VOQSplitPath.h"
 #include "VOQSysFileAccess.h"
+#include "VOQScopeGuard.h"
 #include "VOQSysTemporaryDirectory.h"
 #include "VOQTrnGeolocationServices.h"
 #include "VOQTrnImportServices.h"
@@ -72,28 +73,6 @@ class TerrainContext {
 
  private:
   bool held_ = true;
-};
-
-// Runs `action` when the scope is left, unless dismissed: what an error that the host's traps
-// let pass must not leave behind.
-template <class Action>
-class ScopeExit {
- public:
-  explicit ScopeExit(Action action) : action_(std::move(action)) {}
-  ~ScopeExit() {
-    // Another error on the way while cleaning up must not end the process.
-    if (armed_) try {
-        action_();
-      } catch (...) {
-      }
-  }
-  ScopeExit(const ScopeExit&) = delete;
-  ScopeExit& operator=(const ScopeExit&) = delete;
-  void Dismiss() { armed_ = false; }
-
- private:
-  Action action_;
-  bool armed_ = true;
 };
 
 // The points of a cell by identifier, read at construction and written back on request.
@@ -329,7 +308,7 @@ VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory,
   };
   // An error of another class than VOQError passes on: the importers and the import's copies
   // go, and so do the statistics and the body made so far, as on a failure.
-  ScopeExit onError([&] {
+  VOQScopeGuard onError([&] {
     deleteImporters();
     deleteTemporaries();
     delete statistics_;
