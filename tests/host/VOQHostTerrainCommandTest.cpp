@@ -42,6 +42,11 @@ class HostTerrainCommandTest : public VOQHostTempFolder {
     return PathOf(name);
   }
   std::string Out() const { return PathOf("out"); }
+  // A file `name` of `text`; answers its path.
+  std::string Written(const std::string& name, const std::string& text) const {
+    WriteFile(PathOf(name), text);
+    return PathOf(name);
+  }
 
   // Runs voq-host with `arguments` (quoted for the shell); its exit status, and its
   // standard error in err_.
@@ -172,10 +177,13 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
       {"a missing zones file", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + PathOf("none.txt") + "'" + out,
        "none.txt: cannot be read"},
       {"a zone off the terrain", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + Zones("zone 10\n0 0\n10 0\n0 10\n", "far.txt") + "'" + out,
-       "terrain surface failed"},
+       "zone 1 lies outside the terrain"},
       {"a sampling of 0", "terrain '" + Tif() + "' --crs EPSG:32632 --sampling 0" + out, "more than 0 and at most 100"},
       {"unknown command", "mesh '" + Tif() + "'", "unknown command"},
-      {"unreadable file", "terrain '" + PathOf("stdout") + "' --crs EPSG:32632" + out, "import failed"},
+      {"unreadable file", "terrain '" + Written("garbage.xyz", "not a terrain\n") + "' --crs EPSG:32632" + out,
+       "import failed"},
+      {"a text without a point", "terrain '" + Written("empty.xyz", "\n  \n") + "' --crs EPSG:32632" + out,
+       "empty.xyz holds no point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
