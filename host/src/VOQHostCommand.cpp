@@ -99,10 +99,14 @@ void VOQHostCommand::Publish(const std::vector<Result>& results, VOQHostReport& 
       throw VOQHostError("--out " + VOQHostText::Quoted(folder) + ": the folder cannot be made" +
                          (ec ? ": " + ec.message() : std::string()));
     VOQHostOutputSet outputs(folder);
-    VOQHostProgress progress("writing the results");
-    for (const Result& result : results) result.write(outputs.Stage(result.name));
+    double seconds = 0.0;
+    for (const Result& result : results) {
+      VOQHostProgress progress("writing " + result.name);
+      result.write(outputs.Stage(result.name));
+      seconds += progress.Finish();
+    }
     report.Add("run", RunId());
-    report.AddSeconds("time writing", progress.Finish());
+    report.AddSeconds("time writing", seconds);
     report.Write(outputs.Stage("report.txt"));
     outputs.Commit();
     published_ = outputs.Names();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 #include <numeric>
+#include <set>
+#include <utility>
 
 #include "VOQBody.h"
 #include "VOQCldGenServices.h"
@@ -234,9 +236,22 @@ void VOQHostTerrainModel::KeepLargestPart() {
   const int largest = static_cast<int>(std::max_element(size.begin(), size.end()) - size.begin());
   const std::size_t kept = static_cast<std::size_t>(size[static_cast<std::size_t>(largest)]);
   if (kept < 3) throw VOQHostError(shown + ": its largest part of connected valid samples holds fewer than 3 samples");
-  std::size_t activePoints = 0;
-  for (int v = 1; v <= nbPoints; ++v) activePoints += mesh->IsPointActive(v) ? 1 : 0;
-  leftOutSamples_ = activePoints - kept;
+  // Samples left out: the places of the vertices of the other parts where the largest part has
+  // none (a sample pinched between two parts is a vertex in each, and kept when one is kept).
+  std::set<std::pair<double, double>> leftOut;
+  for (int v = 1; v <= nbPoints; ++v) {
+    if (!mesh->IsPointActive(v) || parts.Find(v) == largest) continue;
+    double p[3];
+    mesh->GetPoint(v, p);
+    leftOut.insert({p[0], p[1]});
+  }
+  for (int v = 1; v <= nbPoints && !leftOut.empty(); ++v) {
+    if (!mesh->IsPointActive(v) || parts.Find(v) != largest) continue;
+    double p[3];
+    mesh->GetPoint(v, p);
+    leftOut.erase({p[0], p[1]});
+  }
+  leftOutSamples_ = leftOut.size();
   leftOutParts_ = partCount - 1;
 
   // The largest part, copied into a cloud body of its own, renumbered in order.
@@ -272,7 +287,7 @@ void VOQHostTerrainModel::KeepLargestPart() {
   Notice(common_.file + ": " + VOQHostText::Count(leftOutSamples_) + " valid samples in " +
          VOQHostText::Count(leftOutParts_) + (leftOutParts_ == 1 ? " part" : " parts") +
          " cut off by voids are left out; the surface is built on the largest part (" + VOQHostText::Count(kept) +
-         " samples)");
+         " vertices)");
 }
 
 void VOQHostTerrainModel::AddZones(const VOQITrnTerrainSurface_var& surface) {

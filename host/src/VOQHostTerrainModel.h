@@ -36,9 +36,13 @@
 // loaded first (VOQHostModuleLoader). The modeler's and module's trace lines are kept off
 // standard output while the object lives (VOQHostTraceSilencer).
 //
-// Memory: about kImportBytesPerSample bytes per sample read for the import alone, and
-// kSurfaceBytesPerSample for the import, the surface and its deviation analysis together
-// (peak resident memory of Release runs on grids from 0.5 to 16 million samples, rounded up).
+// Memory estimates (peak resident memory of Release runs of `voq-host terrain` on grids of 1
+// and 4 million samples): the import alone holds about 180 bytes per sample read
+// (kImportBytesPerSample), the import with the surface and its deviation analysis about 330
+// at tolerances that keep a few per cent of the samples as vertices, rounded up to 400
+// (kSurfaceBytesPerSample). A tolerance so fine that most samples become vertices takes up to
+// 1,300 bytes per sample; the estimate does not assume it, so that ordinary runs are never
+// refused, and running out of memory then ends the run with "not enough memory to ...".
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +65,8 @@ class VOQHostTraceSilencer;
 
 class VOQHostTerrainModel {
  public:
-  static constexpr double kImportBytesPerSample = 250.0;
-  static constexpr double kSurfaceBytesPerSample = 650.0;
+  static constexpr double kImportBytesPerSample = 180.0;
+  static constexpr double kSurfaceBytesPerSample = 400.0;
   // Coordinates beyond this, in model millimetres (10^9 m), are no place on Earth.
   static constexpr double kFarthestMm = 1e12;
 

@@ -1,6 +1,7 @@
 #include "VOQHostText.h"
 
 #include <charconv>
+#include <cmath>
 
 std::string VOQHostText::Escaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -33,6 +34,7 @@ std::string VOQHostText::Count(std::uint64_t count) {
 
 std::string VOQHostText::Gigabytes(double bytes) {
   const double gb = bytes / 1e9;
+  if (gb >= 100.0 && gb < 1.8e19) return Count(static_cast<std::uint64_t>(std::llround(gb))) + " GB";
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, gb, std::chars_format::fixed, gb < 1.0 ? 2 : 1).ptr;
   return std::string(buffer, end) + " GB";

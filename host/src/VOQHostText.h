@@ -6,7 +6,8 @@
 // cannot move the cursor, clear the screen or retitle the terminal it is shown on. Other
 // bytes, UTF-8 sequences included, pass unchanged.
 // Count() groups the digits by three with commas ("10,000,000,000"); Gigabytes() gives a
-// size in bytes as gigabytes (10^9) with one decimal ("40.0 GB"), two below 1 GB ("0.27 GB").
+// size in bytes as gigabytes (10^9) with one decimal ("40.0 GB"), two below 1 GB ("0.27 GB"),
+// none from 100 GB ("4,000 GB").
 // Locale-free.
 #include <cstdint>
 #include <string>

@@ -17,85 +17,26 @@
 #include <memory>
 #include <sstream>
 
-#include "VOQGdalEnvironment.h"
 #include "VOQHostPlyReader.h"
-#include "VOQHostTempFolder.h"
+#include "VOQHostProgram.h"
 
 #ifdef VOQ_HOST_PATH
 
 namespace {
 
-class HostTerrainCommandTest : public VOQHostTempFolder {
+class HostTerrainCommandTest : public VOQHostProgram {
  protected:
   void SetUp() override {
     if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0) GTEST_SKIP() << "gdal_translate is missing";
-    VOQHostTempFolder::SetUp();
-    VOQGdalEnvironment::Prepare();
+    VOQHostProgram::SetUp();
     const std::string make = "bash '" + std::string(VOQ_SOURCE_DIR) + "/scripts/make-sample-relief' --size 33 '" +
                              Tif() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
   }
   std::string Tif() const { return PathOf("relief.tif"); }
   // A zones file `name` of `text`; answers its path.
-  std::string Zones(const std::string& text, const std::string& name = "zones.txt") const {
-    WriteFile(PathOf(name), text);
-    return PathOf(name);
-  }
-  std::string Out() const { return PathOf("out"); }
-  // A file `name` of `text`; answers its path.
-  std::string Written(const std::string& name, const std::string& text) const {
-    WriteFile(PathOf(name), text);
-    return PathOf(name);
-  }
-
-  // Runs voq-host with `arguments` (quoted for the shell); its exit status, and its
-  // standard error in err_.
-  int Run(const std::string& arguments) {
-    const std::string command =
-        std::string("'") + VOQ_HOST_PATH + "' " + arguments + " >'" + PathOf("stdout") + "' 2>'" + PathOf("stderr") + "'";
-    const int status = std::system(command.c_str());
-    err_ = ReadFile(PathOf("stderr"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // The value of "key: value" in the report.
-  static std::string ReportValue(const std::string& report, const std::string& key) {
-    std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
-    return {};
-  }
-  // The height of `mesh` over plan point (x, y), NaN where no triangle covers it.
-  static double HeightOn(const VOQHostMesh& mesh, double x, double y) {
-    for (const auto& t : mesh.triangles) {
-      const auto &a = mesh.vertices[t[0]], &b = mesh.vertices[t[1]], &c = mesh.vertices[t[2]];
-      const double d = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-      if (d == 0) continue;
-      const double u = ((b[0] - x) * (c[1] - y) - (b[1] - y) * (c[0] - x)) / d;
-      const double v = ((c[0] - x) * (a[1] - y) - (c[1] - y) * (a[0] - x)) / d;
-      const double w = 1 - u - v;
-      const double eps = -1e-9;
-      if (u >= eps && v >= eps && w >= eps) return u * a[2] + v * b[2] + w * c[2];
-    }
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  // The samples of a north-up GeoTIFF at their pixel centres, in model millimetres.
-  static std::vector<std::array<double, 3>> RasterSamples(const std::string& path) {
-    std::vector<std::array<double, 3>> samples;
-    std::unique_ptr<GDALDataset> d(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-    if (!d) return samples;
-    double g[6];
-    d->GetGeoTransform(g);
-    const int columns = d->GetRasterXSize(), rows = d->GetRasterYSize();
-    std::vector<double> z(static_cast<std::size_t>(columns) * rows);
-    if (d->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, z.data(), columns, rows, GDT_Float64, 0, 0) !=
-        CE_None)
-      return samples;
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c)
-        samples.push_back({(g[0] + (c + 0.5) * g[1]) * 1e3, (g[3] + (r + 0.5) * g[5]) * 1e3,
-                           z[static_cast<std::size_t>(r) * columns + c] * 1e3});
-    return samples;
-  }
+  std::string Zones(const std::string& text, const std::string& name = "zones.txt") const { return Written(name, text); }
+  int Run(const std::string& arguments) { return Shell(arguments); }
   // The largest |z - surface| of the samples with x in [xlo, xhi) (infinite when one is not
   // covered).
   static double VerticalError(const VOQHostMesh& mesh, const std::vector<std::array<double, 3>>& samples,
@@ -116,12 +57,6 @@ class HostTerrainCommandTest : public VOQHostTempFolder {
     return std::max(std::fabs(std::stod(ReportValue(report, "deviation maximum"))),
                     std::fabs(std::stod(ReportValue(report, "deviation minimum"))));
   }
-
-  bool OutIsEmpty() const {
-    return !std::filesystem::exists(Out()) || std::filesystem::is_empty(Out());
-  }
-
-  std::string err_;
 };
 
 TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheToleranceAnImageAndAReport) {
