@@ -284,10 +284,10 @@ void VOQHostTerrainModel::KeepLargestPart() {
     throw VOQHostError("the document refused the largest part of the terrain");
   feature->SetResult(body);
   terrain_ = feature;
-  Notice(common_.file + ": " + VOQHostText::Count(leftOutSamples_) + " valid samples in " +
-         VOQHostText::Count(leftOutParts_) + (leftOutParts_ == 1 ? " part" : " parts") +
-         " cut off by voids are left out; the surface is built on the largest part (" + VOQHostText::Count(kept) +
-         " vertices)");
+  Notice(common_.file + ": " + VOQHostText::Count(leftOutSamples_) + (leftOutSamples_ == 1 ? " valid sample" : " valid samples") +
+         " in " + VOQHostText::Count(leftOutParts_) + (leftOutParts_ == 1 ? " part" : " parts") +
+         " cut off by voids " + (leftOutSamples_ == 1 ? "is" : "are") +
+         " left out; the surface is built on the largest part (" + VOQHostText::Count(kept) + " vertices)");
 }
 
 void VOQHostTerrainModel::AddZones(const VOQITrnTerrainSurface_var& surface) {
