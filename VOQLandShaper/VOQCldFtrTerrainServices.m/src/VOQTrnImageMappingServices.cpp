@@ -101,11 +101,11 @@ HRESULT WriteCorners(const VOQITrnImageMapping_var& mapping, int i, const VOQMat
 // GetNavRefForGL along a chain of links; `met` holds the mappings of the chain so far.
 HRESULT NavRefAlongLinks(const VOQITrnImageMapping_var& mapping, VOQBaseUnknown_var& reference,
                          std::vector<const VOQBaseUnknown*>& met) {
+  reference = nullptr;
   if (!mapping) {
     __OmyAssertionFailed(kSource, __LINE__);
     return E_UNEXPECTED;
   }
-  reference = nullptr;
   met.push_back(VOQISpecObject_var(mapping).get());
   VOQBaseUnknown_var linked;
   HRESULT hr = mapping->GetLinkedImageMapping(linked);
