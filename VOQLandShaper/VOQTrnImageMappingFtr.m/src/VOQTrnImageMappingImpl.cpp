@@ -121,6 +121,20 @@ HRESULT VOQTrnImageMappingImpl::ImageAttribute(int i, const char* name, VOQISpec
   return S_OK;
 }
 
+HRESULT VOQTrnImageMappingImpl::ReadFlag(const char* name, bool& flag) {
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var key;
+  if (!Attribute(name, access, key, __LINE__)) return E_FAIL;
+  return VOQCldFeatAttrManager::GetBoolean(access, key, flag);
+}
+
+HRESULT VOQTrnImageMappingImpl::WriteFlag(const char* name, bool flag) {
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var key;
+  if (!Attribute(name, access, key, __LINE__)) return E_FAIL;
+  return VOQCldFeatAttrManager::SetBoolean(access, key, VOQUnicodeString(), flag);
+}
+
 VOQITrnImageMapping_var VOQTrnImageMappingImpl::ForwardTarget() {
   if (IsForwarding(this)) {
     // A link of this chain leads back here: this mapping answers for itself.
@@ -388,12 +402,7 @@ HRESULT VOQTrnImageMappingImpl::GetImageQuality(int& quality) {
   return S_FALSE;
 }
 
-HRESULT VOQTrnImageMappingImpl::SetTransparencyFlag(bool flag) {
-  VOQISpecAttrAccess_var access;
-  VOQISpecAttrKey_var key;
-  if (!Attribute("TransparencyFlag", access, key, __LINE__)) return E_FAIL;
-  return VOQCldFeatAttrManager::SetBoolean(access, key, VOQUnicodeString(), flag);
-}
+HRESULT VOQTrnImageMappingImpl::SetTransparencyFlag(bool flag) { return WriteFlag("TransparencyFlag", flag); }
 
 HRESULT VOQTrnImageMappingImpl::GetTransparencyFlag(bool& flag) {
   flag = false;
@@ -483,19 +492,9 @@ HRESULT VOQTrnImageMappingImpl::RemoveLinkedImageMapping() {
   return hr;
 }
 
-HRESULT VOQTrnImageMappingImpl::GetPropagateFlag(bool& flag) {
-  VOQISpecAttrAccess_var access;
-  VOQISpecAttrKey_var key;
-  if (!Attribute("PropagateFlag", access, key, __LINE__)) return E_FAIL;
-  return VOQCldFeatAttrManager::GetBoolean(access, key, flag);
-}
+HRESULT VOQTrnImageMappingImpl::GetPropagateFlag(bool& flag) { return ReadFlag("PropagateFlag", flag); }
 
-HRESULT VOQTrnImageMappingImpl::SetPropagateFlag(const bool& flag) {
-  VOQISpecAttrAccess_var access;
-  VOQISpecAttrKey_var key;
-  if (!Attribute("PropagateFlag", access, key, __LINE__)) return E_FAIL;
-  return VOQCldFeatAttrManager::SetBoolean(access, key, VOQUnicodeString(), flag);
-}
+HRESULT VOQTrnImageMappingImpl::SetPropagateFlag(const bool& flag) { return WriteFlag("PropagateFlag", flag); }
 
 HRESULT VOQTrnImageMappingImpl::GetTerrain(VOQISpecObject_var& terrain) {
   VOQISpecAttrAccess_var access;
@@ -515,18 +514,10 @@ HRESULT VOQTrnImageMappingImpl::SetTerrain(const VOQISpecObject_var& terrain) {
 }
 
 HRESULT VOQTrnImageMappingImpl::SetCopyFromImportFlag(const bool& flag) {
-  VOQISpecAttrAccess_var access;
-  VOQISpecAttrKey_var key;
-  if (!Attribute("CopyFromImportFlag", access, key, __LINE__)) return E_FAIL;
-  return VOQCldFeatAttrManager::SetBoolean(access, key, VOQUnicodeString(), flag);
+  return WriteFlag("CopyFromImportFlag", flag);
 }
 
-HRESULT VOQTrnImageMappingImpl::GetCopyFromImportFlag(bool& flag) {
-  VOQISpecAttrAccess_var access;
-  VOQISpecAttrKey_var key;
-  if (!Attribute("CopyFromImportFlag", access, key, __LINE__)) return E_FAIL;
-  return VOQCldFeatAttrManager::GetBoolean(access, key, flag);
-}
+HRESULT VOQTrnImageMappingImpl::GetCopyFromImportFlag(bool& flag) { return ReadFlag("CopyFromImportFlag", flag); }
 
 // ---------------------------------------------------------------------------------------
 // Images' documents and files, corner parameters, migration, copy and drawing images: not

@@ -136,6 +136,10 @@ class VOQTrnImageMappingImpl : public VOQITrnImageMapping {
   // Attribute `name` of image i (see the interface for what is refused); S_OK or E_UNEXPECTED
   // with a report.
   HRESULT ImageAttribute(int i, const char* name, VOQISpecAttrAccess_var& access, VOQISpecAttrKey_var& key);
+  // The boolean attribute `name` of this extension, read (E_FAIL while unvalued) or written
+  // with no published name; E_FAIL with a report without the attribute.
+  HRESULT ReadFlag(const char* name, bool& flag);
+  HRESULT WriteFlag(const char* name, bool flag);
   HRESULT GetCorner(int i, const char* name, double& value);
   HRESULT SetCorner(int i, const char* name, double value);
 

@@ -180,26 +180,35 @@ HRESULT VOQGLServices::TransformListOfValues(const VOQIGLCRS_var& source, const 
     VOQError::VOQSetLastError("a vertical system alone has no points to convert");
     return E_FAIL;
   }
-  if (in.Size() % sourceValues != 0) {
-    VOQError::VOQSetLastError("a list of " + std::to_string(in.Size()) + " values is not a whole number of points of " +
-                              std::to_string(sourceValues) + " coordinates");
+  return ConvertList(from->GetData(), to->GetData(), static_cast<std::size_t>(sourceValues),
+                     static_cast<std::size_t>(targetValues), in, out,
+                     VOQCrsTransformation::Angles::kRadiansLatitudeFirst, VOQCrsTransformation::Points::kAllOrNothing);
+}
+
+HRESULT VOQGLServices::ConvertList(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t fromValues,
+                                   std::size_t toValues, const VOQRawColldouble& in, VOQRawColldouble& out,
+                                   VOQCrsTransformation::Angles angles, VOQCrsTransformation::Points points) {
+  const std::vector<double>& values = in.data();
+  if (values.size() % fromValues != 0) {
+    VOQError::VOQSetLastError("a list of " + std::to_string(values.size()) +
+                              " values is not a whole number of points of " + std::to_string(fromValues) +
+                              " coordinates");
     return E_FAIL;
   }
-  const std::size_t count = static_cast<std::size_t>(in.Size() / sourceValues);
-  const std::vector<double>& values = in.data();
+  const std::size_t count = values.size() / fromValues;
   std::vector<double> x(count), y(count), z(count, 0.0);
   for (std::size_t i = 0; i < count; ++i) {
-    x[i] = values[i * sourceValues];
-    y[i] = values[i * sourceValues + 1];
-    if (sourceValues == 3) z[i] = values[i * sourceValues + 2];
+    x[i] = values[i * fromValues];
+    y[i] = values[i * fromValues + 1];
+    if (fromValues == 3) z[i] = values[i * fromValues + 2];
   }
-  if (HRESULT hr = Convert(source, target, count, x.data(), y.data(), z.data()); FAILED(hr)) return hr;
+  if (HRESULT hr = Convert(from, to, count, x.data(), y.data(), z.data(), angles, points); FAILED(hr)) return hr;
   VOQRawColldouble result;
-  result.Reserve(static_cast<int>(count) * targetValues);
+  result.Reserve(static_cast<int>(count * toValues));
   for (std::size_t i = 0; i < count; ++i) {
     result.Append(x[i]);
     result.Append(y[i]);
-    if (targetValues == 3) result.Append(z[i]);
+    if (toValues == 3) result.Append(z[i]);
   }
   out = std::move(result);
   return S_OK;
@@ -255,34 +264,9 @@ HRESULT VOQGLServices::TransformListOfDefinedValues(const VOQUnicodeString& sour
       return E_INVALIDARG;
     }
   }
-  const std::size_t from = sides[0].values, to = sides[1].values;
-  const std::vector<double>& values = in.data();
-  if (values.size() % from != 0) {
-    VOQError::VOQSetLastError("a list of " + std::to_string(values.size()) +
-                              " values is not a whole number of points of " + std::to_string(from) + " values");
-    return E_FAIL;
-  }
-  const std::size_t count = values.size() / from;
-  std::vector<double> x(count), y(count), z(count, 0.0);
-  for (std::size_t i = 0; i < count; ++i) {
-    x[i] = values[i * from];
-    y[i] = values[i * from + 1];
-    if (from == 3) z[i] = values[i * from + 2];
-  }
-  if (HRESULT hr = Convert(sides[0].data, sides[1].data, count, x.data(), y.data(), z.data(),
-                           VOQCrsTransformation::Angles::kRadiansLongitudeFirst,
-                           VOQCrsTransformation::Points::kMarkUnconverted);
-      FAILED(hr))
-    return hr;
-  VOQRawColldouble result;
-  result.Reserve(static_cast<int>(count * to));
-  for (std::size_t i = 0; i < count; ++i) {
-    result.Append(x[i]);
-    result.Append(y[i]);
-    if (to == 3) result.Append(z[i]);
-  }
-  out = std::move(result);
-  return S_OK;
+  return ConvertList(sides[0].data, sides[1].data, sides[0].values, sides[1].values, in, out,
+                     VOQCrsTransformation::Angles::kRadiansLongitudeFirst,
+                     VOQCrsTransformation::Points::kMarkUnconverted);
 }
 
 void VOQGLServices::ReadDatabase() {

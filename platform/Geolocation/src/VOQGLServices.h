@@ -83,6 +83,12 @@ class VOQGLServices : public VOQIGLServices {
                   double* z);
   HRESULT Convert(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t count, double* x, double* y,
                   double* z, VOQCrsTransformation::Angles angles, VOQCrsTransformation::Points points);
+  // Converts a list of `fromValues` values a point (2 or 3) into `out` (replaced), `toValues`
+  // a point: the third value carried over when it is not converted, 0 when the source has
+  // none. E_FAIL with a text for a list that is no whole number of points.
+  HRESULT ConvertList(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t fromValues,
+                      std::size_t toValues, const VOQRawColldouble& in, VOQRawColldouble& out,
+                      VOQCrsTransformation::Angles angles, VOQCrsTransformation::Points points);
   // PROJ's EPSG database, read on first use: the identifiers of each kind of list, and the
   // names of all its systems by identifier.
   void ReadDatabase();

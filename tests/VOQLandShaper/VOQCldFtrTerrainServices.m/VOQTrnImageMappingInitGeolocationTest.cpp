@@ -1,18 +1,17 @@
 // Image corners brought into the CRS of a part geolocated in EPSG:32632, and the PLM
 // reference whose geolocation governs a mapping.
 #include <gtest/gtest.h>
-#include <ogr_spatialref.h>
 
-#include <memory>
 #include <string>
 
-#include "VOQAssert.h"
+#include "VOQAssertionCount.h"
 #include "VOQFaultPoints.h"
 #include "VOQIMechanicalImportInternal.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQImageMappingParts.h"
 #include "VOQLandShaperExport.h"
 #include "VOQMsgCatalog.h"
+#include "VOQOgrConversion.h"
 #include "VOQTrnImageMappingServices.h"
 
 namespace {
@@ -21,11 +20,7 @@ using S = VOQTrnImageMappingServices;
 
 constexpr const char* kSource = "VOQCldFtrTerrainServices.m/src/VOQTrnImageMappingServices";
 
-int Reports() {
-  int n = 0;
-  for (const VOQAssertionReport& r : VOQAssertionRecord::Reports()) n += r.file == kSource;
-  return n;
-}
+int Reports() { return VOQAssertionCount(kSource); }
 
 std::string Text(const char* key) { return VOQMsgCatalog::BuildMessage("VOQTrnImageMappingUICmd", key).str(); }
 
@@ -37,14 +32,8 @@ int Occurrences(const std::string& text, const std::string& what) {
 
 // Millimetres of UTM 33 into millimetres of UTM 32, by OGR in metres.
 void Utm33To32(double& x, double& y) {
-  OGRSpatialReference from, to;
-  from.importFromEPSG(32633);
-  to.importFromEPSG(32632);
-  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> t(OGRCreateCoordinateTransformation(&from, &to));
   x /= 1000.0, y /= 1000.0;
-  ASSERT_TRUE(t->Transform(1, &x, &y));
+  VOQOgrConvert("EPSG:32633", "EPSG:32632", x, y);
   x *= 1000.0, y *= 1000.0;
 }
 

@@ -1,18 +1,17 @@
 // The image-mapping services' conversions: two corners from one CRS into another against
 // independent OGR figures, the scaling flags, what is refused; units; CRS names and lists.
 #include <gtest/gtest.h>
-#include <ogr_spatialref.h>
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "VOQAssert.h"
+#include "VOQAssertionCount.h"
 #include "VOQFaultPoints.h"
 #include "VOQLandShaperExport.h"
 #include "VOQMsgCatalog.h"
+#include "VOQOgrConversion.h"
 #include "VOQTrnImageMappingServices.h"
 
 namespace {
@@ -24,22 +23,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kLongLat = "+proj=longlat +datum=WGS84 +no_defs";
 constexpr const char* kUtm33 = "+proj=utm +zone=33 +datum=WGS84 +units=m +no_defs";
 
-int Reports() {
-  int n = 0;
-  for (const VOQAssertionReport& r : VOQAssertionRecord::Reports()) n += r.file == kSource;
-  return n;
-}
+int Reports() { return VOQAssertionCount(kSource); }
 
-// A point converted by OGR from `source` into `target`, in their own units (GIS order).
+// A point converted by OGR from `source` into `target`, in their own units.
 VOQMathPoint2D Ogr(const char* source, const char* target, VOQMathPoint2D p) {
-  OGRSpatialReference from, to;
-  from.SetFromUserInput(source);
-  to.SetFromUserInput(target);
-  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> t(OGRCreateCoordinateTransformation(&from, &to));
   double x = p.GetX(), y = p.GetY();
-  EXPECT_TRUE(t && t->Transform(1, &x, &y)) << source << " -> " << target;
+  VOQOgrConvert(source, target, x, y);
   return {x, y};
 }
 

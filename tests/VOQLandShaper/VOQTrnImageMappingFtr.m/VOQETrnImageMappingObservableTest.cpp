@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "VOQAssert.h"
+#include "VOQAssertionCount.h"
 #include "VOQITrnImageMappingObservable.h"
 #include "VOQITrnImageMappingObserver.h"
 #include "VOQImageMappingParts.h"
@@ -18,11 +18,6 @@ namespace {
 constexpr const char* kObservable = "VOQTrnImageMappingFtr.m/src/VOQETrnImageMappingObservable";
 constexpr const char* kOperation = "VOQTrnImageMappingFtr.m/src/VOQTrnImageMappingNotifyOperation";
 
-int Reports(const char* file) {
-  int n = 0;
-  for (const VOQAssertionReport& r : VOQAssertionRecord::Reports()) n += r.file == file;
-  return n;
-}
 
 }  // namespace
 
@@ -136,7 +131,7 @@ TEST_F(VOQETrnImageMappingObservableTest, WhatIsNoObserverIsRefusedAndNotReached
   const ULONG references = terrain->Release();
   EXPECT_EQ(observable_->AddObserver(terrain), E_UNEXPECTED);
   EXPECT_EQ(observable_->AddObserver(nullptr), E_UNEXPECTED);
-  EXPECT_EQ(Reports(kObservable), 2);
+  EXPECT_EQ(VOQAssertionCount(kObservable), 2);
   terrain->AddRef();
   EXPECT_EQ(terrain->Release(), references);
 
@@ -148,7 +143,7 @@ TEST_F(VOQETrnImageMappingObservableTest, WhatIsNoObserverIsRefusedAndNotReached
   EXPECT_TRUE(O(0)->heard.empty());
   ASSERT_EQ(O(1)->heard.size(), 1u);
   EXPECT_EQ(O(1)->heard[0].what, "done 2 false");
-  EXPECT_EQ(Reports(kOperation), 1);
+  EXPECT_EQ(VOQAssertionCount(kOperation), 1);
 }
 
 TEST_F(VOQETrnImageMappingObservableTest, AnObserverOfTwoMappingsTellsThemApart) {

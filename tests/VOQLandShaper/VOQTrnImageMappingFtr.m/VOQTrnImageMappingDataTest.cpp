@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "VOQAssert.h"
+#include "VOQAssertionCount.h"
 #include "VOQFaultPoints.h"
 #include "VOQIGLCartesian3DExtension.h"
 #include "VOQIGLGeolocalisable.h"
@@ -20,11 +20,7 @@ namespace {
 
 constexpr const char* kSource = "VOQTrnImageMappingFtr.m/src/VOQTrnImageMappingImpl";
 
-int Reports() {
-  int n = 0;
-  for (const VOQAssertionReport& r : VOQAssertionRecord::Reports()) n += r.file == kSource;
-  return n;
-}
+int Reports() { return VOQAssertionCount(kSource); }
 
 class VOQTrnImageMappingDataTest : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "VOQAssert.h"
+#include "VOQAssertionCount.h"
 #include "VOQIGLExtension.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQImageMappingParts.h"
@@ -19,11 +19,7 @@ namespace {
 
 constexpr const char* kSource = "VOQTrnImageMappingFtr.m/src/VOQTrnImageMappingImpl";
 
-int Reports() {
-  int n = 0;
-  for (const VOQAssertionReport& r : VOQAssertionRecord::Reports()) n += r.file == kSource;
-  return n;
-}
+int Reports() { return VOQAssertionCount(kSource); }
 
 // A status and the value a getter gave, as one text.
 template <class T>

@@ -4,17 +4,17 @@
 // figures.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <ogr_spatialref.h>
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "VOQError.h"
 #include "VOQFaultPoints.h"
+#include "VOQGLServicesFixture.h"
 #include "VOQIGLServices.h"
+#include "VOQOgrConversion.h"
 
 namespace {
 
@@ -26,37 +26,14 @@ constexpr const char* kUtm32 = "+proj=utm +zone=32 +datum=WGS84 +units=m +no_def
 constexpr const char* kUtm33 = "+proj=utm +zone=33 +datum=WGS84 +units=m +no_defs";
 constexpr const char* kLongLat = "+proj=longlat +datum=WGS84 +no_defs";
 
-// (x, y) converted by OGR from `source` into `target` in their own units, GIS order.
-void OgrConvert(const char* source, const char* target, double& x, double& y) {
-  OGRSpatialReference from, to;
-  from.SetFromUserInput(source);
-  to.SetFromUserInput(target);
-  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> t(OGRCreateCoordinateTransformation(&from, &to));
-  ASSERT_TRUE(t);
-  ASSERT_TRUE(t->Transform(1, &x, &y));
-}
-
-class GLDefinitions : public ::testing::Test {
+class GLDefinitions : public VOQGLServicesFixture {
  protected:
-  void SetUp() override {
-    services_ = VOQGetGLServices();
-    ASSERT_TRUE(services_);
-  }
-  void TearDown() override { VOQFaultPoints::DisarmAll(); }
-  VOQIGLCRS_var Crs(const char* id) {
-    VOQIGLCRS_var crs;
-    EXPECT_EQ(services_->GetCRS(id, crs), S_OK) << id << ": " << VOQError::VOQGetLastError();
-    return crs;
-  }
   // Converts between two definitions given with their projected tests and options.
   HRESULT Convert(const char* source, bool sourceProjected, int sourceOption, const char* target,
                   bool targetProjected, int targetOption, const VOQRawColldouble& in, VOQRawColldouble& out) {
     return services_->TransformListOfDefinedValues(source, sourceProjected, sourceOption, 0, target, targetProjected,
                                                    targetOption, 0, in, out);
   }
-  VOQIGLServices_var services_;
 };
 
 TEST_F(GLDefinitions, TheProjectedTestTellsLengthsFromAngles) {
@@ -173,7 +150,7 @@ TEST_F(GLDefinitions, DisplayNamesAndTheListsOfTheDatabase) {
 TEST_F(GLDefinitions, DefinitionsConvertModelUnitsInTheirAxisOrder) {
   // UTM 32 into UTM 33 in millimetres, as OGR does it in metres.
   double x = 700000.0, y = 5000000.0;
-  OgrConvert("EPSG:32632", "EPSG:32633", x, y);
+  VOQOgrConvert("EPSG:32632", "EPSG:32633", x, y);
   VOQRawColldouble out;
   ASSERT_EQ(Convert(kUtm32, true, 0, kUtm33, true, 0, {700000000.0, 5000000000.0}, out), S_OK)
       << VOQError::VOQGetLastError();
@@ -183,7 +160,7 @@ TEST_F(GLDefinitions, DefinitionsConvertModelUnitsInTheirAxisOrder) {
 
   // Longitude first, in radians, into UTM; and a definition in US survey feet takes millimetres.
   x = 9.5, y = 45.5;
-  OgrConvert("EPSG:4326", "EPSG:32632", x, y);
+  VOQOgrConvert("EPSG:4326", "EPSG:32632", x, y);
   ASSERT_EQ(Convert(kLongLat, false, 0, kUtm32, true, 0, {9.5 * kDeg, 45.5 * kDeg}, out), S_OK);
   EXPECT_NEAR(out[1], x * 1000.0, 1e-3);
   EXPECT_NEAR(out[2], y * 1000.0, 1e-3);
