@@ -55,9 +55,9 @@
 //   (following the chain of links; a mapping met twice on it answers for itself, with an
 //   assertion report); else the part reference behind an imported terrain; else the
 //   mapping's own geolocation reference (VOQTrnGeolocationServices::GetReference). reference
-//   := null first. S_OK with it; E_UNEXPECTED (assertion report) for a null mapping, a mapping
-//   without terrain reference found, or no reference at all; the status of a failing link or
-//   terrain read.
+//   := null first. S_OK with it; E_UNEXPECTED (assertion report) for a null mapping and when
+//   no reference is found; the status of a failing link read (assertion report) or terrain
+//   read.
 // InitGeolocation(mapping, message, mode)
 //   Brings the corners of every image of the mapping's own into the mapping's CRS
 //   (GetReferencedCRSIdentifier): with mode 0, each image whose CRS differs from it has its
