@@ -65,7 +65,8 @@ constexpr GeolocationAttribute kGeolocationAttributes[] = {
     {"SecondAxisOriginShift", &VOQIGLServices::LinkSecondAxisOriginShift},
 };
 
-// The geolocation services' reads of a pointed parameter, by type.
+// The geolocation services' reads of a pointed parameter, by type; `value` is the index of the
+// value's attribute in kGeolocationAttributes.
 HRESULT ReadPointed(VOQIGLServices* services, int value, const VOQIZvrObject_var& element, bool& out) {
   return value == 0 ? services->ReadActiveGeolocation(element, out) : E_UNEXPECTED;
 }
