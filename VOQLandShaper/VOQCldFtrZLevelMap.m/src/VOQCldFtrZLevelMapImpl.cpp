@@ -845,7 +845,10 @@ HRESULT VOQCldFtrZLevelMapImpl::GetOtherAltitudesParms(VOQListValVOQISpecObject_
 
 HRESULT VOQCldFtrZLevelMapImpl::CreateOtherAltitudesParms() {
   int count = 0;
-  GetNbOfOtherAltitudes(count);
+  // Without the count parameter in first place, the first length parameter made would take
+  // its place and be read as the count.
+  const HRESULT counted = GetNbOfOtherAltitudes(count);
+  if (FAILED(counted)) return counted;
   VOQListValVOQISpecObject_var list;
   const HRESULT hr = VOQCivilFtrAttrManager::GetSpecObjectList(access_, keys_[kOtherAltitudesParm], list,
                                                                IID_VOQISpecObject);

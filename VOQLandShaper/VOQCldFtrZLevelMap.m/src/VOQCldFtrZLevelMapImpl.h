@@ -257,7 +257,8 @@ class VOQCldFtrZLevelMapImpl : public VOQICldZLevelMap {
   HRESULT GetOtherAltitudesParms(VOQListValVOQISpecObject_var& parms) override;
   // Appends length parameters "OtherAltitudes" (valued 0) until there are as many as the
   // count; a list long enough is left as it is (the read's status). E_FAIL, nothing made,
-  // without feature, parameter factory or when the count exceeds GetMaxNbOfOtherAltitudes();
+  // without the count parameter, feature or parameter factory, or when the count exceeds
+  // GetMaxNbOfOtherAltitudes();
   // a parameter that cannot be made or listed stops the appending with that failure.
   HRESULT CreateOtherAltitudesParms() override;
   // Gives each altitude in use the range of the inputs' altitudes (bounds in force, step the

@@ -227,8 +227,12 @@ TEST_F(VOQCldFtrZLevelMapLevelsTest, ACountThatIsNoParameterCountsNone) {
   VOQIZvrParm_var parm;
   EXPECT_EQ(map_->GetNbOfOtherAltitudesParm(parm), E_FAIL);
   EXPECT_FALSE(parm);
+  EXPECT_EQ(map_->CreateOtherAltitudesParms(), E_FAIL);
+  EXPECT_EQ(Access()->GetListSize(Key("OtherAltitudesParm")), 1) << "no length parameter is made";
   ASSERT_EQ(VOQCivilFtrAttrManager::SetSpecObjectList(Access().get(), VOQString("OtherAltitudesParm"), {}), S_OK);
   EXPECT_EQ(map_->GetNbOfOtherAltitudes(n), E_FAIL) << "an empty list";
+  EXPECT_EQ(map_->CreateOtherAltitudesParms(), E_FAIL);
+  EXPECT_EQ(Access()->GetListSize(Key("OtherAltitudesParm")), 0) << "nothing takes the count's place";
 }
 
 }  // namespace
