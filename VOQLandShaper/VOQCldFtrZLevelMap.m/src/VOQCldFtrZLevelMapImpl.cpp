@@ -382,8 +382,8 @@ HRESULT VOQCldFtrZLevelMapImpl::CheckGeolocation(int& change, const bool& apply,
   if (messages) messages->RemoveAll();
   change = 0;
   VOQBaseUnknown_var element;
-  const bool linked = SUCCEEDED(VOQCivilFeatureServices::GetPointedElement(access_, keys_[kActiveGeolocation], element)) &&
-                      element;
+  const HRESULT pointed = VOQCivilFeatureServices::GetPointedElement(access_, keys_[kActiveGeolocation], element);
+  const bool linked = SUCCEEDED(pointed) && element;
   VOQBaseUnknown_var component;
   const bool geolocated = IsDocumentGeolocated(component);
 

@@ -101,7 +101,8 @@ TEST_F(VOQCldFtrZLevelMapGeolocationTest, OtherAltitudesWithoutEnoughParametersA
   ASSERT_EQ(map_->GetNbOfOtherAltitudesParm(count), S_OK);
   Valuate(count, 2);
   int change = 0;
-  EXPECT_EQ(Check(change, false, S_OK, "two altitudes, no parameter"), (std::vector<std::string>{Text("Warning.Text4")}));
+  EXPECT_EQ(Check(change, false, S_OK, "two altitudes, no parameter"),
+            (std::vector<std::string>{Text("Warning.Text4")}));
 }
 
 TEST_F(VOQCldFtrZLevelMapGeolocationTest, WithoutAMessageListNoLevelIsComputed) {
