@@ -97,32 +97,8 @@ VOQHostTerrainModel::VOQHostTerrainModel(const VOQHostCommonArguments& common, c
                        "-t_srs " + VOQHostText::Escaped(common_.crs) + " FILE OUT.tif");
   if (surface && !surfaceOptions_.zonesFile.empty()) zones_ = VOQHostZoneFile::Read(surfaceOptions_.zonesFile);
 
-  // Memory, before anything is read: a file that asks for too much is refused with a
-  // sampling that would fit.
-  const std::uint64_t samples = file_.SamplesRead(importOptions_.samplingPercent);
-  const double perSample = surface ? kSurfaceBytesPerSample : kImportBytesPerSample;
-  const double need = static_cast<double>(samples) * perSample;
-  const VOQHostMemoryBudget::Limit limit = VOQHostMemoryBudget::Available();
-  if (need > limit.bytes) {
-    std::string wayOut;
-    const double fraction = limit.bytes / need * (importOptions_.samplingPercent / 100.0);
-    if (fraction > 0.0) {
-      // A sampling that keeps every k-th row and column (or point) and fits.
-      double k = file_.IsGrid() ? std::ceil(std::sqrt(1.0 / fraction)) : std::ceil(1.0 / fraction);
-      const double percent = 100.0 / (file_.IsGrid() ? k * k : k);
-      wayOut = "try --sampling " + VOQHostReport::FormatNumber(percent, percent >= 1.0 ? 2 : 6);
-      while (wayOut.back() == '0') wayOut.pop_back();
-      if (wayOut.back() == '.') wayOut.pop_back();
-    }
-    VOQHostMemoryBudget::Require(need,
-                                 shown + (file_.estimated ? " holds about " : " holds ") + VOQHostText::Count(file_.samples) +
-                                     " samples" +
-                                     (importOptions_.samplingPercent < 100.0
-                                          ? " (" + VOQHostText::Count(samples) + " read at --sampling " +
-                                                VOQHostReport::FormatNumber(importOptions_.samplingPercent, 3) + ")"
-                                          : std::string()),
-                                 surface ? "the surface" : "the import", wayOut);
-  }
+  RequireMemory(file_, importOptions_.samplingPercent, surface ? kSurfaceBytesPerSample : kImportBytesPerSample,
+                surface ? "the surface" : "the import");
 
   silencer_ = std::make_unique<VOQHostTraceSilencer>();
   document_ = VOQDocument::Create();
@@ -141,6 +117,29 @@ VOQHostTerrainModel::VOQHostTerrainModel(const VOQHostCommonArguments& common, c
     throw VOQHostError("--crs: unknown CRS " + VOQHostText::Quoted(common_.crs));
   factory_ = document_->GetFeatContainer();
   if (!factory_) throw VOQHostError("the module's terrain factory is missing (is the module loaded?)");
+}
+
+void VOQHostTerrainModel::RequireMemory(const VOQHostTerrainFile& file, double samplingPercent, double bytesPerSample,
+                                        const std::string& need) {
+  const std::uint64_t samples = file.SamplesRead(samplingPercent);
+  const double bytes = static_cast<double>(samples) * bytesPerSample;
+  const VOQHostMemoryBudget::Limit limit = VOQHostMemoryBudget::Available();
+  if (!(bytes > limit.bytes)) return;
+  // A sampling that keeps every k-th row and column (or point) and fits.
+  std::string wayOut;
+  const double fraction = limit.bytes / bytes * (samplingPercent / 100.0);
+  if (fraction > 0.0) {
+    const double k = file.IsGrid() ? std::ceil(std::sqrt(1.0 / fraction)) : std::ceil(1.0 / fraction);
+    const double percent = 100.0 / (file.IsGrid() ? k * k : k);
+    wayOut = "try --sampling " + VOQHostReport::FormatNumber(percent, percent >= 1.0 ? 2 : 6);
+    while (wayOut.back() == '0') wayOut.pop_back();
+    if (wayOut.back() == '.') wayOut.pop_back();
+  }
+  std::string what = VOQHostText::Escaped(file.path) + (file.estimated ? " holds about " : " holds ") +
+                     VOQHostText::Count(file.samples) + " samples";
+  if (samplingPercent < 100.0)
+    what += " (" + VOQHostText::Count(samples) + " read at --sampling " + VOQHostReport::FormatNumber(samplingPercent, 3) + ")";
+  VOQHostMemoryBudget::Require(bytes, what, need, wayOut);
 }
 
 VOQHostTerrainModel::~VOQHostTerrainModel() {
@@ -179,7 +178,6 @@ void VOQHostTerrainModel::Import() {
     // Read in place: a copy would double the disk the run takes, and messages would name it.
     cloudImport->AddFile(file_.absolute.c_str(), name.c_str(), false);
     if (import_->Update() != S_OK || !VOQCldGenServices::GetCldBody(import_)) {
-      const std::string message = import_->GetBuildMessage().ConvertToChar();
       const std::string why = file_.WhyNoSample();
       if (!why.empty()) throw VOQHostError(shown + " " + why);
       throw VOQHostError(shown + ": import failed: " + BuildMessage(import_));
@@ -421,13 +419,11 @@ void VOQHostTerrainModel::ReportSurface(VOQHostReport& report) const {
   const auto measured = static_cast<std::uint64_t>(deviation_.GetNbPoints());
   const auto candidates = static_cast<std::uint64_t>(std::max(deviation_.GetNbCandidates(), deviation_.GetNbPoints()));
   report.AddCount("deviation points", measured);
-  if (candidates > measured)
-    report.Add("deviation points not measured",
-               VOQHostText::Count(candidates - measured) +
-                   (onlyOrtho_ ? " (no foot of a perpendicular on the surface within " +
-                                     VOQHostReport::FormatNumber(accuracy_, 3) +
-                                     " mm: beyond its border or above a ridge)"
-                               : std::string(" (beyond the analysis' threshold)")));
+  report.Add("deviation points not measured",
+             VOQHostText::Count(candidates - measured) +
+                 (onlyOrtho_ ? " (points without a perpendicular foot on the surface within " +
+                                   VOQHostReport::FormatNumber(accuracy_, 3) + " mm: beyond its border or above a ridge)"
+                             : std::string(" (points beyond the analysis' threshold)")));
   report.AddNumber("deviation minimum", deviation_.GetMinimum(), 3, "mm");
   report.AddNumber("deviation maximum", deviation_.GetMaximum(), 3, "mm");
   report.AddNumber("deviation mean", deviation_.GetMean(), 3, "mm");

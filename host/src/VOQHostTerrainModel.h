@@ -80,6 +80,14 @@ class VOQHostTerrainModel {
   void Import();
   void BuildSurface();
 
+  // Refuses, before anything is read, a run on `file` that would hold `bytesPerSample` per
+  // sample read at `samplingPercent` ("FILE holds N samples; <need> needs about X GB and Y GB
+  // are available (...); try --sampling P", P a sampling that would fit). The constructor
+  // asks it for the import or the surface; a later step asks it with its own figure (the
+  // surface's and what it holds beyond).
+  static void RequireMemory(const VOQHostTerrainFile& file, double samplingPercent, double bytesPerSample,
+                            const std::string& need);
+
   const VOQHostTerrainFile& File() const { return file_; }
   VOQDocument* Document() const { return document_; }
   const VOQITrnFactory_var& Factory() const { return factory_; }

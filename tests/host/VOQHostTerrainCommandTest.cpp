@@ -93,6 +93,25 @@ TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheTolera
   EXPECT_EQ(png->GetRasterCount(), 4);
 }
 
+// A detail of 10 lets at most 10/5000 of the samples be vertices: the surface leaves a fine
+// tolerance, and the report and standard error say so; the report says what the deviation
+// measures and how many points it did not.
+TEST_F(HostTerrainCommandTest, ASurfaceThatLeavesTheToleranceIsSaidPlainly) {
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --detail 10 --out '" + Out() + "'"), 0) << err_;
+  const std::string report = ReadFile(Out() + "/report.txt");
+  EXPECT_GT(Deviation(report), 10.0);
+  EXPECT_NE(ReportValue(report, "deviation beyond the tolerance").find("above the 10.000 mm allowed (--detail 10"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(err_.find("notice: the surface leaves the tolerance"), std::string::npos) << err_;
+  EXPECT_NE(ReportValue(report, "deviation measure").find("along the surface's normal"), std::string::npos);
+  EXPECT_FALSE(ReportValue(report, "deviation points not measured").empty());
+
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 100 --out '" + Out() + "'"), 0) << err_;
+  EXPECT_EQ(ReportValue(ReadFile(Out() + "/report.txt"), "deviation beyond the tolerance"), "");
+  EXPECT_EQ(err_.find("notice"), std::string::npos) << err_;
+}
+
 TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
   struct Case {
     const char* why;

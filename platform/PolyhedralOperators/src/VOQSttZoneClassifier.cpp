@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "VOQBody.h"
+#include "VOQBodySolidCache.h"
 #include "VOQCivilTopoServices.h"
 #include "VOQMeshTopologyCheck.h"
-#include "VOQShell.h"
 #include "VOQTriangleSoup.h"
 
 namespace {
@@ -34,28 +34,10 @@ double SquaredDistance(double x, double y, const std::array<double, 4>& e) {
 
 bool VOQSttZoneClassifier::MakeZone(VOQBody* body, int position, Zone& zone) {
   if (!body || !body->IsPolyhedral()) return false;
-  // The closed shells on the vertices they use, as PointInBody's index takes them.
+  // The closed shells and the resolution that PointInBody's index takes.
   VOQTriangleSoup soup;
-  std::vector<int> number(static_cast<std::size_t>(body->GetNbVertices()) + 1, -1);
-  for (const VOQShell* shell : body->GetClosedShells())
-    for (int t : shell->GetTriangles()) {
-      int v[3];
-      body->GetTriangle(t, v);
-      std::array<int, 3> corners{};
-      for (int k = 0; k < 3; ++k) {
-        int& n = number[static_cast<std::size_t>(v[k])];
-        if (n < 0) {
-          VOQMathPoint p;
-          body->GetVertex(v[k], p);
-          if (!p.IsFinite()) return false;
-          n = static_cast<int>(soup.vertices.size());
-          soup.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
-        }
-        corners[static_cast<std::size_t>(k)] = n;
-      }
-      soup.triangles.push_back(corners);
-    }
-  if (soup.triangles.empty()) return false;
+  double resolution = 0.0;
+  if (!VOQBodySolidCache::ClosedShellMesh(body, soup, resolution)) return false;
   try {
     if (!VOQMeshTopologyCheck(soup).IsClosedOrientedManifold()) return false;
   } catch (const std::invalid_argument&) {
@@ -72,9 +54,7 @@ bool VOQSttZoneClassifier::MakeZone(VOQBody* body, int position, Zone& zone) {
       hi[i] = std::max(hi[i], p[i]);
       magnitude = std::max(magnitude, std::fabs(p[i]));
     }
-  const double diagonal = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
-                                    (hi[2] - lo[2]) * (hi[2] - lo[2]));
-  zone.resolution = std::max(1e-9, 1e-9 * diagonal);
+  zone.resolution = resolution;
   // Rounding of a distance computed from coordinates of this magnitude: a few units of the
   // last place of the largest coordinate, with a wide margin. Points nearer than this to
   // the resolution's edge go to PointInBody.
