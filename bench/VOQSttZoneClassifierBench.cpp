@@ -3,7 +3,8 @@
 // zones of 10 m tiling it, and one wavy zone of 100,000 vertices over most of it; the time
 // includes building the index. Beside them, for the ratio, the zone-by-zone PointInBody loop
 // that the terrain-surface operator used before, on 100 of the squares (all 10,000 take
-// minutes) and on the zone of 100,000 vertices.
+// hours) and on the zone of 100,000 vertices, over every 8th row and column of the grid
+// (16,641 samples: the whole grid takes hours); compare samples_per_s.
 //
 // Counters: held (samples in a zone), samples_per_s.
 #include <benchmark/benchmark.h>
@@ -92,13 +93,15 @@ void Classify(benchmark::State& state, const std::vector<VOQBody*>& zones) {
       benchmark::Counter(static_cast<double>(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The loop the operator ran before: every zone asked in order until one holds the sample.
-void ZoneByZone(benchmark::State& state, const std::vector<VOQBody*>& zones) {
-  long held = 0;
+// The loop the operator ran before: every zone asked in order until one holds the sample;
+// over every `step`-th row and column.
+void ZoneByZone(benchmark::State& state, const std::vector<VOQBody*>& zones, int step) {
+  long held = 0, samples = 0;
   for (auto _ : state) {
-    held = 0;
-    for (int j = 0; j < kSide; ++j)
-      for (int i = 0; i < kSide; ++i) {
+    held = samples = 0;
+    for (int j = 0; j < kSide; j += step)
+      for (int i = 0; i < kSide; i += step) {
+        ++samples;
         const VOQMathPoint p(kX0 + i * kSpacing, kY0 + j * kSpacing, Height(i, j));
         for (VOQBody* zone : zones) {
           const int where = VOQCivilTopoServices::PointInBody(nullptr, nullptr, p, zone);
@@ -112,7 +115,7 @@ void ZoneByZone(benchmark::State& state, const std::vector<VOQBody*>& zones) {
   }
   state.counters["held"] = static_cast<double>(held);
   state.counters["samples_per_s"] =
-      benchmark::Counter(static_cast<double>(kSide) * kSide, benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Classifier_10000Zones(benchmark::State& state) { Classify(state, TheSetup().squares); }
@@ -120,13 +123,13 @@ void BM_Classifier_OneZoneOf100000Vertices(benchmark::State& state) { Classify(s
 void BM_ZoneByZone_100Zones(benchmark::State& state) {
   const std::vector<VOQBody*>& all = TheSetup().squares;
   // The last 100 in order, so that most samples ask all of them.
-  ZoneByZone(state, std::vector<VOQBody*>(all.end() - 100, all.end()));
+  ZoneByZone(state, std::vector<VOQBody*>(all.end() - 100, all.end()), 8);
 }
 void BM_Classifier_100Zones(benchmark::State& state) {
   const std::vector<VOQBody*>& all = TheSetup().squares;
   Classify(state, std::vector<VOQBody*>(all.end() - 100, all.end()));
 }
-void BM_ZoneByZone_OneZoneOf100000Vertices(benchmark::State& state) { ZoneByZone(state, TheSetup().wavy); }
+void BM_ZoneByZone_OneZoneOf100000Vertices(benchmark::State& state) { ZoneByZone(state, TheSetup().wavy, 8); }
 
 BENCHMARK(BM_Classifier_10000Zones)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Classifier_OneZoneOf100000Vertices)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -228,7 +228,7 @@ int RecoverLocked(const std::string& folder, const std::string& own) {
 }  // namespace
 
 VOQHostOutputSet::VOQHostOutputSet(std::string folder) : folder_(std::move(folder)) {
-  if (folder_.empty()) folder_ = ".";
+  if (folder_.empty()) folder_.assign(1, '.');
   FolderLock lock(folder_);
   RecoverLocked(folder_, {});
   std::string pattern = (fs::path(folder_) / (std::string(kStagingPrefix) + "XXXXXX")).string();

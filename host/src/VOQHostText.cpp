@@ -20,7 +20,12 @@ std::string VOQHostText::Escaped(std::string_view text) {
   return out;
 }
 
-std::string VOQHostText::Quoted(std::string_view text) { return "\"" + Escaped(text) + "\""; }
+std::string VOQHostText::Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += Escaped(text);
+  quoted += '"';
+  return quoted;
+}
 
 std::string VOQHostText::Count(std::uint64_t count) {
   const std::string digits = std::to_string(count);
