@@ -353,8 +353,7 @@ void VOQHostTerrainModel::BuildSurface() {
     analysis->SetTargets(targets);
     analysis->SetNormal(1);
     double sampling = -1.0, threshold = -1.0;
-    int absolute = 0;
-    analysis->GetParameters(accuracy_, sampling, onlyOrtho_, absolute, threshold);
+    analysis->GetParameters(accuracy_, sampling, onlyOrtho_, absolute_, threshold);
     analysis_ = analysis;
     if (surface_->Update() != S_OK || !VOQCldGenServices::GetBody(surface_))
       throw VOQHostError("terrain surface failed: " + BuildMessage(surface_));
@@ -413,9 +412,9 @@ void VOQHostTerrainModel::ReportSurface(VOQHostReport& report) const {
     for (std::size_t k = 0; k < zones_.size(); ++k)
       report.AddNumber("zone " + std::to_string(k + 1) + " tolerance", zones_[k].toleranceMm, 3, "mm");
   }
-  report.Add("deviation measure",
-             "signed distance of each point to the surface along the surface's normal (positive above); the "
-             "tolerance bounds the vertical distance, which is never smaller");
+  report.Add("deviation measure", std::string(absolute_ ? "distance" : "signed distance (positive above)") +
+                                      " of each point to the surface along the surface's normal; the tolerance bounds "
+                                      "the vertical distance, which is never smaller");
   const auto measured = static_cast<std::uint64_t>(deviation_.GetNbPoints());
   const auto candidates = static_cast<std::uint64_t>(std::max(deviation_.GetNbCandidates(), deviation_.GetNbPoints()));
   report.AddCount("deviation points", measured);

@@ -130,6 +130,7 @@ class VOQHostTerrainModel {
   std::size_t importedPoints_ = 0;
   std::size_t leftOutSamples_ = 0, leftOutParts_ = 0;
   int onlyOrtho_ = 1;
+  int absolute_ = 0;
   double accuracy_ = 0.1;
   double importSeconds_ = 0.0, surfaceSeconds_ = 0.0;
 };
