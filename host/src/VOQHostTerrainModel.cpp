@@ -101,13 +101,13 @@ VOQHostTerrainModel::VOQHostTerrainModel(const VOQHostCommonArguments& common, c
                 surface ? "the surface" : "the import");
 
   silencer_ = std::make_unique<VOQHostTraceSilencer>();
-  document_ = VOQDocument::Create();
+  document_.reset(VOQDocument::Create());
   if (!document_) throw VOQHostError("no document could be made");
   if (!document_->GetGeometricFactory()) {
     geometry_.Attach(VOQGeoFactoryProtected::CreateFactory());
     document_->SetGeometricFactory(geometry_.get());
   }
-  VOQILinkableObject_var linkable = static_cast<VOQBaseUnknown*>(document_);
+  VOQILinkableObject_var linkable = static_cast<VOQBaseUnknown*>(document_.get());
   VOQIPLMComponent* component = nullptr;
   if (!linkable || linkable->GetPLMComponent(component) != S_OK) throw VOQHostError("the document has no part");
   VOQIPLMComponent_var reference;
@@ -142,16 +142,9 @@ void VOQHostTerrainModel::RequireMemory(const VOQHostTerrainFile& file, double s
   VOQHostMemoryBudget::Require(bytes, what, need, wayOut);
 }
 
-VOQHostTerrainModel::~VOQHostTerrainModel() {
-  // The features go before their document.
-  analysis_ = nullptr;
-  surface_ = nullptr;
-  terrain_ = nullptr;
-  import_ = nullptr;
-  factory_ = nullptr;
-  if (document_) document_->Release();
-  geometry_ = nullptr;
-}
+void VOQHostTerrainModel::DocumentRelease::operator()(VOQDocument* document) const { document->Release(); }
+
+VOQHostTerrainModel::~VOQHostTerrainModel() = default;
 
 void VOQHostTerrainModel::Notice(const std::string& text) {
   std::cerr << "voq-host: notice: " << VOQHostText::Escaped(text) << "\n";

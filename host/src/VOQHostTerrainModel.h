@@ -89,7 +89,7 @@ class VOQHostTerrainModel {
                             const std::string& need);
 
   const VOQHostTerrainFile& File() const { return file_; }
-  VOQDocument* Document() const { return document_; }
+  VOQDocument* Document() const { return document_.get(); }
   const VOQITrnFactory_var& Factory() const { return factory_; }
   const VOQISpecObject_var& ImportFeature() const { return import_; }
   // The terrain the surface is built on: the import, or the feature of its largest part.
@@ -119,8 +119,13 @@ class VOQHostTerrainModel {
   std::string fileCrs_;
   std::string beyondTolerance_;  // the notice of a surface that leaves the tolerance
 
+  struct DocumentRelease {
+    void operator()(VOQDocument* document) const;
+  };
+  // Declared before the features, so that they go first, whatever way the object goes (a
+  // refusal of the constructor included).
   std::unique_ptr<VOQHostTraceSilencer> silencer_;
-  VOQDocument* document_ = nullptr;
+  std::unique_ptr<VOQDocument, DocumentRelease> document_;
   VOQGeoFactoryProtected_var geometry_;
   VOQITrnFactory_var factory_;
   VOQISpecObject_var import_, terrain_, surface_;

@@ -141,7 +141,7 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_NE(Run(c.arguments), 0);
+    EXPECT_EQ(Run(c.arguments), 1) << "a refusal, and nothing leaked on its way (the sanitizer's status is another)";
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_TRUE(OutIsEmpty());
   }
@@ -156,7 +156,7 @@ TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
   std::filesystem::remove(Out() + "/report.txt");
   std::filesystem::create_directory(Out() + "/report.txt");
 
-  EXPECT_NE(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'"), 0);
+  EXPECT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'"), 1);
   EXPECT_NE(err_.find(Out() + "/report.txt"), std::string::npos) << err_;
   EXPECT_TRUE(ReadFile(Out() + "/terrain.ply") == ply) << "the earlier mesh is intact";
   EXPECT_TRUE(ReadFile(Out() + "/terrain.png") == png) << "the earlier image is intact";
@@ -167,7 +167,7 @@ TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
 }
 
 TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
-  EXPECT_NE(Run("terrain '" + Tif() + "' --crs EPSG:32632 --module '" + PathOf("none.so") + "' --out '" + Out() + "'"), 0);
+  EXPECT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --module '" + PathOf("none.so") + "' --out '" + Out() + "'"), 1);
   EXPECT_NE(err_.find("cannot load the module library " + PathOf("none.so")), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 
@@ -176,7 +176,7 @@ TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
   ASSERT_EQ(setenv("VOQ_MODULE", missing.c_str(), 1), 0);
   const int status = Run("terrain '" + Tif() + "' --crs EPSG:32632 --out '" + Out() + "'");
   unsetenv("VOQ_MODULE");
-  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_NE(err_.find("cannot load the module library " + missing), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 }
@@ -256,7 +256,7 @@ TEST_F(HostTerrainCommandTest, AnXyzFileOfScatteredPointsGivesASurfaceWithinTheT
 
 TEST_F(HostTerrainCommandTest, AnXyzFileWithoutThreePointsOffOneLineIsRefusedWithTheReason) {
   WriteFile(PathOf("line.xyz"), "500000 5000000 1\n500010 5000010 2\n500020 5000020 3\n500010 5000010 9\n");
-  EXPECT_NE(Run("terrain '" + PathOf("line.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 0);
+  EXPECT_EQ(Run("terrain '" + PathOf("line.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 1);
   EXPECT_NE(err_.find("fewer than 3 of its points are off one line"), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 }
