@@ -333,6 +333,11 @@ HRESULT VOQTrnWatershedServices::CheckCreatedObject(const VOQITrnWatershed_var& 
   VOQCldBody* body = ResultBodyOf(feature);
   if (!body) return S_OK;
   hasBody = 1;
+  // A kind exists; and holds something when its cell does.
+  const auto Found = [](unsigned char& exists, unsigned char& notEmpty, bool filled) {
+    exists = 1;
+    if (filled) notEmpty = 1;
+  };
   for (VOQCldCell* cell : CellsOf(body, VOQCldSetOfScans::TypeCode, 1)) {
     auto* set = dynamic_cast<VOQCldSetOfScans*>(cell);
     if (!set) {
@@ -342,13 +347,8 @@ HRESULT VOQTrnWatershedServices::CheckCreatedObject(const VOQITrnWatershed_var& 
     WatershedType type = WatershedType_Undefined;
     if (!TypeOf(set, type)) continue;
     const bool filled = set->GetNbScans() > 0;
-    if (type == WatershedType_Ridge) {
-      hasRidges = 1;
-      if (filled) ridgesNotEmpty = 1;
-    } else if (type == WatershedType_Valley) {
-      hasValleys = 1;
-      if (filled) valleysNotEmpty = 1;
-    }
+    if (type == WatershedType_Ridge) Found(hasRidges, ridgesNotEmpty, filled);
+    else if (type == WatershedType_Valley) Found(hasValleys, valleysNotEmpty, filled);
   }
   for (VOQCldCell* cell : CellsOf(body, VOQCldPolygon::TypeCode, 1)) {
     auto* polygon = dynamic_cast<VOQCldPolygon*>(cell);
@@ -358,13 +358,8 @@ HRESULT VOQTrnWatershedServices::CheckCreatedObject(const VOQITrnWatershed_var& 
       continue;
     }
     const bool filled = polygon->GetNbPoints(1) > 0;
-    if (type == Watershed_Type_Segmentation) {
-      hasBasins = 1;
-      if (filled) basinsNotEmpty = 1;
-    } else if (type == Watershed_Type_Contribution) {
-      hasCatchments = 1;
-      if (filled) catchmentsNotEmpty = 1;
-    }
+    if (type == Watershed_Type_Segmentation) Found(hasBasins, basinsNotEmpty, filled);
+    else if (type == Watershed_Type_Contribution) Found(hasCatchments, catchmentsNotEmpty, filled);
   }
   const VOQListPtrVOQCldCell vectors = CellsOf(body, VOQCldVectors::TypeCode, 1);
   if (vectors.Size() == 1) {

@@ -55,6 +55,16 @@ void Fill(A& a) {
   a.SetDefaultColor(10, 20, 30);
 }
 
+// An attribute read from a version-1 stored form of kind `type`.
+A VersionOne(WatershedType type) {
+  VOQZEKStream old;
+  old.WriteUShort(1, "");
+  old.WriteLong(type, "");
+  A read;
+  read.UnStream(old);
+  return read;
+}
+
 TEST(WatershedAttributes, ANewOneIsVersionTwoOfNoKindWithEveryFigureZero) {
   const std::array<double, 11> fresh = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   A constructed;
@@ -96,11 +106,7 @@ TEST(WatershedAttributes, VersionTwoStoresTenItemsWithoutTheMeanSlope) {
 }
 
 TEST(WatershedAttributes, AVersionOneFormKeepsVersionOneAndWritesItAgain) {
-  VOQZEKStream old;
-  old.WriteUShort(1, "");
-  old.WriteLong(WatershedType_Valley, "");
-  A read;
-  read.UnStream(old);
+  A read = VersionOne(WatershedType_Valley);
   EXPECT_EQ(Values(read), (std::array<double, 11>{1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   VOQZEKStream again;
   read.Stream(again);
@@ -179,11 +185,8 @@ TEST_F(WatershedAttributesCloning, ATargetWithoutAttributeGetsACopyWithoutTheMea
 }
 
 TEST_F(WatershedAttributesCloning, ATargetWithAnAttributeIsUpdatedAndKeepsItsVersion) {
-  VOQZEKStream old;
-  old.WriteUShort(1, "");
-  old.WriteLong(WatershedType_Ridge, "");
   auto* kept = dynamic_cast<A*>(VOQZEKAttribute::CreateAttribute(A::GetId()));
-  kept->UnStream(old);
+  *kept = VersionOne(WatershedType_Ridge);
   ASSERT_EQ(target_->PutAttribute(kept), 1);
   EXPECT_EQ(attribute_->ReportClonableAttributes(nullptr, src_, dst_), kept) << "no second attribute";
   EXPECT_EQ(On(target_), kept);
@@ -194,11 +197,7 @@ TEST_F(WatershedAttributesCloning, ATargetWithAnAttributeIsUpdatedAndKeepsItsVer
 }
 
 TEST_F(WatershedAttributesCloning, AVersionOneAttributeCopiesItsTypeOnly) {
-  VOQZEKStream old;
-  old.WriteUShort(1, "");
-  old.WriteLong(WatershedType_Waterdrop, "");
-  A oldForm;
-  oldForm.UnStream(old);
+  A oldForm = VersionOne(WatershedType_Waterdrop);
   oldForm.ReportClonableAttributes(nullptr, src_, dst_);
   ASSERT_NE(On(target_), nullptr);
   EXPECT_EQ(Values(*On(target_)), (std::array<double, 11>{2, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
