@@ -124,7 +124,9 @@ TEST_F(HostOutputSetTest, AReplacementCutByACrashIsCompletedOrUndoneByTheRecover
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, rename < 7);
-    if (rename < 7) EXPECT_EQ(VOQHostOutputSet::Recover(Folder()), 1);
+    if (rename < 7) {
+      EXPECT_EQ(VOQHostOutputSet::Recover(Folder()), 1);
+    }
     if (rename == 1) {
       ExpectPreviousSet();
     } else {

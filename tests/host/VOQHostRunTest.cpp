@@ -78,10 +78,11 @@ TEST_F(HostRunTest, AKillAtEachRenameLeavesOneWholeSetAfterTheNextRun) {
     EXPECT_EQ(Run(next), 1);
     EXPECT_THAT(err_, HasSubstr("cannot load the module library"));
     const std::string after = WholeSet();
-    if (rename == 1)
+    if (rename == 1) {
       EXPECT_EQ(after, current) << "killed before any move: the old set";
-    else
+    } else {
       EXPECT_NE(after, current) << "killed once the journal was written: the new set, completed";
+    }
     current = after;
   }
 }
@@ -142,7 +143,7 @@ TEST_F(HostRunTest, SizeRefusalsGiveTheFiguresAndAWayOut) {
     const char* const options[] = {"SPARSE_OK=TRUE", "TILED=YES", nullptr};
     std::unique_ptr<GDALDataset> d(GetGDALDriverManager()->GetDriverByName("GTiff")->Create(
         path.c_str(), side, side, 1, GDT_Float32, const_cast<char**>(options)));
-    double g[6] = {500000, 1, 0, 5000000 + side, 0, -1};
+    double g[6] = {500000, 1, 0, 5000000.0 + side, 0, -1};
     d->SetGeoTransform(g);
     OGRSpatialReference srs;
     srs.importFromEPSG(32632);

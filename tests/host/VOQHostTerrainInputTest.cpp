@@ -163,7 +163,9 @@ TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheToler
       if (!(e <= tolerance * (1 + 1e-9))) ++off;
     }
     EXPECT_LE(off, leftOut.empty() ? 0 : std::stoi(leftOut)) << "samples off the tolerance that are not left out";
-    if (layout.leftOutSamples == 0) EXPECT_EQ(leftOut, "");
+    if (layout.leftOutSamples == 0) {
+      EXPECT_EQ(leftOut, "");
+    }
     if (layout.leftOutSamples > 0) {
       EXPECT_EQ(leftOut, std::to_string(layout.leftOutSamples));
       EXPECT_EQ(ReportValue(report, "parts left out"), std::to_string(layout.leftOutParts));

@@ -207,7 +207,9 @@ TEST_F(ImportEngine, VoidsGiveAManifoldMeshThatKeepsEverySample) {
     EXPECT_TRUE(check.NonManifoldEdges().empty());
     const std::size_t valid = static_cast<std::size_t>(n * n) - layout.voids.size();
     EXPECT_EQ(places.size(), valid) << "every valid sample is a vertex";
-    if (layout.pinches >= 0) EXPECT_EQ(soup.vertices.size(), valid + static_cast<std::size_t>(layout.pinches));
+    if (layout.pinches >= 0) {
+      EXPECT_EQ(soup.vertices.size(), valid + static_cast<std::size_t>(layout.pinches));
+    }
     EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), std::to_string(soup.vertices.size()));
     body->GetFactory()->Remove(body, 1);
   }
