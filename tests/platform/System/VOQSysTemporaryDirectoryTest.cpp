@@ -46,7 +46,9 @@ TEST(TemporaryDirectory, TheDirectoriesOfProcessesThatAreGoneAreRemoved) {
   // EXPECT_EXIT, which runs the test from its start: it finds the folder in the environment.
   const char* given = getenv("VOQ_ABANDONED_TEST_FOLDER");
   std::string parent = given ? given : (fs::temp_directory_path() / "voq-abandoned-test-XXXXXX").string();
-  if (!given) ASSERT_NE(mkdtemp(parent.data()), nullptr);
+  if (!given) {
+    ASSERT_NE(mkdtemp(parent.data()), nullptr);
+  }
   setenv("VOQ_ABANDONED_TEST_FOLDER", parent.c_str(), 1);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
