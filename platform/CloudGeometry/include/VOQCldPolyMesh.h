@@ -45,6 +45,10 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // Drops removed vertices; oldToNew as VOQCldPointTable::Compact.
   void Compact(std::vector<int>* oldToNew = nullptr);
 
+  // A counter that every change of the triangles (added, rewritten, switched on or off) and
+  // every compaction raises, so that data derived from the topology knows when to rebuild.
+  unsigned long long GetTopologyRevision() const { return revision_; }
+
   // The vertex data (polygons expose it as their points).
   VOQCldPointTable& Vertices() { return vertices_; }
   const VOQCldPointTable& Vertices() const { return vertices_; }
@@ -58,4 +62,5 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   VOQCldPointTable vertices_;
   std::vector<Triangle> triangles_;
   std::vector<int> uses_{0};  // triangles using each vertex number; index 0 unused
+  unsigned long long revision_ = 0;
 };

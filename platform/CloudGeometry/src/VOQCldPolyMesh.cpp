@@ -40,6 +40,7 @@ bool VOQCldPolyMesh::IsTriangleActive(int t) const {
 HRESULT VOQCldPolyMesh::SetTriangleActive(int t, bool active) {
   if (t < 1 || t > GetNbTriangles()) return E_INVALIDARG;
   triangles_[static_cast<std::size_t>(t - 1)].active = active;
+  ++revision_;
   return S_OK;
 }
 
@@ -57,6 +58,7 @@ int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
   triangles_.push_back({{a, b, c}, active});
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
   for (int v : {a, b, c}) ++uses_[static_cast<std::size_t>(v)];
+  ++revision_;
   return GetNbTriangles();
 }
 
@@ -70,6 +72,7 @@ HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
   tri.v = {a, b, c};
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
   for (int v : tri.v) ++uses_[static_cast<std::size_t>(v)];
+  ++revision_;
   return S_OK;
 }
 
@@ -93,5 +96,6 @@ void VOQCldPolyMesh::Compact(std::vector<int>* oldToNew) {
   uses_.assign(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
   for (const Triangle& t : triangles_)
     for (int v : t.v) ++uses_[static_cast<std::size_t>(v)];
+  ++revision_;
   if (oldToNew) *oldToNew = std::move(map);
 }
