@@ -45,6 +45,11 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // Drops removed vertices; oldToNew as VOQCldPointTable::Compact.
   void Compact(std::vector<int>* oldToNew = nullptr);
 
+  // Kernels that walk many triangles read them without checks: the vertex numbers and the
+  // active flag of triangle t, 1 <= t <= GetNbTriangles() (the caller's).
+  const std::array<int, 3>& TriangleAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)].v; }
+  bool IsTriangleActiveAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)].active; }
+
   // A counter that every change of the triangles (added, rewritten, switched on or off) and
   // every compaction raises, so that data derived from the topology knows when to rebuild.
   unsigned long long GetTopologyRevision() const { return revision_; }

@@ -5,8 +5,12 @@
 // Construction(body)
 //   The operator on the triangle-mesh cells (VOQCldPolygon) that `body` lists with listing
 //   option 0 (those of its sets included), each once, in body order. It holds a counted
-//   reference on the body; a null body gives an operator whose Run finds nothing. The cells
-//   are read on the first Run: later edits of the body or its cells are not seen.
+//   reference on the body, and from the first Run one on each cell's mesh, whose vertices and
+//   triangles it reads where they are (it copies none). The cells listed are those of the
+//   first Run. A later Run sees a change of a mesh's triangles (added, rewritten, switched on
+//   or off, compacted: its index is built again); vertices moved after the first Run without
+//   such a change leave the index as it was, so that planes may miss them: cut an edited
+//   mesh with a new operator. A null body gives an operator whose Run finds nothing.
 //
 // Run(plane)
 //   Cuts every active triangle of every cell by the plane and chains the pieces into
@@ -50,14 +54,17 @@
 //   count 0 after the last. The array belongs to the operator and stays valid until the next
 //   Run or the operator's end.
 //
-// Cost: the first Run copies the vertices and active triangles of the cells (48 bytes per
-// triangle of a terrain grid) and builds an index of the triangles by z range: buckets of
-// about twice the mean z extent of a triangle, each listing the triangles that overlap it
-// (4 bytes each, about 1.5 entries per triangle), in O(V + T). A horizontal plane then reads
-// one bucket, tests the triangles it lists and chains the cut ones through a hash of their
-// edge keys: O(k) for the k triangles of its bucket. Another plane tests every triangle.
-// On a terrain of 2,097,152 triangles the first Run takes about 0.1 s and 70 MB, a plane
-// about 0.4 ms (bench/VOQCldPolygonPlanarSectionOperBench.cpp).
+// Cost: the first Run builds an index of the active triangles by z range, in O(V + T): buckets
+// about twice as high as a triangle's mean z extent (measured on every 16th triangle), each
+// listing the triangles that overlap it with their z range inside it (8 bytes an entry, about
+// 1.5 entries a triangle: 12 bytes a triangle). A horizontal plane then reads the entries of
+// one bucket, about three times as many as the triangles it cuts, reads the vertices of those
+// whose range holds the plane and chains the cut ones through a hash of their edge keys:
+// O(k) for the k entries of its bucket, plus about 130 bytes a cut triangle while it runs and 24
+// bytes a point of the result. Another plane tests every active triangle: O(T).
+// On a rough terrain grid of 2,097,152 triangles (bench/VOQCldPolygonPlanarSectionOperBench.cpp,
+// bench/run-contour-bench) the first Run takes about 0.1 s and the operator about 31 MB; a
+// plane that cuts 12,000 triangles about 1 ms.
 #include <memory>
 
 #include "VOQCldBody.h"

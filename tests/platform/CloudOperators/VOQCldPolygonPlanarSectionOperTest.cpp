@@ -164,13 +164,18 @@ TEST_F(VOQCldPolygonPlanarSectionOperTest, PolylinesStayInTheirCellAndEndOnNonMa
   EXPECT_EQ(Cut(flipOper, Level(50.0)).size(), 2u);
 }
 
-TEST_F(VOQCldPolygonPlanarSectionOperTest, InactiveTrianglesAreNotCut) {
+TEST_F(VOQCldPolygonPlanarSectionOperTest, InactiveTrianglesAreNotCutAndTriangleEditsAreSeenByTheNextRun) {
   VOQCldBody* body = Body();
   VOQCldPolygon* polygon =
       AddMesh(body, {{{0, 0, 0}, {100, 0, 100}, {100, 100, 100}, {0, 100, 0}}, {{1, 2, 3}, {1, 3, 4}}});
   polygon->SetTriangleActive(2, false);
   VOQCldPolygonPlanarSectionOper oper(body);
   EXPECT_EQ(Cut(oper, Level(50.0)), (std::vector<Polyline>{{{50, 50, 50}, {50, 0, 50}}}));
+  polygon->SetTriangleActive(2, true);
+  polygon->AddTriangle(2, polygon->AddVertex({200, 0, 300}), 3);
+  EXPECT_EQ(Cut(oper, Level(50.0)), (std::vector<Polyline>{{{50, 100, 50}, {50, 50, 50}, {50, 0, 50}}}));
+  EXPECT_EQ(Cut(oper, Level(150.0)), (std::vector<Polyline>{{{125, 75, 150}, {125, 0, 150}}}))
+      << "the new triangle rises above the old range";
 }
 
 // On a grid of integer heights cut at integer levels (many vertices on the levels), and by a
