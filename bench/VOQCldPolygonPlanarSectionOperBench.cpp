@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "VOQBenchHeights.h"
 #include "VOQCldPolygonPlanarSectionOper.h"
 #include "VOQGeoFactoryProtected.h"
 
@@ -60,15 +61,8 @@ std::vector<double> ReadHeights() {
                                                    2e-4 * (i - 512.0) * (i - 512.0);
     return z;
   }
-  std::ifstream in(g_heights, std::ios::binary);
-  char magic[4] = {};
   std::uint32_t w = 0, h = 0;
-  in.read(magic, 4);
-  in.read(reinterpret_cast<char*>(&w), 4);
-  in.read(reinterpret_cast<char*>(&h), 4);
-  if (in && w == kSide && h == kSide)
-    in.read(reinterpret_cast<char*>(z.data()), static_cast<std::streamsize>(z.size() * sizeof(double)));
-  if (!in || std::string(magic, 4) != "VOQH" || w != kSide || h != kSide) {
+  if (!VOQReadBenchHeights(g_heights, w, h, z) || w != kSide || h != kSide) {
     std::cerr << "cannot read 1025 x 1025 heights from " << g_heights << " (--heights=FILE or --smooth)\n";
     std::exit(2);
   }

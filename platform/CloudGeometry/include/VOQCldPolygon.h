@@ -7,8 +7,8 @@
 //
 // Neighbourhood queries (the triangles around a triangle, an edge or a vertex) read an
 // index of the active triangles by vertex, built on the first query in O(V + T) (4 bytes per
-// vertex and 12 per triangle) and rebuilt after the triangles change. Normals are computed
-// from the current positions at each query.
+// vertex and 12 per triangle) and rebuilt after the mesh changes (VOQIPolyMesh::GetRevision).
+// Normals are computed from the current positions at each query.
 #include <memory>
 
 #include "VOQCldPolyMesh.h"
@@ -80,7 +80,8 @@ class VOQCldPolygon : public VOQCldUniCell {
 
  protected:
   VOQCldPointTable& Points() override { return mesh_->Vertices(); }
-  const VOQCldPointTable& Points() const override { return mesh_->Vertices(); }
+  // Reading goes through the mesh's const table, so that it counts as no edit of the mesh.
+  const VOQCldPointTable& Points() const override { return static_cast<const VOQCldPolyMesh*>(mesh_)->Vertices(); }
 
  private:
   friend class VOQGeoFactoryProtected;

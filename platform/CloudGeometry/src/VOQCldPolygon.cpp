@@ -1,6 +1,7 @@
 #include "VOQCldPolygon.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "VOQCldSurveyPntAttr.h"
@@ -15,17 +16,17 @@ VOQCldPolygon::~VOQCldPolygon() { mesh_->Release(); }
 // Active triangles by vertex: those of vertex v at triangles[start[v - 1] .. start[v]),
 // ascending.
 struct VOQCldPolygon::Around {
-  unsigned long long revision = 0;
+  std::uint64_t revision = 0;
   std::vector<int> start;
   std::vector<int> triangles;
 };
 
 const VOQCldPolygon::Around& VOQCldPolygon::GetAround() const {
-  if (around_ && around_->revision == mesh_->GetTopologyRevision() &&
+  if (around_ && around_->revision == mesh_->GetRevision() &&
       around_->start.size() == static_cast<std::size_t>(mesh_->GetNbVertices()) + 1)
     return *around_;
   auto a = std::make_unique<Around>();
-  a->revision = mesh_->GetTopologyRevision();
+  a->revision = mesh_->GetRevision();
   const int nv = mesh_->GetNbVertices(), nt = mesh_->GetNbTriangles();
   a->start.assign(static_cast<std::size_t>(nv) + 1, 0);
   int c[3];

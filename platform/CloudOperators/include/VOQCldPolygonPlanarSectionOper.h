@@ -6,11 +6,9 @@
 //   The operator on the triangle-mesh cells (VOQCldPolygon) that `body` lists with listing
 //   option 0 (those of its sets included), each once, in body order. It holds a counted
 //   reference on the body, and from the first Run one on each cell's mesh, whose vertices and
-//   triangles it reads where they are (it copies none). The cells listed are those of the
-//   first Run. A later Run sees a change of a mesh's triangles (added, rewritten, switched on
-//   or off, compacted: its index is built again); vertices moved after the first Run without
-//   such a change leave the index as it was, so that planes may miss them: cut an edited
-//   mesh with a new operator. A null body gives an operator whose Run finds nothing.
+//   triangles it reads where they are (it copies none). An edit of one of those meshes after
+//   a Run (VOQIPolyMesh::GetRevision: a vertex moved, a triangle added, rewritten, switched on
+//   or off) makes the next Run list the body's cells and build its index again. A null body gives an operator whose Run finds nothing.
 //
 // Run(plane)
 //   Cuts every active triangle of every cell by the plane and chains the pieces into

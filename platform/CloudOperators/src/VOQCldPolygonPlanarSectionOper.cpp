@@ -40,8 +40,9 @@ struct VOQCldPolygonPlanarSectionOper::Impl {
   // reference holds the mesh); vertex v of the cell is vertex firstVertex + v - 1 of the
   // operator, triangle t its triangle firstTriangle + t - 1.
   struct Mesh {
-    VOQCldPolyMesh* mesh;
-    unsigned long long revision;
+    VOQIPolyMesh* counted;
+    const VOQCldPolyMesh* mesh;  // the same, read through its const side (reading is no edit)
+    std::uint64_t revision;
     int nbVertices, nbTriangles;
     int firstVertex, firstTriangle;
   };
@@ -99,14 +100,14 @@ struct VOQCldPolygonPlanarSectionOper::Impl {
 
   ~Impl() { Forget(); }
   void Forget() {
-    for (Mesh& m : meshes) m.mesh->Release();
+    for (Mesh& m : meshes) m.counted->Release();
     meshes.clear();
     buckets.clear();
     read = false;
   }
   bool Stale() const {
     for (const Mesh& m : meshes)
-      if (m.mesh->GetTopologyRevision() != m.revision || m.mesh->GetNbVertices() != m.nbVertices ||
+      if (m.mesh->GetRevision() != m.revision || m.mesh->GetNbVertices() != m.nbVertices ||
           m.mesh->GetNbTriangles() != m.nbTriangles)
         return true;
     return false;
@@ -147,12 +148,12 @@ void VOQCldPolygonPlanarSectionOper::Impl::Read() {
     VOQIPolyMesh* counted = nullptr;
     static_cast<const VOQCldPolygon*>(cell)->GetMesh(counted);
     // The stand-in's polygons hold a VOQCldPolyMesh, whose tables the cuts read directly.
-    auto* mesh = dynamic_cast<VOQCldPolyMesh*>(counted);
+    const auto* mesh = dynamic_cast<const VOQCldPolyMesh*>(counted);
     if (!mesh) {
       if (counted) counted->Release();
       continue;
     }
-    meshes.push_back({mesh, mesh->GetTopologyRevision(), mesh->GetNbVertices(), mesh->GetNbTriangles(),
+    meshes.push_back({counted, mesh, mesh->GetRevision(), mesh->GetNbVertices(), mesh->GetNbTriangles(),
                       static_cast<int>(nbVertices), static_cast<int>(nbTriangles)});
     nbVertices += mesh->GetNbVertices();
     nbTriangles += mesh->GetNbTriangles();
@@ -344,30 +345,19 @@ void VOQCldPolygonPlanarSectionOper::Impl::Chain() {
   prev.assign(m, -1);
   // Pieces join as their edges come in: the piece leaving by an edge is followed by the one
   // entering by it, until a second piece enters or leaves by the same edge, which parts them.
-  auto enters = [&](Slot& slot, int s) {
-    if (slot.in == -1) {
-      slot.in = s;
-      if (slot.out >= 0) {
-        next[static_cast<std::size_t>(slot.out)] = s;
-        prev[static_cast<std::size_t>(s)] = slot.out;
+  // `mine` is the slot's side that piece s takes, `other` the other side; `fromOther` links
+  // the other side's piece to s, `toOther` links s to it.
+  auto join = [](int& mine, int other, int s, std::vector<int>& fromOther, std::vector<int>& toOther) {
+    if (mine == -1) {
+      mine = s;
+      if (other >= 0) {
+        fromOther[static_cast<std::size_t>(other)] = s;
+        toOther[static_cast<std::size_t>(s)] = other;
       }
-    } else if (slot.in >= 0) {
-      if (slot.out >= 0) next[static_cast<std::size_t>(slot.out)] = -1;
-      prev[static_cast<std::size_t>(slot.in)] = -1;
-      slot.in = -2;
-    }
-  };
-  auto leaves = [&](Slot& slot, int s) {
-    if (slot.out == -1) {
-      slot.out = s;
-      if (slot.in >= 0) {
-        prev[static_cast<std::size_t>(slot.in)] = s;
-        next[static_cast<std::size_t>(s)] = slot.in;
-      }
-    } else if (slot.out >= 0) {
-      if (slot.in >= 0) prev[static_cast<std::size_t>(slot.in)] = -1;
-      next[static_cast<std::size_t>(slot.out)] = -1;
-      slot.out = -2;
+    } else if (mine >= 0) {
+      if (other >= 0) fromOther[static_cast<std::size_t>(other)] = -1;
+      toOther[static_cast<std::size_t>(mine)] = -1;
+      mine = -2;
     }
   };
   auto home = [&](std::uint64_t key) {
@@ -380,8 +370,10 @@ void VOQCldPolygonPlanarSectionOper::Impl::Chain() {
       __builtin_prefetch(&slots[home(EdgeKey(ahead.outBelow, ahead.outAbove))]);
     }
     const Piece& p = pieces[s];
-    enters(slots[FindSlot(EdgeKey(p.inBelow, p.inAbove))], static_cast<int>(s));
-    leaves(slots[FindSlot(EdgeKey(p.outBelow, p.outAbove))], static_cast<int>(s));
+    Slot& in = slots[FindSlot(EdgeKey(p.inBelow, p.inAbove))];
+    join(in.in, in.out, static_cast<int>(s), next, prev);
+    Slot& out = slots[FindSlot(EdgeKey(p.outBelow, p.outAbove))];
+    join(out.out, out.in, static_cast<int>(s), prev, next);
   }
   visited.assign(m, 0);
   for (std::size_t s0 = 0; s0 < m; ++s0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "VOQCloudGeometryFixture.h"
@@ -37,6 +38,21 @@ TEST_F(VOQCldPolygonNeighbourhoodTest, NeighboursAndEdgeTrianglesFollowTheActive
   EXPECT_EQ(n[2], third);
   EXPECT_EQ(square->GetTriangleNeighbours(2, n), E_INVALIDARG) << "inactive";
   EXPECT_EQ(square->GetTriangleNeighbours(9, n), E_INVALIDARG);
+}
+
+TEST_F(VOQCldPolygonNeighbourhoodTest, ReadingPointsIsNoEditOfTheMesh) {
+  VOQCldPolygon* square = Square();
+  VOQIPolyMesh* mesh = nullptr;
+  square->GetMesh(mesh);
+  const std::uint64_t before = mesh->GetRevision();
+  VOQMathPoint p;
+  square->GetPoint(2, p);
+  EXPECT_EQ(square->GetNbPoints(0), 4);
+  square->GetBoundingBox();
+  EXPECT_EQ(mesh->GetRevision(), before) << "reads left the revision alone";
+  square->SetPoint(2, {1, 0, 5});
+  EXPECT_NE(mesh->GetRevision(), before);
+  mesh->Release();
 }
 
 TEST_F(VOQCldPolygonNeighbourhoodTest, NormalsAreUnitAndTheVertexNormalWeighsTheTrianglesByTheirAngles) {

@@ -176,6 +176,8 @@ TEST_F(VOQCldPolygonPlanarSectionOperTest, InactiveTrianglesAreNotCutAndTriangle
   EXPECT_EQ(Cut(oper, Level(50.0)), (std::vector<Polyline>{{{50, 100, 50}, {50, 50, 50}, {50, 0, 50}}}));
   EXPECT_EQ(Cut(oper, Level(150.0)), (std::vector<Polyline>{{{125, 75, 150}, {125, 0, 150}}}))
       << "the new triangle rises above the old range";
+  polygon->SetPoint(5, {200, 0, 100});
+  EXPECT_TRUE(Cut(oper, Level(150.0)).empty()) << "a vertex moved after the first run";
 }
 
 // On a grid of integer heights cut at integer levels (many vertices on the levels), and by a
