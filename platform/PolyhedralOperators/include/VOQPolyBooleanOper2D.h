@@ -9,8 +9,9 @@
 //   null. S_OK; E_INVALIDARG for a null polygon or arithmetic, or another mode; E_NOTIMPL
 //   for a partition or an intersector.
 // AddVertex(operand, point, vertex)
-//   A new vertex of operand 0 at `point` (its number counts from 1). S_OK; E_INVALIDARG,
-//   vertex null, for another operand or a point that is not finite; E_FAIL before Set.
+//   A new vertex of operand 0 at `point` (its number counts from 1); a result the polygon
+//   held is dropped. S_OK; E_INVALIDARG, vertex null, for another operand or a point that is
+//   not finite; E_FAIL before Set.
 // AddBar(operand, start, end, bar, orientation)
 //   A new bar of operand 0 between two of its vertices, in the given direction (orientation
 //   1) or reversed (-1); operation 0 does not read the direction. Bars may cross, overlap and
