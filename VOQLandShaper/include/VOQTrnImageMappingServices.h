@@ -84,8 +84,9 @@
 //   The look-up's status when the feature carries an image mapping; E_FAIL otherwise and for
 //   a null feature.
 // RemoveImageMappingExtension(feature)
-//   Removes the feature's image mapping; the removal's status. The extension and its own
-//   extensions go at once: no handle on the mapping may be kept past this call.
+//   Removes the feature's image mapping, its listener first taken from the feature's global
+//   dispatcher; the removal's status. The extension's own extensions go at once: no handle
+//   on the mapping may be kept past this call.
 // CreateLinkToImageMapping(mapping, source, terrain, withGeolocation)
 //   Makes `mapping` an image mapping of `terrain` that shows the images of `source`. A given
 //   mapping that already links to source: S_FALSE, nothing changes. A given mapping without
@@ -111,12 +112,14 @@
 // GetModificationChildren(feature, visibleOnly, children)
 //   Appends to `children` (once each) the features that a change of `feature` reaches: those
 //   its attributes name (VOQIStructureAnalyse) whose result is a body or a cloud body
-//   (VOQIInputDescription types 1 and 2) and that have a surface, polygon cells or triangles,
-//   then, in the same way, those reached from each of them. A feature met again on the way
-//   down is not entered again, so that features naming each other in a cycle end. With
-//   visibleOnly, hidden features (VOQCivilFeatureServices::IsObjectHidden) are dropped from
-//   the whole list (and those whose state cannot be read, with a report). S_OK;
-//   E_UNEXPECTED for a null feature or one without VOQIStructureAnalyse.
+//   (VOQIInputDescription types 1 and 2) and that have a surface, polygon cells or triangles;
+//   then the same is done from each of them, which first takes the feature it was reached
+//   from out of the list, so that along a chain of such features the end of the chain is
+//   what is left. A feature met again on the way down (features naming each other in a
+//   cycle) is not entered again. With visibleOnly, hidden features
+//   (VOQCivilFeatureServices::IsObjectHidden) are dropped from the whole list (and, with a
+//   report, those whose state cannot be read). S_OK; E_UNEXPECTED for a null feature or one
+//   without VOQIStructureAnalyse.
 // SendModifyNotif(feature), SendDeleteNotif(feature)
 //   Dispatches a VOQModify of the feature through its model events (to its visualisation and
 //   the objects that follow it), or hands a VOQDelete to its own visualisation. A null

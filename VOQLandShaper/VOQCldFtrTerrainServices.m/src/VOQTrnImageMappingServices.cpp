@@ -18,6 +18,7 @@
 #include "VOQIGLServices.h"
 #include "VOQIInputDescription.h"
 #include "VOQIMechanicalImportInternal.h"
+#include "VOQIMmiGlobalDispatcher.h"
 #include "VOQIModelEvents.h"
 #include "VOQIStructureAnalyse.h"
 #include "VOQITrnFactory.h"
@@ -379,6 +380,13 @@ HRESULT VOQTrnImageMappingServices::MappingExtensionOnSpec(const VOQISpecObject_
 }
 
 HRESULT VOQTrnImageMappingServices::RemoveImageMappingExtension(const VOQISpecObject_var& feature) {
+  // The mapping's listener goes with the extension: the feature's dispatcher must let it go
+  // first.
+  VOQITrnImageMapping_var mapping;
+  GetImageMappingExtension(feature, mapping);
+  VOQIMmiGlobalDispatcher_var dispatcher = feature;
+  if (VOQIMmiGlobalListener_var listener = mapping; listener && dispatcher) dispatcher->RemoveGlobalListener(listener);
+  mapping = nullptr;
   return VOQCivilFeatureServices::RemoveFeatureExtension(feature, kExtensionKey);
 }
 
