@@ -42,7 +42,9 @@ Prepared Prepare(const VOQCldPolyMesh* mesh) {
 void ExpectNeverRising(const VOQPolyDropPath& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     EXPECT_LE(path[i].b.GetZ(), path[i].a.GetZ()) << "segment " << i;
-    if (i) EXPECT_EQ(path[i].a, path[i - 1].b) << "segment " << i << " starts where the one before ends";
+    if (i) {
+      EXPECT_EQ(path[i].a, path[i - 1].b) << "segment " << i << " starts where the one before ends";
+    }
   }
 }
 
@@ -135,4 +137,33 @@ TEST(VOQPolyDropPathOnTerrainOperatorTest, RefusesWhatItCannotDrop) {
     EXPECT_EQ(op->InitFlowModel(0), E_FAIL);
   }
   EXPECT_EQ(VOQPolyDropPathOnTerrainOperator::CreateInstance(nullptr, Tolerance(), none, dropMesh), nullptr);
+}
+
+TEST(VOQPolyDropPathOnTerrainOperatorTest, DropsOnARoughTerrainWithFlatsEndAtSinksWithoutRising) {
+  // Heights drawn from a fixed sequence and rounded to whole units, so that many neighbours
+  // tie and form flats.
+  std::uint64_t seed = 7;
+  const auto next = [&seed] {
+    std::uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
+  };
+  std::vector<double> heights(30 * 30);
+  for (double& h : heights) h = std::floor(next() * 4.0);
+  const Grid g = MakeGrid(30, 30, 1.0, [&](double x, double y) { return heights[static_cast<std::size_t>(y * 30 + x)]; });
+  Prepared p = Prepare(g.mesh.get());
+  const VOQTinFlowModel& m = *p.op->GetFlowModel();
+  for (int k = 0; k < 300; ++k) {
+    const double x = next() * 29.0, y = next() * 29.0;
+    const int i = static_cast<int>(x), j = static_cast<int>(y);
+    const int t = 2 * (i + j * 29) + (y - j <= x - i ? 1 : 2);
+    VOQPolyDropPath path;
+    ASSERT_EQ(p.op->ComputeDropPath({x, y, 0}, t, 1, path), S_OK) << x << ", " << y;
+    ExpectNeverRising(path);
+    if (path.empty()) continue;
+    ASSERT_NE(path.back().bElement, nullptr);
+    ASSERT_EQ(path.back().bElement->kind, VOQPolyMeshElement::Vertex);
+    EXPECT_EQ(m.GetSuccessor(path.back().bElement->first), 0) << "ends at a sink";
+  }
 }
