@@ -105,4 +105,11 @@ class VOQCldGenServices {
   // nothing appended, for a null feature. Cost O(cells + points).
   static HRESULT CollectImportInfo(const VOQISpecObject_var& feature, VOQListValVOQUnicodeString& lines,
                                    VOQCldBody* body);
+
+  // A model value in the user's current unit of its magnitude (VOQExtremeScaleServices::
+  // GetCurrentUnit): for the magnitude "LENGTH" (any case), `value` in model millimetres
+  // becomes the current length unit (12.5 mm in M: 0.0125); any other magnitude answers the
+  // value as given. `context` (a feature, an extension, a document or null) does not change
+  // the answer in the stand-in. Never fails.
+  static double ModelToSessionUnit(double value, const VOQString& magnitude, const VOQBaseUnknown_var& context);
 };
