@@ -616,7 +616,7 @@ HRESULT VOQTrnWatershedFtrBuild::ComputeContribution(VOQGeoFactory* factory, VOQ
     if (VOQBody* shape = VOQCldGenServices::GetBody(input)) {
       VOQMathPoint point;
       if (SUCCEEDED(VOQCivilTopoServices::GetPointFromBody(shape, point))) {
-        const HRESULT hr = PointContribution(point, tolerance, mesh, catchments, attributes, callback);
+        const HRESULT hr = PointContribution(point, box, tolerance, mesh, catchments, attributes, callback);
         if (FAILED(hr)) return hr;
       } else if (VOQCivilTopoServices::IsCurve(shape)) {
         int made = 0;
@@ -650,7 +650,8 @@ HRESULT VOQTrnWatershedFtrBuild::ComputeContribution(VOQGeoFactory* factory, VOQ
   return S_OK;
 }
 
-HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, const VOQTolerance& tolerance,
+HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, const VOQMathBox& box,
+                                                   const VOQTolerance& tolerance,
                                                    VOQIPolyMesh* mesh, Catchments& catchments, Attributes& attributes,
                                                    VOQTrnWatershedFtrCallBack* callback) {
   const VOQITrnWatershed_var feature(this);
@@ -676,7 +677,6 @@ HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, co
   Catchments found(1);
   bool queried = false, answered = false;
   VOQTry {
-    const VOQMathBox box = mesh->GetBox();
     const VOQMathPoint from(point.GetX(), point.GetY(), box.GetLow().GetZ());
     const VOQMathVector upward(0.0, 0.0, box.GetHigh().GetZ() - box.GetLow().GetZ());
     VOQIPolyMeshTriangleIterator* given = nullptr;

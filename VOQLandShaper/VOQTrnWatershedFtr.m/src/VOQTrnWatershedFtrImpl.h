@@ -149,6 +149,11 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   // or the colour.
   void SetBasinName(VOQCldPolygon* basin, const VOQUnicodeString& name) override;
   void SetBasinColor(VOQCldPolygon* basin, unsigned char red, unsigned char green, unsigned char blue) override;
+  // The XML report (VOQTrnWatershedFtrXMLExporter) of the working set's basins among
+  // `basins` (a polygon the set does not know is left out) and of `catchments`, with every
+  // catchment polygon of the result body; then the observers hear XMLExport done. The
+  // exporter's code; E_FAIL without working set or callback; E_UNEXPECTED (reported) without
+  // the feature's interfaces; GetTerrain's code (reported).
   HRESULT XMLExport(const VOQUnicodeString& path, const std::vector<VOQCldPolygon_var>& basins,
                     const std::vector<VOQCldPolygon_var>& catchments) override;
   // With a result body: the feature is marked not up to date when a basin polygon has area,

@@ -199,7 +199,7 @@ TEST_F(CivilFeatureServices, ACurveTessellatesIntoANewBodyOfItsWires) {
   VOQBody* curve = VOQBody::Create(factory.get());
   curve->SetSag(0.5);
   curve->AddVertex({9, 9, 9});  // a vertex of no wire is left out
-  for (int i = 0; i < 4; ++i) curve->AddVertex({10.0 * i, 0, i});
+  for (int i = 0; i < 4; ++i) curve->AddVertex({10.0 * i, 0, double(i)});
   curve->AddWire({2, 3, 4});
   curve->AddWire({4, 5});
   curve->AddTriangle(1, 2, 3);
