@@ -406,7 +406,10 @@ HRESULT VOQTrnWatershedFtrBuild::VisuRV(VOQGeoFactoryProtected* factory, const V
     return S_OK;
   }
 
-  if (extended) {
+  // A run the user interrupted has no edges to join: the sets go at the end, and nothing is
+  // told failed.
+  const bool ran = callback->IsInterrupted() == 0;
+  if (ran && extended) {
     const std::unique_ptr<VOQPolyRidgeValleyGraphOperator> graphOp =
         VOQPolyRidgeValleyGraphOperator::CreateInstanceNew(op.get(), mesh, tolerance);
     if (!graphOp) return Reported(__LINE__, S_OK);
@@ -422,7 +425,7 @@ HRESULT VOQTrnWatershedFtrBuild::VisuRV(VOQGeoFactoryProtected* factory, const V
     VOQPolyRidgeValleyGraph graph;
     graphOp->GetGraph(graph);
     if (FAILED(WriteRVLines(graph, factory, body, callback, ridges, valleys))) return Reported(__LINE__, S_OK);
-  } else {
+  } else if (ran) {
     callback->BeginStep("VOQTrnWatershedFtrBuild::VisuRV", Weights{});
     callback->StartSubStep("VOQTrnWatershedFtrBuild", "VisuRV");
     if ((displayMode & 0x02) && FAILED(CreateRVScans(op.get(), 0, callback, factory, body, mesh, ridges)))
