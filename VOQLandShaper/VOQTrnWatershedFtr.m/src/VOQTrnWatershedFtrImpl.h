@@ -163,7 +163,8 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
 
   // The length of the longest flow path of the basin of `sinkVertex` (the XML report's):
   // S_OK; E_FAIL, length untouched, without engine or when the engine has no path for it.
-  HRESULT GetLongestPathLength(int sinkVertex, double& length);
+  // Virtual, so that the XML report reaches it through the object alone.
+  virtual HRESULT GetLongestPathLength(int sinkVertex, double& length);
   // Renews the water-drop engine on the terrain polygon's mesh, set up with a fresh
   // segmentation and the kept merger. The engine is kept only while the feature holds it:
   // one that a segmentation run from its own set-up replaced is let go.
