@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "VOQCldPolyMesh.h"
 #include "VOQExtremeScaleServices.h"
@@ -42,8 +41,9 @@ class VOQTrnWatershedXMLReportTest : public VOQWatershedFixture {
   void SetUp() override {
     VOQWatershedFixture::SetUp();
     VOQCldPolyMesh* mesh = VOQCldPolyMesh::Create();
-    for (const VOQMathPoint& p : {VOQMathPoint(0, 0, 0), VOQMathPoint(1000, 0, 50), VOQMathPoint(0, 1000, 70),
-                                  VOQMathPoint(1000, 1000, 70), VOQMathPoint(2000, 0, 30), VOQMathPoint(2000, 1000, 20)})
+    for (const VOQMathPoint& p :
+         {VOQMathPoint(0, 0, 0), VOQMathPoint(1000, 0, 50), VOQMathPoint(0, 1000, 70), VOQMathPoint(1000, 1000, 70),
+          VOQMathPoint(2000, 0, 30), VOQMathPoint(2000, 1000, 20)})
       mesh->AddVertex(p);
     mesh->AddTriangle(1, 2, 4);
     mesh->AddTriangle(1, 4, 3);
@@ -136,8 +136,8 @@ TEST_F(VOQTrnWatershedXMLReportTest, FiguresAreWrittenInTheUsersUnitsWithTheirDe
   EXPECT_EQ(Value(figures, "Depth"), "1.23");
   EXPECT_EQ(Value(figures, "Perimeter"), "6.543");
   EXPECT_EQ(Value(figures, "LongestPathLength"), "0.000") << "no feature to ask";
-  EXPECT_EQ(ChildNames(figures), (std::vector<std::string>{"LowestPointCoord", "HighestPointCoord", "BasinColor",
-                                                           "OutletPointCoord"}));
+  EXPECT_EQ(ChildNames(figures),
+            (std::vector<std::string>{"LowestPointCoord", "HighestPointCoord", "BasinColor", "OutletPointCoord"}));
   const pugi::xml_node colour = figures.child("BasinColor");
   EXPECT_EQ(AttributeNames(colour), (std::vector<std::string>{"red", "green", "blue"}));
   EXPECT_EQ(std::vector<std::string>({Value(colour, "red"), Value(colour, "green"), Value(colour, "blue")}),
