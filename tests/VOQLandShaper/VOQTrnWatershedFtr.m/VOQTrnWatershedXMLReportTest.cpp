@@ -104,7 +104,9 @@ class VOQTrnWatershedXMLReportTest : public VOQWatershedFixture {
     VOQTrnWatershedFtrXMLExporter exporter(&set_, terrain_, &catchments_, nullptr);
     exporter.SetCallBack(callback);
     const HRESULT hr = exporter.Export(VOQUnicodeString(path_), &basins, &catchments);
-    if (Written()) EXPECT_TRUE(read_.load_file(path_.c_str())) << "the report reads back";
+    if (Written()) {
+      EXPECT_TRUE(read_.load_file(path_.c_str())) << "the report reads back";
+    }
     return hr;
   }
   pugi::xml_node Report() const { return read_.child("WatershedReport"); }
