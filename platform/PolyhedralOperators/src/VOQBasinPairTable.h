@@ -74,12 +74,12 @@ class VOQBasinPairTable {
   }
   // The pairs as an ordered map (the table is emptied).
   std::map<std::pair<int, int>, VOQPolyWatershedPass_t> TakeOrdered() {
-    std::vector<std::uint32_t> order(keys_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [this](std::uint32_t x, std::uint32_t y) { return keys_[x] < keys_[y]; });
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(keys_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = {keys_[i], static_cast<std::uint32_t>(i)};
+    std::sort(order.begin(), order.end());
     std::map<std::pair<int, int>, VOQPolyWatershedPass_t> out;
-    for (std::uint32_t i : order)
-      out.emplace_hint(out.end(), std::make_pair(static_cast<int>(keys_[i] >> 32), static_cast<int>(keys_[i] & 0xFFFFFFFFu)),
+    for (const auto& [key, i] : order)
+      out.emplace_hint(out.end(), std::make_pair(static_cast<int>(key >> 32), static_cast<int>(key & 0xFFFFFFFFu)),
                        passes_[i]);
     *this = VOQBasinPairTable(1);
     return out;
