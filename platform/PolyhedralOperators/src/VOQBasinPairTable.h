@@ -53,11 +53,15 @@ class VOQBasinPairTable {
   void Offer(int a, int p, int b, int q, double level, int vertex) {
     bool swapped;
     VOQPolyWatershedPass_t& pass = At(a, b, swapped);
+    Lower(pass, swapped ? q : p, swapped ? p : q, level, vertex);
+  }
+  // Keeps the edge (first, second) at `level` and `vertex` when it is lower than the pass.
+  static void Lower(VOQPolyWatershedPass_t& pass, int first, int second, double level, int vertex) {
     if (level < pass.level || (level == pass.level && vertex < pass.vertex)) {
       pass.level = level;
       pass.vertex = vertex;
-      pass.first = swapped ? q : p;
-      pass.second = swapped ? p : q;
+      pass.first = first;
+      pass.second = second;
     }
   }
   void AddSharedLength(int a, int b, double length) {
