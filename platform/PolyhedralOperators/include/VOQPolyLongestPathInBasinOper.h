@@ -71,10 +71,10 @@ class VOQPolyLongestPathInBasinOper {
   const VOQPolyWatershedPathExtender* extender_;
   std::shared_ptr<const VOQTinFlowModel> model_;
   std::map<int, int> sinks_;
-  // After Prepare, by vertex number: the flow distance and the end of the way down; by end
-  // vertex: the start of its longest path.
+  // After Prepare, by vertex number: the flow distance, the end of the way down, and (for an
+  // end) the start of its longest path.
   std::vector<double> distance_;
   std::vector<int> end_;
-  std::map<int, int> farthest_;
+  std::vector<int> farthest_;
   bool prepared_ = false;
 };
