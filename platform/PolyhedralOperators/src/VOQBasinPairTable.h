@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VOQLargeBlockAllocator.h"
+#include "VOQPolySortedMap.h"
 #include "VOQPolyWatershedPass_t.h"
 
 class VOQBasinPairTable {
@@ -77,11 +78,12 @@ class VOQBasinPairTable {
       f(static_cast<int>(keys_[i] >> 32), static_cast<int>(keys_[i] & 0xFFFFFFFFu), passes_[i]);
   }
   // The pairs as an ordered map (the table is emptied).
-  std::map<std::pair<int, int>, VOQPolyWatershedPass_t> TakeOrdered() {
+  VOQPolySortedMap<std::pair<int, int>, VOQPolyWatershedPass_t> TakeOrdered() {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order(keys_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = {keys_[i], static_cast<std::uint32_t>(i)};
     std::sort(order.begin(), order.end());
-    std::map<std::pair<int, int>, VOQPolyWatershedPass_t> out;
+    VOQPolySortedMap<std::pair<int, int>, VOQPolyWatershedPass_t> out;
+    out.reserve(order.size());
     for (const auto& [key, i] : order)
       out.emplace_hint(out.end(), std::make_pair(static_cast<int>(key >> 32), static_cast<int>(key & 0xFFFFFFFFu)),
                        passes_[i]);

@@ -227,8 +227,13 @@ HRESULT VOQPolyBasinMergerOperator::Run(VOQPolyWatershedSegmentationData_t& data
     if (const int b = vertexBasins_[v]) out.vertexBasins[v] = merged[b];
   if (progress.IsInterrupted()) return S_FALSE;
 
+  std::vector<std::pair<int, int>> sinks;
+  for (int m = 1; m <= M; ++m) sinks.emplace_back(rec[m].sinkVertex, m);
+  std::sort(sinks.begin(), sinks.end());
+  out.sinks.reserve(sinks.size());
+  for (const auto& [vertex, m] : sinks) out.sinks.emplace(vertex, m);
+  out.merges.reserve(static_cast<std::size_t>(K));
   for (int m = 1; m <= M; ++m) {
-    out.sinks.emplace(rec[m].sinkVertex, m);
     if (outside[m].vertex != 0) out.outsidePasses.emplace_hint(out.outsidePasses.end(), m, outside[m]);
     out.basins.emplace_hint(out.basins.end(), m, std::move(rec[m]));
   }
