@@ -1,0 +1,3 @@
+#include "VOQIGraphicMaterial.h"
+
+VOQImplementInterface(VOQIGraphicMaterial, VOQBaseUnknown)

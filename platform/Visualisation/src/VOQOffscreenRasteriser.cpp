@@ -1,0 +1,401 @@
+#include "VOQOffscreenRasteriser.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "VOQ3DFaceGP.h"
+#include "VOQGraphicMaterial.h"
+#include "VOQInheritedAttributes.h"
+#include "VOQMappingOperator.h"
+#include "VOQPixelImage.h"
+#include "VOQTexturePixelImage.h"
+
+namespace {
+
+// Subpixel steps per pixel of the snapped vertex positions.
+constexpr std::int64_t kSub = 256;
+// Vertices farther than this many pixels outside the picture are clipped first, so that the
+// snapped positions and the edge values stay far inside 64-bit integers.
+constexpr double kGuard = 1048576.0;
+
+// Texels of 8-bit channels, rows bottom-up, `bytes` per texel (3 or 4).
+struct Texels {
+  const std::uint8_t* data = nullptr;
+  int width = 0, height = 0, bytes = 4;
+};
+
+// The bilinear sample of `t` at (u, v) (u along the columns, v along the rows from row 0, 0 to
+// 1 over the whole image), clamped to the edge texels; channels from 0 to 1, alpha 1 for RGB.
+inline void Sample(const Texels& t, double u, double v, float out[4]) {
+  const double s = std::clamp(u * t.width - 0.5, -1.0, static_cast<double>(t.width));
+  const double r = std::clamp(v * t.height - 0.5, -1.0, static_cast<double>(t.height));
+  const double s0 = std::floor(s), r0 = std::floor(r);
+  const float fs = static_cast<float>(s - s0), fr = static_cast<float>(r - r0);
+  const int c0 = std::clamp(static_cast<int>(s0), 0, t.width - 1);
+  const int c1 = std::clamp(static_cast<int>(s0) + 1, 0, t.width - 1);
+  const int r0i = std::clamp(static_cast<int>(r0), 0, t.height - 1);
+  const int r1i = std::clamp(static_cast<int>(r0) + 1, 0, t.height - 1);
+  const std::size_t row0 = static_cast<std::size_t>(r0i) * t.width, row1 = static_cast<std::size_t>(r1i) * t.width;
+  const std::uint8_t* p00 = t.data + (row0 + static_cast<std::size_t>(c0)) * t.bytes;
+  const std::uint8_t* p01 = t.data + (row0 + static_cast<std::size_t>(c1)) * t.bytes;
+  const std::uint8_t* p10 = t.data + (row1 + static_cast<std::size_t>(c0)) * t.bytes;
+  const std::uint8_t* p11 = t.data + (row1 + static_cast<std::size_t>(c1)) * t.bytes;
+  const float w00 = (1 - fs) * (1 - fr), w01 = fs * (1 - fr), w10 = (1 - fs) * fr, w11 = fs * fr;
+  constexpr float k = 1.0f / 255.0f;
+  for (int i = 0; i < 3; ++i) out[i] = (w00 * p00[i] + w01 * p01[i] + w10 * p10[i] + w11 * p11[i]) * k;
+  out[3] = t.bytes == 4 ? (w00 * p00[3] + w01 * p01[3] + w10 * p10[3] + w11 * p11[3]) * k : 1.0f;
+}
+
+// A face without material: its drawn colour.
+struct FlatShader {
+  static constexpr bool kUsesPosition = false;
+  float colour[4];
+  void operator()(double, double, const float*, float out[4]) const { std::copy(colour, colour + 4, out); }
+};
+
+// A plain material with a texture image, at the interpolated texture coordinates.
+struct TextureShader {
+  static constexpr bool kUsesPosition = false;
+  Texels texels;
+  int wrap[2];
+  bool modulate;
+  float diffuse[3];
+  void operator()(double, double, const float* a, float out[4]) const {
+    double uv[2] = {a[0], a[1]};
+    for (int k = 0; k < 2; ++k) {
+      if (wrap[k] == 0) {
+        uv[k] -= std::floor(uv[k]);
+      } else if (wrap[k] == 2 && !(uv[k] >= 0.0 && uv[k] <= 1.0)) {
+        std::copy(diffuse, diffuse + 3, out);
+        out[3] = 1.0f;
+        return;
+      }
+    }
+    Sample(texels, uv[0], uv[1], out);
+    if (modulate)
+      for (int k = 0; k < 3; ++k) out[k] *= diffuse[k];
+  }
+};
+
+// The "drape" program at the fragment's model x, y (VOQGraphicMaterial.h).
+struct DrapeShader {
+  static constexpr bool kUsesPosition = true;
+  struct Layer {
+    Texels texels;
+    double x0, y0, uPerX, vPerY;
+  };
+  float base[4];
+  bool vertexColours;
+  float blend;
+  std::vector<Layer> layers;
+  void operator()(double x, double y, const float* a, float out[4]) const {
+    float b[4];
+    std::copy(vertexColours ? a : base, (vertexColours ? a : base) + 4, b);
+    std::copy(b, b + 4, out);
+    for (const Layer& l : layers) {
+      const double u = (x - l.x0) * l.uPerX, v = (y - l.y0) * l.vPerY;
+      if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) continue;
+      float s[4];
+      Sample(l.texels, u, v, s);
+      for (int k = 0; k < 3; ++k) out[k] = s[3] * s[k] + (1 - s[3]) * out[k];
+      out[3] = s[3] + (1 - s[3]) * out[3];
+    }
+    for (int k = 0; k < 4; ++k) out[k] = (1 - blend) * out[k] + blend * b[k];
+  }
+};
+
+inline std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(std::floor(v * 255.0f + 0.5f), 0.0f, 255.0f));
+}
+
+// Lays `src` (channels from 0 to 1) over the pixel `dst` by its alpha.
+inline void Over(const float src[4], std::uint8_t* dst) {
+  const float sa = std::clamp(src[3], 0.0f, 1.0f);
+  if (sa >= 1.0f) {
+    for (int k = 0; k < 3; ++k) dst[k] = Byte(src[k]);
+    dst[3] = 255;
+    return;
+  }
+  const float da = dst[3] / 255.0f;
+  const float a = sa + da * (1 - sa);
+  if (a <= 0.0f) {
+    dst[0] = dst[1] = dst[2] = dst[3] = 0;
+    return;
+  }
+  for (int k = 0; k < 3; ++k) dst[k] = Byte((src[k] * sa + dst[k] / 255.0f * da * (1 - sa)) / a);
+  dst[3] = Byte(a);
+}
+
+// Floor and ceiling of a / b for b > 0.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+Texels TexelsOf(const VOQPixelImage& image) {
+  Texels t;
+  image.GetSize(t.width, t.height);
+  t.data = image.GetPixels();
+  t.bytes = image.GetBytesPerPixel();
+  return t;
+}
+
+Texels TexelsOf(const IVisTexture& texture, int layer) {
+  Texels t;
+  t.width = texture.GetWidth();
+  t.height = texture.GetHeight();
+  t.bytes = texture.GetFormat();
+  t.data = texture.GetTexels(layer);
+  return t;
+}
+
+float ParameterFloat(const VOQGraphicMaterial& m, const char* name) {
+  return m.GetParameterFloat(m.getParameter(name));
+}
+
+DrapeShader MakeDrape(const VOQGraphicMaterial& m) {
+  DrapeShader d{};
+  const std::array<float, 4> base = m.GetParameterColor(m.getParameter("ObjectColor"));
+  std::copy(base.begin(), base.end(), d.base);
+  d.blend = ParameterFloat(m, "BlendVal");
+  auto add = [&](const IVisTexturePtr& texture, int layer, int number) {
+    const int rect = m.getParameter(("TerrainMinMax_" + std::to_string(number)).c_str());
+    if (!texture || m.getParameterKind(rect) != VOQGraphicMaterial::ParameterKind::Color) return;
+    const std::array<float, 4> r = m.GetParameterColor(rect);
+    const double w = static_cast<double>(r[2]) - r[0], h = static_cast<double>(r[3]) - r[1];
+    if (!(w != 0.0) || !(h != 0.0) || !std::isfinite(w) || !std::isfinite(h)) return;
+    d.layers.push_back({TexelsOf(*texture, layer), r[0], r[1], 1.0 / w, 1.0 / h});
+  };
+  std::vector<std::pair<int, IVisTexturePtr>> samplers;
+  for (int i = 1; i <= m.GetNbParameters(); ++i)
+    if (m.getParameterKind(i) == VOQGraphicMaterial::ParameterKind::Texture)
+      samplers.emplace_back(m.GetParameterSampler(i), m.GetParameterTexture(i));
+  if (m.IsArrayMode()) {
+    const IVisTexturePtr array = samplers.empty() ? IVisTexturePtr() : samplers.front().second;
+    const float count = ParameterFloat(m, "NbTerrains");
+    const int n = array && count >= 1.0f ? std::min(array->GetNbLayers(), static_cast<int>(std::min(count, 1e6f))) : 0;
+    for (int k = 1; k <= n; ++k) add(array, k - 1, k);
+  } else {
+    std::sort(samplers.begin(), samplers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [sampler, texture] : samplers) add(texture, 0, sampler);
+  }
+  return d;
+}
+
+}  // namespace
+
+VOQOffscreenRasteriser::VOQOffscreenRasteriser(const View& view, std::uint8_t* rgba)
+    : view_(view),
+      rgba_(rgba),
+      depth_(static_cast<std::size_t>(view.width) * view.height, -std::numeric_limits<float>::infinity()) {
+  // Centre of pixel (c, r): eye + ((c + 1/2 - width / 2) pixelWidth) right + ((r + 1/2 -
+  // height / 2) pixelHeight) up.
+  const double sx = (0.5 - view.width / 2.0) * view.pixelWidth, sy = (0.5 - view.height / 2.0) * view.pixelHeight;
+  x0_ = view.eyeX + sx * view.rightX + sy * view.upX;
+  y0_ = view.eyeY + sx * view.rightY + sy * view.upY;
+  xPerColumn_ = view.pixelWidth * view.rightX;
+  yPerColumn_ = view.pixelWidth * view.rightY;
+  xPerRow_ = view.pixelHeight * view.upX;
+  yPerRow_ = view.pixelHeight * view.upY;
+}
+
+void VOQOffscreenRasteriser::Draw(const VOQRep& rep) { Walk(rep, VOQInheritedAttributes{}); }
+
+void VOQOffscreenRasteriser::Walk(const VOQRep& rep, const VOQInheritedAttributes& above) {
+  if (!rep.IsShown() || rep.GetDimension() != 3) return;
+  const VOQInheritedAttributes imposed = above.Under(rep);
+  for (int i = 1; i <= rep.GetNbPrimitives(); ++i)
+    if (const auto* face = dynamic_cast<const VOQ3DFaceGP*>(rep.GetPrimitive(i)); face && !face->GetTriangles().empty())
+      DrawFace(*face, imposed.GetMaterial(), imposed.Apply(rep.GetPrimitiveAttributes(i)));
+  for (int i = 1; i <= rep.GetNbChildren(); ++i)
+    if (const VOQRep* child = rep.GetChild(i)) Walk(*child, imposed);
+}
+
+void VOQOffscreenRasteriser::DrawFace(const VOQ3DFaceGP& face, const VOQGraphicMaterial* material,
+                                      const VOQGraphicAttributeSet& drawn) {
+  const std::size_t nbVertices = static_cast<std::size_t>(face.GetNbVertices());
+  if (!material) {
+    FlatShader flat{{drawn.GetRed() / 255.0f, drawn.GetGreen() / 255.0f, drawn.GetBlue() / 255.0f,
+                     drawn.GetOpacity() / 255.0f}};
+    DrawTriangles(face, flat, {}, 0);
+    return;
+  }
+  if (material->HasShader()) {
+    DrapeShader drape = MakeDrape(*material);
+    std::vector<float> colours;
+    const std::vector<unsigned char>& rgba = face.GetVertexColors();
+    drape.vertexColours = ParameterFloat(*material, "ColoredMode") > 0.5f && rgba.size() == 4 * nbVertices;
+    if (drape.vertexColours)
+      for (unsigned char c : rgba) colours.push_back(c / 255.0f);
+    DrawTriangles(face, drape, colours, drape.vertexColours ? 4 : 0);
+    return;
+  }
+  float diffuse[3];
+  material->GetColor(1, diffuse[0], diffuse[1], diffuse[2]);
+  const VOQTexturePixelImage* texture = material->GetTextureImage();
+  const VOQPixelImage* image = texture ? texture->GetPixelImage() : nullptr;
+  // Texture coordinates: the face's, else those of the material's operator.
+  std::vector<float> uv;
+  const std::vector<float>& own = face.GetTextureCoordinates();
+  const int dimension = face.GetTextureDimension();
+  if (image && dimension >= 2 && own.size() >= static_cast<std::size_t>(dimension) * nbVertices) {
+    uv.reserve(2 * nbVertices);
+    for (std::size_t i = 0; i < nbVertices; ++i) uv.insert(uv.end(), {own[i * dimension], own[i * dimension + 1]});
+  } else if (VOQMappingOperator* op = image ? material->GetMappingOperator() : nullptr) {
+    std::vector<float> uvw;
+    op->ComputeTextureCoordinates(face, uvw);
+    uv.reserve(2 * nbVertices);
+    for (std::size_t i = 0; i < nbVertices; ++i) uv.insert(uv.end(), {uvw[3 * i], uvw[3 * i + 1]});
+  }
+  if (uv.empty()) {
+    FlatShader flat{{diffuse[0], diffuse[1], diffuse[2], 1.0f}};
+    DrawTriangles(face, flat, {}, 0);
+    return;
+  }
+  TextureShader shader{TexelsOf(*image),
+                       {material->GetTextureWrapping(0), material->GetTextureWrapping(1)},
+                       material->GetTextureFunction() == 1,
+                       {diffuse[0], diffuse[1], diffuse[2]}};
+  DrawTriangles(face, shader, uv, 2);
+}
+
+template <class Shader>
+void VOQOffscreenRasteriser::DrawTriangles(const VOQ3DFaceGP& face, const Shader& shader,
+                                           const std::vector<float>& attributes, int nbAttributes) {
+  const std::vector<float>& xyz = face.GetVertices();
+  const std::size_t n = xyz.size() / 3;
+  std::vector<Vertex> vertices(n);
+  std::vector<unsigned char> finite(n);
+  const double halfW = view_.width / 2.0, halfH = view_.height / 2.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = xyz[3 * i] - view_.eyeX, dy = xyz[3 * i + 1] - view_.eyeY;
+    Vertex& v = vertices[i];
+    v.x = (dx * view_.rightX + dy * view_.rightY) / view_.pixelWidth + halfW;
+    v.y = (dx * view_.upX + dy * view_.upY) / view_.pixelHeight + halfH;
+    v.z = xyz[3 * i + 2];
+    for (int k = 0; k < nbAttributes; ++k) v.a[k] = attributes[i * nbAttributes + k];
+    for (int k = nbAttributes; k < 4; ++k) v.a[k] = 0.0f;
+    finite[i] = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  }
+  for (const std::array<int, 3>& t : face.GetTriangles()) {
+    const auto a = static_cast<std::size_t>(t[0]), b = static_cast<std::size_t>(t[1]), c = static_cast<std::size_t>(t[2]);
+    if (finite[a] && finite[b] && finite[c]) Clip(vertices[a], vertices[b], vertices[c], shader);
+  }
+}
+
+template <class Shader>
+void VOQOffscreenRasteriser::Clip(const Vertex& a, const Vertex& b, const Vertex& c, const Shader& shader) {
+  const double lowX = -kGuard, highX = view_.width + kGuard, lowY = -kGuard, highY = view_.height + kGuard;
+  auto inside = [&](const Vertex& v) { return v.x >= lowX && v.x <= highX && v.y >= lowY && v.y <= highY; };
+  if (inside(a) && inside(b) && inside(c)) {
+    Triangle(a, b, c, shader);
+    return;
+  }
+  // Sutherland-Hodgman against the picture grown by one pixel: attributes and depth are
+  // linear along the edges, so the cut vertices carry them exactly.
+  std::vector<Vertex> polygon{a, b, c}, next;
+  const double bounds[4] = {-1.0, view_.width + 1.0, -1.0, view_.height + 1.0};
+  for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+    const bool alongX = side < 2, keepAbove = side % 2 == 0;
+    auto signedDistance = [&](const Vertex& v) {
+      const double d = (alongX ? v.x : v.y) - bounds[side];
+      return keepAbove ? d : -d;
+    };
+    next.clear();
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Vertex& p = polygon[i];
+      const Vertex& q = polygon[(i + 1) % polygon.size()];
+      const double dp = signedDistance(p), dq = signedDistance(q);
+      if (dp >= 0) next.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        const double s = dp / (dp - dq);
+        Vertex m;
+        m.x = p.x + s * (q.x - p.x);
+        m.y = p.y + s * (q.y - p.y);
+        m.z = p.z + s * (q.z - p.z);
+        for (int k = 0; k < 4; ++k) m.a[k] = static_cast<float>(p.a[k] + s * (q.a[k] - p.a[k]));
+        next.push_back(m);
+      }
+    }
+    polygon.swap(next);
+  }
+  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) Triangle(polygon[0], polygon[i], polygon[i + 1], shader);
+}
+
+template <class Shader>
+void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const Vertex& c0, const Shader& shader) {
+  const Vertex* pb = &b0;
+  const Vertex* pc = &c0;
+  const std::int64_t ax = std::llround(a.x * kSub), ay = std::llround(a.y * kSub);
+  std::int64_t bx = std::llround(pb->x * kSub), by = std::llround(pb->y * kSub);
+  std::int64_t cx = std::llround(pc->x * kSub), cy = std::llround(pc->y * kSub);
+  std::int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  if (area == 0) return;
+  // Counter-clockwise in picture coordinates (rows up): the inside is left of every edge.
+  if (area < 0) {
+    std::swap(pb, pc);
+    std::swap(bx, cx);
+    std::swap(by, cy);
+    area = -area;
+  }
+  const Vertex& b = *pb;
+  const Vertex& c = *pc;
+  constexpr std::int64_t half = kSub / 2;
+  const auto columnLow = std::max<std::int64_t>(0, CeilDiv(std::min({ax, bx, cx}) - half, kSub));
+  const auto columnHigh = std::min<std::int64_t>(view_.width - 1, FloorDiv(std::max({ax, bx, cx}) - half, kSub));
+  const auto rowLow = std::max<std::int64_t>(0, CeilDiv(std::min({ay, by, cy}) - half, kSub));
+  const auto rowHigh = std::min<std::int64_t>(view_.height - 1, FloorDiv(std::max({ay, by, cy}) - half, kSub));
+  if (columnLow > columnHigh || rowLow > rowHigh) return;
+
+  // Edge k is opposite vertex k (a, b, c): its value at a point is twice the area of the
+  // triangle it makes with the point, so value / area is that vertex's barycentric weight.
+  struct Edge {
+    std::int64_t value, perColumn, perRow, threshold;
+  };
+  const std::int64_t px = columnLow * kSub + half, py = rowLow * kSub + half;
+  auto edge = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    // A centre on the edge is covered for a left edge (running down) or a top edge
+    // (horizontal, running towards -x).
+    const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
+    return Edge{dx * (py - y0) - dy * (px - x0), -dy * kSub, dx * kSub, topLeft ? 0 : 1};
+  };
+  Edge e[3] = {edge(bx, by, cx, cy), edge(cx, cy, ax, ay), edge(ax, ay, bx, by)};
+  const double inverse = 1.0 / static_cast<double>(area);
+  const double dzb = b.z - a.z, dzc = c.z - a.z;
+  float dab[4], dac[4];
+  for (int k = 0; k < 4; ++k) {
+    dab[k] = b.a[k] - a.a[k];
+    dac[k] = c.a[k] - a.a[k];
+  }
+  const int width = view_.width;
+  for (std::int64_t row = rowLow; row <= rowHigh; ++row) {
+    std::int64_t e0 = e[0].value, e1 = e[1].value, e2 = e[2].value;
+    std::size_t pixel = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(columnLow);
+    for (std::int64_t column = columnLow; column <= columnHigh; ++column, ++pixel) {
+      if (e0 >= e[0].threshold && e1 >= e[1].threshold && e2 >= e[2].threshold) {
+        const double wb = static_cast<double>(e1) * inverse, wc = static_cast<double>(e2) * inverse;
+        const float z = static_cast<float>(a.z + wb * dzb + wc * dzc);
+        if (z > depth_[pixel]) {
+          float attributes[4];
+          for (int k = 0; k < 4; ++k)
+            attributes[k] = a.a[k] + static_cast<float>(wb) * dab[k] + static_cast<float>(wc) * dac[k];
+          double x = 0.0, y = 0.0;
+          if constexpr (Shader::kUsesPosition) {
+            x = x0_ + static_cast<double>(column) * xPerColumn_ + static_cast<double>(row) * xPerRow_;
+            y = y0_ + static_cast<double>(column) * yPerColumn_ + static_cast<double>(row) * yPerRow_;
+          }
+          float colour[4];
+          shader(x, y, attributes, colour);
+          depth_[pixel] = z;
+          Over(colour, rgba_ + 4 * pixel);
+        }
+      }
+      e0 += e[0].perColumn;
+      e1 += e[1].perColumn;
+      e2 += e[2].perColumn;
+    }
+    for (Edge& ed : e) ed.value += ed.perRow;
+  }
+}
