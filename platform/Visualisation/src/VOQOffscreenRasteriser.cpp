@@ -29,42 +29,57 @@ struct Texels {
 
 // The bilinear sample of `t` at (u, v) (u along the columns, v along the rows from row 0, 0 to
 // 1 over the whole image), clamped to the edge texels; channels from 0 to 1, alpha 1 for RGB.
-inline void Sample(const Texels& t, double u, double v, float out[4]) {
-  const double s = std::clamp(u * t.width - 0.5, -1.0, static_cast<double>(t.width));
-  const double r = std::clamp(v * t.height - 0.5, -1.0, static_cast<double>(t.height));
-  const double s0 = std::floor(s), r0 = std::floor(r);
-  const float fs = static_cast<float>(s - s0), fr = static_cast<float>(r - r0);
-  const int c0 = std::clamp(static_cast<int>(s0), 0, t.width - 1);
-  const int c1 = std::clamp(static_cast<int>(s0) + 1, 0, t.width - 1);
-  const int r0i = std::clamp(static_cast<int>(r0), 0, t.height - 1);
-  const int r1i = std::clamp(static_cast<int>(r0) + 1, 0, t.height - 1);
+// `Bytes` is t.bytes, known where the caller can tell it.
+template <int Bytes>
+inline void Sample(const Texels& t, float u, float v, float out[4]) {
+  // Clamped to [-1, size], so that the truncation of s + 1 is the floor of s plus 1.
+  const float s = std::clamp(u * static_cast<float>(t.width) - 0.5f, -1.0f, static_cast<float>(t.width));
+  const float r = std::clamp(v * static_cast<float>(t.height) - 0.5f, -1.0f, static_cast<float>(t.height));
+  const int s0 = static_cast<int>(s + 1.0f) - 1, r0 = static_cast<int>(r + 1.0f) - 1;
+  const float fs = s - static_cast<float>(s0), fr = r - static_cast<float>(r0);
+  const int c0 = std::clamp(s0, 0, t.width - 1), c1 = std::clamp(s0 + 1, 0, t.width - 1);
+  const int r0i = std::clamp(r0, 0, t.height - 1), r1i = std::clamp(r0 + 1, 0, t.height - 1);
   const std::size_t row0 = static_cast<std::size_t>(r0i) * t.width, row1 = static_cast<std::size_t>(r1i) * t.width;
-  const std::uint8_t* p00 = t.data + (row0 + static_cast<std::size_t>(c0)) * t.bytes;
-  const std::uint8_t* p01 = t.data + (row0 + static_cast<std::size_t>(c1)) * t.bytes;
-  const std::uint8_t* p10 = t.data + (row1 + static_cast<std::size_t>(c0)) * t.bytes;
-  const std::uint8_t* p11 = t.data + (row1 + static_cast<std::size_t>(c1)) * t.bytes;
+  const std::uint8_t* p00 = t.data + (row0 + static_cast<std::size_t>(c0)) * Bytes;
+  const std::uint8_t* p01 = t.data + (row0 + static_cast<std::size_t>(c1)) * Bytes;
+  const std::uint8_t* p10 = t.data + (row1 + static_cast<std::size_t>(c0)) * Bytes;
+  const std::uint8_t* p11 = t.data + (row1 + static_cast<std::size_t>(c1)) * Bytes;
   const float w00 = (1 - fs) * (1 - fr), w01 = fs * (1 - fr), w10 = (1 - fs) * fr, w11 = fs * fr;
   constexpr float k = 1.0f / 255.0f;
   for (int i = 0; i < 3; ++i) out[i] = (w00 * p00[i] + w01 * p01[i] + w10 * p10[i] + w11 * p11[i]) * k;
-  out[3] = t.bytes == 4 ? (w00 * p00[3] + w01 * p01[3] + w10 * p10[3] + w11 * p11[3]) * k : 1.0f;
+  if constexpr (Bytes == 4)
+    out[3] = (w00 * p00[3] + w01 * p01[3] + w10 * p10[3] + w11 * p11[3]) * k;
+  else
+    out[3] = 1.0f;
+}
+
+inline void Sample(const Texels& t, float u, float v, float out[4]) {
+  if (t.bytes == 4)
+    Sample<4>(t, u, v, out);
+  else
+    Sample<3>(t, u, v, out);
 }
 
 // A face without material: its drawn colour.
 struct FlatShader {
   static constexpr bool kUsesPosition = false;
+  static constexpr int kAttributes = 0;
   float colour[4];
   void operator()(double, double, const float*, float out[4]) const { std::copy(colour, colour + 4, out); }
 };
 
-// A plain material with a texture image, at the interpolated texture coordinates.
+// A plain material with a texture image of `Bytes` bytes per texel, at the interpolated
+// texture coordinates.
+template <int Bytes>
 struct TextureShader {
   static constexpr bool kUsesPosition = false;
+  static constexpr int kAttributes = 2;
   Texels texels;
   int wrap[2];
   bool modulate;
   float diffuse[3];
   void operator()(double, double, const float* a, float out[4]) const {
-    double uv[2] = {a[0], a[1]};
+    float uv[2] = {a[0], a[1]};
     for (int k = 0; k < 2; ++k) {
       if (wrap[k] == 0) {
         uv[k] -= std::floor(uv[k]);
@@ -74,7 +89,7 @@ struct TextureShader {
         return;
       }
     }
-    Sample(texels, uv[0], uv[1], out);
+    Sample<Bytes>(texels, uv[0], uv[1], out);
     if (modulate)
       for (int k = 0; k < 3; ++k) out[k] *= diffuse[k];
   }
@@ -83,6 +98,7 @@ struct TextureShader {
 // The "drape" program at the fragment's model x, y (VOQGraphicMaterial.h).
 struct DrapeShader {
   static constexpr bool kUsesPosition = true;
+  static constexpr int kAttributes = 4;
   struct Layer {
     Texels texels;
     double x0, y0, uPerX, vPerY;
@@ -90,16 +106,19 @@ struct DrapeShader {
   float base[4];
   bool vertexColours;
   float blend;
-  std::vector<Layer> layers;
+  // The layers, owned by the caller.
+  const Layer* layers;
+  std::size_t nbLayers;
   void operator()(double x, double y, const float* a, float out[4]) const {
     float b[4];
     std::copy(vertexColours ? a : base, (vertexColours ? a : base) + 4, b);
     std::copy(b, b + 4, out);
-    for (const Layer& l : layers) {
+    for (std::size_t i = 0; i < nbLayers; ++i) {
+      const Layer& l = layers[i];
       const double u = (x - l.x0) * l.uPerX, v = (y - l.y0) * l.vPerY;
       if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) continue;
       float s[4];
-      Sample(l.texels, u, v, s);
+      Sample(l.texels, static_cast<float>(u), static_cast<float>(v), s);
       for (int k = 0; k < 3; ++k) out[k] = s[3] * s[k] + (1 - s[3]) * out[k];
       out[3] = s[3] + (1 - s[3]) * out[3];
     }
@@ -107,9 +126,8 @@ struct DrapeShader {
   }
 };
 
-inline std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(std::floor(v * 255.0f + 0.5f), 0.0f, 255.0f));
-}
+// The nearest 8-bit value of a channel from 0 to 1 (halves up), clamped.
+inline std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Lays `src` (channels from 0 to 1) over the pixel `dst` by its alpha.
 inline void Over(const float src[4], std::uint8_t* dst) {
@@ -129,9 +147,16 @@ inline void Over(const float src[4], std::uint8_t* dst) {
   dst[3] = Byte(a);
 }
 
-// Floor and ceiling of a / b for b > 0.
-inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+// A picture coordinate in subpixel steps, rounded half away from zero.
+inline std::int64_t Snap(double v) {
+  const double scaled = v * static_cast<double>(kSub);
+  return static_cast<std::int64_t>(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
+}
+
+// Floor and ceiling of a / kSub: kSub is a power of two, and the arithmetic shift floors.
+static_assert(kSub == 256);
+inline std::int64_t FloorSub(std::int64_t a) { return a >> 8; }
+inline std::int64_t CeilSub(std::int64_t a) { return -((-a) >> 8); }
 
 Texels TexelsOf(const VOQPixelImage& image) {
   Texels t;
@@ -154,7 +179,8 @@ float ParameterFloat(const VOQGraphicMaterial& m, const char* name) {
   return m.GetParameterFloat(m.getParameter(name));
 }
 
-DrapeShader MakeDrape(const VOQGraphicMaterial& m) {
+// The drape program of `m`, its layers into `layers`.
+DrapeShader MakeDrape(const VOQGraphicMaterial& m, std::vector<DrapeShader::Layer>& layers) {
   DrapeShader d{};
   const std::array<float, 4> base = m.GetParameterColor(m.getParameter("ObjectColor"));
   std::copy(base.begin(), base.end(), d.base);
@@ -165,7 +191,7 @@ DrapeShader MakeDrape(const VOQGraphicMaterial& m) {
     const std::array<float, 4> r = m.GetParameterColor(rect);
     const double w = static_cast<double>(r[2]) - r[0], h = static_cast<double>(r[3]) - r[1];
     if (!(w != 0.0) || !(h != 0.0) || !std::isfinite(w) || !std::isfinite(h)) return;
-    d.layers.push_back({TexelsOf(*texture, layer), r[0], r[1], 1.0 / w, 1.0 / h});
+    layers.push_back({TexelsOf(*texture, layer), r[0], r[1], 1.0 / w, 1.0 / h});
   };
   std::vector<std::pair<int, IVisTexturePtr>> samplers;
   for (int i = 1; i <= m.GetNbParameters(); ++i)
@@ -180,6 +206,8 @@ DrapeShader MakeDrape(const VOQGraphicMaterial& m) {
     std::sort(samplers.begin(), samplers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [sampler, texture] : samplers) add(texture, 0, sampler);
   }
+  d.layers = layers.data();
+  d.nbLayers = layers.size();
   return d;
 }
 
@@ -216,13 +244,14 @@ void VOQOffscreenRasteriser::DrawFace(const VOQ3DFaceGP& face, const VOQGraphicM
                                       const VOQGraphicAttributeSet& drawn) {
   const std::size_t nbVertices = static_cast<std::size_t>(face.GetNbVertices());
   if (!material) {
-    FlatShader flat{{drawn.GetRed() / 255.0f, drawn.GetGreen() / 255.0f, drawn.GetBlue() / 255.0f,
-                     drawn.GetOpacity() / 255.0f}};
+    FlatShader flat{
+        {drawn.GetRed() / 255.0f, drawn.GetGreen() / 255.0f, drawn.GetBlue() / 255.0f, drawn.GetOpacity() / 255.0f}};
     DrawTriangles(face, flat, {}, 0);
     return;
   }
   if (material->HasShader()) {
-    DrapeShader drape = MakeDrape(*material);
+    std::vector<DrapeShader::Layer> layers;
+    DrapeShader drape = MakeDrape(*material, layers);
     std::vector<float> colours;
     const std::vector<unsigned char>& rgba = face.GetVertexColors();
     drape.vertexColours = ParameterFloat(*material, "ColoredMode") > 0.5f && rgba.size() == 4 * nbVertices;
@@ -253,11 +282,18 @@ void VOQOffscreenRasteriser::DrawFace(const VOQ3DFaceGP& face, const VOQGraphicM
     DrawTriangles(face, flat, {}, 0);
     return;
   }
-  TextureShader shader{TexelsOf(*image),
-                       {material->GetTextureWrapping(0), material->GetTextureWrapping(1)},
-                       material->GetTextureFunction() == 1,
-                       {diffuse[0], diffuse[1], diffuse[2]}};
-  DrawTriangles(face, shader, uv, 2);
+  auto draw = [&](auto shader) {
+    shader.texels = TexelsOf(*image);
+    shader.wrap[0] = material->GetTextureWrapping(0);
+    shader.wrap[1] = material->GetTextureWrapping(1);
+    shader.modulate = material->GetTextureFunction() == 1;
+    std::copy(diffuse, diffuse + 3, shader.diffuse);
+    DrawTriangles(face, shader, uv, 2);
+  };
+  if (image->GetBytesPerPixel() == 4)
+    draw(TextureShader<4>{});
+  else
+    draw(TextureShader<3>{});
 }
 
 template <class Shader>
@@ -265,71 +301,90 @@ void VOQOffscreenRasteriser::DrawTriangles(const VOQ3DFaceGP& face, const Shader
                                            const std::vector<float>& attributes, int nbAttributes) {
   const std::vector<float>& xyz = face.GetVertices();
   const std::size_t n = xyz.size() / 3;
-  std::vector<Vertex> vertices(n);
-  std::vector<unsigned char> finite(n);
   const double halfW = view_.width / 2.0, halfH = view_.height / 2.0;
-  for (std::size_t i = 0; i < n; ++i) {
+  auto exact = [&](std::size_t i) {
     const double dx = xyz[3 * i] - view_.eyeX, dy = xyz[3 * i + 1] - view_.eyeY;
+    Exact e{(dx * view_.rightX + dy * view_.rightY) / view_.pixelWidth + halfW,
+            (dx * view_.upX + dy * view_.upY) / view_.pixelHeight + halfH,
+            xyz[3 * i + 2],
+            {0, 0, 0, 0}};
+    for (int k = 0; k < nbAttributes; ++k) e.a[k] = attributes[i * nbAttributes + k];
+    return e;
+  };
+  // Per vertex: 0 not finite (its triangles are left out), 1 within the guard (snapped), 2
+  // beyond it (its triangles are clipped first).
+  enum : unsigned char { kSkip, kNear, kFar };
+  std::vector<Vertex> vertices(n);
+  std::vector<unsigned char> state(n);
+  const double lowX = -kGuard, highX = view_.width + kGuard, lowY = -kGuard, highY = view_.height + kGuard;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Exact e = exact(i);
+    if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z)) continue;
+    if (!(e.x >= lowX && e.x <= highX && e.y >= lowY && e.y <= highY)) {
+      state[i] = kFar;
+      continue;
+    }
+    state[i] = kNear;
     Vertex& v = vertices[i];
-    v.x = (dx * view_.rightX + dy * view_.rightY) / view_.pixelWidth + halfW;
-    v.y = (dx * view_.upX + dy * view_.upY) / view_.pixelHeight + halfH;
-    v.z = xyz[3 * i + 2];
-    for (int k = 0; k < nbAttributes; ++k) v.a[k] = attributes[i * nbAttributes + k];
-    for (int k = nbAttributes; k < 4; ++k) v.a[k] = 0.0f;
-    finite[i] = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    v.sx = Snap(e.x);
+    v.sy = Snap(e.y);
+    v.z = static_cast<float>(e.z);
+    std::copy(e.a, e.a + 4, v.a);
   }
   for (const std::array<int, 3>& t : face.GetTriangles()) {
-    const auto a = static_cast<std::size_t>(t[0]), b = static_cast<std::size_t>(t[1]), c = static_cast<std::size_t>(t[2]);
-    if (finite[a] && finite[b] && finite[c]) Clip(vertices[a], vertices[b], vertices[c], shader);
+    const auto a = static_cast<std::size_t>(t[0]), b = static_cast<std::size_t>(t[1]),
+               c = static_cast<std::size_t>(t[2]);
+    const int worst = std::max(
+        {state[a] == kSkip ? 3 : state[a], state[b] == kSkip ? 3 : state[b], state[c] == kSkip ? 3 : state[c]});
+    if (worst == kNear)
+      Triangle(vertices[a], vertices[b], vertices[c], shader);
+    else if (worst == kFar)
+      Clip(exact(a), exact(b), exact(c), shader);
   }
 }
 
 template <class Shader>
-void VOQOffscreenRasteriser::Clip(const Vertex& a, const Vertex& b, const Vertex& c, const Shader& shader) {
-  const double lowX = -kGuard, highX = view_.width + kGuard, lowY = -kGuard, highY = view_.height + kGuard;
-  auto inside = [&](const Vertex& v) { return v.x >= lowX && v.x <= highX && v.y >= lowY && v.y <= highY; };
-  if (inside(a) && inside(b) && inside(c)) {
-    Triangle(a, b, c, shader);
-    return;
-  }
+void VOQOffscreenRasteriser::Clip(const Exact& a, const Exact& b, const Exact& c, const Shader& shader) {
   // Sutherland-Hodgman against the picture grown by one pixel: attributes and depth are
   // linear along the edges, so the cut vertices carry them exactly.
-  std::vector<Vertex> polygon{a, b, c}, next;
+  std::vector<Exact> polygon{a, b, c}, next;
   const double bounds[4] = {-1.0, view_.width + 1.0, -1.0, view_.height + 1.0};
   for (int side = 0; side < 4 && !polygon.empty(); ++side) {
     const bool alongX = side < 2, keepAbove = side % 2 == 0;
-    auto signedDistance = [&](const Vertex& v) {
+    auto signedDistance = [&](const Exact& v) {
       const double d = (alongX ? v.x : v.y) - bounds[side];
       return keepAbove ? d : -d;
     };
     next.clear();
     for (std::size_t i = 0; i < polygon.size(); ++i) {
-      const Vertex& p = polygon[i];
-      const Vertex& q = polygon[(i + 1) % polygon.size()];
+      const Exact& p = polygon[i];
+      const Exact& q = polygon[(i + 1) % polygon.size()];
       const double dp = signedDistance(p), dq = signedDistance(q);
       if (dp >= 0) next.push_back(p);
       if ((dp >= 0) != (dq >= 0)) {
         const double s = dp / (dp - dq);
-        Vertex m;
-        m.x = p.x + s * (q.x - p.x);
-        m.y = p.y + s * (q.y - p.y);
-        m.z = p.z + s * (q.z - p.z);
+        Exact m{p.x + s * (q.x - p.x), p.y + s * (q.y - p.y), p.z + s * (q.z - p.z), {}};
         for (int k = 0; k < 4; ++k) m.a[k] = static_cast<float>(p.a[k] + s * (q.a[k] - p.a[k]));
         next.push_back(m);
       }
     }
     polygon.swap(next);
   }
-  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) Triangle(polygon[0], polygon[i], polygon[i + 1], shader);
+  std::vector<Vertex> snapped;
+  for (const Exact& e : polygon)
+    snapped.push_back({static_cast<std::int32_t>(Snap(e.x)),
+                       static_cast<std::int32_t>(Snap(e.y)),
+                       static_cast<float>(e.z),
+                       {e.a[0], e.a[1], e.a[2], e.a[3]}});
+  for (std::size_t i = 1; i + 1 < snapped.size(); ++i) Triangle(snapped[0], snapped[i], snapped[i + 1], shader);
 }
 
 template <class Shader>
 void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const Vertex& c0, const Shader& shader) {
   const Vertex* pb = &b0;
   const Vertex* pc = &c0;
-  const std::int64_t ax = std::llround(a.x * kSub), ay = std::llround(a.y * kSub);
-  std::int64_t bx = std::llround(pb->x * kSub), by = std::llround(pb->y * kSub);
-  std::int64_t cx = std::llround(pc->x * kSub), cy = std::llround(pc->y * kSub);
+  const std::int64_t ax = a.sx, ay = a.sy;
+  std::int64_t bx = pb->sx, by = pb->sy, cx = pc->sx, cy = pc->sy;
   std::int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
   if (area == 0) return;
   // Counter-clockwise in picture coordinates (rows up): the inside is left of every edge.
@@ -342,10 +397,10 @@ void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const V
   const Vertex& b = *pb;
   const Vertex& c = *pc;
   constexpr std::int64_t half = kSub / 2;
-  const auto columnLow = std::max<std::int64_t>(0, CeilDiv(std::min({ax, bx, cx}) - half, kSub));
-  const auto columnHigh = std::min<std::int64_t>(view_.width - 1, FloorDiv(std::max({ax, bx, cx}) - half, kSub));
-  const auto rowLow = std::max<std::int64_t>(0, CeilDiv(std::min({ay, by, cy}) - half, kSub));
-  const auto rowHigh = std::min<std::int64_t>(view_.height - 1, FloorDiv(std::max({ay, by, cy}) - half, kSub));
+  const auto columnLow = std::max<std::int64_t>(0, CeilSub(std::min({ax, bx, cx}) - half));
+  const auto columnHigh = std::min<std::int64_t>(view_.width - 1, FloorSub(std::max({ax, bx, cx}) - half));
+  const auto rowLow = std::max<std::int64_t>(0, CeilSub(std::min({ay, by, cy}) - half));
+  const auto rowHigh = std::min<std::int64_t>(view_.height - 1, FloorSub(std::max({ay, by, cy}) - half));
   if (columnLow > columnHigh || rowLow > rowHigh) return;
 
   // Edge k is opposite vertex k (a, b, c): its value at a point is twice the area of the
@@ -362,39 +417,43 @@ void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const V
     return Edge{dx * (py - y0) - dy * (px - x0), -dy * kSub, dx * kSub, topLeft ? 0 : 1};
   };
   Edge e[3] = {edge(bx, by, cx, cy), edge(cx, cy, ax, ay), edge(ax, ay, bx, by)};
-  const double inverse = 1.0 / static_cast<double>(area);
-  const double dzb = b.z - a.z, dzc = c.z - a.z;
-  float dab[4], dac[4];
+  // Everything the loop reads is a local: the picture's bytes may alias any object, and
+  // locals are the ones a store into them cannot change.
+  const Shader local = shader;
+  float* const depth = depth_.data();
+  std::uint8_t* const rgba = rgba_;
+  const double x0 = x0_, y0 = y0_, xc = xPerColumn_, yc = yPerColumn_, xr = xPerRow_, yr = yPerRow_;
+  const float inverse = static_cast<float>(1.0 / static_cast<double>(area));
+  const float az = a.z, dzb = b.z - a.z, dzc = c.z - a.z;
+  float aa[4], dab[4], dac[4];
   for (int k = 0; k < 4; ++k) {
+    aa[k] = a.a[k];
     dab[k] = b.a[k] - a.a[k];
     dac[k] = c.a[k] - a.a[k];
   }
-  const int width = view_.width;
+  const std::int64_t s0 = e[0].perColumn, s1 = e[1].perColumn, s2 = e[2].perColumn;
+  const std::size_t width = static_cast<std::size_t>(view_.width);
+  const std::int64_t t0 = e[0].threshold, t1 = e[1].threshold, t2 = e[2].threshold;
   for (std::int64_t row = rowLow; row <= rowHigh; ++row) {
     std::int64_t e0 = e[0].value, e1 = e[1].value, e2 = e[2].value;
     std::size_t pixel = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(columnLow);
-    for (std::int64_t column = columnLow; column <= columnHigh; ++column, ++pixel) {
-      if (e0 >= e[0].threshold && e1 >= e[1].threshold && e2 >= e[2].threshold) {
-        const double wb = static_cast<double>(e1) * inverse, wc = static_cast<double>(e2) * inverse;
-        const float z = static_cast<float>(a.z + wb * dzb + wc * dzc);
-        if (z > depth_[pixel]) {
-          float attributes[4];
-          for (int k = 0; k < 4; ++k)
-            attributes[k] = a.a[k] + static_cast<float>(wb) * dab[k] + static_cast<float>(wc) * dac[k];
-          double x = 0.0, y = 0.0;
-          if constexpr (Shader::kUsesPosition) {
-            x = x0_ + static_cast<double>(column) * xPerColumn_ + static_cast<double>(row) * xPerRow_;
-            y = y0_ + static_cast<double>(column) * yPerColumn_ + static_cast<double>(row) * yPerRow_;
-          }
-          float colour[4];
-          shader(x, y, attributes, colour);
-          depth_[pixel] = z;
-          Over(colour, rgba_ + 4 * pixel);
-        }
+    for (std::int64_t column = columnLow; column <= columnHigh; ++column, ++pixel, e0 += s0, e1 += s1, e2 += s2) {
+      // Inside when no edge value is below its threshold: no difference is negative.
+      if (((e0 - t0) | (e1 - t1) | (e2 - t2)) < 0) continue;
+      const float wb = static_cast<float>(e1) * inverse, wc = static_cast<float>(e2) * inverse;
+      const float z = az + wb * dzb + wc * dzc;
+      if (!(z > depth[pixel])) continue;
+      float attributes[4] = {};
+      for (int k = 0; k < Shader::kAttributes; ++k) attributes[k] = aa[k] + wb * dab[k] + wc * dac[k];
+      double x = 0.0, y = 0.0;
+      if constexpr (Shader::kUsesPosition) {
+        x = x0 + static_cast<double>(column) * xc + static_cast<double>(row) * xr;
+        y = y0 + static_cast<double>(column) * yc + static_cast<double>(row) * yr;
       }
-      e0 += e[0].perColumn;
-      e1 += e[1].perColumn;
-      e2 += e[2].perColumn;
+      float colour[4];
+      local(x, y, attributes, colour);
+      depth[pixel] = z;
+      Over(colour, rgba + 4 * pixel);
     }
     for (Edge& ed : e) ed.value += ed.perRow;
   }

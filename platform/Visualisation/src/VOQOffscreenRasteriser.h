@@ -32,10 +32,10 @@ class VOQInheritedAttributes;
 class VOQOffscreenRasteriser {
  public:
   struct View {
-    int width = 0, height = 0;  // pixels
-    double eyeX = 0, eyeY = 0;  // model point at the picture's centre
+    int width = 0, height = 0;                        // pixels
+    double eyeX = 0, eyeY = 0;                        // model point at the picture's centre
     double rightX = 1, rightY = 0, upX = 0, upY = 1;  // unit plan vectors of the columns and rows
-    double pixelWidth = 1, pixelHeight = 1;            // model units per pixel
+    double pixelWidth = 1, pixelHeight = 1;           // model units per pixel
   };
 
   // `rgba` holds width x height pixels of 4 bytes, bottom-up, already cleared; the rasteriser
@@ -44,10 +44,15 @@ class VOQOffscreenRasteriser {
 
   void Draw(const VOQRep& rep);
 
-  // One vertex in picture coordinates, with up to four attributes interpolated linearly.
+  // A vertex in picture coordinates with up to four attributes interpolated linearly: exact
+  // (for clipping) and snapped to 1/256 pixel (for the coverage tests).
+  struct Exact {
+    double x, y, z;
+    float a[4];
+  };
   struct Vertex {
-    double x, y;
-    double z;
+    std::int32_t sx, sy;
+    float z;
     float a[4];
   };
 
@@ -58,7 +63,7 @@ class VOQOffscreenRasteriser {
   void DrawTriangles(const VOQ3DFaceGP& face, const Shader& shader, const std::vector<float>& attributes,
                      int nbAttributes);
   template <class Shader>
-  void Clip(const Vertex& a, const Vertex& b, const Vertex& c, const Shader& shader);
+  void Clip(const Exact& a, const Exact& b, const Exact& c, const Shader& shader);
   template <class Shader>
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Shader& shader);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "VOQFaultPoints.h"
@@ -102,7 +103,10 @@ HRESULT VOQSupport::DrawSceneDirectly(VOQ3DViewpoint* viewpoint, int, int) {
   }
   const std::array<unsigned char, 4> clear =
       environment_ ? environment_->GetClearColour() : std::array<unsigned char, 4>{0, 0, 0, 0};
-  for (std::size_t p = 0; p < pixels; ++p) std::copy(clear.begin(), clear.end(), rgba + 4 * p);
+  // The first row pixel by pixel, the others copies of it.
+  const std::size_t row = 4 * static_cast<std::size_t>(width_);
+  for (std::size_t p = 0; p < row; p += 4) std::memcpy(rgba + p, clear.data(), 4);
+  for (int r = 1; r < height_; ++r) std::memcpy(rgba + r * row, rgba, row);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     VOQOffscreenRasteriser rasteriser(views[i], rgba);
     for (VOQ3DRep* rep : drawn[i]->GetReps()) rasteriser.Draw(*rep);
