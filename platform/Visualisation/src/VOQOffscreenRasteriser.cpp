@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VOQ3DFaceGP.h"
 #include "VOQGraphicMaterial.h"
@@ -21,51 +25,77 @@ constexpr std::int64_t kSub = 256;
 // snapped positions and the edge values stay far inside 64-bit integers.
 constexpr double kGuard = 1048576.0;
 
-// Texels of 8-bit channels, rows bottom-up, `bytes` per texel (3 or 4).
+// Texels of 8-bit channels, rows bottom-up, `bytes` per texel (3 or 4); `last` is the last
+// texel's first byte.
 struct Texels {
   const std::uint8_t* data = nullptr;
   int width = 0, height = 0, bytes = 4;
+  const std::uint8_t* last = nullptr;
 };
 
-// The bilinear sample of `t` at (u, v) (u along the columns, v along the rows from row 0, 0 to
-// 1 over the whole image), clamped to the edge texels; channels from 0 to 1, alpha 1 for RGB.
-// `Bytes` is t.bytes, known where the caller can tell it.
-template <int Bytes>
-inline void Sample(const Texels& t, float u, float v, float out[4]) {
-  // Clamped to [-1, size], so that the truncation of s + 1 is the floor of s plus 1.
-  const float s = std::clamp(u * static_cast<float>(t.width) - 0.5f, -1.0f, static_cast<float>(t.width));
-  const float r = std::clamp(v * static_cast<float>(t.height) - 0.5f, -1.0f, static_cast<float>(t.height));
-  const int s0 = static_cast<int>(s + 1.0f) - 1, r0 = static_cast<int>(r + 1.0f) - 1;
-  const float fs = s - static_cast<float>(s0), fr = r - static_cast<float>(r0);
-  const int c0 = std::clamp(s0, 0, t.width - 1), c1 = std::clamp(s0 + 1, 0, t.width - 1);
-  const int r0i = std::clamp(r0, 0, t.height - 1), r1i = std::clamp(r0 + 1, 0, t.height - 1);
-  const std::size_t row0 = static_cast<std::size_t>(r0i) * t.width, row1 = static_cast<std::size_t>(r1i) * t.width;
-  const std::uint8_t* p00 = t.data + (row0 + static_cast<std::size_t>(c0)) * Bytes;
-  const std::uint8_t* p01 = t.data + (row0 + static_cast<std::size_t>(c1)) * Bytes;
-  const std::uint8_t* p10 = t.data + (row1 + static_cast<std::size_t>(c0)) * Bytes;
-  const std::uint8_t* p11 = t.data + (row1 + static_cast<std::size_t>(c1)) * Bytes;
-  const float w00 = (1 - fs) * (1 - fr), w01 = fs * (1 - fr), w10 = (1 - fs) * fr, w11 = fs * fr;
-  constexpr float k = 1.0f / 255.0f;
-  for (int i = 0; i < 3; ++i) out[i] = (w00 * p00[i] + w01 * p01[i] + w10 * p10[i] + w11 * p11[i]) * k;
-  if constexpr (Bytes == 4)
-    out[3] = (w00 * p00[3] + w01 * p01[3] + w10 * p10[3] + w11 * p11[3]) * k;
-  else
-    out[3] = 1.0f;
+// Red, green, blue and alpha, from 0 to 1 (0 to 255 for raw texels), in one vector register
+// where the processor has them (the compiler's vector extension).
+using Channels = float __attribute__((vector_size(16)));
+
+inline Channels Splat(float v) { return Channels{v, v, v, v}; }
+inline Channels Clamp01(Channels c) {
+  const Channels zero = Splat(0.0f), one = Splat(1.0f);
+  c = c < zero ? zero : c;
+  return c > one ? one : c;
 }
 
-inline void Sample(const Texels& t, float u, float v, float out[4]) {
-  if (t.bytes == 4)
-    Sample<4>(t, u, v, out);
-  else
-    Sample<3>(t, u, v, out);
+// The texel at `p` of `t` as four floats from 0 to 255: its bytes, alpha 255 for RGB.
+template <int Bytes>
+inline Channels Load(const Texels& t, const std::uint8_t* p) {
+#if defined(__SSE2__)
+  // An RGB texel is read with the next texel's first byte, but the last one, which has none;
+  // a narrow copy read back wide would stall the load.
+  std::uint32_t v;
+  if (Bytes == 4 || p != t.last) std::memcpy(&v, p, 4);
+  else v = p[0] | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16;
+  if constexpr (Bytes == 3) v |= 0xFF000000u;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i x = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), zero), zero);
+  return reinterpret_cast<Channels>(_mm_cvtepi32_ps(x));
+#else
+  static_cast<void>(t);
+  return Channels{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
+                  Bytes == 4 ? static_cast<float>(p[3]) : 255.0f};
+#endif
+}
+
+// The bilinear sample of `t` at (u, v) (u along the columns, v along the rows from row 0, 0 to
+// 1 over the whole image), clamped to the edge texels; alpha 1 for RGB. `Bytes` is t.bytes,
+// known where the caller can tell it.
+template <int Bytes>
+inline Channels Sample(const Texels& t, float u, float v) {
+  // Texel coordinates clamped to the centres of the edge texels: past them the sample is the
+  // edge texel's, and within them the truncation is the floor.
+  const float s = std::clamp(u * static_cast<float>(t.width) - 0.5f, 0.0f, static_cast<float>(t.width - 1));
+  const float r = std::clamp(v * static_cast<float>(t.height) - 0.5f, 0.0f, static_cast<float>(t.height - 1));
+  const int c0 = static_cast<int>(s), r0 = static_cast<int>(r);
+  const float fs = s - static_cast<float>(c0), fr = r - static_cast<float>(r0);
+  const int c1 = std::min(c0 + 1, t.width - 1), r1 = std::min(r0 + 1, t.height - 1);
+  const std::size_t row0 = static_cast<std::size_t>(r0) * t.width, row1 = static_cast<std::size_t>(r1) * t.width;
+  const Channels lower = Load<Bytes>(t, t.data + (row0 + static_cast<std::size_t>(c0)) * Bytes) * (1 - fs) +
+                         Load<Bytes>(t, t.data + (row0 + static_cast<std::size_t>(c1)) * Bytes) * fs;
+  const Channels upper = Load<Bytes>(t, t.data + (row1 + static_cast<std::size_t>(c0)) * Bytes) * (1 - fs) +
+                         Load<Bytes>(t, t.data + (row1 + static_cast<std::size_t>(c1)) * Bytes) * fs;
+  Channels c = (lower * (1 - fr) + upper * fr) * (1.0f / 255.0f);
+  if constexpr (Bytes == 3) c[3] = 1.0f;
+  return c;
+}
+
+inline Channels Sample(const Texels& t, float u, float v) {
+  return t.bytes == 4 ? Sample<4>(t, u, v) : Sample<3>(t, u, v);
 }
 
 // A face without material: its drawn colour.
 struct FlatShader {
   static constexpr bool kUsesPosition = false;
   static constexpr int kAttributes = 0;
-  float colour[4];
-  void operator()(double, double, const float*, float out[4]) const { std::copy(colour, colour + 4, out); }
+  Channels colour;
+  Channels operator()(double, double, const float*) const { return colour; }
 };
 
 // A plain material with a texture image of `Bytes` bytes per texel, at the interpolated
@@ -77,21 +107,15 @@ struct TextureShader {
   Texels texels;
   int wrap[2];
   bool modulate;
-  float diffuse[3];
-  void operator()(double, double, const float* a, float out[4]) const {
+  Channels diffuse;  // alpha 1
+  Channels operator()(double, double, const float* a) const {
     float uv[2] = {a[0], a[1]};
     for (int k = 0; k < 2; ++k) {
-      if (wrap[k] == 0) {
-        uv[k] -= std::floor(uv[k]);
-      } else if (wrap[k] == 2 && !(uv[k] >= 0.0 && uv[k] <= 1.0)) {
-        std::copy(diffuse, diffuse + 3, out);
-        out[3] = 1.0f;
-        return;
-      }
+      if (wrap[k] == 0) uv[k] -= std::floor(uv[k]);
+      else if (wrap[k] == 2 && !(uv[k] >= 0.0f && uv[k] <= 1.0f)) return diffuse;
     }
-    Sample<Bytes>(texels, uv[0], uv[1], out);
-    if (modulate)
-      for (int k = 0; k < 3; ++k) out[k] *= diffuse[k];
+    const Channels c = Sample<Bytes>(texels, uv[0], uv[1]);
+    return modulate ? c * diffuse : c;
   }
 };
 
@@ -103,38 +127,46 @@ struct DrapeShader {
     Texels texels;
     double x0, y0, uPerX, vPerY;
   };
-  float base[4];
+  Channels base;
   bool vertexColours;
   float blend;
   // The layers, owned by the caller.
   const Layer* layers;
   std::size_t nbLayers;
-  void operator()(double x, double y, const float* a, float out[4]) const {
-    float b[4];
-    std::copy(vertexColours ? a : base, (vertexColours ? a : base) + 4, b);
-    std::copy(b, b + 4, out);
+  Channels operator()(double x, double y, const float* a) const {
+    const Channels b = vertexColours ? Channels{a[0], a[1], a[2], a[3]} : base;
+    Channels result = b;
     for (std::size_t i = 0; i < nbLayers; ++i) {
       const Layer& l = layers[i];
       const double u = (x - l.x0) * l.uPerX, v = (y - l.y0) * l.vPerY;
       if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) continue;
-      float s[4];
-      Sample(l.texels, static_cast<float>(u), static_cast<float>(v), s);
-      for (int k = 0; k < 3; ++k) out[k] = s[3] * s[k] + (1 - s[3]) * out[k];
-      out[3] = s[3] + (1 - s[3]) * out[3];
+      const Channels s = Sample(l.texels, static_cast<float>(u), static_cast<float>(v));
+      const float alpha = s[3], below = result[3];
+      result = s * alpha + result * (1 - alpha);
+      result[3] = alpha + (1 - alpha) * below;
     }
-    for (int k = 0; k < 4; ++k) out[k] = (1 - blend) * out[k] + blend * b[k];
+    return result * (1 - blend) + b * blend;
   }
 };
 
 // The nearest 8-bit value of a channel from 0 to 1 (halves up), clamped.
 inline std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Lays `src` (channels from 0 to 1) over the pixel `dst` by its alpha.
-inline void Over(const float src[4], std::uint8_t* dst) {
+// Lays `src` over the pixel `dst` by its alpha.
+inline void Over(Channels src, std::uint8_t* dst) {
   const float sa = std::clamp(src[3], 0.0f, 1.0f);
   if (sa >= 1.0f) {
-    for (int k = 0; k < 3; ++k) dst[k] = Byte(src[k]);
+    // Opaque: the colour's bytes, as Byte rounds them.
+    const Channels c = Clamp01(src) * 255.0f + 0.5f;
+#if defined(__SSE2__)
+    const __m128i i = _mm_cvttps_epi32(reinterpret_cast<__m128>(c));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+    std::uint32_t v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) | 0xFF000000u;
+    std::memcpy(dst, &v, 4);
+#else
+    for (int k = 0; k < 3; ++k) dst[k] = static_cast<std::uint8_t>(c[k]);
     dst[3] = 255;
+#endif
     return;
   }
   const float da = dst[3] / 255.0f;
@@ -158,21 +190,18 @@ static_assert(kSub == 256);
 inline std::int64_t FloorSub(std::int64_t a) { return a >> 8; }
 inline std::int64_t CeilSub(std::int64_t a) { return -((-a) >> 8); }
 
+Texels TexelsOf(const std::uint8_t* data, int width, int height, int bytes) {
+  return {data, width, height, bytes, data + (static_cast<std::size_t>(width) * height - 1) * bytes};
+}
+
 Texels TexelsOf(const VOQPixelImage& image) {
-  Texels t;
-  image.GetSize(t.width, t.height);
-  t.data = image.GetPixels();
-  t.bytes = image.GetBytesPerPixel();
-  return t;
+  int width = 0, height = 0;
+  image.GetSize(width, height);
+  return TexelsOf(image.GetPixels(), width, height, image.GetBytesPerPixel());
 }
 
 Texels TexelsOf(const IVisTexture& texture, int layer) {
-  Texels t;
-  t.width = texture.GetWidth();
-  t.height = texture.GetHeight();
-  t.bytes = texture.GetFormat();
-  t.data = texture.GetTexels(layer);
-  return t;
+  return TexelsOf(texture.GetTexels(layer), texture.GetWidth(), texture.GetHeight(), texture.GetFormat());
 }
 
 float ParameterFloat(const VOQGraphicMaterial& m, const char* name) {
@@ -183,7 +212,7 @@ float ParameterFloat(const VOQGraphicMaterial& m, const char* name) {
 DrapeShader MakeDrape(const VOQGraphicMaterial& m, std::vector<DrapeShader::Layer>& layers) {
   DrapeShader d{};
   const std::array<float, 4> base = m.GetParameterColor(m.getParameter("ObjectColor"));
-  std::copy(base.begin(), base.end(), d.base);
+  d.base = Channels{base[0], base[1], base[2], base[3]};
   d.blend = ParameterFloat(m, "BlendVal");
   auto add = [&](const IVisTexturePtr& texture, int layer, int number) {
     const int rect = m.getParameter(("TerrainMinMax_" + std::to_string(number)).c_str());
@@ -278,7 +307,7 @@ void VOQOffscreenRasteriser::DrawFace(const VOQ3DFaceGP& face, const VOQGraphicM
     for (std::size_t i = 0; i < nbVertices; ++i) uv.insert(uv.end(), {uvw[3 * i], uvw[3 * i + 1]});
   }
   if (uv.empty()) {
-    FlatShader flat{{diffuse[0], diffuse[1], diffuse[2], 1.0f}};
+    FlatShader flat{Channels{diffuse[0], diffuse[1], diffuse[2], 1.0f}};
     DrawTriangles(face, flat, {}, 0);
     return;
   }
@@ -287,7 +316,7 @@ void VOQOffscreenRasteriser::DrawFace(const VOQ3DFaceGP& face, const VOQGraphicM
     shader.wrap[0] = material->GetTextureWrapping(0);
     shader.wrap[1] = material->GetTextureWrapping(1);
     shader.modulate = material->GetTextureFunction() == 1;
-    std::copy(diffuse, diffuse + 3, shader.diffuse);
+    shader.diffuse = Channels{diffuse[0], diffuse[1], diffuse[2], 1.0f};
     DrawTriangles(face, shader, uv, 2);
   };
   if (image->GetBytesPerPixel() == 4)
@@ -423,37 +452,48 @@ void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const V
   float* const depth = depth_.data();
   std::uint8_t* const rgba = rgba_;
   const double x0 = x0_, y0 = y0_, xc = xPerColumn_, yc = yPerColumn_, xr = xPerRow_, yr = yPerRow_;
-  const float inverse = static_cast<float>(1.0 / static_cast<double>(area));
-  const float az = a.z, dzb = b.z - a.z, dzc = c.z - a.z;
-  float aa[4], dab[4], dac[4];
-  for (int k = 0; k < 4; ++k) {
-    aa[k] = a.a[k];
-    dab[k] = b.a[k] - a.a[k];
-    dac[k] = c.a[k] - a.a[k];
+  // Depth and attributes are linear in the picture: each row starts from its barycentric
+  // weights and steps by a constant per column, in double so that wide triangles keep them.
+  constexpr int kValues = 1 + Shader::kAttributes;
+  const double inverse = 1.0 / static_cast<double>(area);
+  double start[kValues], alongB[kValues], alongC[kValues], perColumn[kValues];
+  start[0] = a.z;
+  alongB[0] = static_cast<double>(b.z) - a.z;
+  alongC[0] = static_cast<double>(c.z) - a.z;
+  for (int k = 1; k < kValues; ++k) {
+    start[k] = a.a[k - 1];
+    alongB[k] = static_cast<double>(b.a[k - 1]) - a.a[k - 1];
+    alongC[k] = static_cast<double>(c.a[k - 1]) - a.a[k - 1];
   }
   const std::int64_t s0 = e[0].perColumn, s1 = e[1].perColumn, s2 = e[2].perColumn;
+  for (int k = 0; k < kValues; ++k)
+    perColumn[k] = (static_cast<double>(s1) * alongB[k] + static_cast<double>(s2) * alongC[k]) * inverse;
   const std::size_t width = static_cast<std::size_t>(view_.width);
   const std::int64_t t0 = e[0].threshold, t1 = e[1].threshold, t2 = e[2].threshold;
   for (std::int64_t row = rowLow; row <= rowHigh; ++row) {
     std::int64_t e0 = e[0].value, e1 = e[1].value, e2 = e[2].value;
+    const double wb = static_cast<double>(e1) * inverse, wc = static_cast<double>(e2) * inverse;
+    double values[kValues];
+    for (int k = 0; k < kValues; ++k) values[k] = start[k] + wb * alongB[k] + wc * alongC[k];
     std::size_t pixel = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(columnLow);
     for (std::int64_t column = columnLow; column <= columnHigh; ++column, ++pixel, e0 += s0, e1 += s1, e2 += s2) {
       // Inside when no edge value is below its threshold: no difference is negative.
-      if (((e0 - t0) | (e1 - t1) | (e2 - t2)) < 0) continue;
-      const float wb = static_cast<float>(e1) * inverse, wc = static_cast<float>(e2) * inverse;
-      const float z = az + wb * dzb + wc * dzc;
-      if (!(z > depth[pixel])) continue;
-      float attributes[4] = {};
-      for (int k = 0; k < Shader::kAttributes; ++k) attributes[k] = aa[k] + wb * dab[k] + wc * dac[k];
-      double x = 0.0, y = 0.0;
-      if constexpr (Shader::kUsesPosition) {
-        x = x0 + static_cast<double>(column) * xc + static_cast<double>(row) * xr;
-        y = y0 + static_cast<double>(column) * yc + static_cast<double>(row) * yr;
+      if (((e0 - t0) | (e1 - t1) | (e2 - t2)) >= 0) {
+        const float z = static_cast<float>(values[0]);
+        if (z > depth[pixel]) {
+          float attributes[4] = {};
+          for (int k = 1; k < kValues; ++k) attributes[k - 1] = static_cast<float>(values[k]);
+          double x = 0.0, y = 0.0;
+          if constexpr (Shader::kUsesPosition) {
+            x = x0 + static_cast<double>(column) * xc + static_cast<double>(row) * xr;
+            y = y0 + static_cast<double>(column) * yc + static_cast<double>(row) * yr;
+          }
+          const Channels colour = local(x, y, attributes);
+          depth[pixel] = z;
+          Over(colour, rgba + 4 * pixel);
+        }
       }
-      float colour[4];
-      local(x, y, attributes, colour);
-      depth[pixel] = z;
-      Over(colour, rgba + 4 * pixel);
+      for (int k = 0; k < kValues; ++k) values[k] += perColumn[k];
     }
     for (Edge& ed : e) ed.value += ed.perRow;
   }
