@@ -52,6 +52,13 @@ class VOQCldGenServices {
   // the feature itself). S_OK; E_FAIL for a null feature, a feature without notifier, or
   // when the notifier fails.
   static HRESULT RedrawObject(const VOQISpecObject_var& feature);
+  // Gives the feature the colour (red, green, blue, opaque) for its geometry of kind
+  // `geometry` (a VOQVisGeomType value; 4 its points) in its visual properties
+  // (VOQIVisProperties). The status of the write; E_FAIL for a null feature or a feature
+  // without visual properties; E_INVALIDARG for a kind that is no VOQVisGeomType value.
+  // It lives with the visual properties, in the visualisation area.
+  static HRESULT ChangeColor(const VOQISpecObject_var& feature, int geometry, unsigned char red, unsigned char green,
+                             unsigned char blue);
 
   // Checks that the triangle meshes of the feature's cloud body can carry a terrain: each
   // triangle-mesh cell that has triangles to check (`option` 0: its active triangles; any
@@ -91,4 +98,11 @@ class VOQCldGenServices {
   // nothing appended, for a null feature. Cost O(cells + points).
   static HRESULT CollectImportInfo(const VOQISpecObject_var& feature, VOQListValVOQUnicodeString& lines,
                                    VOQCldBody* body);
+
+  // A model value in the user's current unit of its magnitude (VOQExtremeScaleServices::
+  // GetCurrentUnit): for the magnitude "LENGTH" (any case), `value` in model millimetres
+  // becomes the current length unit (12.5 mm in M: 0.0125); any other magnitude answers the
+  // value as given. `context` (a feature, an extension, a document or null) does not change
+  // the answer in the stand-in. Never fails.
+  static double ModelToSessionUnit(double value, const VOQString& magnitude, const VOQBaseUnknown_var& context);
 };

@@ -7,7 +7,15 @@
 // A body made with `polyhedral` false stands for a body of exact geometry that the
 // polyhedral tools do not handle: it keeps its data but VOQPGMTopTools::
 // IsAZEKPolyhedralTopology answers false for it.
+//
+// Surfaces, volumes and curves of the stand-in are such bodies: their triangles and
+// polylines are the geometry itself, so every tessellation of a body (VOQCldPolygonServices::
+// Tessellate and the services built on it) gives its triangles and wires as they are. A body
+// records the sag that a host surface would be tessellated within (SetSag), 0.1 mm unless set;
+// the tessellation services report it (VOQCldTolerance::GetSagAndStep) so that callers choose
+// their own accuracy from it.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -29,12 +37,23 @@ class VOQBody : public VOQGeometry {
 
   bool IsPolyhedral() const { return polyhedral_; }
 
+  // The recorded sag, millimetres: kDefaultSag until SetSag gives another. SetSag answers
+  // E_INVALIDARG, nothing changed, for a sag that is not a positive finite number.
+  static constexpr double kDefaultSag = 0.1;
+  double GetSag() const { return sag_; }
+  HRESULT SetSag(double sag);
+  // The recorded sag and step 0 (a body's edges have no length limit).
+  void GetSagAndStep(double& sag, double& step) const override;
+
   // Room for this many vertices and triangles in all, so that a large body is filled
   // without moving its arrays (a hint: nothing else changes).
   void Reserve(int vertices, int triangles);
   int AddVertex(const VOQMathPoint& p);
   int GetNbVertices() const { return static_cast<int>(vertices_.size()); }
   HRESULT GetVertex(int v, VOQMathPoint& p) const;
+  // Moves vertex v to p (an edit of the terrain's heights, say); E_INVALIDARG for an invalid
+  // number.
+  HRESULT SetVertex(int v, const VOQMathPoint& p);
   // A triangle on three distinct existing vertices; answers its number, 0 when refused.
   int AddTriangle(int a, int b, int c);
   int GetNbTriangles() const { return static_cast<int>(triangles_.size()); }
@@ -65,11 +84,19 @@ class VOQBody : public VOQGeometry {
 
   VOQMathBox GetBoundingBox() const override;
 
+  // Counts the edits of the body (vertices added or moved, triangles, domains): what was
+  // derived from the body at one count still matches it while the count is the same.
+  std::uint64_t GetModificationCount() const { return modifications_; }
+
  private:
   VOQBody(VOQGeoFactory* factory, bool polyhedral);
+  // Every edit: the count goes up and the attributes drop what they derived from the body.
+  void Modified();
   ~VOQBody() override;
   VOQCell* NewCell(int dimension, VOQDomain* domain, int vertex);
   bool polyhedral_;
+  std::uint64_t modifications_ = 0;
+  double sag_ = kDefaultSag;
   std::vector<VOQMathPoint> vertices_;
   std::vector<std::array<int, 3>> triangles_;
   std::vector<VOQDomain*> domains_;  // counted

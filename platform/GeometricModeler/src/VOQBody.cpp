@@ -1,6 +1,7 @@
 #include "VOQBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -34,6 +35,17 @@ VOQBody::~VOQBody() {
   }
 }
 
+HRESULT VOQBody::SetSag(double sag) {
+  if (!std::isfinite(sag) || !(sag > 0.0)) return E_INVALIDARG;
+  sag_ = sag;
+  return S_OK;
+}
+
+void VOQBody::GetSagAndStep(double& sag, double& step) const {
+  sag = sag_;
+  step = 0.0;
+}
+
 void VOQBody::Reserve(int vertices, int triangles) {
   if (vertices > 0) vertices_.reserve(static_cast<std::size_t>(vertices));
   if (triangles > 0) triangles_.reserve(static_cast<std::size_t>(triangles));
@@ -41,8 +53,20 @@ void VOQBody::Reserve(int vertices, int triangles) {
 
 int VOQBody::AddVertex(const VOQMathPoint& p) {
   vertices_.push_back(p);
-  InvalidateAttributeCaches();
+  Modified();
   return GetNbVertices();
+}
+
+HRESULT VOQBody::SetVertex(int v, const VOQMathPoint& p) {
+  if (v < 1 || v > GetNbVertices()) return E_INVALIDARG;
+  vertices_[static_cast<std::size_t>(v - 1)] = p;
+  Modified();
+  return S_OK;
+}
+
+void VOQBody::Modified() {
+  ++modifications_;
+  InvalidateAttributeCaches();
 }
 
 HRESULT VOQBody::GetVertex(int v, VOQMathPoint& p) const {
@@ -56,7 +80,7 @@ int VOQBody::AddTriangle(int a, int b, int c) {
     if (v < 1 || v > GetNbVertices()) return 0;
   if (a == b || b == c || a == c) return 0;
   triangles_.push_back({a, b, c});
-  InvalidateAttributeCaches();
+  Modified();
   return GetNbTriangles();
 }
 
@@ -126,7 +150,7 @@ VOQShell* VOQBody::AddShell(const std::vector<int>& triangles) {
   if (!shell) return nullptr;
   domains_.push_back(shell);
   NewCell(2, shell, 0);
-  InvalidateAttributeCaches();
+  Modified();
   return shell;
 }
 
@@ -145,7 +169,7 @@ VOQLump* VOQBody::AddLump(const std::vector<VOQShell*>& shells) {
   }
   domains_.push_back(lump);
   NewCell(3, lump, 0);
-  InvalidateAttributeCaches();
+  Modified();
   return lump;
 }
 
@@ -157,7 +181,7 @@ VOQWire* VOQBody::AddWire(const std::vector<int>& vertices) {
   if (!wire) return nullptr;
   domains_.push_back(wire);
   NewCell(1, wire, 0);
-  InvalidateAttributeCaches();
+  Modified();
   return wire;
 }
 
