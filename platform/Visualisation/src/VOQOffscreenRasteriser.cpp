@@ -119,25 +119,28 @@ struct TextureShader {
   }
 };
 
-// The "drape" program at the fragment's model x, y (VOQGraphicMaterial.h).
+// A texture the "drape" program lays, over its rectangle from (x0, y0).
+struct DrapeLayer {
+  Texels texels;
+  double x0, y0, uPerX, vPerY;
+};
+
+// The "drape" program at the fragment's model x, y (VOQGraphicMaterial.h); with
+// `VertexColours` its base is the interpolated vertex colour.
+template <bool VertexColours>
 struct DrapeShader {
   static constexpr bool kUsesPosition = true;
-  static constexpr int kAttributes = 4;
-  struct Layer {
-    Texels texels;
-    double x0, y0, uPerX, vPerY;
-  };
+  static constexpr int kAttributes = VertexColours ? 4 : 0;
   Channels base;
-  bool vertexColours;
   float blend;
   // The layers, owned by the caller.
-  const Layer* layers;
+  const DrapeLayer* layers;
   std::size_t nbLayers;
   Channels operator()(double x, double y, const float* a) const {
-    const Channels b = vertexColours ? Channels{a[0], a[1], a[2], a[3]} : base;
+    const Channels b = VertexColours ? Channels{a[0], a[1], a[2], a[3]} : base;
     Channels result = b;
     for (std::size_t i = 0; i < nbLayers; ++i) {
-      const Layer& l = layers[i];
+      const DrapeLayer& l = layers[i];
       const double u = (x - l.x0) * l.uPerX, v = (y - l.y0) * l.vPerY;
       if (!(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)) continue;
       const Channels s = Sample(l.texels, static_cast<float>(u), static_cast<float>(v));
@@ -208,9 +211,9 @@ float ParameterFloat(const VOQGraphicMaterial& m, const char* name) {
   return m.GetParameterFloat(m.getParameter(name));
 }
 
-// The drape program of `m`, its layers into `layers`.
-DrapeShader MakeDrape(const VOQGraphicMaterial& m, std::vector<DrapeShader::Layer>& layers) {
-  DrapeShader d{};
+// The drape program of `m` (without vertex colours), its layers into `layers`.
+DrapeShader<false> MakeDrape(const VOQGraphicMaterial& m, std::vector<DrapeLayer>& layers) {
+  DrapeShader<false> d{};
   const std::array<float, 4> base = m.GetParameterColor(m.getParameter("ObjectColor"));
   d.base = Channels{base[0], base[1], base[2], base[3]};
   d.blend = ParameterFloat(m, "BlendVal");
@@ -279,14 +282,16 @@ void VOQOffscreenRasteriser::DrawFace(const VOQ3DFaceGP& face, const VOQGraphicM
     return;
   }
   if (material->HasShader()) {
-    std::vector<DrapeShader::Layer> layers;
-    DrapeShader drape = MakeDrape(*material, layers);
-    std::vector<float> colours;
+    std::vector<DrapeLayer> layers;
+    const DrapeShader<false> drape = MakeDrape(*material, layers);
     const std::vector<unsigned char>& rgba = face.GetVertexColors();
-    drape.vertexColours = ParameterFloat(*material, "ColoredMode") > 0.5f && rgba.size() == 4 * nbVertices;
-    if (drape.vertexColours)
+    if (ParameterFloat(*material, "ColoredMode") > 0.5f && rgba.size() == 4 * nbVertices) {
+      std::vector<float> colours;
       for (unsigned char c : rgba) colours.push_back(c / 255.0f);
-    DrawTriangles(face, drape, colours, drape.vertexColours ? 4 : 0);
+      DrawTriangles(face, DrapeShader<true>{drape.base, drape.blend, drape.layers, drape.nbLayers}, colours, 4);
+    } else {
+      DrawTriangles(face, drape, {}, 0);
+    }
     return;
   }
   float diffuse[3];
@@ -475,6 +480,9 @@ void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const V
     const double wb = static_cast<double>(e1) * inverse, wc = static_cast<double>(e2) * inverse;
     double values[kValues];
     for (int k = 0; k < kValues; ++k) values[k] = start[k] + wb * alongB[k] + wc * alongC[k];
+    // The model position of the row's first centre, stepped along the row as the values are.
+    double x = x0 + static_cast<double>(columnLow) * xc + static_cast<double>(row) * xr;
+    double y = y0 + static_cast<double>(columnLow) * yc + static_cast<double>(row) * yr;
     std::size_t pixel = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(columnLow);
     for (std::int64_t column = columnLow; column <= columnHigh; ++column, ++pixel, e0 += s0, e1 += s1, e2 += s2) {
       // Inside when no edge value is below its threshold: no difference is negative.
@@ -483,17 +491,16 @@ void VOQOffscreenRasteriser::Triangle(const Vertex& a, const Vertex& b0, const V
         if (z > depth[pixel]) {
           float attributes[4] = {};
           for (int k = 1; k < kValues; ++k) attributes[k - 1] = static_cast<float>(values[k]);
-          double x = 0.0, y = 0.0;
-          if constexpr (Shader::kUsesPosition) {
-            x = x0 + static_cast<double>(column) * xc + static_cast<double>(row) * xr;
-            y = y0 + static_cast<double>(column) * yc + static_cast<double>(row) * yr;
-          }
           const Channels colour = local(x, y, attributes);
           depth[pixel] = z;
           Over(colour, rgba + 4 * pixel);
         }
       }
       for (int k = 0; k < kValues; ++k) values[k] += perColumn[k];
+      if constexpr (Shader::kUsesPosition) {
+        x += xc;
+        y += yc;
+      }
     }
     for (Edge& ed : e) ed.value += ed.perRow;
   }
