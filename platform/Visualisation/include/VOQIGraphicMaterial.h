@@ -1,47 +1,52 @@
 #pragma once
-// The graphic materials applied to an object: each under an owner name (one material per
-// owner), the last one applied being the one the object is drawn with. Every feature answers
-// it (the platform keeps the materials per feature).
+// The graphic materials applied to an object (a texture on a terrain ...). Every feature
+// answers it (the platform's VOQFeatureGraphicMaterialExt). Materials are objects of the
+// object model (VOQBaseUnknown; the visualisation's materials, VOQGraphicMaterial, derive from
+// it); the object holds one counted reference on each material applied to it.
+//
+// Each material is applied under an owner name (the module or command that applies it, such
+// as "VOQTrnImageMappingVisu"): a new material of an owner replaces the one the owner applied
+// before. The object shows the material applied last among those still applied.
+//
+// `scope` names what the material is applied to or removed from. The stand-in's objects have
+// no parts of their own: the values the host's callers pass, 0, 1 and 2 (the image mapping
+// removes its display's material with 0 and applies it with 2; 1 is the object as a whole),
+// all mean the object; any other value is refused (E_INVALIDARG).
 //
 // The calls that bracket a change of materials (InvalidateMaterialCache, RefreshMaterials)
-// and the mode and flag values given are recorded (GetCallRecord); the stand-in keeps no
-// drawing cache, so they change nothing else.
+// keep no state in the stand-in, which has no drawing cache. Every call that changes or
+// brackets materials is recorded, with its values (GetCallRecord).
 #include <string>
 #include <vector>
 
 #include "VOQBaseUnknown.h"
-#include "VOQGraphicMaterial.h"
+#include "VOQString.h"
 #include "VOQVar.h"
 
 class VOQIGraphicMaterial : public VOQBaseUnknown {
   VOQDeclareInterface(VOQIGraphicMaterial)
  public:
-  // The material the object is drawn with: the last one applied that is still applied, not
-  // counted (valid while it stays applied). S_OK with it; S_FALSE with null when none is.
-  virtual HRESULT GetCurrentMaterial(VOQGraphicMaterial*& material) = 0;
-  // The object's drawing of its materials is out of date (recorded).
-  virtual void InvalidateMaterialCache() = 0;
-  // Removes the material of `owner` (its reference released). S_OK when one was removed,
-  // S_FALSE when the owner had none; E_INVALIDARG for a null or empty owner. `flag` is
-  // recorded.
-  virtual HRESULT RemoveMaterial(const char* owner, int flag) = 0;
-  // Applies `material` (a reference is taken) under `owner`, in place of the owner's earlier
-  // material, which is released; it becomes the current material. `mode` is recorded. S_OK;
-  // E_INVALIDARG for a null material or a null or empty owner; E_FAIL when the fault point
+  // material := the material the object shows, counted for the caller; null when none is
+  // applied. S_OK.
+  virtual HRESULT GetCurrentMaterial(VOQBaseUnknown*& material) = 0;
+  // Applies `material` under `owner`; it becomes the one shown. S_OK; E_INVALIDARG for a scope
+  // other than 0, 1 or 2; E_FAIL for a null material or an empty owner, and when the fault point
   // "VOQIGraphicMaterial::ApplyMaterial" is armed.
-  virtual HRESULT ApplyMaterial(VOQGraphicMaterial* material, int mode, const char* owner) = 0;
-  // Redraws the object with its materials (recorded): S_OK.
+  virtual HRESULT ApplyMaterial(VOQBaseUnknown* material, const VOQUnicodeString& owner, int scope = 1) = 0;
+  // Removes the material that `owner` applied (its reference released); the material applied
+  // before it shows again. S_OK when one was removed, S_FALSE when the owner had none;
+  // E_INVALIDARG for a scope other than 0, 1 or 2; E_FAIL when the fault point
+  // "VOQIGraphicMaterial::RemoveMaterial" is armed.
+  virtual HRESULT RemoveMaterial(const VOQUnicodeString& owner, int scope = 1) = 0;
+  // The number of materials applied (one per owner at most).
+  virtual int GetNbMaterials() = 0;
+  // The drawing of the object's materials is out of date: the call that follows the
+  // current-material query when a caller is about to change materials.
+  virtual void InvalidateMaterialCache() = 0;
+  // Redraws the object with its materials, in display mode `mode` with `flag`: S_OK.
   virtual HRESULT RefreshMaterials(int mode, int flag) = 0;
-
-  // For tests: the owners and materials applied, in the order they were applied (not
-  // counted), and the record of the calls, one line each: "invalidate", "remove <owner>
-  // <flag>", "apply <owner> <mode>", "refresh <mode> <flag>".
-  struct Applied {
-    std::string owner;
-    VOQGraphicMaterial* material;
-    int mode;
-  };
-  virtual std::vector<Applied> GetAppliedMaterials() = 0;
+  // For tests: one line per call, in order: "apply <owner> <scope>", "remove <owner> <scope>"
+  // (the calls that were not refused), "invalidate", "refresh <mode> <flag>".
   virtual std::vector<std::string> GetCallRecord() = 0;
 };
 VOQDeclareHandle(VOQIGraphicMaterial);

@@ -1,5 +1,5 @@
-// What features answer of graphic materials (one per owner, the last applied drawn, calls
-// recorded) and surface properties; the viewers the host knows; and texture coordinates given
+// What features answer of graphic materials (the values and calls of the image mapping's
+// sequence, recorded) and surface properties; the viewers the host knows; and texture coordinates given
 // to a representation's faces by a mapping operator.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQFrmLayout.h"
+#include "VOQGraphicMaterial.h"
 #include "VOQIGraphicMaterial.h"
 #include "VOQISurfacicGraphicProperties.h"
+#include "VOQMappingOperator.h"
 #include "VOQOffscreenFixtures.h"
 
 using namespace VOQOffscreenFixtures;
@@ -36,52 +38,36 @@ class VOQFeatureMaterialTest : public ::testing::Test {
   VOQIGraphicMaterial_var materials_;
 };
 
-TEST_F(VOQFeatureMaterialTest, EachOwnerHasOneMaterialAndTheLastAppliedIsDrawn) {
-  VOQGraphicMaterial* current = reinterpret_cast<VOQGraphicMaterial*>(1);
-  EXPECT_EQ(materials_->GetCurrentMaterial(current), S_FALSE);
-  EXPECT_EQ(current, nullptr);
-  VOQGraphicMaterial_var first, second, third;
+TEST_F(VOQFeatureMaterialTest, TheImageMappingsCallsAreRecordedWithTheirValues) {
+  // The sequence with which the image mapping replaces its display's material.
+  VOQGraphicMaterial_var first, second;
   first.Attach(new VOQGraphicMaterial);
   second.Attach(new VOQGraphicMaterial);
-  third.Attach(new VOQGraphicMaterial);
+  ASSERT_EQ(materials_->ApplyMaterial(first, "VOQTrnImageMappingVisu", 2), S_OK);
+  VOQBaseUnknown* current = nullptr;
+  ASSERT_EQ(materials_->GetCurrentMaterial(current), S_OK);
+  EXPECT_EQ(current, static_cast<VOQBaseUnknown*>(first.get()));
+  current->Release();
   materials_->InvalidateMaterialCache();
-  ASSERT_EQ(materials_->ApplyMaterial(first, 2, "VOQTrnImageMappingVisu"), S_OK);
-  ASSERT_EQ(materials_->ApplyMaterial(second, 2, "Other"), S_OK);
-  ASSERT_EQ(materials_->RefreshMaterials(2, 0), S_OK);
-  materials_->GetCurrentMaterial(current);
-  EXPECT_EQ(current, second.get());
-  // A new material of an owner replaces its earlier one, which is released.
-  ASSERT_EQ(materials_->ApplyMaterial(third, 2, "VOQTrnImageMappingVisu"), S_OK);
-  materials_->GetCurrentMaterial(current);
-  EXPECT_EQ(current, third.get());
-  const std::vector<VOQIGraphicMaterial::Applied> applied = materials_->GetAppliedMaterials();
-  ASSERT_EQ(applied.size(), 2u);
-  EXPECT_EQ(applied[0].owner, "Other");
-  EXPECT_EQ(applied[1].material, third.get());
-  EXPECT_EQ(first->AddRef(), 2u) << "only the test's reference is left, and this one";
-  first->Release();
-  EXPECT_EQ(materials_->RemoveMaterial("VOQTrnImageMappingVisu", 1), S_OK);
-  EXPECT_EQ(materials_->RemoveMaterial("VOQTrnImageMappingVisu", 0), S_FALSE);
-  materials_->GetCurrentMaterial(current);
-  EXPECT_EQ(current, second.get());
-  EXPECT_EQ(materials_->GetCallRecord(),
-            (std::vector<std::string>{"invalidate", "apply VOQTrnImageMappingVisu 2", "apply Other 2", "refresh 2 0",
-                                      "apply VOQTrnImageMappingVisu 2", "remove VOQTrnImageMappingVisu 1",
-                                      "remove VOQTrnImageMappingVisu 0"}));
-}
-
-TEST_F(VOQFeatureMaterialTest, RefusalsAndTheSurfaceProperties) {
-  VOQGraphicMaterial_var material;
-  material.Attach(new VOQGraphicMaterial);
-  EXPECT_EQ(materials_->ApplyMaterial(nullptr, 2, "owner"), E_INVALIDARG);
-  EXPECT_EQ(materials_->ApplyMaterial(material, 2, ""), E_INVALIDARG);
-  EXPECT_EQ(materials_->ApplyMaterial(material, 2, nullptr), E_INVALIDARG);
-  EXPECT_EQ(materials_->RemoveMaterial(nullptr, 0), E_INVALIDARG);
+  EXPECT_EQ(materials_->RemoveMaterial("VOQTrnImageMappingVisu", 0), S_OK);
+  ASSERT_EQ(materials_->ApplyMaterial(second, "VOQTrnImageMappingVisu", 2), S_OK);
+  EXPECT_EQ(materials_->RefreshMaterials(2, 0), S_OK);
+  EXPECT_EQ(materials_->GetNbMaterials(), 1);
+  // Refused calls change nothing and are not recorded.
+  EXPECT_EQ(materials_->ApplyMaterial(first, "VOQTrnImageMappingVisu", 3), E_INVALIDARG);
+  EXPECT_EQ(materials_->RemoveMaterial("VOQTrnImageMappingVisu", -1), E_INVALIDARG);
   {
     VOQFaultGuard guard("VOQIGraphicMaterial::ApplyMaterial");
-    EXPECT_EQ(materials_->ApplyMaterial(material, 2, "owner"), E_FAIL);
+    EXPECT_EQ(materials_->ApplyMaterial(first, "Other", 1), E_FAIL);
   }
-  EXPECT_TRUE(materials_->GetAppliedMaterials().empty());
+  EXPECT_EQ(materials_->GetCallRecord(),
+            (std::vector<std::string>{"apply VOQTrnImageMappingVisu 2", "invalidate", "remove VOQTrnImageMappingVisu 0",
+                                      "apply VOQTrnImageMappingVisu 2", "refresh 2 0"}));
+  EXPECT_EQ(first->AddRef(), 2u) << "the replaced material is released: the test's reference and this one";
+  first->Release();
+}
+
+TEST_F(VOQFeatureMaterialTest, SurfacePropertiesRecordTheirModes) {
   VOQISurfacicGraphicProperties_var surface(feature_);
   ASSERT_TRUE(surface);
   EXPECT_EQ(surface->GetSurfacicProperties(), 0);

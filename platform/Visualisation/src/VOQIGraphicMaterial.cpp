@@ -1,3 +1,0 @@
-#include "VOQIGraphicMaterial.h"
-
-VOQImplementInterface(VOQIGraphicMaterial, VOQBaseUnknown)
