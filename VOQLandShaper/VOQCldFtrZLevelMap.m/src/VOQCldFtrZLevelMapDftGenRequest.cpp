@@ -52,21 +52,6 @@ bool ReadTestMode() {
   return !recorder || (!recorder->IsReplay() && !recorder->IsCapture());
 }
 
-// The drafting standard overrides a boolean only when it reads one.
-void ReadSwitch(const char* key, bool& value, VOQIDftGenParamAccess* access) {
-  bool read = value;
-  if (SUCCEEDED(VOQDftGVSToolbox::GetGVSAttribute(VOQString(key), read, nullptr, access))) value = read;
-}
-
-// A shown item of the geometry: the one context's flag when one context is on, either's
-// when both are, and shown when neither is.
-bool ShownCurve(bool first, bool second, bool inFirst, bool inSecond) {
-  if (first && second) return inFirst || inSecond;
-  if (first) return inFirst;
-  if (second) return inSecond;
-  return true;
-}
-
 struct Curve {
   VOQBody* body;
   int rgb[3];
@@ -99,6 +84,18 @@ HRESULT VOQCldFtrZLevelMapDftGenRequest::PairScanCells(int nbLevelTypes, int nbS
   return S_OK;
 }
 
+bool VOQCldFtrZLevelMapDftGenRequest::Shown(bool first, bool second, bool inFirst, bool inSecond, bool neither) {
+  if (first && second) return inFirst || inSecond;
+  if (first) return inFirst;
+  if (second) return inSecond;
+  return neither;
+}
+
+void VOQCldFtrZLevelMapDftGenRequest::ReadSwitch(const char* key, bool& value, VOQIDftGenParamAccess* access) {
+  bool read = value;
+  if (SUCCEEDED(VOQDftGVSToolbox::GetGVSAttribute(VOQString(key), read, nullptr, access))) value = read;
+}
+
 HRESULT VOQCldFtrZLevelMapDftGenRequest::GetTmpGeometryImpl(const VOQDftGenContext* context,
                                                             VOQDftGenResult** results, int* count) {
   VOQZEKOutput::GetOut() << "VOQCldFtrZLevelMapDftGenRequest::GetTmpGeometryImpl" << "\n";
@@ -115,9 +112,10 @@ HRESULT VOQCldFtrZLevelMapDftGenRequest::GetTmpGeometryImpl(const VOQDftGenConte
   HRESULT status = map->GetDisplayFlags(f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
                                         f[13], f[14]);
   if (FAILED(status)) return status;
-  bool majors = ShownCurve(f[1], f[2], f[3], f[4]);
-  bool minors = ShownCurve(f[1], f[2], f[5], f[6]);
-  bool spots = ShownCurve(f[1], f[2], f[11], f[12]);
+  // The curves and spot points are drawn when neither display context is on.
+  bool majors = Shown(f[1], f[2], f[3], f[4], true);
+  bool minors = Shown(f[1], f[2], f[5], f[6], true);
+  bool spots = Shown(f[1], f[2], f[11], f[12], true);
 
   int majorThickness = 2, minorThickness = 1, majorLineType = 1, minorLineType = 1;
   map->GetMajorScansThickness(majorThickness);

@@ -37,6 +37,7 @@
 #include "VOQRegistrationKit.h"
 
 class VOQBody;
+class VOQIDftGenParamAccess;
 
 class VOQCldFtrZLevelMapDftGenRequest : public VOQCldFtrBaseDftGenRequest {
   VOQDeclareModuleClass(VOQCldFtrZLevelMapDftGenRequest)
@@ -82,6 +83,11 @@ class VOQCldFtrZLevelMapDftGenRequest : public VOQCldFtrBaseDftGenRequest {
   // The offset from level curve i to its scan cell: 0 when the counts agree, M = cells / 2
   // when the level types fill half of them; E_FAIL otherwise.
   static HRESULT PairScanCells(int nbLevelTypes, int nbScanCells, int& offset);
+  // Whether an item is shown by the display flags: the one display context's flag when one
+  // context is on, either's when both are, `neither` when no context is.
+  static bool Shown(bool first, bool second, bool inFirst, bool inSecond, bool neither);
+  // The drafting standard's boolean `key` replaces `value` only when it is read.
+  static void ReadSwitch(const char* key, bool& value, VOQIDftGenParamAccess* access);
 
   bool testMode_;
   VOQGeoFactory_var factory_;

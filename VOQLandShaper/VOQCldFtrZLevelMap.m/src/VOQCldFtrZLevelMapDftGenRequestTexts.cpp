@@ -36,25 +36,11 @@ constexpr int kLabelAnchorPoint = 5, kSpotAnchorPoint = 3, kJustification = 2;
 constexpr int kModes[3] = {1, 2, 1};
 constexpr int kOrientationMode = 0, kLayer = -2, kAngleFromViewAxis = 0;
 
-void ReadSwitch(const char* key, bool& value, VOQIDftGenParamAccess* access) {
-  bool read = value;
-  if (SUCCEEDED(VOQDftGVSToolbox::GetGVSAttribute(VOQString(key), read, nullptr, access))) value = read;
-}
-
 // A size scale of the standard applies when it is above 0.
 void ReadScale(const char* key, double& size, VOQIDftGenParamAccess* access) {
   double scale = 0.0;
   VOQDftGVSToolbox::GetGVSAttribute(VOQString(key), scale, nullptr, access);
   if (scale > 0.0) size *= scale;
-}
-
-// A shown text kind: the one context's flag when one context is on, either's when both are,
-// and none when neither is.
-bool ShownText(bool first, bool second, bool inFirst, bool inSecond) {
-  if (first && second) return inFirst || inSecond;
-  if (first) return inFirst;
-  if (second) return inSecond;
-  return false;
 }
 
 // The style of one kind of text: major labels, minor labels or spot points.
@@ -236,12 +222,13 @@ HRESULT VOQCldFtrZLevelMapDftGenRequest::GetSymbolicRepImpl(const VOQDftGenConte
   const HRESULT flags = map->GetDisplayFlags(f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
                                              f[12], f[13], f[14]);
   HRESULT status = flags;
-  bool majorCurves = ShownText(f[1], f[2], f[3], f[4]);
-  bool minorCurves = ShownText(f[1], f[2], f[5], f[6]);
+  // Unlike the curves, no text is shown when neither display context is on.
+  bool majorCurves = Shown(f[1], f[2], f[3], f[4], false);
+  bool minorCurves = Shown(f[1], f[2], f[5], f[6], false);
   TextStyle major, minor, spot;
-  major.shown = ShownText(f[1], f[2], f[7], f[8]) && majorCurves;
-  minor.shown = ShownText(f[1], f[2], f[9], f[10]) && minorCurves;
-  spot.shown = ShownText(f[1], f[2], f[11], f[12]);
+  major.shown = Shown(f[1], f[2], f[7], f[8], false) && majorCurves;
+  minor.shown = Shown(f[1], f[2], f[9], f[10], false) && minorCurves;
+  spot.shown = Shown(f[1], f[2], f[11], f[12], false);
 
   map->GetMajorPlaneColor(major.rgb[0], major.rgb[1], major.rgb[2]);
   map->GetMinorPlaneColor(minor.rgb[0], minor.rgb[1], minor.rgb[2]);
@@ -399,18 +386,23 @@ HRESULT VOQCldFtrZLevelMapDftGenRequest::GetSymbolicRepImpl(const VOQDftGenConte
     if (SUCCEEDED(status)) AddText(list, rep.get());
   };
 
+  // Where the drafting drew a text's point body: false to skip the text (nothing generated
+  // from it, a failure, which is reported, or a place outside the clipping).
+  const auto place = [&](VOQGeometry* body, double p[3]) {
+    status = GetPointPositionInView(testMode_, geometry.get(), VOQOmbObjectInContext_var(),
+                                    dynamic_cast<VOQBody*>(body), p);
+    if (status == S_FALSE) return false;
+    if (FAILED(status)) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return false;
+    }
+    return clipping.Keeps(p[0], p[1]);
+  };
+
   for (int i = 1; i <= annotLevel.Size(); ++i) {
     const int l = annotLevel[i];
     double p[3];
-    const HRESULT found = GetPointPositionInView(testMode_, geometry.get(), VOQOmbObjectInContext_var(),
-                                                 dynamic_cast<VOQBody*>(labelAnchors_[i]), p);
-    status = found;
-    if (found == S_FALSE) continue;
-    if (FAILED(found)) {
-      __OmyAssertionFailed(kSource, __LINE__);
-      continue;
-    }
-    if (!clipping.Keeps(p[0], p[1]) || l < 1 || l > levels.Size()) continue;
+    if (!place(labelAnchors_[i], p) || l < 1 || l > levels.Size()) continue;
     const TextStyle& style = levelTypes[l] == kMajor ? major : minor;
     if (!style.shown) continue;
     const double value = levels[l] - z0;
@@ -433,15 +425,7 @@ HRESULT VOQCldFtrZLevelMapDftGenRequest::GetSymbolicRepImpl(const VOQDftGenConte
     const double a = peaksAngle * std::numbers::pi / 180.0;
     for (int k = 1; k <= spotPoints_.Size(); ++k) {
       double p[3];
-      const HRESULT found = GetPointPositionInView(testMode_, geometry.get(), VOQOmbObjectInContext_var(),
-                                                   dynamic_cast<VOQBody*>(spotPoints_[k]), p);
-      status = found;
-      if (found == S_FALSE) continue;
-      if (FAILED(found)) {
-        __OmyAssertionFailed(kSource, __LINE__);
-        continue;
-      }
-      if (!clipping.Keeps(p[0], p[1])) continue;
+      if (!place(spotPoints_[k], p)) continue;
       const double q[3] = {p[0] + std::cos(a) * peaksOffset, p[1] + std::sin(a) * peaksOffset, p[2]};
       const double shown = VOQCldGenServices::ModelToSessionUnit(p[2], "Length", VOQBaseUnknown_var());
       makeText(spot, kSpotAnchorPoint, Altitude(shown, spot.decimals), peaksAngle, q, q[0], q[1], spot.rgb, false);

@@ -238,12 +238,20 @@ TEST_F(VOQCldFtrZLevelMapDftGeometryTest, FailuresLeaveNoResultAndTheReleaseTake
     SetUp();
     const VOQDftGenContext view = Plan();
     const int held = factory_->GetNbGeometries();
+    // The factory's references, with the request (which keeps one) made.
+    const auto references = [&] {
+      factory_->AddRef();
+      return factory_->Release();
+    };
+    Request();
+    const ULONG referenced = references();
     c.arrange();
     VOQDftGenResult* results = nullptr;
     int count = -1;
     EXPECT_EQ(Request()->GetTemporaryGeometry(&view, &results, &count), c.status);
     EXPECT_EQ(count, -1);
     EXPECT_EQ(results, nullptr);
+    EXPECT_EQ(references(), referenced) << "the factory is given back on this return too";
     EXPECT_EQ(Reports() + VOQAssertionCount(kRequestSource), c.reports);
     VOQFaultPoints::DisarmAll();
     EXPECT_EQ(Request()->ReleaseTmpGeomety(), S_OK);
