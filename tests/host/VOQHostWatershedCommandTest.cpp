@@ -219,21 +219,35 @@ TEST_F(HostWatershedCommandTest, ThePitsGiveTheirBasinsPathsAndCatchmentsInSixLa
   EXPECT_FALSE(ReportValue(report, "time watershed").empty());
 }
 
-// The shallow pit spills at about 3.3 m, the middle one at about 10.7 m.
+// The shallow pit spills at about 3.3 m, the middle one at about 10.7 m. The catchment of a
+// point at the middle pit's bottom is the middle pit's basin before merging, at every
+// threshold.
 TEST_F(HostWatershedCommandTest, AThresholdBetweenSpillDepthsMergesExactlyTheShallowerBasins) {
-  for (const auto& [threshold, merged] : {std::pair{"5000", "2"}, std::pair{"20000", "1"}}) {
+  const std::string catchments =
+      Written("middle.txt", "point " + std::to_string(kEast) + " " + std::to_string(kNorth) + "\n");
+  double middle = 0.0;
+  for (const auto& [threshold, merged] : {std::pair{"0", "3"}, std::pair{"5000", "2"}, std::pair{"20000", "1"}}) {
+    SCOPED_TRACE(threshold);
     const std::string out = PathOf(std::string("t") + threshold);
-    ASSERT_EQ(Watershed(std::string("--threshold ") + threshold, out), 0) << err_;
+    ASSERT_EQ(Watershed(std::string("--threshold ") + threshold + " --catchments '" + catchments + "'", out), 0) << err_;
     const std::string report = ReadFile(out + "/report.txt");
-    EXPECT_EQ(ReportValue(report, "basins unmerged"), "3") << threshold;
-    EXPECT_EQ(ReportValue(report, "basins merged"), merged) << threshold;
+    EXPECT_EQ(ReportValue(report, "basins unmerged"), "3");
+    EXPECT_EQ(ReportValue(report, "basins merged"), merged);
     const auto package = Package(out);
     ASSERT_TRUE(package);
     const std::vector<Feature> basins = Layer(*package, "basins");
     EXPECT_EQ(std::to_string(basins.size()), merged);
     double area = 0.0;
-    for (const Feature& b : basins) area += Number(b, "area_m2");
-    EXPECT_NEAR(area, 2100.0, 1e-6 * 2100.0) << threshold;
+    const Geometry bottom = PointAt(0.0, 0.0);
+    for (const Feature& b : basins) {
+      area += Number(b, "area_m2");
+      if (threshold == std::string("0") && b.geometry->Contains(bottom.get())) middle = Number(b, "area_m2");
+    }
+    EXPECT_NEAR(area, 2100.0, 1e-6 * 2100.0);
+    const std::vector<Feature> catchment = Layer(*package, "catchments");
+    ASSERT_EQ(catchment.size(), 1u);
+    EXPECT_GT(middle, 0.0);
+    EXPECT_NEAR(Number(catchment[0], "area_m2"), middle, 1e-6);
   }
 }
 
