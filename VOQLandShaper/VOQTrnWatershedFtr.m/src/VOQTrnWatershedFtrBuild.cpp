@@ -124,6 +124,26 @@ bool SlopeArrow(const VOQIPolyMesh& mesh, int t, const double v[3], float origin
   return true;
 }
 
+// A segmentation operator run on the mesh into a scratch set, for the catchment operators that
+// take their flow model from it: null with `hr` E_UNEXPECTED (reported) when it cannot be
+// made, E_FAIL when its run fails.
+std::unique_ptr<VOQPolyWatershedSegmentationOperator> ScratchSegmentation(const VOQIPolyMesh* mesh,
+                                                                          const VOQTolerance& tolerance, HRESULT& hr) {
+  std::unique_ptr<VOQPolyWatershedSegmentationOperator> op(
+      VOQPolyWatershedSegmentationOperator::CreateInstance(mesh, tolerance));
+  if (!op) {
+    hr = Reported(__LINE__, E_UNEXPECTED);
+    return nullptr;
+  }
+  VOQTrnWatershedFtrSetOfBasins scratch;
+  if (FAILED(op->Run(scratch.segmentationData))) {
+    hr = E_FAIL;
+    return nullptr;
+  }
+  hr = S_OK;
+  return op;
+}
+
 // The lists that ComputePolylineContribution reads from a cloud body, deleted with the scope.
 struct OwnedSets {
   VOQListPtrVOQMathSetOfPointsND sets;
@@ -150,7 +170,7 @@ VOQTrnWatershedFtrBuild::~VOQTrnWatershedFtrBuild() = default;
 // --- The build ------------------------------------------------------------------------------
 
 VOQCldBody* VOQTrnWatershedFtrBuild::BuildCldBody(VOQGeoFactory* factory, VOQTopData* topData,
-                                                   VOQUnicodeString& message) {
+                                                  VOQUnicodeString& message) {
   message = VOQUnicodeString();
   VOQGeoFactoryProtected* protectedFactory = VOQGeoFactoryProtected::GetFactoryProtectedInterface(factory);
   if (!protectedFactory) {
@@ -247,9 +267,9 @@ VOQCldBody* VOQTrnWatershedFtrBuild::BuildCldBody(VOQGeoFactory* factory, VOQTop
 }
 
 bool VOQTrnWatershedFtrBuild::ShowContributions(VOQGeoFactory* factory, VOQTopData* topData,
-                                                VOQGeoFactoryProtected* protectedFactory,
-                                                const VOQTolerance& tolerance, VOQIPolyMesh* mesh,
-                                                VOQTrnWatershedFtrCallBack* callback, VOQCldBody* body) {
+                                                VOQGeoFactoryProtected* protectedFactory, const VOQTolerance& tolerance,
+                                                VOQIPolyMesh* mesh, VOQTrnWatershedFtrCallBack* callback,
+                                                VOQCldBody* body) {
   callback->BeginStep("VOQTrnWatershedFtrBuild", Weights{{kContribution, 1}});
   std::vector<VOQMathSetOfPoints> pointSets;
   Catchments catchments;
@@ -260,7 +280,8 @@ bool VOQTrnWatershedFtrBuild::ShowContributions(VOQGeoFactory* factory, VOQTopDa
   for (std::size_t k = 0; k < count; ++k) {
     const int n = static_cast<int>(k) + 1;
     if (!catchments[k]) continue;
-    VOQCldPolygon* polygon = VOQCldPolygonServices::CreatePolygonFromPolyMesh(protectedFactory, catchments[k].get(), body);
+    VOQCldPolygon* polygon =
+        VOQCldPolygonServices::CreatePolygonFromPolyMesh(protectedFactory, catchments[k].get(), body);
     if (!polygon) {
       __OmyAssertionFailed(kSource, __LINE__);
       continue;
@@ -579,9 +600,8 @@ HRESULT VOQTrnWatershedFtrBuild::FinishRidgeValleyCell(const double a[3], const 
 
 HRESULT VOQTrnWatershedFtrBuild::ComputeContribution(VOQGeoFactory* factory, VOQTopData* topData,
                                                      const VOQTolerance& tolerance, VOQIPolyMesh* mesh,
-                                                     std::vector<VOQMathSetOfPoints>& pointSets,
-                                                     Catchments& catchments, Attributes& attributes,
-                                                     VOQTrnWatershedFtrCallBack* callback) {
+                                                     std::vector<VOQMathSetOfPoints>& pointSets, Catchments& catchments,
+                                                     Attributes& attributes, VOQTrnWatershedFtrCallBack* callback) {
   const auto progress = [callback](double fraction) {
     if (callback) callback->Progress(fraction, kContribution);
   };
@@ -654,8 +674,8 @@ HRESULT VOQTrnWatershedFtrBuild::ComputeContribution(VOQGeoFactory* factory, VOQ
 }
 
 HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, const VOQMathBox& box,
-                                                   const VOQTolerance& tolerance,
-                                                   VOQIPolyMesh* mesh, Catchments& catchments, Attributes& attributes,
+                                                   const VOQTolerance& tolerance, VOQIPolyMesh* mesh,
+                                                   Catchments& catchments, Attributes& attributes,
                                                    VOQTrnWatershedFtrCallBack* callback) {
   const VOQITrnWatershed_var feature(this);
   VOQTrnWatershedFtrSetOfBasins* basins = feature->GetSetOfBasins();
@@ -665,11 +685,10 @@ HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, co
   }
   if (!basins) return Reported(__LINE__, E_UNEXPECTED);
   const VOQPolyWatershedSegmentationData_t data = basins->segmentationData;
-  VOQTrnWatershedFtrSetOfBasins scratch;
-  const std::unique_ptr<VOQPolyWatershedSegmentationOperator> segmentation(
-      VOQPolyWatershedSegmentationOperator::CreateInstance(mesh, tolerance));
-  if (!segmentation) return Reported(__LINE__, E_UNEXPECTED);
-  if (FAILED(segmentation->Run(scratch.segmentationData))) return E_FAIL;
+  HRESULT segmented = S_OK;
+  const std::unique_ptr<VOQPolyWatershedSegmentationOperator> segmentation =
+      ScratchSegmentation(mesh, tolerance, segmented);
+  if (!segmentation) return segmented;
   const std::unique_ptr<VOQPolyWatershedContributionsOperator> contributions(
       VOQPolyWatershedContributionsOperator::CreateInstance2(mesh, segmentation.get(), data));
   if (!contributions) return Reported(__LINE__, E_UNEXPECTED);
@@ -677,7 +696,7 @@ HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, co
   VOQCatch(VOQError, error) {}
   VOQEndTry
 
-  Catchments found(1);
+      Catchments found(1);
   bool queried = false, answered = false;
   VOQTry {
     const VOQMathPoint from(point.GetX(), point.GetY(), box.GetLow().GetZ());
@@ -698,8 +717,8 @@ HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, co
     }
   }
   VOQCatch(VOQError, error) {}
-  VOQEndTry
-  if (!queried || answered) CreateContributionAttribute(found, ContributionInput_Points, attributes, catchments, tolerance);
+  VOQEndTry if (!queried || answered)
+      CreateContributionAttribute(found, ContributionInput_Points, attributes, catchments, tolerance);
   return S_OK;
 }
 
@@ -741,8 +760,7 @@ HRESULT VOQTrnWatershedFtrBuild::ComputePolylineContribution(VOQCldBody* body, c
     }
   }
   VOQCatch(VOQError, error) {}
-  VOQEndTry
-  if (catchments.empty()) return E_FAIL;
+  VOQEndTry if (catchments.empty()) return E_FAIL;
   const VOQITrnWatershed_var feature(this);
   if (!feature) return E_FAIL;
   double threshold = 0.0;
@@ -760,12 +778,10 @@ HRESULT VOQTrnWatershedFtrBuild::ExtendCatchments(double threshold, const VOQTol
   if (!basins) return E_FAIL;
   const VOQPolyWatershedSegmentationData_t unmerged = basins->segmentationData;
   // Declared in the reverse of the order they go in: the path extender first, then the drop
-  // operator, the merger, the segmentation operator, the scratch set, the mesh.
-  VOQTrnWatershedFtrSetOfBasins scratch;
-  const std::unique_ptr<VOQPolyWatershedSegmentationOperator> segmentation(
-      VOQPolyWatershedSegmentationOperator::CreateInstance(mesh, tolerance));
-  if (!segmentation) return Reported(__LINE__, E_UNEXPECTED);
-  if (FAILED(segmentation->Run(scratch.segmentationData))) return E_FAIL;
+  // operator, the merger, the mesh, the segmentation operator.
+  HRESULT made = S_OK;
+  const std::unique_ptr<VOQPolyWatershedSegmentationOperator> segmentation = ScratchSegmentation(mesh, tolerance, made);
+  if (!segmentation) return made;
   const VOQTrnPolyPtr<VOQIPolyMesh> segmented(segmentation->GetMesh());
   const std::unique_ptr<VOQPolyBasinMergerOperator> merger(
       VOQPolyBasinMergerOperator::CreateInstance(segmented.get(), unmerged));

@@ -156,8 +156,9 @@ class VOQTrnWatershedFtrBuild : public VOQCldFtrBaseBuild {
                          VOQCldBody* body);
   // One point input: its catchment, when the vertical at its point, from the lowest to the
   // highest z of the mesh's box, meets the terrain.
-  HRESULT PointContribution(const VOQMathPoint& point, const VOQMathBox& box, const VOQTolerance& tolerance, VOQIPolyMesh* mesh,
-                            Catchments& catchments, Attributes& attributes, VOQTrnWatershedFtrCallBack* callback);
+  HRESULT PointContribution(const VOQMathPoint& point, const VOQMathBox& box, const VOQTolerance& tolerance,
+                            VOQIPolyMesh* mesh, Catchments& catchments, Attributes& attributes,
+                            VOQTrnWatershedFtrCallBack* callback);
   // The depth-threshold extension of the kept catchments (step 5 of the polyline walk).
   HRESULT ExtendCatchments(double threshold, const VOQTolerance& tolerance, VOQIPolyMesh* mesh,
                            const VOQPolyWatershedContributionsOperator* last,

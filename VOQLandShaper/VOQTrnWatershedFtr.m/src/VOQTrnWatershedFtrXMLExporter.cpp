@@ -144,8 +144,7 @@ HRESULT VOQTrnWatershedFtrXMLExporter::GetBasinKeyPoints(const VOQIZvrUnit* leng
     points[i][0] = found[i]->GetX();
     points[i][1] = found[i]->GetY();
     points[i][2] = found[i]->GetZ();
-    if (geolocation && FAILED(geolocation->ConvertModelPoint(points[i][0], points[i][1], points[i][2])))
-      return E_FAIL;
+    if (geolocation && FAILED(geolocation->ConvertModelPoint(points[i][0], points[i][1], points[i][2]))) return E_FAIL;
   }
   for (double* point : points)
     for (int k = 0; k < 3; ++k) point[k] = Length(lengthUnit, point[k]);
@@ -155,8 +154,8 @@ HRESULT VOQTrnWatershedFtrXMLExporter::GetBasinKeyPoints(const VOQIZvrUnit* leng
 HRESULT VOQTrnWatershedFtrXMLExporter::Export(const VOQUnicodeString& path,
                                               std::vector<VOQTrnWatershedFtrBasin>* basins,
                                               std::vector<VOQCldPolygon_var>* catchments) {
-  if (callback_) callback_->BeginStep("VOQTrnWatershedFtrBuild", std::unordered_map<std::string, std::int64_t>{
-                                                                     {kBasinsExport, 1}});
+  if (callback_)
+    callback_->BeginStep("VOQTrnWatershedFtrBuild", std::unordered_map<std::string, std::int64_t>{{kBasinsExport, 1}});
   // The geolocation of the terrain's part, when the part has one: without it points stay in
   // model coordinates (the geolocation services would refuse to place them).
   VOQIPLMNavReference* given = nullptr;

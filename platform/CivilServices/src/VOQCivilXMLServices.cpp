@@ -19,8 +19,7 @@ namespace {
 bool WriteInPlace(const std::string& path, const std::string& text) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string staged =
-        path + ".voq-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const std::string staged = path + ".voq-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -119,8 +119,8 @@ TEST_F(VOQTrnWatershedCatchmentTest, ThePaletteHasAThousandDistinctRowsAndTheGiv
   ASSERT_EQ(rows.size(), 1000u);
   EXPECT_EQ(std::set<VOQTrnWatershedPalette::Colour>(rows.begin(), rows.end()).size(), 1000u);
   const std::map<int, VOQTrnWatershedPalette::Colour> given = {
-      {0, {28, 173, 156}},   {1, {85, 231, 23}},   {2, {2, 191, 249}},   {3, {175, 3, 50}},   {4, {56, 237, 200}},
-      {5, {29, 174, 0}},     {997, {206, 229, 81}}, {998, {20, 198, 154}}, {999, {121, 74, 105}}};
+      {0, {28, 173, 156}}, {1, {85, 231, 23}},    {2, {2, 191, 249}},    {3, {175, 3, 50}},    {4, {56, 237, 200}},
+      {5, {29, 174, 0}},   {997, {206, 229, 81}}, {998, {20, 198, 154}}, {999, {121, 74, 105}}};
   for (const auto& [row, colour] : given) EXPECT_EQ(rows[static_cast<std::size_t>(row)], colour) << "row " << row;
   EXPECT_EQ(VOQTrnWatershedPalette::Row(1000), 0) << "catchment 1000 takes row 0";
   EXPECT_EQ(VOQTrnWatershedPalette::Row(1001), 1);

@@ -31,17 +31,29 @@ class VOQTrnWatershedFtrBuildTest : public VOQWatershedBuildFixture {
     for (VOQCldCell* cell : Cells(VOQCldCell::TypeCode, 0)) {
       std::ostringstream line;
       switch (cell->GetCellType()) {
-        case VOQCldCloud::TypeCode: line << "cloud"; break;
-        case VOQCldScan::TypeCode: line << "scan"; break;
-        case VOQCldPolygon::TypeCode: line << "polygon"; break;
-        case VOQCldVectors::TypeCode: line << "vectors"; break;
-        default: line << "set"; break;
+        case VOQCldCloud::TypeCode:
+          line << "cloud";
+          break;
+        case VOQCldScan::TypeCode:
+          line << "scan";
+          break;
+        case VOQCldPolygon::TypeCode:
+          line << "polygon";
+          break;
+        case VOQCldVectors::TypeCode:
+          line << "vectors";
+          break;
+        default:
+          line << "set";
+          break;
       }
       const std::string name = NameOf(cell);
       line << " " << (name.empty() ? "-" : name.substr(0, name.find('.'))) << " ";
       const std::vector<int> rgb = ColourOf(cell);
-      if (rgb.empty()) line << "-";
-      else line << rgb[0] << "," << rgb[1] << "," << rgb[2];
+      if (rgb.empty())
+        line << "-";
+      else
+        line << rgb[0] << "," << rgb[1] << "," << rgb[2];
       line << " " << (AttributeOf(cell) ? std::to_string(TypeOf(cell)) : "-");
       ++summary[line.str()];
     }
@@ -82,13 +94,20 @@ TEST_F(VOQTrnWatershedFtrBuildTest, EachDisplayModeLeavesItsCellsAndTellsItsComp
        true,
        {{"scan Water drop 0,100,161 4", 2}},
        {"before water drops", "done 0"}},
-      {"0x08: one named vector set, no attribute", 8, false, false, {{"vectors Slope 255,232,9 -", 1}},
+      {"0x08: one named vector set, no attribute",
+       8,
+       false,
+       false,
+       {{"vectors Slope 255,232,9 -", 1}},
        {"before water drops", "done 2"}},
       {"0x06 plain: a set of each kind, one scan per group",
        6,
        false,
        false,
-       {{"set - - 1", 1}, {"set - - 3", 1}, {"scan Ridge 255,165,79 1", ridges}, {"scan Valley 100,149,237 3", valleys}},
+       {{"set - - 1", 1},
+        {"set - - 3", 1},
+        {"scan Ridge 255,165,79 1", ridges},
+        {"scan Valley 100,149,237 3", valleys}},
        {"before water drops", "done 0"}},
       {"0x06 graph: a set of each kind of lines",
        6,
@@ -171,31 +190,73 @@ TEST_F(VOQTrnWatershedFtrBuildTest, SlopeVectorsAreShownAsDotsInTheSlopeColourAf
 TEST_F(VOQTrnWatershedFtrBuildTest, AFailureEndsTheBuildWithItsMessage) {
   struct Case {
     const char* why;
-    const char* fault;      // armed for its first call once the build starts
+    const char* fault;  // armed for its first call once the build starts
     unsigned short mode;
-    bool segmented;         // the feature holds a segmentation before the build
+    bool segmented;  // the feature holds a segmentation before the build
     bool drops;
-    const char* key;        // the message's key; null: the base build's common message
+    const char* key;  // the message's key; null: the base build's common message
     bool body;
     std::vector<std::string> told;
   } cases[] = {
-      {"no protected factory", "VOQGeoFactoryProtected::GetFactoryProtectedInterface", 0x08, false, false,
-       "CreationError", false, {}},
+      {"no protected factory",
+       "VOQGeoFactoryProtected::GetFactoryProtectedInterface",
+       0x08,
+       false,
+       false,
+       "CreationError",
+       false,
+       {}},
       {"the callback of another class", "VOQSysDynamicCast", 0x08, false, false, nullptr, false, {}},
-      {"the segmentation fails", "VOQPolyWatershedSegmentationOperator::Run", 0x08, false, false, nullptr, false,
+      {"the segmentation fails",
+       "VOQPolyWatershedSegmentationOperator::Run",
+       0x08,
+       false,
+       false,
+       nullptr,
+       false,
        {"failed 5"}},
       {"no terrain mesh", "VOQCldPolygon::GetMesh", 0x08, true, false, "TerrainError", false, {}},
-      {"no set of points", "VOQGeoFactoryProtected::CreateCldSetOfPointsD", 0x08, true, false, "CreationError",
-       false, {}},
+      {"no set of points",
+       "VOQGeoFactoryProtected::CreateCldSetOfPointsD",
+       0x08,
+       true,
+       false,
+       "CreationError",
+       false,
+       {}},
       {"no body", "VOQGeoFactoryProtected::CreateCldBody", 0x08, true, false, "CreationError", false, {}},
-      {"the slope operator fails", "VOQPolySteepestSlopeOperator::Run", 0x0C, true, false, "SlopeCreationError",
-       true, {"failed 2"}},
-      {"no ridge-valley operator", "VOQPolyRidgeValleyOperator::CreateInstance", 0x0C, true, false,
-       "RidgeValleyCreationError", true, {}},
-      {"the merge fails", "VOQPolyBasinMergerOperator::Run", 0x18, true, false,
-       "WatershedSegmentationCreationError", true, {}},
-      {"the drops fail", "VOQPolyWatershedSegmentationOperator::CreateInstance", 0x08, true, true,
-       "WatershedSegmentationCreationError", true, {"before water drops"}},
+      {"the slope operator fails",
+       "VOQPolySteepestSlopeOperator::Run",
+       0x0C,
+       true,
+       false,
+       "SlopeCreationError",
+       true,
+       {"failed 2"}},
+      {"no ridge-valley operator",
+       "VOQPolyRidgeValleyOperator::CreateInstance",
+       0x0C,
+       true,
+       false,
+       "RidgeValleyCreationError",
+       true,
+       {}},
+      {"the merge fails",
+       "VOQPolyBasinMergerOperator::Run",
+       0x18,
+       true,
+       false,
+       "WatershedSegmentationCreationError",
+       true,
+       {}},
+      {"the drops fail",
+       "VOQPolyWatershedSegmentationOperator::CreateInstance",
+       0x08,
+       true,
+       true,
+       "WatershedSegmentationCreationError",
+       true,
+       {"before water drops"}},
   };
   for (const Case& c : cases) {
     if (c.segmented) {
@@ -205,8 +266,7 @@ TEST_F(VOQTrnWatershedFtrBuildTest, AFailureEndsTheBuildWithItsMessage) {
     } else {
       watershed_->ClearSetsOfBasins();
     }
-    ASSERT_EQ(watershed_->SetStartPointsWaterDrop(c.drops ? VOQRawColldouble{20.3, 4.6, 0} : VOQRawColldouble{}),
-              S_OK);
+    ASSERT_EQ(watershed_->SetStartPointsWaterDrop(c.drops ? VOQRawColldouble{20.3, 4.6, 0} : VOQRawColldouble{}), S_OK);
     watershed_->SetDisplayMode(c.mode);
     VOQFaultPoints::Arm(c.fault);
     Build(c.mode);

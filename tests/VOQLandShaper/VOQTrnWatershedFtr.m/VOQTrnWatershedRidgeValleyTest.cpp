@@ -100,7 +100,8 @@ TEST(VOQTrnWatershedRVLineTest, TheExtensionLimitsGiveTheGraphOptions) {
 TEST_F(VOQTrnWatershedRidgeValleyTest, PlainModeMakesAScanPerGroupNumberedInItsKind) {
   ASSERT_EQ(Build(0x06), S_OK) << Message();
   const std::unique_ptr<VOQPolyRidgeValleyOperator> op = Operator();
-  for (const auto& [type, name] : {std::pair{WatershedType_Ridge, "Ridge"}, std::pair{WatershedType_Valley, "Valley"}}) {
+  for (const auto& [type, name] :
+       {std::pair{WatershedType_Ridge, "Ridge"}, std::pair{WatershedType_Valley, "Valley"}}) {
     VOQCldSetOfScans* set = Set(type);
     ASSERT_NE(set, nullptr) << name;
     VOQPolyRidgeValleyOperator::Groups groups;

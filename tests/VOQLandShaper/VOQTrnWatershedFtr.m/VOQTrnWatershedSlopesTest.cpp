@@ -32,8 +32,10 @@ TEST_F(VOQTrnWatershedSlopesTest, AnArrowRunsThroughTheCentroidForTheInscribedRa
     VOQMathVector v;
   } cases[] = {
       {"the 3-4-5 triangle: A = 12, L = 12, h = 0.5", {{0, 0, 0}, {3 * c, 0, -3 * s}, {0, 4, 0}}, 1.0, {c, 0, -s}},
-      {"an equilateral triangle of side 6", {{0, 0, 0}, {side, 0, 0}, {side / 2, rise * c, -rise * s}},
-       side / (2 * std::sqrt(3.0)), {0, c, -s}},
+      {"an equilateral triangle of side 6",
+       {{0, 0, 0}, {side, 0, 0}, {side / 2, rise * c, -rise * s}},
+       side / (2 * std::sqrt(3.0)),
+       {0, c, -s}},
   };
   for (const Case& k : cases) {
     UseTerrain(k.corners, {{1, 2, 3}});

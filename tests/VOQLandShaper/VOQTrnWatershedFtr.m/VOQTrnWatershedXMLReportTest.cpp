@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "VOQCldPolyMesh.h"
 #include "VOQExtremeScaleServices.h"
@@ -42,8 +41,9 @@ class VOQTrnWatershedXMLReportTest : public VOQWatershedFixture {
   void SetUp() override {
     VOQWatershedFixture::SetUp();
     VOQCldPolyMesh* mesh = VOQCldPolyMesh::Create();
-    for (const VOQMathPoint& p : {VOQMathPoint(0, 0, 0), VOQMathPoint(1000, 0, 50), VOQMathPoint(0, 1000, 70),
-                                  VOQMathPoint(1000, 1000, 70), VOQMathPoint(2000, 0, 30), VOQMathPoint(2000, 1000, 20)})
+    for (const VOQMathPoint& p :
+         {VOQMathPoint(0, 0, 0), VOQMathPoint(1000, 0, 50), VOQMathPoint(0, 1000, 70), VOQMathPoint(1000, 1000, 70),
+          VOQMathPoint(2000, 0, 30), VOQMathPoint(2000, 1000, 20)})
       mesh->AddVertex(p);
     mesh->AddTriangle(1, 2, 4);
     mesh->AddTriangle(1, 4, 3);
@@ -104,7 +104,9 @@ class VOQTrnWatershedXMLReportTest : public VOQWatershedFixture {
     VOQTrnWatershedFtrXMLExporter exporter(&set_, terrain_, &catchments_, nullptr);
     exporter.SetCallBack(callback);
     const HRESULT hr = exporter.Export(VOQUnicodeString(path_), &basins, &catchments);
-    if (Written()) EXPECT_TRUE(read_.load_file(path_.c_str())) << "the report reads back";
+    if (Written()) {
+      EXPECT_TRUE(read_.load_file(path_.c_str())) << "the report reads back";
+    }
     return hr;
   }
   pugi::xml_node Report() const { return read_.child("WatershedReport"); }
@@ -136,8 +138,8 @@ TEST_F(VOQTrnWatershedXMLReportTest, FiguresAreWrittenInTheUsersUnitsWithTheirDe
   EXPECT_EQ(Value(figures, "Depth"), "1.23");
   EXPECT_EQ(Value(figures, "Perimeter"), "6.543");
   EXPECT_EQ(Value(figures, "LongestPathLength"), "0.000") << "no feature to ask";
-  EXPECT_EQ(ChildNames(figures), (std::vector<std::string>{"LowestPointCoord", "HighestPointCoord", "BasinColor",
-                                                           "OutletPointCoord"}));
+  EXPECT_EQ(ChildNames(figures),
+            (std::vector<std::string>{"LowestPointCoord", "HighestPointCoord", "BasinColor", "OutletPointCoord"}));
   const pugi::xml_node colour = figures.child("BasinColor");
   EXPECT_EQ(AttributeNames(colour), (std::vector<std::string>{"red", "green", "blue"}));
   EXPECT_EQ(std::vector<std::string>({Value(colour, "red"), Value(colour, "green"), Value(colour, "blue")}),

@@ -3,11 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "VOQCivilXMLServices.h"
 #include "VOQFaultPoints.h"
