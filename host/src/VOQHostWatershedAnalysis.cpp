@@ -96,7 +96,8 @@ std::vector<VOQCldCell*> CellsOf(VOQCldBody* body, unsigned int typeCode, int op
 // The active points of a polyline, in order.
 std::vector<Results::Point> PointsOf(const VOQCldScan* scan) {
   std::vector<Results::Point> points;
-  for (int i = 1; scan && i <= scan->GetNbPoints(0); ++i) {
+  const int count = scan ? scan->GetNbPoints(0) : 0;
+  for (int i = 1; i <= count; ++i) {
     double p[3];
     if (scan->IsPointActive(i) && SUCCEEDED(scan->GetPoint(i, p))) points.push_back({p[0], p[1], p[2]});
   }
@@ -107,7 +108,8 @@ std::vector<Results::Point> PointsOf(const VOQCldScan* scan) {
 Results::Triangles TrianglesOf(const VOQCldPolygon* polygon) {
   Results::Triangles shape;
   std::vector<int> number(static_cast<std::size_t>(polygon->GetNbPoints(0)) + 1, -1);
-  for (int t = 1; t <= polygon->GetNbTriangles(0); ++t) {
+  const int count = polygon->GetNbTriangles(1);
+  for (int t = 1; t <= count; ++t) {
     int v[3];
     if (!polygon->IsTriangleActive(t) || FAILED(polygon->GetTriangle(t, v))) continue;
     std::array<int, 3> corners{};
