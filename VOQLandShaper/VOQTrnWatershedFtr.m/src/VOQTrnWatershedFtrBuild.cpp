@@ -696,7 +696,7 @@ HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, co
   VOQCatch(VOQError, error) {}
   VOQEndTry
 
-      Catchments found(1);
+  Catchments found(1);
   bool queried = false, answered = false;
   VOQTry {
     const VOQMathPoint from(point.GetX(), point.GetY(), box.GetLow().GetZ());
@@ -717,8 +717,9 @@ HRESULT VOQTrnWatershedFtrBuild::PointContribution(const VOQMathPoint& point, co
     }
   }
   VOQCatch(VOQError, error) {}
-  VOQEndTry if (!queried || answered)
-      CreateContributionAttribute(found, ContributionInput_Points, attributes, catchments, tolerance);
+  VOQEndTry
+  if (!queried || answered)
+    CreateContributionAttribute(found, ContributionInput_Points, attributes, catchments, tolerance);
   return S_OK;
 }
 
@@ -760,7 +761,8 @@ HRESULT VOQTrnWatershedFtrBuild::ComputePolylineContribution(VOQCldBody* body, c
     }
   }
   VOQCatch(VOQError, error) {}
-  VOQEndTry if (catchments.empty()) return E_FAIL;
+  VOQEndTry
+  if (catchments.empty()) return E_FAIL;
   const VOQITrnWatershed_var feature(this);
   if (!feature) return E_FAIL;
   double threshold = 0.0;

@@ -119,6 +119,32 @@ TEST_F(VOQTrnWatershedRidgeValleyTest, PlainModeMakesAScanPerGroupNumberedInItsK
   }
 }
 
+TEST_F(VOQTrnWatershedRidgeValleyTest, AGroupWhoseCellCallFailsIsSkippedWithoutANumber) {
+  VOQTrnWatershedFtrCallBack* callback = nullptr;
+  watershed_->GetCallBack(callback);
+  ASSERT_EQ(watershed_->ComputeSegmentation(callback), S_OK);
+  VOQPolyRidgeValleyOperator::Groups groups;
+  Operator()->GetRidges(groups, nullptr);
+  ASSERT_GT(groups.size(), 1u);
+  // The first attribute the build attaches holds the first ridge scan's name and colour.
+  VOQFaultPoints::Arm("VOQGeometry::PutAttribute");
+  VOQAssertionRecord::Clear();
+  ASSERT_EQ(Build(0x02), S_OK) << Message();
+  VOQFaultPoints::DisarmAll();
+  VOQCldSetOfScans* set = Set(WatershedType_Ridge);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->GetNbScans(), static_cast<int>(groups.size()) - 1);
+  for (int i = 1; i <= set->GetNbScans(); ++i) {
+    EXPECT_EQ(NameOf(set->GetScan(i)), "Ridge." + std::to_string(i));
+    VOQMathPoint a;
+    VOQCldPolygonServices::GetFirstPolygon(terrainBody_)->GetPoint(groups[static_cast<std::size_t>(i)].front().first, a);
+    EXPECT_EQ(Points(set->GetScan(i)).front(), a) << "scan " << i << " is that of group " << i + 1;
+  }
+  EXPECT_EQ(Cells(VOQCldScan::TypeCode, 0).size(), groups.size() - 1) << "no other scan is shown";
+  EXPECT_EQ(Reports("VOQTrnWatershedFtrBuild"), 2) << "the cell call's and the walk's";
+  VOQAssertionRecord::Clear();
+}
+
 TEST_F(VOQTrnWatershedRidgeValleyTest, GraphModeMakesAPolylinePerLineOfTheGraph) {
   ASSERT_EQ(watershed_->SetExtendedMode(1), S_OK);
   ASSERT_EQ(watershed_->SetMaximumExtensionLength(12.5), S_OK);
