@@ -8,6 +8,7 @@
 #include "VOQCldSetOfScans.h"
 #include "VOQCldTolerance.h"
 #include "VOQCldTopServices.h"
+#include "VOQCldZLevelMapLabelGap.h"
 #include "VOQCloudSmartDuplicateOper.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQICldZLevelMap.h"
@@ -21,9 +22,12 @@ namespace {
 // The selection value that marks the points of one set for its copy.
 constexpr unsigned int kSelected = 0xFFFFFFFFu;
 
-bool IsGapPoint(const VOQCldUniCell& cell, int i) {
-  unsigned char r = 0, g = 0, b = 0, a = 0;
-  return cell.GetPointColor(i, r, g, b, a) == S_OK && r == 99 && g == 99 && b == 99 && a == 99;
+// The trace line of `operation`, then the feature's interface and result body (null when the
+// extension reaches no Z-level map or the map has no result).
+VOQCldBody* ResultBody(VOQBaseUnknown* tools, const char* operation, VOQICldZLevelMap_var& map) {
+  VOQZEKOutput::GetOut() << "VOQCldFtrZLevelMapToolsImpl::" << operation << "\n";
+  map = tools;
+  return map ? VOQCldGenServices::GetCldBody(VOQISpecObject_var(map)) : nullptr;
 }
 
 bool HasPoints(const VOQCldSetOfScans& set) {
@@ -39,7 +43,8 @@ VOQCldBody* DuplicateWithoutGaps(VOQCldBody& body, const VOQCldSetOfScans& set) 
     const VOQCldScan* scan = set.GetScan(k);
     if (!scan) continue;
     for (int j = 1; j <= scan->GetNbPoints(0); ++j)
-      if (const int r = scan->GetPointId(j); r > 0 && !IsGapPoint(*scan, j)) body.SetPointSelection(r, kSelected);
+      if (const int r = scan->GetPointId(j); r > 0 && !VOQCldZLevelMapLabelGap::IsGapPoint(*scan, j))
+        body.SetPointSelection(r, kSelected);
   }
   VOQCloudSmartDuplicateOper duplicate(&body, kSelected);
   duplicate.SetOption(1);
@@ -53,10 +58,8 @@ VOQCldFtrZLevelMapToolsImpl::VOQCldFtrZLevelMapToolsImpl() { SetBodyOwnership(1)
 VOQCldFtrZLevelMapToolsImpl::~VOQCldFtrZLevelMapToolsImpl() = default;
 
 VOQCldBody* VOQCldFtrZLevelMapToolsImpl::GetCldBodyToDisassemble() {
-  VOQZEKOutput::GetOut() << "VOQCldFtrZLevelMapToolsImpl::GetCldBodyToDisassemble\n";
-  VOQICldZLevelMap_var map(this);
-  if (!map) return nullptr;
-  VOQCldBody* body = VOQCldGenServices::GetCldBody(VOQISpecObject_var(map));
+  VOQICldZLevelMap_var map;
+  VOQCldBody* body = ResultBody(this, "GetCldBodyToDisassemble", map);
   if (!body) return nullptr;
   VOQListPtrVOQCldCell sets;
   body->GetAllCells(sets, VOQCldSetOfScans::TypeCode, 1);
@@ -82,10 +85,8 @@ VOQCldBody* VOQCldFtrZLevelMapToolsImpl::GetCldBodyToDisassemble() {
 }
 
 VOQCldBody* VOQCldFtrZLevelMapToolsImpl::GetCldBodyToExtract() {
-  VOQZEKOutput::GetOut() << "VOQCldFtrZLevelMapToolsImpl::GetCldBodyToExtract\n";
-  VOQICldZLevelMap_var map(this);
-  if (!map) return nullptr;
-  VOQCldBody* body = VOQCldGenServices::GetCldBody(VOQISpecObject_var(map));
+  VOQICldZLevelMap_var map;
+  VOQCldBody* body = ResultBody(this, "GetCldBodyToExtract", map);
   if (!body) return nullptr;
   const double tolerance = VOQCldTolerance::TolG0(body->GetFactory());
   VOQListPtrVOQCldCell scans;
@@ -137,9 +138,11 @@ VOQCldBody* VOQCldFtrZLevelMapToolsImpl::GetCldBodyToExtract() {
 
     VOQCldScan* copy = container->CreateCldScan(body);
     if (!copy) continue;
-    for (int j = 1; j <= scan->GetNbPoints(0); ++j)
-      if (const int r = scan->GetPointId(j); r > 0 && scan->IsPointActive(j) && !IsGapPoint(*scan, j))
+    for (int j = 1; j <= scan->GetNbPoints(0); ++j) {
+      const int r = scan->GetPointId(j);
+      if (r > 0 && scan->IsPointActive(j) && !VOQCldZLevelMapLabelGap::IsGapPoint(*scan, j))
         copy->AppendPointReference(r);
+    }
     VOQMathPlane plane;
     if (scan->IsPlanar(plane, tolerance)) copy->SetPlane(plane);
     if (VOQCldCellAttributes* attributes = VOQCldCellAttributes::GetCellAttributes(copy, 1)) {

@@ -18,6 +18,7 @@
 #include "VOQCldTolerance.h"
 #include "VOQCldZLevelMap2DBagRep.h"
 #include "VOQCldZLevelMap2DCustomRep.h"
+#include "VOQCldZLevelMapLabelGap.h"
 #include "VOQCldZLevelMapLineGP.h"
 #include "VOQCldZLevelMapMarkerGP.h"
 #include "VOQFont.h"
@@ -95,9 +96,7 @@ CurvePoints ReadCurve(const VOQCldScan& scan) {
     VOQMathPoint p;
     scan.GetPoint(i, p);
     curve.points.push_back(p);
-    unsigned char r = 0, g = 0, b = 0, a = 0;
-    if (scan.GetPointColor(i, r, g, b, a) == S_OK && r == 99 && g == 99 && b == 99 && a == 99)
-      curve.gaps.push_back(static_cast<int>(curve.points.size()));
+    if (VOQCldZLevelMapLabelGap::IsGapPoint(scan, i)) curve.gaps.push_back(static_cast<int>(curve.points.size()));
   }
   // An odd count cannot pair the ends of the gaps: the curve is drawn whole.
   if (curve.gaps.size() % 2 != 0) curve.gaps.clear();

@@ -23,9 +23,12 @@ class Duplicator {
       return true;
     }
     bool made = true;
-    if (auto* set = dynamic_cast<VOQCldSetOfScans*>(cell)) made = CopySet(*set, copy);
-    else if (auto* scan = dynamic_cast<VOQCldScan*>(cell)) made = CopyPoints(*scan, factory_.CreateCldScan(&target_), copy);
-    else if (auto* cloud = dynamic_cast<VOQCldCloud*>(cell)) made = CopyPoints(*cloud, factory_.CreateCldCloud(&target_), copy);
+    if (auto* set = dynamic_cast<VOQCldSetOfScans*>(cell))
+      made = CopySet(*set, copy);
+    else if (auto* scan = dynamic_cast<VOQCldScan*>(cell))
+      made = CopyPoints(*scan, factory_.CreateCldScan(&target_), copy);
+    else if (auto* cloud = dynamic_cast<VOQCldCloud*>(cell))
+      made = CopyPoints(*cloud, factory_.CreateCldCloud(&target_), copy);
     if (!made) return false;
     copies_.emplace(cell, copy);
     return true;

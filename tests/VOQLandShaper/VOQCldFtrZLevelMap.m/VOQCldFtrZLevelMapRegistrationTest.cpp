@@ -81,8 +81,11 @@ TEST_F(VOQCldFtrZLevelMapRegistrationTest, EveryRowNamesTheZLevelMapWithItsKindA
       EXPECT_TRUE(e.classMeta->Extends("VOQCldZLevelMap")) << e.classMeta->GetName();
     }
   // The tie meta classes are exported.
-  for (const std::string tie : {"TIEVOQI3DGeoVisuVOQCldFtrZLevelMapVisu", "TIEVOQIContextualSubMenuVOQCldFtrZLevelMapCtxMenu"})
-    EXPECT_NE(dlsym(RTLD_DEFAULT, ("_ZN" + std::to_string(tie.size()) + tie + "10MetaObjectEv").c_str()), nullptr) << tie;
+  for (const std::string tie :
+       {"TIEVOQI3DGeoVisuVOQCldFtrZLevelMapVisu", "TIEVOQIContextualSubMenuVOQCldFtrZLevelMapCtxMenu"}) {
+    const std::string symbol = "_ZN" + std::to_string(tie.size()) + tie + "10MetaObjectEv";
+    EXPECT_NE(dlsym(RTLD_DEFAULT, symbol.c_str()), nullptr) << tie;
+  }
 }
 
 TEST_F(VOQCldFtrZLevelMapRegistrationTest, TheKeptTiesAreOnePerFeature) {

@@ -3,7 +3,6 @@
 // context shows, named and coloured), and the platform's tools placing them in new features.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "VOQCldGenServices.h"
 #include "VOQICldTools.h"
+#include "VOQSelectedPoints.h"
 #include "VOQZEKOutput.h"
 #include "VOQZLevelMapResultFixture.h"
 
@@ -88,14 +88,6 @@ class VOQCldFtrZLevelMapToolsTest : public VOQZLevelMapResultFixture {
     }
     return gaps;
   }
-  int SelectedPoints() const {
-    int count = 0, selected = 0;
-    int* ids = nullptr;
-    body_->GetPointIdentifiers(count, ids);
-    const std::unique_ptr<int[]> owned(ids);
-    for (int k = 0; k < count; ++k) selected += body_->GetPointSelection(ids[k]) != 0;
-    return selected;
-  }
 
   VOQICldTools_var tools_;
   std::ostringstream trace_;
@@ -127,7 +119,7 @@ TEST_F(VOQCldFtrZLevelMapToolsTest, DisassemblyCopiesTheTwoSetsWithoutTheirGaps)
   EXPECT_EQ(positions.size(), 10u);
   EXPECT_EQ(positions.count({0, 0, 1250}), 2u) << "the square's closing point, as in the source";
   EXPECT_EQ(positions.count({10, 0, 1250}), 0u) << "a gap point";
-  EXPECT_EQ(SelectedPoints(), 0) << "the source's selection values are left at 0";
+  EXPECT_EQ(VOQSelectedPoints(*body_), 0) << "the source's selection values are left at 0";
 }
 
 TEST_F(VOQCldFtrZLevelMapToolsTest, DisassemblyWantsExactlyTwoSets) {
@@ -141,7 +133,8 @@ TEST_F(VOQCldFtrZLevelMapToolsTest, DisassemblyWantsExactlyTwoSets) {
 }
 
 TEST_F(VOQCldFtrZLevelMapToolsTest, ExtractionCopiesWhatTheInPlaceContextShows) {
-  const Copy square{"1250", {1, 2, 3}, 4, 1250}, ridge{"ridge", {200, 0, 0}, 3, 1250}, minor{"12.5", {0, 0, 200}, 3, 12.5};
+  const Copy square{"1250", {1, 2, 3}, 4, 1250}, ridge{"ridge", {200, 0, 0}, 3, 1250};
+  const Copy minor{"12.5", {0, 0, 200}, 3, 12.5};
   struct Case {
     bool doubled;
     int mode;

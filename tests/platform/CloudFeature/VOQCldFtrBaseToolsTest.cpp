@@ -4,8 +4,6 @@
 // tools a feature answers.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "VOQCldFtrBaseContextualSubMenu.h"
 #include "VOQCldFtrBaseToolsImpl.h"
 #include "VOQCldGenServices.h"
@@ -14,6 +12,7 @@
 #include "VOQICldFactory.h"
 #include "VOQIContextualSubMenu.h"
 #include "VOQRegistrationKit.h"
+#include "VOQSelectedPoints.h"
 
 namespace {
 // What the toy extension gives: the feature's own body, or nothing.
@@ -73,14 +72,6 @@ class VOQCldFtrBaseToolsTest : public ::testing::Test {
     cldFactory_ = nullptr;
     document_->Release();
   }
-  int SelectedPoints() const {
-    int count = 0, selected = 0;
-    int* ids = nullptr;
-    body_->GetPointIdentifiers(count, ids);
-    const std::unique_ptr<int[]> owned(ids);
-    for (int k = 0; k < count; ++k) selected += body_->GetPointSelection(ids[k]) != 0;
-    return selected;
-  }
   VOQCldFtrBaseToolsImpl& Base() { return *dynamic_cast<VOQCldFtrBaseToolsImpl*>(tools_.get()); }
 
   VOQDocument* document_ = nullptr;
@@ -101,7 +92,7 @@ TEST_F(VOQCldFtrBaseToolsTest, ExtractCopiesABorrowedBodyAndPlacesAHandedOverOne
   EXPECT_NE(copy, body_);
   EXPECT_EQ(copy->GetNbPoints(), 5);
   EXPECT_EQ(copy->GetNbCells(VOQCldSetOfScans::TypeCode), 2);
-  EXPECT_EQ(SelectedPoints(), 0) << "the selection values are left at 0";
+  EXPECT_EQ(VOQSelectedPoints(*body_), 0) << "the selection values are left at 0";
 
   Base().SetBodyOwnership(1);
   ASSERT_EQ(tools_->Extract(extracted), S_OK);
@@ -126,7 +117,7 @@ TEST_F(VOQCldFtrBaseToolsTest, DisassembleMakesOneFeaturePerSetOfScans) {
       static_cast<VOQCldScan*>(scans[1])->GetPoint(1, p);
       EXPECT_EQ(p.GetY(), i == 1 ? 0.0 : 10.0) << "in body order";
     }
-    EXPECT_EQ(SelectedPoints(), 0);
+    EXPECT_EQ(VOQSelectedPoints(*body_), 0);
     EXPECT_EQ(factory_->Contains(body_), ownership == 0) << "a body handed over is removed once taken apart";
   }
 }
