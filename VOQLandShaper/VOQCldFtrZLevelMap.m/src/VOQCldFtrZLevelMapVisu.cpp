@@ -7,7 +7,6 @@
 #include <map>
 #include <vector>
 
-#include "VOQ2DGeometricTextGP.h"
 #include "VOQ2DTo3DRep.h"
 #include "VOQ3DBagRep.h"
 #include "VOQ3DCustomRep.h"
@@ -21,6 +20,7 @@
 #include "VOQCldZLevelMapLabelGap.h"
 #include "VOQCldZLevelMapLineGP.h"
 #include "VOQCldZLevelMapMarkerGP.h"
+#include "VOQCldZLevelMapTextGP.h"
 #include "VOQFont.h"
 #include "VOQICldZLevelMap.h"
 #include "VOQI3DGeoVisu.h"
@@ -290,8 +290,8 @@ VOQ2DBagRep* Builder::MakeTextBag(const VOQUnicodeString& text, double height, i
   VOQVar<VOQ2DCustomRep> custom;
   custom.Attach(new VOQCldZLevelMap2DCustomRep());
   const float position[2] = {0.0f, 0.0f};
-  AddPrimitive(*custom, new VOQ2DGeometricTextGP(position, text, static_cast<float>(height), anchor, mode, 0, font, 0,
-                                                 static_cast<float>(angle), -10000.0, 1.0, 0.0, 0, 0),
+  AddPrimitive(*custom, new VOQCldZLevelMapTextGP(position, text, static_cast<float>(height), anchor, mode, 0, font, 0,
+                                                   static_cast<float>(angle), -10000.0, 1.0, 0.0, 0, 0),
                set);
   if (FAILED(bag->AddChild(*custom))) return nullptr;
   custom.Detach();

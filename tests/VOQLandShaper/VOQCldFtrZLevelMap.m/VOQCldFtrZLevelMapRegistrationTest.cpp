@@ -12,6 +12,7 @@
 #include "VOQDictionary.h"
 #include "VOQI3DGeoVisu.h"
 #include "VOQIAttrBehavior.h"
+#include "VOQIBuild.h"
 #include "VOQICLDGeom.h"
 #include "VOQICldFeatureBase.h"
 #include "VOQICldTools.h"
@@ -38,6 +39,8 @@ const Row kRows[] = {
      "CreateBOAVOQIAttrBehaviorVOQCldFtrZLevelMapAttrBehavior", VOQIAttrBehavior::ClassId()},
     {"VOQCldFtrZLevelMapBaseImpl", TypeOfClass_CodeExtension, "VOQICldFeatureBase", "VOQICldFeatureBase",
      "CreateBOAVOQICldFeatureBaseVOQCldFtrZLevelMapBaseImpl", VOQICldFeatureBase::ClassId()},
+    {"VOQCldFtrZLevelMapBuild", TypeOfClass_CodeExtension, "VOQIBuild", "VOQIBuild",
+     "CreateBOAVOQIBuildVOQCldFtrZLevelMapBuild", VOQIBuild::ClassId()},
     {"VOQCldFtrZLevelMapCtxMenu", TypeOfClass_CodeExtension, "VOQExtIContextualSubMenu", "VOQIContextualSubMenu",
      "CreateTIEVOQIContextualSubMenuVOQCldFtrZLevelMapCtxMenu", VOQIContextualSubMenu::ClassId()},
     {"VOQCldFtrZLevelMapImpl", TypeOfClass_DataExtension, "VOQICldZLevelMap", "VOQICldZLevelMap",
