@@ -16,6 +16,7 @@
 #include "VOQI3DGeoVisu.h"
 #include "VOQSceneGraph.h"
 #include "VOQSceneWriter.h"
+#include "VOQSysTemporaryDirectory.h"
 #include "VOQZLevelMapResultFixture.h"
 
 namespace {
@@ -373,9 +374,10 @@ TEST_F(VOQCldFtrZLevelMapVisuTest, ASmallMapsSvgHoldsTheSceneGraphsNumbers) {
   VOQRep_var rep = Build();
   ASSERT_TRUE(rep);
   const std::vector<VOQSceneItem> items = VOQSceneGraph::Flatten(*rep);
-  const std::string svg = VOQSceneWriter::ToSvg(items, VOQSceneFrame::Fit(items, 300, 10));
+  const std::string path = VOQSysTemporaryDirectory::MakeFile("zlevel.svg", "VOQCldFtrZLevelMapVisuTest");
+  ASSERT_EQ(VOQSceneWriter::WriteSvg(path, items, VOQSceneFrame::Fit(items, 300, 10)), S_OK);
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(svg.c_str()));
+  ASSERT_TRUE(doc.load_file(path.c_str()));
   std::vector<std::vector<double>> lines;
   std::vector<std::string> texts;
   for (pugi::xml_node n : doc.child("svg").child("g").children()) {
