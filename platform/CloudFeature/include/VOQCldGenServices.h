@@ -6,6 +6,7 @@
 #include "VOQGeoFactoryProtected.h"
 #include "VOQISpecObject.h"
 #include "VOQList.h"
+#include "VOQMathTransformation.h"
 
 VOQDeclareListVal(VOQUnicodeString);
 
@@ -84,6 +85,12 @@ class VOQCldGenServices {
   // that a container made and nobody renamed): S_OK; E_FAIL with an empty name for a null
   // feature.
   static HRESULT GetCldInteractiveName(const VOQISpecObject_var& feature, VOQUnicodeString& name);
+
+  // The placement of the part being worked in, in the model's space: what maps the part's
+  // own coordinates to those the host shows. The identity until the host places the part
+  // (SetPartTransformation); one placement for the process.
+  static VOQMathTransformation GetPartTransformation();
+  static void SetPartTransformation(const VOQMathTransformation& placement);
 
   // The protected geometric factory of the feature's document: the model's factory that
   // builds work in (made and kept by the document on first use). Counted: the caller

@@ -147,6 +147,17 @@ HRESULT VOQCldGenServices::GetCldInteractiveName(const VOQISpecObject_var& featu
   return S_OK;
 }
 
+namespace {
+VOQMathTransformation& PartPlacement() {
+  static VOQMathTransformation placement;
+  return placement;
+}
+}  // namespace
+
+VOQMathTransformation VOQCldGenServices::GetPartTransformation() { return PartPlacement(); }
+
+void VOQCldGenServices::SetPartTransformation(const VOQMathTransformation& placement) { PartPlacement() = placement; }
+
 VOQGeoFactoryProtected* VOQCldGenServices::GetZEKFactory(const VOQISpecObject_var& feature) {
   if (!feature) return nullptr;
   VOQBaseUnknown_var object = feature->GetDocument();

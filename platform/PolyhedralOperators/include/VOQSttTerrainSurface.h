@@ -36,7 +36,9 @@
 //   SetCallback(progress)            progress and interruption (may be null).
 // Run():
 //   1. Each sample takes the tolerance of the first zone that contains it (inside or on the
-//      boundary); outside every zone, the rule of ForceOutSideWorkingZones applies.
+//      boundary, as VOQCivilTopoServices::PointInBody tells; VOQSttZoneClassifier finds it
+//      through a plan index); outside every zone, the rule of ForceOutSideWorkingZones
+//      applies.
 //   2. The samples are projected to the working plane (u, v) and their heights taken along
 //      its normal w; tolerances are measured along w.
 //   3. Greedy insertion on a 2-D Delaunay triangulation (VOQGreedyTinBuilder, CGAL exact
@@ -55,8 +57,8 @@
 //   samples (all collinear included), a missing or invalid tolerance, invalid zones or
 //   imposed points, no factory, a failed body creation, and an interruption through the
 //   progress object (no body is made then). A second Run is refused.
-// Cost: O(n) to gather, classify (plus O(log T) per sample and zone of T zone triangles)
-//   and project the samples, then the kernel's O(n log m) for m vertices (a grid, seen in
+// Cost: O(n) to gather, classify (VOQSttZoneClassifier: O(log Z) per sample for Z zones,
+//   plus the few outline edges near it) and project the samples, then the kernel's O(n log m) for m vertices (a grid, seen in
 //   the plane, takes the kernel's lattice path), then the body's O(m) open shell
 //   (VOQBody::AddShell's closedness test); up to about 230 bytes per sample at the peak, the
 //   input cell included (about 150 for a grid). Without zones the points are gathered on up

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "VOQCivilTopoServices.h"
 #include "VOQCldUniCell.h"
 #include "VOQError.h"
 #include "VOQGeoFactory.h"
 #include "VOQGreedyTinBuilder.h"
+#include "VOQSttZoneClassifier.h"
 #include "VOQTopData.h"
 #include "VOQZEKProgressBar.h"
 
@@ -188,6 +188,7 @@ void VOQSttTerrainSurface::Run() {
   std::vector<std::uint8_t> imposed(anyImposed ? total : 0);
   std::size_t n = 0, seen = 0;
   std::vector<std::uint8_t> survey;
+  const std::unique_ptr<const VOQSttZoneClassifier> classifier(anyZone ? new VOQSttZoneClassifier(zones_) : nullptr);
   for (std::size_t k = 0; k < cells_.size(); ++k) {
     VOQCldUniCell* cell = cells_[k];
     if (!cell) continue;
@@ -263,14 +264,8 @@ void VOQSttTerrainSurface::Run() {
         Refuse("point " + std::to_string(i) + " of cell " + std::to_string(k + 1) + " is not finite");
       const bool isSurvey = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0;
       if (anyZone) {
-        double t = -1.0;
-        const VOQMathPoint p(xyz);
-        for (std::size_t z = 0; z < zones_.size() && t < 0.0; ++z) {
-          if (!zones_[z]) continue;
-          const int where = VOQCivilTopoServices::PointInBody(factory_, topData_, p, zones_[z]);
-          if (where == VOQCivilTopoServices::PointInBodyInside || where == VOQCivilTopoServices::PointInBodyBoundary)
-            t = zoneTolerances_[z];
-        }
+        const int zone = classifier->Classify(xyz[0], xyz[1], xyz[2]);
+        double t = zone >= 0 ? zoneTolerances_[static_cast<std::size_t>(zone)] : -1.0;
         if (t < 0.0) {
           if (!keepOutside && !isSurvey) continue;
           t = tolerance_;
