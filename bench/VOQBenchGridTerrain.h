@@ -95,5 +95,21 @@ inline long VOQBenchStatusKb(const char* key) {
   return 0;
 }
 
+// Takes the terrain's flags out of the arguments: --heights=FILE (the rough heights) and
+// --smooth; answers the other arguments, in order.
+inline std::vector<char*> VOQBenchTerrainFlags(int argc, char** argv, std::string& heights, bool& smooth) {
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--heights=", 0) == 0)
+      heights = a.substr(10);
+    else if (a == "--smooth")
+      smooth = true;
+    else
+      rest.push_back(argv[i]);
+  }
+  return rest;
+}
+
 // Resets the process's peak resident size (VmHWM) to its current size.
 inline void VOQBenchResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -167,18 +167,14 @@ int main(int argc, char** argv) {
   std::vector<char*> rest;
   std::string tif;
   int printLevels = 0;
-  for (int i = 0; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--heights=", 0) == 0)
-      g_heights = a.substr(10);
-    else if (a == "--smooth")
-      g_smooth = true;
-    else if (a.rfind("--write-tif=", 0) == 0)
+  for (char* arg : VOQBenchTerrainFlags(argc, argv, g_heights, g_smooth)) {
+    const std::string a = arg;
+    if (a.rfind("--write-tif=", 0) == 0)
       tif = a.substr(12);
     else if (a.rfind("--print-levels=", 0) == 0)
       printLevels = std::stoi(a.substr(15));
     else
-      rest.push_back(argv[i]);
+      rest.push_back(arg);
   }
   if (!tif.empty()) {
     if (WriteTif(tif)) return 0;

@@ -109,16 +109,7 @@ BENCHMARK(BM_ZLevelMapPhases)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--heights=", 0) == 0)
-      g_heights = a.substr(10);
-    else if (a == "--smooth")
-      g_smooth = true;
-    else
-      rest.push_back(argv[i]);
-  }
+  std::vector<char*> rest = VOQBenchTerrainFlags(argc, argv, g_heights, g_smooth);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
   if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;

@@ -85,16 +85,24 @@ std::vector<double> PlanPolygon(const VOQCldUniCell* scan) {
   return xy;
 }
 
-// Whether segment a b comes within `radius` (strictly) of c.
+// Whether segment a b comes within `radius` (strictly) of c: one of its ends, or the foot of c
+// on it when the segment is at least 1e-12 long. Squared lengths throughout; a circle off the
+// segment's box by the radius is passed at once.
 bool SegmentMeetsCircle(const VOQMathPoint& a, const VOQMathPoint& b, const VOQMathPoint2D& c, double radius) {
-  const VOQMathPoint2D pa = Plan(a), pb = Plan(b);
-  if (c.DistanceTo(pa) < radius || c.DistanceTo(pb) < radius) return true;
-  const VOQMathVector2D ab = pb - pa;
-  const double length2 = ab.SquareNorm();
-  if (std::sqrt(length2) < 1e-12) return false;
-  const double t = (c - pa).Dot(ab) / length2;
+  const double cx = c.GetX(), cy = c.GetY();
+  if (cx + radius < std::min(a.GetX(), b.GetX()) || cx - radius > std::max(a.GetX(), b.GetX()) ||
+      cy + radius < std::min(a.GetY(), b.GetY()) || cy - radius > std::max(a.GetY(), b.GetY()))
+    return false;
+  const double r2 = radius * radius;
+  const double ax = cx - a.GetX(), ay = cy - a.GetY(), bx = cx - b.GetX(), by = cy - b.GetY();
+  if (ax * ax + ay * ay < r2 || bx * bx + by * by < r2) return true;
+  const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
+  const double length2 = dx * dx + dy * dy;
+  if (length2 < 1e-24) return false;
+  const double t = (ax * dx + ay * dy) / length2;
   if (t < 0.0 || t > 1.0) return false;
-  return c.DistanceTo(pa + ab * t) < radius;
+  const double fx = ax - t * dx, fy = ay - t * dy;
+  return fx * fx + fy * fy < r2;
 }
 
 // The plan limits of a text box.
@@ -280,6 +288,7 @@ HRESULT VOQCldTopZLevelMapOper::ComputeScans(const VOQRawColldouble& majors, con
   occupied_.RemoveAll();
   occupiedGrid_.reset();
   segmentGrid_.reset();
+  cuts_.clear();
   const auto fail = [this] {
     Fail();
     return E_FAIL;
@@ -506,10 +515,10 @@ void VOQCldTopZLevelMapOper::PlaceLabelsOnScan(VOQCldCell* cell) {
   if (n <= 10) return;
   const double spacing =
       annotSpacing_ != 0.0 ? annotSpacing_ : 0.25 * inputsBox_.GetLow().DistanceTo(inputsBox_.GetHigh());
-  std::vector<VOQMathPoint> p(static_cast<std::size_t>(n) + 1);
-  for (int i = 1; i <= n; ++i) p[i] = PointOf(scan, i);
+  const Curve& curve = CurveOf(scan);
+  const std::vector<VOQMathPoint>& p = curve.points;
   double planLength = 0.0;
-  for (int i = 1; i < n; ++i) planLength += PlanDistance(p[i], p[i + 1]);
+  for (int i = 1; i < n; ++i) planLength += curve.segments[i];
   if (planLength < minScanLengthForAnnot_) return;
 
   const double z1 = p[1].GetZ(), value = z1 - originAltitude_;
@@ -564,7 +573,7 @@ void VOQCldTopZLevelMapOper::PlaceLabelsOnScan(VOQCldCell* cell) {
     int next = end + 2;
     double walked = 0.0;
     while (walked < spacing && next < n) {
-      walked += PlanDistance(p[next], p[next + 1]);
+      walked += curve.segments[next];
       ++next;
     }
     if (next >= n) break;
@@ -580,6 +589,19 @@ void VOQCldTopZLevelMapOper::PlaceLabelsOnScan(VOQCldCell* cell) {
     const int k = indexedScans_.Locate(scan);
     if (k) IndexScan(k, scan);
   }
+}
+
+const VOQCldTopZLevelMapOper::Curve& VOQCldTopZLevelMapOper::CurveOf(const VOQCldScan* scan) const {
+  const int n = scan->GetNbPoints(0);
+  if (curve_.scan != scan || curve_.count != n) {
+    curve_.scan = scan;
+    curve_.count = n;
+    curve_.points.assign(static_cast<std::size_t>(n) + 1, VOQMathPoint());
+    curve_.segments.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) curve_.points[i] = PointOf(scan, i);
+    for (int i = 1; i < n; ++i) curve_.segments[i] = PlanDistance(curve_.points[i], curve_.points[i + 1]);
+  }
+  return curve_;
 }
 
 bool VOQCldTopZLevelMapOper::GetTerrainNormal(double normal[3]) const {
@@ -625,7 +647,8 @@ int VOQCldTopZLevelMapOper::GetLabelCandidate(VOQCldCell* cell, int start, doubl
   const int n = scan->GetNbPoints(0);
   if (start < 1 || start > n) return 0;
   const double offset = annotStartEndOffset_;
-  const auto segment = [scan](int i) { return PlanDistance(PointOf(scan, i), PointOf(scan, i + 1)); };
+  const Curve& curve = CurveOf(scan);
+  const auto segment = [&curve](int i) { return curve.segments[i]; };
 
   // s: the window's first point; from: the point its length is counted from.
   int s = start, from = start;
@@ -651,10 +674,10 @@ int VOQCldTopZLevelMapOper::GetLabelCandidate(VOQCldCell* cell, int start, doubl
       length += segment(e);
     }
     // The window's points relative to its first one, so that floats keep their precision.
-    const VOQMathPoint base = PointOf(scan, s);
+    const VOQMathPoint base = curve.points[s];
     coords.clear();
     for (int i = s; i <= e; ++i) {
-      const VOQMathPoint q = PointOf(scan, i);
+      const VOQMathPoint& q = curve.points[i];
       coords.insert(coords.end(), {static_cast<float>(q.GetX() - base.GetX()), static_cast<float>(q.GetY() - base.GetY()), 0.0f});
     }
     double extents[2], axis[2], middle[2];
@@ -664,8 +687,9 @@ int VOQCldTopZLevelMapOper::GetLabelCandidate(VOQCldCell* cell, int start, doubl
       windowEnd = e;
       centre = VOQMathPoint2D(base.GetX() + middle[0], base.GetY() + middle[1]);
       direction = VOQMathVector2D(axis[0], axis[1]);
+      // The rest of the curve is walked only as far as the offset.
       double rest = 0.0;
-      for (int i = e; i < n; ++i) rest += segment(i);
+      for (int i = e; i < n && rest < offset; ++i) rest += segment(i);
       return rest >= offset ? e - s + 1 : 0;
     }
     s = from = e + 1;
@@ -1067,9 +1091,12 @@ HRESULT VOQCldTopZLevelMapOper::ComputePasses(const VOQRawCollint& group, const 
     Inner in{scanOf(group[g]), false, {}};
     if (in.curve) {
       const std::vector<double> xy = PlanPolygon(in.curve);
+      double x0, x1, y0, y1, z0, z1;
+      in.curve->GetBoundingBox().GetLimits(x0, x1, y0, y1, z0, z1);
       for (int s = 1; s <= peakTypes_.Size() && !in.found; ++s) {
         const VOQMathPoint2D p(peaks_[3 * s - 2], peaks_[3 * s - 1]);
-        if (peakTypes_[s] == kSummit && IsPointInPolygon(p, static_cast<int>(xy.size() / 2), xy.data(), tolG0Square_)) {
+        if (peakTypes_[s] != kSummit || p.GetX() < x0 || p.GetX() > x1 || p.GetY() < y0 || p.GetY() > y1) continue;
+        if (IsPointInPolygon(p, static_cast<int>(xy.size() / 2), xy.data(), tolG0Square_)) {
           in.found = true;
           in.summit = p;
         }
@@ -1094,6 +1121,57 @@ HRESULT VOQCldTopZLevelMapOper::ComputePasses(const VOQRawCollint& group, const 
   return S_OK;
 }
 
+const VOQCldTopZLevelMapOper::ClosedCut& VOQCldTopZLevelMapOper::CutClosed(double z) {
+  for (const ClosedCut& cut : cuts_)
+    if (cut.z == z) return cut;
+  ClosedCut cut{z, {}, nullptr};
+  section_->Run(VOQMathPlane(VOQMathPoint(origin_.GetX(), origin_.GetY(), z), VOQMathVector(0.0, 0.0, 1.0)));
+  section_->InitGetResult();
+  int n = 0;
+  while (const double* xyz = section_->GetResultInDouble(n)) {
+    if (!(VOQMathPoint(xyz).DistanceTo(VOQMathPoint(xyz + 3 * (n - 1))) < tolG0_)) continue;
+    ClosedLoop loop{xyz[0], xyz[0], xyz[1], xyz[1], std::vector<double>(xyz, xyz + 3 * n), {}};
+    loop.xy.resize(2 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      loop.xy[2 * i] = xyz[3 * i];
+      loop.xy[2 * i + 1] = xyz[3 * i + 1];
+      loop.xmin = std::min(loop.xmin, xyz[3 * i]);
+      loop.xmax = std::max(loop.xmax, xyz[3 * i]);
+      loop.ymin = std::min(loop.ymin, xyz[3 * i + 1]);
+      loop.ymax = std::max(loop.ymax, xyz[3 * i + 1]);
+    }
+    cut.loops.push_back(std::move(loop));
+  }
+  double xmin, xmax, ymin, ymax, zmin, zmax;
+  inputsBox_.GetLimits(xmin, xmax, ymin, ymax, zmin, zmax);
+  cut.boxes = std::make_unique<VOQCldZLevelMapPlanGrid>(xmin, xmax, ymin, ymax, 2 * cut.loops.size() + 1);
+  for (std::size_t k = 0; k < cut.loops.size(); ++k) {
+    const ClosedLoop& loop = cut.loops[k];
+    cut.boxes->Insert(static_cast<int>(k), 0, loop.xmin, loop.xmax, loop.ymin, loop.ymax);
+  }
+  // A cut altitude recurs for every pair of summits of a group and for neighbouring groups.
+  constexpr std::size_t kKept = 64;
+  if (cuts_.size() == kKept) cuts_.erase(cuts_.begin());
+  cuts_.push_back(std::move(cut));
+  return cuts_.back();
+}
+
+int VOQCldTopZLevelMapOper::FirstLoopHolding(const ClosedCut& cut, const VOQMathPoint2D& p) const {
+  std::vector<int> candidates;
+  cut.boxes->Visit(p.GetX(), p.GetX(), p.GetY(), p.GetY(), [&](int k, int) {
+    const ClosedLoop& loop = cut.loops[static_cast<std::size_t>(k)];
+    if (p.GetX() >= loop.xmin && p.GetX() <= loop.xmax && p.GetY() >= loop.ymin && p.GetY() <= loop.ymax)
+      candidates.push_back(k);
+    return false;
+  });
+  std::sort(candidates.begin(), candidates.end());
+  for (const int k : candidates) {
+    const ClosedLoop& loop = cut.loops[static_cast<std::size_t>(k)];
+    if (IsPointInPolygon(p, static_cast<int>(loop.xy.size() / 2), loop.xy.data(), tolG0Square_)) return k;
+  }
+  return -1;
+}
+
 bool VOQCldTopZLevelMapOper::FindPassPoint(double zLow, double zHigh, const VOQMathPoint2D& summit1,
                                            const VOQMathPoint2D& summit2, VOQMathPoint& pass) {
   if (!factory_ || !section_ || !projection_ || std::fabs(zHigh - zLow) < tolG0_ ||
@@ -1107,48 +1185,28 @@ bool VOQCldTopZLevelMapOper::FindPassPoint(double zLow, double zHigh, const VOQM
   // has its own; the pass lies between the two curves where they come closest.
   for (int step = 0; step < 5 && d > tol; ++step) {
     const double mid = 0.5 * (lo + hi);
-    struct Curve {
-      int count = 0;
-      const double* xyz = nullptr;
-    } c1, c2;
-    bool cut = true;
+    const ClosedCut* cut = nullptr;
     VOQTry {
-      section_->Run(VOQMathPlane(VOQMathPoint(origin_.GetX(), origin_.GetY(), mid), VOQMathVector(0.0, 0.0, 1.0)));
-      section_->InitGetResult();
-      int n = 0;
-      std::vector<double> xy;
-      while (!(c1.xyz && c2.xyz)) {
-        const double* xyz = section_->GetResultInDouble(n);
-        if (!xyz) break;
-        if (!(VOQMathPoint(xyz).DistanceTo(VOQMathPoint(xyz + 3 * (n - 1))) < tolG0_)) continue;
-        xy.resize(2 * static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-          xy[2 * i] = xyz[3 * i];
-          xy[2 * i + 1] = xyz[3 * i + 1];
-        }
-        const bool has1 = IsPointInPolygon(summit1, n, xy.data(), tolG0Square_);
-        const bool has2 = IsPointInPolygon(summit2, n, xy.data(), tolG0Square_);
-        if (has1 && !c1.xyz) {
-          c1 = {n, xyz};
-          if (has2 && !c2.xyz) c2 = {n, xyz};
-        } else if (has2 && !c2.xyz) {
-          c2 = {n, xyz};
-        }
-      }
+      cut = &CutClosed(mid);
     }
     VOQCatch(VOQError, error) {
-      cut = false;
+      cut = nullptr;
     }
     VOQEndTry
     if (!cut) continue;
-    if (!c1.xyz && !c2.xyz) return false;
-    if (!c1.xyz || !c2.xyz) {
+    // In the section's order, the first closed polyline that holds each summit.
+    const int k1 = FirstLoopHolding(*cut, summit1), k2 = FirstLoopHolding(*cut, summit2);
+    const ClosedLoop* c1 = k1 >= 0 ? &cut->loops[static_cast<std::size_t>(k1)] : nullptr;
+    const ClosedLoop* c2 = k2 >= 0 ? &cut->loops[static_cast<std::size_t>(k2)] : nullptr;
+    if (!c1 && !c2) return false;
+    if (!c1 || !c2) {
       hi = mid;
-    } else if (c1.xyz == c2.xyz) {
+    } else if (c1 == c2) {
       lo = mid;
     } else {
       VOQMathPoint2D a, b;
-      d = GetClosestPoints(c1.count, c1.xyz, c2.count, c2.xyz, a, b);
+      d = GetClosestPoints(static_cast<int>(c1->xyz.size() / 3), c1->xyz.data(), static_cast<int>(c2->xyz.size() / 3),
+                           c2->xyz.data(), a, b);
       if (d > 5.0 * tol) {
         hi = mid;
         continue;
@@ -1169,20 +1227,30 @@ bool VOQCldTopZLevelMapOper::FindPassPoint(double zLow, double zHigh, const VOQM
 double VOQCldTopZLevelMapOper::GetClosestPoints(int count1, const double* points1, int count2, const double* points2,
                                                 VOQMathPoint2D& a, VOQMathPoint2D& b) {
   if (!points1 || !points2) return -1.0;
-  double best = kFarAway;
+  // Squared distances compared; the first pair of a least distance is kept. A point farther
+  // from the second polyline's box than the best distance so far cannot improve it.
+  double best = kFarAway * kFarAway;
+  double x0 = kFarAway, x1 = -kFarAway, y0 = kFarAway, y1 = -kFarAway;
+  for (int j = 0; j < count2; ++j) {
+    x0 = std::min(x0, points2[3 * j]);
+    x1 = std::max(x1, points2[3 * j]);
+    y0 = std::min(y0, points2[3 * j + 1]);
+    y1 = std::max(y1, points2[3 * j + 1]);
+  }
   for (int i = 0; i < count1; ++i) {
-    const VOQMathPoint2D p(points1[3 * i], points1[3 * i + 1]);
+    const double px = points1[3 * i], py = points1[3 * i + 1];
+    const double ox = std::max({x0 - px, 0.0, px - x1}), oy = std::max({y0 - py, 0.0, py - y1});
+    if (ox * ox + oy * oy >= best) continue;
     for (int j = 0; j < count2; ++j) {
-      const VOQMathPoint2D q(points2[3 * j], points2[3 * j + 1]);
-      const double d = p.DistanceTo(q);
+      const double dx = points2[3 * j] - px, dy = points2[3 * j + 1] - py, d = dx * dx + dy * dy;
       if (d < best) {
         best = d;
-        a = p;
-        b = q;
+        a = VOQMathPoint2D(px, py);
+        b = VOQMathPoint2D(points2[3 * j], points2[3 * j + 1]);
       }
     }
   }
-  return best;
+  return std::sqrt(best);
 }
 
 int VOQCldTopZLevelMapOper::IsPointInPolygon(const VOQMathPoint2D& p, int count, const double* xy, double squareTol) {

@@ -57,6 +57,7 @@
 // what lies near it. Summits cost the nesting of the closed curves (an exact arrangement,
 // O((n + k) log n) for n curve points).
 #include <memory>
+#include <vector>
 
 #include "VOQBaseUnknown.h"
 #include "VOQCldBody.h"
@@ -225,6 +226,31 @@ class VOQCldTopZLevelMapOper {
   // The points a section polyline becomes (smoothed or not).
   void SmoothPolyline(int count, const double* xyz, bool closed, int passes, VOQList<VOQMathPoint>& points);
   void SmoothOnPlatform(int count, const double* xyz, VOQList<VOQMathPoint>& points);
+  // The points of a scan and the plan lengths of its segments, both from 1, read once while
+  // the scan keeps its point count (the label search reads them many times over).
+  struct Curve {
+    const VOQCldScan* scan = nullptr;
+    int count = 0;
+    std::vector<VOQMathPoint> points;
+    std::vector<double> segments;  // segment i from point i to i + 1
+  };
+  const Curve& CurveOf(const VOQCldScan* scan) const;
+  // The closed polylines of the inputs' cut at one altitude (first and last points closer than
+  // TolG0), in the section's order, with their plan boxes: the pass search cuts the same
+  // altitudes for every pair of summits of a group, so the last few cuts are kept. Raises the
+  // section's VOQError (nothing kept then).
+  struct ClosedLoop {
+    double xmin, xmax, ymin, ymax;
+    std::vector<double> xyz, xy;
+  };
+  struct ClosedCut {
+    double z;
+    std::vector<ClosedLoop> loops;
+    std::unique_ptr<VOQCldZLevelMapPlanGrid> boxes;  // the loops by their boxes
+  };
+  const ClosedCut& CutClosed(double z);
+  // The first loop of the cut (its index from 0) that holds p, or -1.
+  int FirstLoopHolding(const ClosedCut& cut, const VOQMathPoint2D& p) const;
   // The terrain's normal at the last projection, made unit; false without one.
   bool GetTerrainNormal(double normal[3]) const;
   // The plan grid of the result body's segments, built on first use after the curves; null
@@ -266,6 +292,8 @@ class VOQCldTopZLevelMapOper {
   VOQCldBody* sectionBody_ = nullptr;
   VOQListPtrVOQCldBody tessellations_;  // the cloud bodies made for surfaces and volumes
   VOQCldBody* result_ = nullptr;
+  mutable Curve curve_;
+  std::vector<ClosedCut> cuts_;  // the latest last
   VOQListValVOQMathPoint2D occupied_;
   std::unique_ptr<VOQCldZLevelMapPlanGrid> occupiedGrid_;
   std::unique_ptr<VOQCldZLevelMapPlanGrid> segmentGrid_;
