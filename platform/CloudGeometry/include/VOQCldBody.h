@@ -18,7 +18,9 @@
 //
 // Points of a body: the points of its uni-cells reached with the option off, each cell once,
 // in listing order. Identifiers are unique in the factory; a point's identifier is its
-// reference in the body (greater than 0; 0 refers to no point).
+// reference in the body (greater than 0; 0 refers to no point). A body made from a set of
+// points (VOQGeoFactoryProtected::CreateCldBody(set)) keeps that set as its point store
+// besides its cells; the store's points are not the body's points.
 //
 // Selection values: an unsigned value per point reference, kept by the body, 0 until set. The
 // preparation call (Prepare), which a module makes before it walks the body's cells, sets
@@ -30,6 +32,7 @@
 #include "VOQCldCell.h"
 #include "VOQGeometry.h"
 
+class VOQCldSetOfPointsD;
 class VOQGeoFactory;
 class VOQCldUniCell;
 
@@ -90,6 +93,10 @@ class VOQCldBody : public VOQGeometry {
   // in its order. S_OK; E_INVALIDARG for null or the body itself.
   HRESULT Merge(VOQCldBody* other);
 
+  // The point store of a body made from a set of points (not counted: the body holds it);
+  // null for any other body.
+  VOQCldSetOfPointsD* GetPointStore() const { return store_; }
+
  private:
   friend class VOQGeoFactoryProtected;
   explicit VOQCldBody(VOQGeoFactory* factory);
@@ -104,6 +111,7 @@ class VOQCldBody : public VOQGeometry {
   std::vector<VOQCldCell*> owned_;
   std::vector<VOQCldCell*> listed_;
   bool complete_ = false;
+  VOQCldSetOfPointsD* store_ = nullptr;  // one reference
   std::unordered_map<int, unsigned int> selection_;
   struct PointPlace {
     VOQCldUniCell* cell;
