@@ -29,7 +29,8 @@ TEST(CldFtrMsgManager, DefaultTextsNameTheCodeTheNumberAndTheParameters) {
 }
 
 TEST(CldFtrMsgManager, SpecMessagesJoinTheNumberedAndTheCommonMessage) {
-  VOQCldFtrMsgManager m("VOQToyCmd");  // a command without catalog: the default texts
+  // A command that ships no catalog: the default texts show how the two are joined.
+  VOQCldFtrMsgManager m("VOQToyCmd");
   struct Case {
     int number;
     VOQCldResErrorEnums::ErrorCode code;
