@@ -1151,5 +1151,5 @@ void VOQTrnImageMappingServices::DebugPixelImage(VOQTexturePixelImage* image, co
   }
   const std::string path = folder + file + "_" + suffix.str() + ".tif";
   std::printf("WriteToFile %s\n", path.c_str());
-  image->WriteToFile("TIFF", VOQUnicodeString(path));
+  image->WriteToFile("TIFF", VOQString(path.c_str()));
 }

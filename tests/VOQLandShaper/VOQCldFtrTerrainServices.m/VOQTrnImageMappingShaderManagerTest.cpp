@@ -128,7 +128,7 @@ TEST_F(VOQTrnImageMappingShaderManagerTest, ImagesOutsideThePartBoxAreNeitherCop
   Outcome second = Run(scene, [](VOQTrnImageMappingShaderManager& m) {
     m.SetPartBoundingBox(VOQMathPoint2D(30.0, 5.0), VOQMathPoint2D(15.0, 30.0));
   });
-  EXPECT_EQ(touching.copies, 1) << "the box meets the second image only";
+  EXPECT_EQ(second.copies, 1) << "the box meets the second image only";
   EXPECT_EQ(VOQFloatOf(*second.material, "NbTerrains"), 1.0f);
 }
 

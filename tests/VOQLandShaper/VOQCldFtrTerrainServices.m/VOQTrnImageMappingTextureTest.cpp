@@ -369,7 +369,7 @@ TEST_F(VOQTrnImageMappingTextureTest, AFaceDrawnReversedTurnsItsTrianglesStripsA
     VOQZEKTessPointIter p = points();
     VOQZEKTessStripeIter strips({{0, 1, 2, 3}});
     VOQZEKTessFanIter fans({{0, 1, 2, 3}});
-    VOQZEKTessPolyIter polygons({});
+    VOQZEKTessPolyIter polygons(std::vector<std::vector<int>>{});
     VOQZEKTessTrianIter triangles({{0, 2, 3}});
     VOQ3DRep* rep = nullptr;
     ASSERT_EQ(RepOverTessellation(c.planar, c.orientation, &p, &strips, &fans, &polygons, &triangles, rep), S_OK)
@@ -391,11 +391,11 @@ TEST_F(VOQTrnImageMappingTextureTest, AFaceDrawnReversedTurnsItsTrianglesStripsA
     EXPECT_TRUE(face->IsValid()) << c.why;
     EXPECT_FLOAT_EQ(held->GetBoundingElement().GetRadius(), static_cast<float>(std::sqrt(0.5))) << c.why;
   }
-  VOQZEKTessPointIter none({}, {}, {});
-  VOQZEKTessStripeIter strips({});
-  VOQZEKTessFanIter fans({});
-  VOQZEKTessPolyIter polygons({});
-  VOQZEKTessTrianIter triangles({});
+  VOQZEKTessPointIter none(std::vector<float>{}, std::vector<float>{}, std::vector<unsigned char>{});
+  VOQZEKTessStripeIter strips(std::vector<std::vector<int>>{});
+  VOQZEKTessFanIter fans(std::vector<std::vector<int>>{});
+  VOQZEKTessPolyIter polygons(std::vector<std::vector<int>>{});
+  VOQZEKTessTrianIter triangles(std::vector<std::vector<int>>{});
   VOQ3DRep* rep = nullptr;
   EXPECT_EQ(RepOverTessellation(0, 1, &none, &strips, &fans, &polygons, &triangles, rep), E_FAIL);
   EXPECT_EQ(RepOverTessellation(0, 1, &none, nullptr, &fans, &polygons, &triangles, rep), E_INVALIDARG);
