@@ -1151,5 +1151,6 @@ void VOQTrnImageMappingServices::DebugPixelImage(VOQTexturePixelImage* image, co
   }
   const std::string path = folder + file + "_" + suffix.str() + ".tif";
   std::printf("WriteToFile %s\n", path.c_str());
+  std::fflush(stdout);
   image->WriteToFile("TIFF", VOQString(path.c_str()));
 }

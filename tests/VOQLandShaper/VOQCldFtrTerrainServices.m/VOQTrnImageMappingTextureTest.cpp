@@ -410,7 +410,7 @@ TEST_F(VOQTrnImageMappingTextureTest, TheMappingsFaceAndOutlineImagesShowItsImag
   factory.Attach(VOQGeoFactoryProtected::CreateFactory());
   VOQBody* body = VOQBody::Create(factory);
   for (const VOQMathPoint& p : kSquare) body->AddVertex(p);
-  body->AddShell({body->AddTriangle(0, 1, 2), body->AddTriangle(0, 2, 3)});
+  body->AddShell({body->AddTriangle(1, 2, 3), body->AddTriangle(1, 3, 4)});  // vertices from 1
   VOQListPtrVOQCell cells;
   body->GetAllCells(cells, 2);
   ASSERT_EQ(cells.Size(), 1);
@@ -500,4 +500,24 @@ TEST_F(VOQTrnImageMappingTextureTest, ADebugImageIsNamedAfterItsSingleImage) {
   testing::internal::CaptureStdout();
   S::DebugPixelImage(nullptr, "3", VOQListValVOQUnicodeString());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(VOQTrnImageMappingTextureTest, TheTerrainsCornersAreThoseOfItsBodysBox) {
+  VOQShaderScene scene;
+  double first[2] = {-1.0, -1.0}, second[2] = {-1.0, -1.0};
+  S::GetPartCoordCornerMesh(nullptr, first, second);
+  S::GetPartCoordCornerMesh(scene.terrain, first, second);
+  EXPECT_EQ(first[0], -1.0) << "no body: nothing written";
+  VOQGeoFactoryProtected_var factory;
+  factory.Attach(VOQGeoFactoryProtected::CreateFactory());
+  VOQBody* body = VOQBody::Create(factory);
+  for (const VOQMathPoint& p : {VOQMathPoint(-5.0, 2.0, 1.0), VOQMathPoint(7.0, 3.0, 9.0), VOQMathPoint(1.0, 11.0, 4.0)})
+    body->AddVertex(p);
+  body->AddShell({body->AddTriangle(1, 2, 3)});
+  scene.terrain->SetResult(body);
+  S::GetPartCoordCornerMesh(scene.terrain, first, second);
+  EXPECT_EQ((std::array<double, 4>{first[0], first[1], second[0], second[1]}),
+            (std::array<double, 4>{-5.0, 11.0, 7.0, 2.0}));
+  EXPECT_FALSE(S::IsInColoredMode(scene.terrain)) << "no cloud body";
+  EXPECT_FALSE(S::IsInColoredMode(nullptr));
 }
