@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "VOQFaultPoints.h"
 #include "VOQPLMDmtDocument.h"
@@ -15,13 +18,19 @@ namespace fs = std::filesystem;
 
 class DmtDocument : public ::testing::Test {
  protected:
+  // Each test has its own folder: the runner starts the tests of this fixture side by side,
+  // and one test's teardown must not delete the file another is reading.
   void SetUp() override {
-    path_ = (fs::path(testing::TempDir()) / "voq-dmt-N45E006.hgt").string();
+    folder_ = fs::path(testing::TempDir()) /
+              ("voq-dmt-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    path_ = (folder_ / "voq-dmt-N45E006.hgt").string();
     std::ofstream(path_) << "tile";
   }
   void TearDown() override {
     VOQFaultPoints::DisarmAll();
-    fs::remove(path_);
+    fs::remove_all(folder_);
   }
   VOQIPLMDmtFile_var FileOf(VOQIPLMDmtDocument* document) {
     VOQIPLMDmtFile* file = nullptr;
@@ -30,6 +39,7 @@ class DmtDocument : public ::testing::Test {
     held.Attach(file);
     return held;
   }
+  fs::path folder_;
   std::string path_;
 };
 
