@@ -8,10 +8,9 @@
 // Kind 1: only the module makes it (new, the object model's allocator); counted, a new one
 // holds its creator's reference.
 #include "VOQGraphicMaterial.h"
-#include "VOQLandShaperExport.h"
 #include "VOQRegistrationKit.h"
 
-class ExportedByVOQLandShaper VOQTrnImageMappingGraphicMaterial : public VOQGraphicMaterial {
+class VOQTrnImageMappingGraphicMaterial : public VOQGraphicMaterial {
   VOQDeclareModuleClass(VOQTrnImageMappingGraphicMaterial)
  public:
   VOQTrnImageMappingGraphicMaterial() = default;

@@ -7,12 +7,11 @@
 //
 // Kind 1: only the module makes it (new, the object model's allocator); counted, a new one
 // holds its creator's reference. A new operator's box is all 0.0.
-#include "VOQLandShaperExport.h"
 #include "VOQMappingOperator.h"
 #include "VOQMathPoint2D.h"
 #include "VOQRegistrationKit.h"
 
-class ExportedByVOQLandShaper VOQTrnImageMappingOperator : public VOQMappingOperator {
+class VOQTrnImageMappingOperator : public VOQMappingOperator {
   VOQDeclareModuleClass(VOQTrnImageMappingOperator)
  public:
   VOQTrnImageMappingOperator() = default;
