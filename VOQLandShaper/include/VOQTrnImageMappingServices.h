@@ -143,6 +143,75 @@
 //   back into the model (their X and Y), width and height its sides, centre the X and Y of
 //   `origin`. S_OK; E_UNEXPECTED (outputs untouched) for fewer than 3 points or a direction
 //   that gives no frame (null, or along Z).
+//
+// Drawing texture material
+//
+// UpdateTextureShaders(mapping, material, blendMode)
+//   The shader material ("UpdateTexture.xml") that draws every image of the mapping, for the
+//   drawings' face and outline images: one sampler per tile (tiles no larger than the
+//   graphics card's textures; sampler 24 never used), no part-box filter. Each image is
+//   placed in the part frame as the display places it, read from a temporary copy (deleted
+//   before the call returns, whatever the outcome), cut, and given its samplers
+//   ("TerrainMinMax_<s>", "ColorMapTexture<s>"); "ColoredMode", "ObjectColor", "BlendVal"
+//   (0.5 for blend mode 1) and "NbTerrains" are set as the display's pipeline sets them. The
+//   material is applied to the terrain under the owner "VOQTrnImageMappingVisu". Progress and
+//   completion go to the mapping's observers; the interrupt request is polled once per image.
+//   S_OK with material := the new material (the caller's reference). E_UNEXPECTED (assertion
+//   report) for a null mapping, without scale services, observable or extension; E_FAIL for
+//   no image, a material that cannot be made, a tile that cannot be cut or more than 31 tiles;
+//   the extension's status when it extends no terrain. On every failure material is left as
+//   it was and no reference to a material made is kept (the terrain may still show it).
+// IsInColoredMode(terrain)
+//   Whether the terrain shows its own point colours: a cloud body, the cloud settings'
+//   optimised display mode 1, the colour mode among the body's display modes and a polygon
+//   cell with point colours. False for a null terrain.
+// IsMappedImgDisplayed(feature, displayed)
+//   displayed := whether the feature's graphic-material interface shows a material. S_OK;
+//   E_UNEXPECTED (assertion report) for a null feature.
+//
+// Offscreen images and representations
+//
+// GenerateTextureImageShader(rep, mapping, width, height, centre, material, image, background,
+//                            up, drawingMode)
+//   Renders `rep` drawn with `material` offscreen, from above with a parallel projection, into
+//   a new image (the caller's reference) that shows the width x height rectangle (model
+//   units, signs ignored) about `centre`. The mapping's image quality q (10 to 100) sets the
+//   base N = trunc(float(q / 100) x 10000) pixels. Drawing mode: N pixels along the longer
+//   side, ceil of the proportion along the other, `up` the image's up direction, cleared to
+//   `background`; E_UNEXPECTED (assertion report) for a null rep, mapping or material or a
+//   failed export. Bake mode: N x N pixels covering the whole rectangle (non-square pixels),
+//   up along +y, transparent background; a failed export gives S_OK with a null image.
+//   E_FAIL for a quality outside 10 to 100, a render target or environment that cannot be
+//   made, and in bake mode a null rep or mapping. The rep gets the material, the inheritance
+//   mode 0x1004 and a bounding sphere on the rectangle. Cost: one draw of the rep into N x N
+//   pixels at most (10000 x 10000 at quality 100).
+// CreatePolygonalRep(points, upperLeft, centre, triangles, normals, textureCoordinates, rep)
+//   A face of the closed outline `points` in the plane z = 0, a fan from its first point,
+//   normals (0, 0, 1), texture coordinates (0, 0), (1, 0), (1, 1), (0, 1) on its first four
+//   points and (0, 0) on the others, with a bounding sphere about `centre` reaching
+//   `upperLeft`. The index, normal and texture-coordinate arrays (new[]) go to the caller,
+//   who frees them (delete[]) after the render. S_OK (rep null when it cannot be made);
+//   E_INVALIDARG, nothing made, for fewer than 3 points or a zero-length edge (the closing
+//   edge included; assertion report per such edge).
+// CreateFaceRep(face, rep)
+//   A representation of the face's tessellation (its triangles, strips and fans turned to
+//   the face's side). S_OK (no rep when no tessellator can be made); E_INVALIDARG (assertion
+//   report) for a null face; the status of a tessellation that cannot be turned into a rep.
+// GetPartCoordCornerMesh(terrain, first, second)
+//   first := (x min, y max), second := (x max, y min) of the terrain's cloud body, or else of
+//   its topological body; nothing written for a null terrain or one with neither.
+// DebugPixelImage(image, suffix, names)
+//   Writes the texture's image as a TIFF file into "QTB_UVT_OUT" (else the process's temporary
+//   directory), in its subfolder "UVT_LOG_NAME" when that is set (made when missing), named
+//   after the single image name up to its first "." ("ImageMapping" for an empty one;
+//   "ImageMapping_Merge" unless exactly one name is given), "_", `suffix` and ".tif"; the
+//   line "WriteToFile <path>" goes to standard output. Nothing for a null image or when no
+//   folder is known.
+#include <array>
+#include <set>
+#include <utility>
+
+#include "IVisTexture.h"
 #include "VOQBaseUnknown.h"
 #include "VOQITrnImageMapping.h"
 #include "VOQLandShaperExport.h"
@@ -155,6 +224,18 @@
 #include "VOQMathPoint2D.h"
 #include "VOQMathVector.h"
 #include "VOQString.h"
+
+class VOQ3DRep;
+class VOQFace;
+class VOQGraphicMaterial;
+class VOQPixelImage;
+class VOQTexturePixelImage;
+class VOQTrnImageMappingGraphicMaterial;
+class VOQZEKTessFanIter;
+class VOQZEKTessPointIter;
+class VOQZEKTessPolyIter;
+class VOQZEKTessStripeIter;
+class VOQZEKTessTrianIter;
 
 class ExportedByVOQLandShaper VOQTrnImageMappingServices {
  public:
@@ -192,7 +273,43 @@ class ExportedByVOQLandShaper VOQTrnImageMappingServices {
                                               VOQMathPoint2D& lowerRight, VOQMathPoint2D& centre, double& width,
                                               double& height);
 
+  static HRESULT UpdateTextureShaders(const VOQITrnImageMapping_var& mapping,
+                                      VOQTrnImageMappingGraphicMaterial*& material,
+                                      VOQITrnImageMapping::TrnIMBlendMode blendMode);
+  static bool IsInColoredMode(VOQISpecObject* terrain);
+  static HRESULT IsMappedImgDisplayed(const VOQISpecObject_var& feature, unsigned char& displayed);
+  static HRESULT GenerateTextureImageShader(VOQ3DRep* rep, const VOQITrnImageMapping_var& mapping, double width,
+                                            double height, const VOQMathPoint2D& centre,
+                                            const VOQTrnImageMappingGraphicMaterial* material, VOQPixelImage*& image,
+                                            const std::array<unsigned char, 4>& background, std::array<float, 3> up,
+                                            bool drawingMode);
+  static HRESULT CreatePolygonalRep(const std::vector<VOQMathPoint>& points, VOQMathPoint2D& upperLeft,
+                                    VOQMathPoint2D& centre, int*& triangles, float*& normals,
+                                    float*& textureCoordinates, VOQ3DRep*& rep);
+  static HRESULT CreateFaceRep(VOQFace* face, VOQ3DRep*& rep);
+  static void GetPartCoordCornerMesh(VOQISpecObject* terrain, double* first, double* second);
+  static void DebugPixelImage(VOQTexturePixelImage* image, const VOQUnicodeString& suffix,
+                              const VOQListValVOQUnicodeString& names);
+
  private:
+  friend class VOQTrnImageMappingTextureTest;
+  using TextureTile = std::pair<IVisTexturePtr, std::array<float, 4>>;
+
+  static HRESULT SplitTextureImageForShaders(VOQPixelImage* image, const std::array<float, 4>& rectangle,
+                                             std::vector<TextureTile>& tiles);
+  static HRESULT SetMaterialColors(VOQITrnImageMapping::TrnIMBlendMode blendMode, VOQISpecObject* terrain,
+                                   VOQGraphicMaterial* material);
+  static HRESULT Create3DRepOverFaceFromTesselation(unsigned char planar, short orientation,
+                                                    VOQZEKTessPointIter* points, VOQZEKTessStripeIter* strips,
+                                                    VOQZEKTessFanIter* fans, VOQZEKTessPolyIter* polygons,
+                                                    VOQZEKTessTrianIter* triangles, VOQ3DRep*& rep);
+  // The image size of GenerateTextureImageShader at `quality`: E_FAIL outside 10 to 100.
+  static HRESULT ComputeImageSize(int quality, double width, double height, bool drawingMode, int& columns,
+                                  int& rows);
+
+  static const int s_MaxNbImageForShaders;
+  static const std::set<int> s_DamnedSamplerIndices;
+
   // Collects the children of `feature` into `children`, after taking `exclude` (the feature
   // of the level above, may be null) out of the list.
   static HRESULT _GetModificationChildren(const VOQISpecObject_var& feature, const VOQISpecObject_var& exclude,

@@ -15,9 +15,12 @@ VOQImageMappingParts::~VOQImageMappingParts() {
 }
 
 VOQPLMDmtDocument* VOQImageMappingParts::AddDocument(const std::string& name, int seed) {
-  const std::string path = files_.WriteImage(name, "PNG", 3, 4, 3, [seed](int b, int r, int c) {
+  return AddDocumentOf(files_.WriteImage(name, "PNG", 3, 4, 3, [seed](int b, int r, int c) {
     return static_cast<unsigned char>(seed * 31 + b * 50 + r * 10 + c);
-  });
+  }));
+}
+
+VOQPLMDmtDocument* VOQImageMappingParts::AddDocumentOf(const std::string& path) {
   VOQPLMDmtDocument* document = VOQPLMDmtDocument::Create(path, true);
   documents_.push_back(document);
   return document;

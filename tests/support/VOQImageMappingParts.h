@@ -42,6 +42,8 @@ class VOQImageMappingParts {
   // A document of a new 3 x 4 RGB PNG named `name` (its samples after `seed`), kept until the
   // object goes or DropDocument.
   VOQPLMDmtDocument* AddDocument(const std::string& name, int seed = 0);
+  // A document of the file at `path` (written by the test), kept as AddDocument's.
+  VOQPLMDmtDocument* AddDocumentOf(const std::string& path);
   // Lets the document go: universal links to it lose it.
   void DropDocument(VOQPLMDmtDocument* document);
   const VOQTerrainTestFiles& Files() const { return files_; }

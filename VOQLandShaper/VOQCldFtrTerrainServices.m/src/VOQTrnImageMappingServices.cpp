@@ -3,11 +3,40 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "IVisTextureExporter.h"
+#include "VOQ3DBoundingSphere.h"
+#include "VOQ3DCustomRep.h"
+#include "VOQ3DFaceGP.h"
+#include "VOQ3DPlanarFaceGP.h"
+#include "VOQ3DViewpoint.h"
+#include "VOQBody.h"
+#include "VOQCldBody.h"
+#include "VOQCldGenServices.h"
+#include "VOQGlobalFunctions2.h"
+#include "VOQGraphicAttributeSet.h"
+#include "VOQIGraphicMaterial.h"
+#include "VOQIOsmExtension.h"
+#include "VOQITrnImageMappingObservable.h"
+#include "VOQMathBox.h"
+#include "VOQPixelImage.h"
+#include "VOQScopeGuard.h"
+#include "VOQSupport.h"
+#include "VOQSysTemporaryDirectory.h"
+#include "VOQTexturePixelImage.h"
+#include "VOQTrnImageMappingGraphicMaterial.h"
+#include "VOQTrnImageMappingShaderSteps.h"
+#include "VOQVisInfiniteEnvironment.h"
+#include "VOQZEKCellTessellator.h"
+#include "VOQZEKCreateCellTessellator.h"
+#include "VisTextureFactory.h"
+#include "eTrnImageMappingInfo.h"
 #include "VOQAssert.h"
 #include "VOQCivilFeatureServices.h"
 #include "VOQComCmp.h"
@@ -33,6 +62,8 @@
 #include "VOQTrnFeatureServices.h"
 #include "VOQTrnGeolocationServices.h"
 #include "VOQUpgradeContextImpl.h"
+
+namespace Steps = VOQTrnImageMappingShaderSteps;
 
 namespace {
 
@@ -712,4 +743,414 @@ HRESULT VOQTrnImageMappingServices::GetImageMappingExtentsForDwg(const VOQMathVe
   width = xmax - xmin;
   height = ymax - ymin;
   return S_OK;
+}
+
+// Drawing texture material
+
+const int VOQTrnImageMappingServices::s_MaxNbImageForShaders = 32;
+const std::set<int> VOQTrnImageMappingServices::s_DamnedSamplerIndices = {24};
+
+HRESULT VOQTrnImageMappingServices::UpdateTextureShaders(const VOQITrnImageMapping_var& mapping,
+                                                         VOQTrnImageMappingGraphicMaterial*& material,
+                                                         VOQITrnImageMapping::TrnIMBlendMode blendMode) {
+  if (!mapping || !VOQGlobalFunctions2::GetScalesServices()) return Reported(E_UNEXPECTED, __LINE__);
+  VOQITrnImageMappingObservable_var observable = mapping;
+  if (!observable) return Reported(E_UNEXPECTED, __LINE__);
+  VOQIOsmExtension_var extension = mapping;
+  if (!extension) return Reported(E_UNEXPECTED, __LINE__);
+  VOQListValVOQBaseUnknown_var documents;
+  mapping->GetImageDocuments(documents);
+  const int n = documents.Size();
+  if (n < 1) return E_FAIL;
+  void* extended = nullptr;
+  if (HRESULT hr = extension->GetExtendedFeature(VOQISpecObject::ClassId(), &extended); FAILED(hr) || !extended)
+    return FAILED(hr) ? hr : E_FAIL;
+  VOQISpecObject_var terrain;
+  terrain.Attach(static_cast<VOQISpecObject*>(extended));
+  Steps::Placement placement;
+  if (FAILED(Steps::PreparePlacement(mapping, placement))) return Reported(E_UNEXPECTED, __LINE__);
+
+  VOQTrnImageMappingGraphicMaterial* made = Steps::CreateTextureMaterial(terrain);
+  if (!made) return E_FAIL;
+  VOQScopeGuard releaseMaterial([&] { made->Release(); });
+  std::vector<VOQUnicodeString> copies;
+  VOQScopeGuard deleteCopies([&] { Steps::DeleteTemporaryFiles(copies); });
+  made->setShaderFileName("UpdateTexture.xml", nullptr);
+  made->GenerateShader();
+  SetMaterialColors(blendMode, terrain, made);
+
+  int s = 1, count = 0;
+  bool interrupted = false;
+  for (int i = 1; i <= n; ++i) {
+    double xUL = 0.0, yUL = 0.0, xLR = 0.0, yLR = 0.0;
+    if (FAILED(Steps::PlaceImage(mapping, i, placement, xUL, yUL, xLR, yLR))) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      continue;
+    }
+    VOQUnicodeString path, name;
+    mapping->GetImageFilePath(i, true, path, name, true);
+    copies.push_back(path);
+    bool request = false;
+    mapping->GetInterruptRequest(request);
+    interrupted = request;
+    if (request) continue;
+    VOQPixelImage* image = Steps::LoadImage(path);
+    if (!image) continue;
+    VOQScopeGuard releaseImage([&] { image->Release(); });
+    std::vector<TextureTile> tiles;
+    const std::array<float, 4> rectangle = {static_cast<float>(xUL), static_cast<float>(xLR),
+                                            static_cast<float>(yLR), static_cast<float>(yUL)};
+    if (FAILED(SplitTextureImageForShaders(image, rectangle, tiles))) return E_FAIL;
+    for (const TextureTile& tile : tiles) {
+      s = Steps::NextSampler(s, s_DamnedSamplerIndices);
+      if (s > s_MaxNbImageForShaders) return E_FAIL;
+      Steps::SetTileParameters(*made, s, tile.second, tile.first);
+      ++count;
+      ++s;
+    }
+    observable->NotifyProgress(static_cast<int>(i * 100.0 / n), Steps::ProgressText());
+  }
+  Steps::SetNbTerrains(*made, count);
+  if (!interrupted) observable->NotifyComputationDone(eTrnImageMappingInfo(1), false);
+  made->SetStreamable(true);
+  releaseMaterial.Dismiss();
+  material = made;
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::SplitTextureImageForShaders(VOQPixelImage* image,
+                                                                const std::array<float, 4>& rectangle,
+                                                                std::vector<TextureTile>& tiles) {
+  return Steps::CutTiles(image, rectangle, [&](VOQPixelImage* tile, const std::array<float, 4>& r) {
+    tiles.emplace_back(VisTextureFactory::CreateTexture(tile, false, false), r);
+    tile->Release();
+  });
+}
+
+HRESULT VOQTrnImageMappingServices::SetMaterialColors(VOQITrnImageMapping::TrnIMBlendMode blendMode,
+                                                      VOQISpecObject* terrain, VOQGraphicMaterial* material) {
+  if (!terrain || !material) return E_FAIL;
+  Steps::SetMaterialColors(*material, terrain, blendMode);
+  return S_OK;
+}
+
+bool VOQTrnImageMappingServices::IsInColoredMode(VOQISpecObject* terrain) { return Steps::IsInColoredMode(terrain); }
+
+HRESULT VOQTrnImageMappingServices::IsMappedImgDisplayed(const VOQISpecObject_var& feature,
+                                                         unsigned char& displayed) {
+  displayed = 0;
+  if (!feature) return Reported(E_UNEXPECTED, __LINE__);
+  if (VOQIGraphicMaterial_var materials = feature) {
+    VOQBaseUnknown* current = nullptr;
+    if (SUCCEEDED(materials->GetCurrentMaterial(current)) && current) {
+      current->Release();
+      displayed = 1;
+    }
+  }
+  return S_OK;
+}
+
+// Offscreen images and representations
+
+namespace {
+
+// The attribute set of the faces drawn offscreen.
+const VOQGraphicAttributeSet kFaceAttributes(0xFD040420u, 255u);
+
+}  // namespace
+
+HRESULT VOQTrnImageMappingServices::ComputeImageSize(int quality, double width, double height, bool drawingMode,
+                                                     int& columns, int& rows) {
+  if (quality < 10 || quality > 100) return E_FAIL;
+  const int n = static_cast<int>(static_cast<float>(quality) / 100.0f * 10000.0);
+  const double w = std::fabs(width), h = std::fabs(height);
+  if (!drawingMode) {
+    columns = rows = n;
+  } else if (w > h) {
+    columns = n;
+    rows = static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(w) * static_cast<float>(h)));
+  } else {
+    rows = n;
+    columns = static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(h) * static_cast<float>(w)));
+  }
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::GenerateTextureImageShader(VOQ3DRep* rep, const VOQITrnImageMapping_var& mapping,
+                                                               double width, double height,
+                                                               const VOQMathPoint2D& centre,
+                                                               const VOQTrnImageMappingGraphicMaterial* material,
+                                                               VOQPixelImage*& image,
+                                                               const std::array<unsigned char, 4>& background,
+                                                               std::array<float, 3> up, bool drawingMode) {
+  if (drawingMode && (!rep || !mapping || !material)) return Reported(E_UNEXPECTED, __LINE__);
+  if (!mapping) return E_FAIL;
+  int quality = -1;
+  mapping->GetImageQuality(quality);
+  int columns = 0, rows = 0;
+  if (FAILED(ComputeImageSize(quality, width, height, drawingMode, columns, rows))) return E_FAIL;
+  const double w = std::fabs(width), h = std::fabs(height);
+  const double cx = centre.GetX(), cy = centre.GetY();
+
+  IVisTexturePtr target = VisTextureFactory::CreateTextureGPUOnly(columns, rows, 4, 1);
+  VOQSupport* support = target ? new VOQSupport(columns, rows) : nullptr;
+  if (!support) return E_FAIL;
+  if (!drawingMode) support->SetOffscreenFlag(1);
+  VOQSupport_var gpu;
+  gpu.Attach(createGPUSupport(support, target, 0, nullptr));
+  support->Release();
+  if (!gpu || (!drawingMode && !rep)) return E_FAIL;
+  if (!drawingMode) gpu->SetGlobalAmbientLight(1.0f, 1.0f, 1.0f);
+
+  rep->SetBoundingElement(VOQ3DBoundingSphere(VOQMathPoint(cx, cy, 0.0),
+                                              static_cast<float>(std::sqrt(w * w / 4.0 + h * h / 4.0))));
+  gpu->SetViewMode(8, 1);
+  gpu->SetViewMode(1, 1);
+  gpu->SetViewMode(2, 0);
+  VOQVisInfiniteEnvironment_var environment;
+  environment.Attach(VOQVisInfiniteEnvironment::Create());
+  if (!environment) return E_FAIL;
+  environment->SetHDRMode(3);
+  environment->RemovePlane();
+  const std::array<unsigned char, 4> clear = drawingMode ? background : std::array<unsigned char, 4>{0, 0, 0, 0};
+  environment->AddBasicBackground(VOQMathVector(0.0, 0.0, 1.0), clear, 1.0f);
+  gpu->SetInfiniteEnvironment(environment);
+
+  rep->SetGraphicMaterial(const_cast<VOQTrnImageMappingGraphicMaterial*>(material));
+  rep->SetInheritanceMode(0x1004);
+  rep->SetMaterialInheritance(2);
+
+  const double eyeHeight = drawingMode ? std::sqrt(2.0) * std::max(w, h) : std::sqrt(w * w + h * h);
+  const VOQMathVector upDirection =
+      drawingMode ? VOQMathVector(up[0], up[1], up[2]) : VOQMathVector(0.0, 1.0, 0.0);
+  VOQ3DViewpoint_var viewpoint;
+  viewpoint.Attach(new VOQ3DViewpoint(VOQMathPoint(cx, cy, eyeHeight), VOQMathVector(0.0, 0.0, -1.0), upDirection,
+                                      1.0f, 10000.0f, VOQ3DViewpoint::kConical, 0.0f));
+  if (!viewpoint) return E_FAIL;
+  viewpoint->SetProjectionType(VOQ3DViewpoint::kParallel);
+  if (drawingMode) {
+    viewpoint->SetTargetPosition(VOQMathPoint(cx, cy, 0.0));
+    if (gpu->GetPixelAspectRatio() != 1.0f) __OmyAssertionFailed(kSource, __LINE__);
+    viewpoint->SetZoom(static_cast<float>(1.0 / (0.5 * std::min(w, h))));
+  } else {
+    viewpoint->SetFocus(1.0f);
+    gpu->SetPixelAspectRatio(static_cast<float>(w / h));
+    viewpoint->SetZoom(static_cast<float>(1.0 / (0.5 * h)));
+  }
+
+  gpu->AddViewpoint(viewpoint, 1);
+  viewpoint->BeginModification();
+  viewpoint->AddRep(rep);
+  viewpoint->EndModification();
+  gpu->DrawSceneDirectly(nullptr, 0, 0);
+  viewpoint->BeginModification();
+  viewpoint->RemoveRep(rep);
+  viewpoint->EndModification();
+  gpu->RemoveViewpoint(viewpoint);
+
+  VOQPixelImage* exported = nullptr;
+  IVisTextureExporter::Export(target, exported);
+  image = exported;
+  if (drawingMode && !exported) return Reported(E_UNEXPECTED, __LINE__);
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::CreatePolygonalRep(const std::vector<VOQMathPoint>& points,
+                                                       VOQMathPoint2D& upperLeft, VOQMathPoint2D& centre,
+                                                       int*& triangles, float*& normals, float*& textureCoordinates,
+                                                       VOQ3DRep*& rep) {
+  const std::size_t n = points.size();
+  if (n < 3) return E_INVALIDARG;
+  bool degenerate = false;
+  for (std::size_t k = 0; k < n; ++k)
+    if (!(points[k].DistanceTo(points[(k + 1) % n]) > 0.0)) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      degenerate = true;
+    }
+  if (degenerate) return E_INVALIDARG;
+
+  std::vector<float> vertices(3 * n, 0.0f);
+  auto ownedNormals = std::make_unique<float[]>(3 * n);
+  auto ownedTexture = std::make_unique<float[]>(3 * n);
+  auto ownedTriangles = std::make_unique<int[]>(3 * (n - 2));
+  static constexpr float kCorners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  for (std::size_t k = 0; k < n; ++k) {
+    vertices[3 * k] = static_cast<float>(points[k].GetX());
+    vertices[3 * k + 1] = static_cast<float>(points[k].GetY());
+    ownedNormals[3 * k] = 0.0f;
+    ownedNormals[3 * k + 1] = 0.0f;
+    ownedNormals[3 * k + 2] = 1.0f;
+    ownedTexture[3 * k] = k < 4 ? kCorners[k][0] : 0.0f;
+    ownedTexture[3 * k + 1] = k < 4 ? kCorners[k][1] : 0.0f;
+    ownedTexture[3 * k + 2] = 0.0f;
+  }
+  for (std::size_t k = 0; k + 2 < n; ++k) {
+    ownedTriangles[3 * k] = 0;
+    ownedTriangles[3 * k + 1] = static_cast<int>(3 * k + 3);
+    ownedTriangles[3 * k + 2] = static_cast<int>(3 * k + 6);
+  }
+  const int size = static_cast<int>(3 * n);
+  VOQ3DFaceGP* face = new VOQ3DFaceGP(vertices.data(), size, ownedNormals.get(), size, ownedTriangles.get(),
+                                      static_cast<int>(n - 2), nullptr, 0, nullptr, nullptr, 0, nullptr, 42,
+                                      ownedTexture.get(), 3);
+  VOQ3DCustomRep* custom = face ? VOQ3DCustomRep::CreateRep() : nullptr;
+  if (custom) {
+    custom->AddGP(face, kFaceAttributes);
+    custom->SetBoundingElement(VOQ3DBoundingSphere(VOQMathPoint(centre.GetX(), centre.GetY(), 0.0),
+                                                   static_cast<float>(upperLeft.DistanceTo(centre))));
+  } else if (face) {
+    face->Release();
+  }
+  rep = custom;
+  triangles = ownedTriangles.release();
+  normals = ownedNormals.release();
+  textureCoordinates = ownedTexture.release();
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::CreateFaceRep(VOQFace* face, VOQ3DRep*& rep) {
+  if (!face) return Reported(E_INVALIDARG, __LINE__);
+  VOQZEKCellTessellator* tessellator = VOQZEKCreateCellTessellator(0.1, VOQPIBY4);
+  if (!tessellator) return S_OK;
+  VOQScopeGuard release([&] { tessellator->Release(); });
+  tessellator->AddFace(face);
+  tessellator->Run();
+  unsigned char planar = 0;
+  short orientation = 0;
+  VOQZEKTessPointIter* points = nullptr;
+  VOQZEKTessStripeIter* strips = nullptr;
+  VOQZEKTessFanIter* fans = nullptr;
+  VOQZEKTessPolyIter* polygons = nullptr;
+  VOQZEKTessTrianIter* triangles = nullptr;
+  tessellator->GetFace(face, planar, points, strips, fans, polygons, triangles, orientation);
+  if (HRESULT hr = Create3DRepOverFaceFromTesselation(planar, orientation, points, strips, fans, polygons, triangles,
+                                                      rep);
+      FAILED(hr))
+    return Reported(hr, __LINE__);
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::Create3DRepOverFaceFromTesselation(
+    unsigned char planar, short orientation, VOQZEKTessPointIter* points, VOQZEKTessStripeIter* strips,
+    VOQZEKTessFanIter* fans, VOQZEKTessPolyIter* polygons, VOQZEKTessTrianIter* triangles, VOQ3DRep*& rep) {
+  if (!points || !strips || !fans || !polygons || !triangles) return E_INVALIDARG;
+  const int nbPoints = points->GetNbPoints();
+  if (nbPoints < 1) return E_FAIL;
+  const bool reversed = orientation == 1;
+
+  std::vector<float> vertices(3 * static_cast<std::size_t>(nbPoints), 0.0f);
+  std::vector<float> normals(planar ? 3 : vertices.size(), 0.0f);
+  double low[3] = {1e10, 1e10, 1e10}, high[3] = {-1e10, -1e10, -1e10};
+  for (points->Reset(); !points->IsExhausted(); points->GoToNext()) {
+    const std::size_t at = 3 * static_cast<std::size_t>(points->GetIndex());
+    float xyz[3] = {}, normal[3] = {1.0f, 0.0f, 0.0f};
+    points->GetPoint(xyz);
+    if (points->GetNormal(normal) != S_OK) normal[0] = 1.0f, normal[1] = 0.0f, normal[2] = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+      vertices[at + c] = xyz[c];
+      low[c] = std::min(low[c], static_cast<double>(xyz[c]));
+      high[c] = std::max(high[c], static_cast<double>(xyz[c]));
+    }
+    if (!planar || at == 0)
+      for (int c = 0; c < 3; ++c) normals[(planar ? 0 : at) + c] = reversed ? -normal[c] : normal[c];
+  }
+
+  auto elements = [](VOQZEKTessIndexIter* iterator) {
+    std::vector<std::vector<int>> all;
+    for (iterator->Reset(); !iterator->IsExhausted(); iterator->GoToNext()) {
+      int nb = 0;
+      const int* indices = nullptr;
+      if (SUCCEEDED(iterator->GetIndices(nb, indices))) {
+        std::vector<int> offsets;
+        for (int k = 0; k < nb; ++k) offsets.push_back(3 * indices[k]);
+        all.push_back(std::move(offsets));
+      }
+    }
+    return all;
+  };
+  std::vector<int> triangleIndices, stripIndices, perStrip, fanIndices, perFan;
+  for (std::vector<int>& t : elements(triangles)) {
+    if (reversed) std::reverse(t.begin(), t.end());
+    triangleIndices.insert(triangleIndices.end(), t.begin(), t.end());
+  }
+  for (std::vector<int>& strip : elements(strips)) {
+    if (reversed) {
+      const std::size_t m = strip.size();
+      if (m % 2 == 0 && m >= 4) {
+        // The last triangle of an even strip would change sides once the strip is reversed:
+        // it becomes a triangle of its own.
+        triangleIndices.insert(triangleIndices.end(), {strip[m - 1], strip[m - 3], strip[m - 2]});
+        strip.pop_back();
+      }
+      std::reverse(strip.begin(), strip.end());
+    }
+    perStrip.push_back(static_cast<int>(strip.size()));
+    stripIndices.insert(stripIndices.end(), strip.begin(), strip.end());
+  }
+  for (std::vector<int>& fan : elements(fans)) {
+    if (reversed && fan.size() > 1) std::reverse(fan.begin() + 1, fan.end());
+    perFan.push_back(static_cast<int>(fan.size()));
+    fanIndices.insert(fanIndices.end(), fan.begin(), fan.end());
+  }
+
+  const int size = static_cast<int>(vertices.size());
+  const int nbTriangles = static_cast<int>(triangleIndices.size() / 3);
+  VOQ3DFaceGP* face =
+      planar ? new VOQ3DPlanarFaceGP(vertices.data(), size, normals.data(), triangleIndices.data(), nbTriangles,
+                                     stripIndices.data(), static_cast<int>(perStrip.size()), perStrip.data(),
+                                     fanIndices.data(), static_cast<int>(perFan.size()), perFan.data(), 21)
+             : new VOQ3DFaceGP(vertices.data(), size, normals.data(), size, triangleIndices.data(), nbTriangles,
+                               stripIndices.data(), static_cast<int>(perStrip.size()), perStrip.data(),
+                               fanIndices.data(), static_cast<int>(perFan.size()), perFan.data(), 21);
+  VOQ3DCustomRep* custom = face ? VOQ3DCustomRep::CreateRep() : nullptr;
+  if (custom) {
+    custom->AddGP(face, kFaceAttributes);
+    const double dx = high[0] - low[0], dy = high[1] - low[1], dz = high[2] - low[2];
+    custom->SetBoundingElement(
+        VOQ3DBoundingSphere(VOQMathPoint((low[0] + high[0]) / 2.0, (low[1] + high[1]) / 2.0, (low[2] + high[2]) / 2.0),
+                            static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz) / 2.0)));
+  } else if (face) {
+    face->Release();
+  }
+  rep = custom;
+  return S_OK;
+}
+
+void VOQTrnImageMappingServices::GetPartCoordCornerMesh(VOQISpecObject* terrain, double* first, double* second) {
+  if (!terrain || !first || !second) return;
+  const VOQISpecObject_var feature(terrain);
+  VOQMathBox box;
+  if (VOQCldBody* cloud = VOQCldGenServices::GetCldBody(feature)) box = cloud->GetBoundingBox();
+  else if (VOQBody* body = VOQCldGenServices::GetBody(feature)) box = body->GetBoundingBox();
+  else return;
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0, zmin = 0.0, zmax = 0.0;
+  box.GetLimits(xmin, xmax, ymin, ymax, zmin, zmax);
+  first[0] = xmin;
+  first[1] = ymax;
+  second[0] = xmax;
+  second[1] = ymin;
+}
+
+void VOQTrnImageMappingServices::DebugPixelImage(VOQTexturePixelImage* image, const VOQUnicodeString& suffix,
+                                                 const VOQListValVOQUnicodeString& names) {
+  if (!image) return;
+  const char* out = std::getenv("QTB_UVT_OUT");
+  std::string folder = out && *out ? out : VOQSysTemporaryDirectory::GetPath();
+  if (folder.empty()) return;
+  folder += "/";
+  if (const char* log = std::getenv("UVT_LOG_NAME"); log && *log) {
+    folder += log;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    folder += "/";
+  }
+  std::string file = "ImageMapping_Merge";
+  if (names.Size() == 1) {
+    const std::string& name = names[1].str();
+    file = name.empty() ? "ImageMapping" : name.substr(0, name.find('.'));
+  }
+  const std::string path = folder + file + "_" + suffix.str() + ".tif";
+  std::printf("WriteToFile %s\n", path.c_str());
+  std::fflush(stdout);
+  image->WriteToFile("TIFF", VOQString(path.c_str()));
 }

@@ -1,6 +1,7 @@
 #include "VOQTrnImageMappingImpl.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "VOQAssert.h"
@@ -23,7 +24,10 @@
 #include "VOQSysTemporaryDirectory.h"
 #include "VOQTime.h"
 #include "VOQTrnFeatureServices.h"
+#include "VOQTrnImageMappingGraphicMaterial.h"
+#include "VOQTrnImageMappingOperator.h"
 #include "VOQTrnImageMappingServices.h"
+#include "VOQ3DRep.h"
 
 VOQModuleClass(VOQTrnImageMappingImpl, VOQITrnImageMapping, "TrnImageMapping", TypeOfClass_CodeExtension)
 VOQRegisterBOA(VOQITrnImageMapping, VOQTrnImageMappingImpl)
@@ -957,13 +961,104 @@ HRESULT VOQTrnImageMappingImpl::CopyFrom(const VOQBaseUnknown_var& source) {
   return S_OK;
 }
 
-HRESULT VOQTrnImageMappingImpl::GenerateFaceTextureImage(std::array<unsigned char, 4>, TrnIMBlendMode,
-                                                         std::array<float, 3>, const std::vector<VOQMathPoint>&,
-                                                         const VOQMathPoint&, VOQFace*, VOQPixelImage*&) {
-  return E_NOTIMPL;
+namespace {
+
+// What both drawing images need: the outline's extents in the drawing, the planar operator
+// over them. E_UNEXPECTED (assertion report) when the operator cannot be made.
+struct DrawingFrame {
+  VOQMathPoint2D upperLeft, lowerRight, centre;
+  double width = 0.0, height = 0.0;
+  VOQVar<VOQTrnImageMappingOperator> op;
+};
+
+HRESULT PrepareDrawing(std::array<float, 3> direction, const std::vector<VOQMathPoint>& outline,
+                       const VOQMathPoint& origin, DrawingFrame& frame) {
+  VOQTrnImageMappingServices::GetImageMappingExtentsForDwg(VOQMathVector(direction[0], direction[1], direction[2]),
+                                                           origin, outline, frame.upperLeft, frame.lowerRight,
+                                                           frame.centre, frame.width, frame.height);
+  frame.op.Attach(new VOQTrnImageMappingOperator);
+  if (!frame.op) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  frame.op->SetBox(frame.upperLeft, frame.lowerRight);
+  return S_OK;
 }
-HRESULT VOQTrnImageMappingImpl::GenerateOutlineTextureImage(std::array<unsigned char, 4>, TrnIMBlendMode,
-                                                            std::array<float, 3>, const std::vector<VOQMathPoint>&,
-                                                            const VOQMathPoint&, VOQPixelImage*&) {
-  return E_NOTIMPL;
+
+}  // namespace
+
+HRESULT VOQTrnImageMappingImpl::GenerateFaceTextureImage(std::array<unsigned char, 4> background,
+                                                         TrnIMBlendMode blendMode, std::array<float, 3> direction,
+                                                         const std::vector<VOQMathPoint>& outline,
+                                                         const VOQMathPoint& origin, VOQFace* face,
+                                                         VOQPixelImage*& image) {
+  if (image || outline.empty() || !face) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_INVALIDARG;
+  }
+  VOQ3DRep* made = nullptr;
+  if (HRESULT hr = VOQTrnImageMappingServices::CreateFaceRep(face, made); FAILED(hr)) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return hr;
+  }
+  VOQVar<VOQ3DRep> rep;
+  rep.Attach(made);
+  DrawingFrame frame;
+  if (HRESULT hr = PrepareDrawing(direction, outline, origin, frame); FAILED(hr)) return hr;
+  const VOQITrnImageMapping_var mapping(this);
+  VOQTrnImageMappingGraphicMaterial* material = nullptr;
+  if (FAILED(VOQTrnImageMappingServices::UpdateTextureShaders(mapping, material, blendMode))) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  if (!material) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQGraphicMaterial_var heldMaterial;
+  heldMaterial.Attach(material);
+  if (rep) {
+    rep->UpdateTextureCoordinates(frame.op);
+    if (FAILED(VOQTrnImageMappingServices::GenerateTextureImageShader(rep, mapping, frame.width, frame.height,
+                                                                      frame.centre, material, image, background,
+                                                                      direction, true)))
+      __OmyAssertionFailed(kSource, __LINE__);
+  }
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingImpl::GenerateOutlineTextureImage(std::array<unsigned char, 4> background,
+                                                            TrnIMBlendMode blendMode, std::array<float, 3> direction,
+                                                            const std::vector<VOQMathPoint>& outline,
+                                                            const VOQMathPoint& origin, VOQPixelImage*& image) {
+  if (image || outline.empty()) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_INVALIDARG;
+  }
+  DrawingFrame frame;
+  if (HRESULT hr = PrepareDrawing(direction, outline, origin, frame); FAILED(hr)) return hr;
+  const VOQITrnImageMapping_var mapping(this);
+  VOQTrnImageMappingGraphicMaterial* material = nullptr;
+  if (FAILED(VOQTrnImageMappingServices::UpdateTextureShaders(mapping, material, blendMode)) || !material) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  VOQGraphicMaterial_var heldMaterial;
+  heldMaterial.Attach(material);
+  int* triangles = nullptr;
+  float* normals = nullptr;
+  float* texture = nullptr;
+  VOQ3DRep* made = nullptr;
+  const HRESULT hr = VOQTrnImageMappingServices::CreatePolygonalRep(outline, frame.upperLeft, frame.centre, triangles,
+                                                                    normals, texture, made);
+  const std::unique_ptr<int[]> ownedTriangles(triangles);
+  const std::unique_ptr<float[]> ownedNormals(normals), ownedTexture(texture);
+  VOQVar<VOQ3DRep> rep;
+  rep.Attach(made);
+  if (hr == S_OK && rep) {
+    rep->UpdateTextureCoordinates(frame.op);
+    VOQTrnImageMappingServices::GenerateTextureImageShader(rep, mapping, frame.width, frame.height, frame.centre,
+                                                           material, image, background, direction, true);
+  }
+  return S_OK;
 }

@@ -29,9 +29,6 @@
 // failure status (E_FAIL for the plain accessors of the extension's own attributes,
 // E_UNEXPECTED where an image, a parameter or a handle was needed), the outputs keeping the
 // value the operation gave them first. No operation throws.
-//
-// The drawing images (GenerateFaceTextureImage, GenerateOutlineTextureImage) answer
-// E_NOTIMPL until the drawing texture is built.
 #include <array>
 #include <vector>
 
@@ -207,8 +204,13 @@ class VOQITrnImageMapping : public VOQBaseUnknown {
   virtual HRESULT SetCopyFromImportFlag(const bool& flag) = 0;
   virtual HRESULT GetCopyFromImportFlag(bool& flag) = 0;
 
-  // The image of a face or of a closed outline draped with the images, for a drawing;
-  // `image` must be null on entry and holds a new image that the caller owns on success.
+  // The image of a face or of a closed outline draped with the images, for a drawing whose
+  // vertical is `direction`: rendered offscreen over the outline's extents in the drawing,
+  // with every image of the mapping (blend mode `blendMode`) on `background`. `image` must be
+  // null on entry (E_INVALIDARG otherwise, as for an empty outline or a null face) and holds a
+  // new image that the caller owns when one could be made; S_OK also when none could (the
+  // caller tests it). The face image answers E_UNEXPECTED when the material comes back null
+  // without a failure, and the status of a face representation that cannot be made.
   virtual HRESULT GenerateFaceTextureImage(std::array<unsigned char, 4> background, TrnIMBlendMode blendMode,
                                            std::array<float, 3> direction, const std::vector<VOQMathPoint>& outline,
                                            const VOQMathPoint& origin, VOQFace* face, VOQPixelImage*& image) = 0;

@@ -49,7 +49,7 @@ class VOQPixelImage : public VOQBaseUnknown {
 
   // A new image, a copy of columns x .. x2 - 1 of rows y .. y2 - 1 (rows counted bottom-up,
   // as everywhere here), of the same format. Null unless 0 <= x < x2 <= width and
-  // 0 <= y < y2 <= height.
+  // 0 <= y < y2 <= height, and when the fault point "VOQPixelImage::CreateSubImage" is armed.
   VOQPixelImage* CreateSubImage(int x, int y, int x2, int y2) const;
 
   // Reverses the order of the rows in place: the first row becomes the last.

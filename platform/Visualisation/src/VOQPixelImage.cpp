@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "VOQFaultPoints.h"
 #include "VOQGdalEnvironment.h"
 #include "VOQGdalErrorCapture.h"
 
@@ -121,6 +122,7 @@ VOQPixelImage* VOQPixelImage::CreateFromFile(const VOQString& path, int readOnly
 
 VOQPixelImage* VOQPixelImage::CreateSubImage(int x, int y, int x2, int y2) const {
   if (x < 0 || y < 0 || x >= x2 || y >= y2 || x2 > width_ || y2 > height_) return nullptr;
+  if (VOQFaultPoints::Hit("VOQPixelImage::CreateSubImage")) return nullptr;
   const int w = x2 - x, h = y2 - y;
   const std::size_t bpp = static_cast<std::size_t>(format_);
   std::vector<std::uint8_t> pixels(ByteCount(format_, w, h));

@@ -243,15 +243,16 @@ TEST_F(VOQTrnImageMappingDataTest, GeolocationReadsThatCannotBeMade) {
   EXPECT_EQ(Reports(), 1);
 }
 
-TEST_F(VOQTrnImageMappingDataTest, TheDrawingImagesAnswerNotImplemented) {
+TEST_F(VOQTrnImageMappingDataTest, TheDrawingImagesRefuseAnEmptyOutline) {
   VOQPixelImage* image = nullptr;
   EXPECT_EQ(mapping_->GenerateFaceTextureImage({0, 0, 0, 0}, VOQITrnImageMapping::TrnIMBlendNone, {0, 1, 0}, {}, {},
                                                nullptr, image),
-            E_NOTIMPL);
+            E_INVALIDARG);
   EXPECT_EQ(mapping_->GenerateOutlineTextureImage({0, 0, 0, 0}, VOQITrnImageMapping::TrnIMBlendHalf, {0, 1, 0}, {},
                                                   {}, image),
-            E_NOTIMPL);
+            E_INVALIDARG);
   EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(Reports(), 2);
 }
 
 }  // namespace
