@@ -17,6 +17,11 @@ function(voq_platform_area name)
   endif()
 endfunction()
 
+# Compile options of a module loaded with dlopen: only its exported symbols are visible, and
+# (GCC only) no STB_GNU_UNIQUE symbols, so that dlclose really unloads it.
+set(VOQ_MODULE_COMPILE_OPTIONS -fvisibility=hidden -fvisibility-inlines-hidden
+    $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+
 # voq_test_dir(DIR LIBS lib...): one GoogleTest program for every folder of tests.
 function(voq_test_dir dir)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
@@ -29,5 +34,5 @@ function(voq_test_dir dir)
   add_executable(${exe} ${srcs})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${exe} PRIVATE ${A_LIBS} VOQTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "VOQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
