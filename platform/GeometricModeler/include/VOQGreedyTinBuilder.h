@@ -54,17 +54,23 @@
 // Memory: about 120 bytes per sample at the peak (about 14 bytes per node on the lattice
 // path with one tolerance, 4 of them only during set-up), plus about 170 bytes per vertex
 // (200 on the scattered path).
-// Threads: loops over many samples (set-up, the first insertions, the final measure;
-// the rows of a large triangle on the lattice path) run on up to 8 threads, in chunks of
-// fixed size whose results are merged in order. On the lattice path from 2^16 nodes on,
-// with more than 3 cores, three more helpers live during the insertions and wait for work
-// by spinning (a core each): an insertion whose new triangles cover at least 1536 nodes
-// has them scanned in bands of rows by the helpers and the caller's thread, merged in
-// band order, a large triangle included (the 8 threads then only serve the set-up and the
-// final measure). The callback is only called on the caller's thread.
+// Threads (Options::threads): loops over many samples (set-up, the first insertions, the
+// final measure; the rows of a large triangle on the lattice path) run on the run's pool of
+// sleeping helpers (VOQThreadPool), in chunks of fixed size whose results are merged in order.
+// On a large lattice, with more threads than the scan team's helpers and spinning allowed
+// (Options::spinningHelpers), a team of helpers that wait for work by spinning (a core each)
+// lives during the insertions: the stars of the insertions that cover enough nodes are
+// scanned in bands of rows by the team and the caller's thread, merged in band order. The
+// sizes and thresholds are VOQTinTuning's (the kernel's tuning constants). The callback is
+// only called on the caller's thread.
 // Deterministic: the same input and options give the same output, bit for bit, whatever
 // the number of threads.
 // Not thread-safe for one object; distinct objects may run on distinct threads.
+//
+// Parts (GeometricModeler/src): VOQTinTriangulation (the half-edge triangulation and its
+// exact predicates), VOQTinQueue (the priority queue), VOQTinSampleStore (the samples, behind
+// which VOQTinScatteredStore and VOQTinLatticeStore stand), VOQTinTuning (the constants);
+// this class drives the insertions.
 
 #include <array>
 #include <cstddef>
@@ -97,7 +103,7 @@ public:
     };
 
     // Progress and interruption: called between units of work (at least once per about
-    // 65 536 samples handled, and once per insertion batch) with a rough fraction done
+    // VOQTinTuning::kPollWork samples handled, and once per insertion batch) with a rough fraction done
     // in [0, 1], non-decreasing; answering true interrupts the build. Called a last time
     // with 1.0 when the build is complete, and that answer is ignored.
     using Progress = std::function<bool(double fraction)>;
@@ -108,6 +114,12 @@ public:
         // samples are always vertices, even when they alone exceed it.
         std::size_t maxVertices = std::numeric_limits<std::size_t>::max();
         Progress progress;
+        // Threads of the run, the caller's included: 0 takes the hardware's, at most 8; 1
+        // runs everything on the caller's thread. The result does not depend on it.
+        std::size_t threads = 0;
+        // The lattice path's scan team may wait for work by spinning (see Threads above);
+        // false: no team, its scans run on the caller's thread and the sleeping helpers.
+        bool spinningHelpers = true;
     };
 
     enum class Status
@@ -159,6 +171,6 @@ public:
     Result Run(const Samples& samples) const;
 
 private:
-    struct Work;  // the triangulation and sample lists of one run (source file only)
+    struct Work;  // the state of one run (source file only)
     Options _options;
 };

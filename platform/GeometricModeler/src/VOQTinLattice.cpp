@@ -1,5 +1,7 @@
 #include "VOQTinLattice.h"
 
+#include "VOQTinTuning.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -16,7 +18,7 @@ namespace
 constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 
 // Samples (or nodes) per chunk of the parallel loops of Build.
-constexpr std::size_t kChunk = 16384;
+constexpr std::size_t kChunk = VOQTinTuning::kChunk;
 
 // The float scans read whole blocks of up to eight nodes: the heights and the inverse
 // tolerances have this many entries past their last node.
@@ -33,8 +35,7 @@ double* RowBuffer(std::size_t n)
     return buffer.data();
 }
 
-// Scans fetch the start of the row this many rows ahead.
-constexpr std::int64_t kAheadRows = 3;
+constexpr std::int64_t kAheadRows = VOQTinTuning::kAheadRows;
 
 // Floor of c / d for d > 0 and |c| < 2^53: the floating-point quotient is within a unit
 // of it (a division of doubles is several times faster than one of 64-bit integers), the

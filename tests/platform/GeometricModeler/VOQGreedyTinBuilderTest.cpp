@@ -126,6 +126,27 @@ void ExpectValidMesh(const Builder::Result& r, double hullArea)
     EXPECT_EQ(r.triangles.size(), 2 * r.vertices.size() - boundary - 2);
 }
 
+// Options of a run on `threads` threads (0: the hardware's), the scan team allowed to spin or not.
+Builder::Options Threads(std::size_t threads, bool spinning = true)
+{
+    Builder::Options o;
+    o.threads = threads;
+    o.spinningHelpers = spinning;
+    return o;
+}
+
+// The same TIN, bit for bit: vertices, triangles and measured errors.
+void ExpectSameTin(const Builder::Result& r, const Builder::Result& expected, const Builder::Options& o)
+{
+    const std::string on = "on " + std::to_string(o.threads) + " threads" + (o.spinningHelpers ? "" : ", no spinning");
+    ASSERT_EQ(r.vertices.size(), expected.vertices.size()) << on;
+    for (std::size_t v = 0; v < r.vertices.size(); ++v)
+        ASSERT_EQ(r.vertices[v].sample, expected.vertices[v].sample) << "vertex " << v << " " << on;
+    EXPECT_EQ(r.triangles, expected.triangles) << on;
+    EXPECT_EQ(r.maxAbsoluteError, expected.maxAbsoluteError) << on;
+    EXPECT_EQ(r.samplesAboveTolerance, expected.samplesAboveTolerance) << on;
+}
+
 bool HasSample(const Builder::Result& r, std::size_t sample)
 {
     return std::any_of(r.vertices.begin(), r.vertices.end(),
@@ -628,33 +649,48 @@ namespace
 TEST(VOQGreedyTinBuilderLattice, LargeGridsScannedByTheTeamAreExactAndRepeatable)
 {
     // From 2^16 nodes on, the stars of the insertions are scanned in bands shared by several
-    // threads: the TIN must be the same at every run and whatever the input order, and every
-    // sample within its tolerance (checked independently on a spread subset).
+    // threads: the TIN must be the same at every run, whatever the input order and the
+    // threads (four asked for: the sleeping helpers and the spinning team run even on a
+    // machine of few cores), and every sample within its tolerance (checked independently on
+    // a spread subset).
     constexpr int kSide = 257;
     const Cloud grid = Lattice(kSide, 0.0, 0.0, 1.0, 1.0, 0.15);
     Cloud reversed = grid;
     std::reverse(reversed.x.begin(), reversed.x.end());
     std::reverse(reversed.y.begin(), reversed.y.end());
     std::reverse(reversed.h.begin(), reversed.h.end());
-    const Builder::Result a = Builder().Run(grid.View());
-    const Builder::Result b = Builder().Run(grid.View());
+    const Builder::Result a = Builder(Threads(1)).Run(grid.View());
     const Builder::Result c = Builder().Run(reversed.View());
     ASSERT_EQ(a.status, Builder::Status::Converged);
     EXPECT_GT(a.vertices.size(), 1000u);
     EXPECT_EQ(a.samplesAboveTolerance, 0u);
     EXPECT_LE(a.maxRelativeError, 1.0);
-    EXPECT_EQ(a.triangles, b.triangles);
+    for (const Builder::Options& o : {Threads(0), Threads(4), Threads(4, false)})
+        ExpectSameTin(Builder(o).Run(grid.View()), a, o);
     ASSERT_EQ(a.vertices.size(), c.vertices.size());
     for (std::size_t v = 0; v < a.vertices.size(); ++v)
-    {
-        EXPECT_EQ(a.vertices[v].sample, b.vertices[v].sample);
         EXPECT_EQ(c.vertices[v].sample, grid.Size() - 1 - a.vertices[v].sample);
-    }
     EXPECT_EQ(a.triangles, c.triangles);
     double worst = 0.0;
     for (std::size_t i = 0; i < grid.Size(); i += 211)
         worst = std::max(worst, std::abs(grid.h[i] - SurfaceAt(a, grid.x[i], grid.y[i])) / grid.tol[i]);
     EXPECT_LE(worst, 1.0 + 1e-9);
+}
+
+TEST(VOQGreedyTinBuilder, ScatteredSamplesGiveTheSameTinWhateverTheThreads)
+{
+    // 70 000 samples: five chunks for the set-up loops, so that four threads share them.
+    Cloud c;
+    Lcg rnd{17};
+    for (int i = 0; i < 70000; ++i)
+    {
+        const double x = 300.0 * rnd(), y = 200.0 * rnd();
+        c.Add(x, y, 5.0 * std::sin(x / 17.0) * std::cos(y / 23.0) + 0.3 * rnd(), 0.2);
+    }
+    const Builder::Result one = Builder(Threads(1)).Run(c.View());
+    EXPECT_EQ(one.status, Builder::Status::Converged);
+    for (const Builder::Options& o : {Threads(0), Threads(4)})
+        ExpectSameTin(Builder(o).Run(c.View()), one, o);
 }
 }  // namespace
 
