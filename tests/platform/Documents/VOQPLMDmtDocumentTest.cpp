@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <stdlib.h>
 
 #include "VOQFaultPoints.h"
 #include "VOQPLMDmtDocument.h"
@@ -13,15 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test has a directory of its own for its tile, so that tests run in parallel never
+// remove a file another one is reading.
 class DmtDocument : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (fs::path(testing::TempDir()) / "voq-dmt-N45E006.hgt").string();
+    std::string pattern = (fs::path(testing::TempDir()) / "voq-dmt-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (fs::path(dir_) / "voq-dmt-N45E006.hgt").string();
     std::ofstream(path_) << "tile";
   }
   void TearDown() override {
     VOQFaultPoints::DisarmAll();
-    fs::remove(path_);
+    if (!dir_.empty()) fs::remove_all(dir_);
   }
   VOQIPLMDmtFile_var FileOf(VOQIPLMDmtDocument* document) {
     VOQIPLMDmtFile* file = nullptr;
@@ -30,6 +38,7 @@ class DmtDocument : public ::testing::Test {
     held.Attach(file);
     return held;
   }
+  std::string dir_;
   std::string path_;
 };
 

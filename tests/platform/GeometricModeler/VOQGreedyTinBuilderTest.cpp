@@ -1,5 +1,7 @@
 #include "VOQGreedyTinBuilder.h"
 
+#include "VOQMeshHeight.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,23 +68,20 @@ double Cross(const Builder::Vertex& a, const Builder::Vertex& b, double x, doubl
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
 
-// Height of the result at (x, y), found without the builder's own bookkeeping: the first
-// output triangle that contains the point (within a rounding margin), by barycentric
-// interpolation. NaN when no triangle contains it.
+// Height of the result at (x, y), found without the builder's own bookkeeping (the tests'
+// height oracle over the output triangles); NaN when no triangle contains it.
 double SurfaceAt(const Builder::Result& r, double x, double y)
 {
-    for (const auto& t : r.triangles)
-    {
-        const auto& a = r.vertices[t[0]];
-        const auto& b = r.vertices[t[1]];
-        const auto& c = r.vertices[t[2]];
-        const double area = Cross(a, b, c.x, c.y);
-        const double wa = Cross(b, c, x, y) / area, wb = Cross(c, a, x, y) / area, wc = Cross(a, b, x, y) / area;
-        const double eps = -1e-12;
-        if (wa >= eps && wb >= eps && wc >= eps)
-            return wa * a.h + wb * b.h + wc * c.h;
-    }
-    return std::nan("");
+    return VOQMeshHeight(
+        r.triangles.size(),
+        [&r](std::size_t k, VOQMeshCorner corners[3]) {
+            for (int i = 0; i < 3; ++i)
+            {
+                const Builder::Vertex& v = r.vertices[r.triangles[k][i]];
+                corners[i] = {v.x, v.y, v.h};
+            }
+        },
+        x, y);
 }
 
 // Largest |h - surface| / tolerance over the samples, measured independently; later
@@ -97,7 +96,7 @@ double MaxRelativeError(const Builder::Result& r, const Cloud& c)
             continue;
         const double s = SurfaceAt(r, c.x[i], c.y[i]);
         EXPECT_FALSE(std::isnan(s)) << "sample " << i << " is outside every triangle";
-        worst = std::max(worst, std::abs(c.h[i] - s) / c.tol[i]);
+        worst = std::max(worst, VOQMeshError(c.h[i], s) / c.tol[i]);
     }
     return worst;
 }
@@ -274,7 +273,7 @@ TEST(VOQGreedyTinBuilder, BudgetIsHonoured)
     ExpectValidMesh(r, 29.0 * 29.0);
     std::size_t above = 0;
     for (std::size_t i = 0; i < hill.Size(); ++i)
-        above += std::abs(hill.h[i] - SurfaceAt(r, hill.x[i], hill.y[i])) > 0.001 * (1.0 + 1e-9);
+        above += VOQMeshError(hill.h[i], SurfaceAt(r, hill.x[i], hill.y[i])) > 0.001 * (1.0 + 1e-9);
     EXPECT_GT(r.samplesAboveTolerance, 0u);
     EXPECT_NEAR(static_cast<double>(r.samplesAboveTolerance), static_cast<double>(above), 2.0);
     EXPECT_NEAR(r.maxRelativeError, MaxRelativeError(r, hill), 1e-6);
@@ -454,7 +453,7 @@ std::size_t AboveTolerance(const Builder::Result& r, const Cloud& c)
     std::set<std::pair<double, double>> seen;
     for (std::size_t i = 0; i < c.Size(); ++i)
         if (seen.insert({c.x[i], c.y[i]}).second)
-            above += std::abs(c.h[i] - SurfaceAt(r, c.x[i], c.y[i])) > c.tol[i];
+            above += VOQMeshError(c.h[i], SurfaceAt(r, c.x[i], c.y[i])) > c.tol[i];
     return above;
 }
 
@@ -673,7 +672,7 @@ TEST(VOQGreedyTinBuilderLattice, LargeGridsScannedByTheTeamAreExactAndRepeatable
     EXPECT_EQ(a.triangles, c.triangles);
     double worst = 0.0;
     for (std::size_t i = 0; i < grid.Size(); i += 211)
-        worst = std::max(worst, std::abs(grid.h[i] - SurfaceAt(a, grid.x[i], grid.y[i])) / grid.tol[i]);
+        worst = std::max(worst, VOQMeshError(grid.h[i], SurfaceAt(a, grid.x[i], grid.y[i])) / grid.tol[i]);
     EXPECT_LE(worst, 1.0 + 1e-9);
 }
 

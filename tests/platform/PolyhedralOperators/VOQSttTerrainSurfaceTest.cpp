@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "VOQBody.h"
@@ -58,7 +59,8 @@ class VOQSttTerrainSurfaceTest : public ::testing::Test {
     op->ImposedDirection(VOQMathVector(0, 0, 1));
     return op;
   }
-  // Largest |z - surface| over the points of the cells inside [xlo, xhi).
+  // Largest |z - surface| over the points of the cells inside [xlo, xhi); infinite when the
+  // surface leaves one of them uncovered.
   double MeasuredError(VOQBody* surface, double xlo = -1e300, double xhi = 1e300) {
     double worst = 0.0;
     for (VOQCldCell* c : cells_) {
@@ -67,7 +69,7 @@ class VOQSttTerrainSurfaceTest : public ::testing::Test {
         VOQMathPoint p;
         cell->GetPoint(i, p);
         if (p.GetX() < xlo || p.GetX() >= xhi) continue;
-        worst = std::max(worst, std::fabs(p.GetZ() - VOQBodySurfaceHeight(surface, p.GetX(), p.GetY())));
+        worst = std::max(worst, VOQBodySurfaceError(surface, p));
       }
     }
     return worst;
@@ -156,7 +158,7 @@ TEST_F(VOQSttTerrainSurfaceTest, AGeoreferencedGridWithInactivePointsStaysWithin
     if (!cell->IsPointActive(i)) continue;
     VOQMathPoint p;
     cell->GetPoint(i, p);
-    worst = std::max(worst, std::fabs(p.GetZ() - VOQBodySurfaceHeight(surface, p.GetX(), p.GetY())));
+    worst = std::max(worst, VOQBodySurfaceError(surface, p));
   }
   EXPECT_LE(worst, 200.0 * (1 + 1e-9));
   EXPECT_NEAR(op->GetMaxError(), worst, 1e-6);
@@ -265,15 +267,16 @@ TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
     int detail;
     int imposedIndex;   // 0: none
     bool unpairedZones;
+    const char* reason;  // part of the error's text
   };
   const Case cases[] = {
-      {"two samples", 2, 1.0, 1000, 0, false},
-      {"collinear samples", -10, 1.0, 1000, 0, false},
-      {"no tolerance", 9, 0.0, 1000, 0, false},
-      {"detail 9", 9, 1.0, 9, 0, false},
-      {"detail 5001", 9, 1.0, 5001, 0, false},
-      {"imposed point outside the cell", 9, 1.0, 1000, 10, false},
-      {"zones without tolerances", 9, 1.0, 1000, 0, true},
+      {"two samples", 2, 1.0, 1000, 0, false, "fewer than three usable samples (2)"},
+      {"collinear samples", -10, 1.0, 1000, 0, false, "all samples are collinear"},
+      {"no tolerance", 9, 0.0, 1000, 0, false, "the surface tolerance must be a positive length"},
+      {"detail 9", 9, 1.0, 9, 0, false, "the surface detail must lie between 10 and 5000"},
+      {"detail 5001", 9, 1.0, 5001, 0, false, "the surface detail must lie between 10 and 5000"},
+      {"imposed point outside the cell", 9, 1.0, 1000, 10, false, "imposed point 10 of cell 1"},
+      {"zones without tolerances", 9, 1.0, 1000, 0, true, "the working zones and their tolerances do not pair up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -291,7 +294,12 @@ TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
     op.SetParameters(c.tolerance);
     op.SetSurfaceDensity(c.detail, 1);
     if (c.imposedIndex) op.ImposedPoints(1, VOQRawCollint{c.imposedIndex}, VOQRawColldouble{1.0});
-    EXPECT_THROW(op.Run(), VOQError);
+    try {
+      op.Run();
+      ADD_FAILURE() << "not refused";
+    } catch (const VOQError& e) {
+      EXPECT_NE(e.GetMessageText().find(c.reason), std::string::npos) << e.GetMessageText();
+    }
     EXPECT_EQ(op.GetBody(), nullptr);
     EXPECT_EQ(factory->GetNbGeometries(), before);
   }
