@@ -34,6 +34,10 @@
 //                                    the run. An imposed point is kept even outside the
 //                                    zones.
 //   SetCallback(progress)            progress and interruption (may be null).
+//   SetThreads(n)                    threads of the run, the caller's included (0, the default:
+//                                    the hardware's, at most 8): the gathering of the points
+//                                    without zones and the kernel's loops. The result does not
+//                                    depend on it.
 // Run():
 //   1. Each sample takes the tolerance of the first zone that contains it (inside or on the
 //      boundary); outside every zone, the rule of ForceOutSideWorkingZones applies.
@@ -54,24 +58,31 @@
 // Errors: a VOQError (its message says which input was wrong) for fewer than three usable
 //   samples (all collinear included), a missing or invalid tolerance, invalid zones or
 //   imposed points, no factory, a failed body creation, and an interruption through the
-//   progress object (no body is made then). A second Run is refused.
+//   progress object; the factory then holds no body of the run, nor when memory runs out (tests
+//   run out of it with the fault point "VOQSttTerrainSurface::MakeBody", which throws
+//   std::bad_alloc once the body has its vertices). A second Run is refused.
 // Cost: O(n) to gather, classify (plus O(log T) per sample and zone of T zone triangles)
 //   and project the samples, then the kernel's O(n log m) for m vertices (a grid, seen in
 //   the plane, takes the kernel's lattice path), then the body's O(m) open shell
 //   (VOQBody::AddShell's closedness test); up to about 230 bytes per sample at the peak, the
-//   input cell included (about 150 for a grid). Without zones the points are gathered on up
-//   to 8 threads (reading a cell is const); zones are classified on the caller's thread.
+//   input cell included (about 150 for a grid). Without zones the points are gathered on the
+//   run's threads (reading a cell is const); zones are classified on the caller's thread.
 //   Progress: gathering takes the first 10 %, the kernel the rest.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "VOQBody.h"
 #include "VOQCldCell.h"
+#include "VOQGreedyTinBuilder.h"
 #include "VOQList.h"
 #include "VOQMathVector.h"
 #include "VOQZEKVirtual.h"
 
 class VOQCldUniCell;
 class VOQGeoFactory;
+class VOQMathPoint;
+class VOQThreadPool;
 class VOQTopData;
 class VOQZEKProgressBar;
 
@@ -91,6 +102,7 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   void SetDeformSurfaceToMesh(int deform, int keepBorder, int keepPoints);
   void ForceOutSideWorkingZones(unsigned char on);
   void ImposedPoints(int cell, const VOQRawCollint& indices, const VOQRawColldouble& weights);
+  void SetThreads(std::size_t threads) { threads_ = threads; }
 
   void Run();
   VOQBody* GetBody() const { return body_; }
@@ -107,6 +119,26 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   unsigned char GetForceOutsideWorkingZones() const { return outside_; }
 
  private:
+  struct Samples;
+  struct Frame;
+  // The phases of Run, in order.
+  void CheckInputs();
+  void GatherSamples(Samples& samples);
+  void GatherAll(std::size_t cell, Samples& samples, VOQThreadPool& pool);
+  void GatherByZone(std::size_t cell, Samples& samples);
+  Frame WorkingFrame(const Samples& samples) const;
+  void ProjectToFrame(Samples& samples, const Frame& frame) const;
+  VOQGreedyTinBuilder::Result BuildTin(const Samples& samples) const;
+  void MakeBody(const Samples& samples, const VOQGreedyTinBuilder::Result& tin);
+  // The tolerance of the first zone that holds p (inside or on its boundary); -1 outside
+  // every zone.
+  double ZoneTolerance(const VOQMathPoint& p) const;
+  bool HasZones() const;
+  std::vector<std::uint8_t> SurveyFlags(std::size_t cell, int count) const;
+  // Refuses the run ("interrupted") when the progress object asks to stop.
+  void Report(double fraction) const;
+  std::size_t Threads() const;
+
   struct Imposed {
     std::vector<int> indices;
     std::vector<double> weights;
@@ -126,6 +158,7 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   int deform_[3] = {0, 0, 0};
   unsigned char outside_ = 0;
   std::vector<Imposed> imposed_;  // one per cell
+  std::size_t threads_ = 0;
   bool ran_ = false;
 
   VOQBody* body_ = nullptr;

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "VOQBody.h"
 #include "VOQBodySurfaceHeight.h"
 #include "VOQError.h"
+#include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQSttTerrainSurface.h"
 #include "VOQTopData.h"
@@ -135,8 +137,7 @@ TEST_F(VOQSttTerrainSurfaceTest, AGeoreferencedGridWithInactivePointsStaysWithin
   constexpr int kSide = 60;
   for (int j = 0; j < kSide; ++j)
     for (int i = 0; i < kSide; ++i)
-      cell->AddPoint(6.5e8 + i * 500.0, 5.2e9 + j * 500.0,
-                     3000.0 * std::sin(i * 0.21) * std::cos(j * 0.17) + 40.0 * i);
+      cell->AddPoint(6.5e8 + i * 500.0, 5.2e9 + j * 500.0, 3000.0 * std::sin(i * 0.21) * std::cos(j * 0.17) + 40.0 * i);
   int inactive = 0;
   for (int j = 0; j < kSide; ++j)
     for (int i = 0; i < kSide; ++i)
@@ -262,10 +263,10 @@ TEST_F(VOQSttTerrainSurfaceTest, TheSurfaceDetailBoundsTheVertices) {
 TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
   struct Case {
     const char* why;
-    int points;         // of a line of collinear points when negative
+    int points;  // of a line of collinear points when negative
     double tolerance;
     int detail;
-    int imposedIndex;   // 0: none
+    int imposedIndex;  // 0: none
     bool unpairedZones;
     const char* reason;  // part of the error's text
   };
@@ -303,6 +304,41 @@ TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
     EXPECT_EQ(op.GetBody(), nullptr);
     EXPECT_EQ(factory->GetNbGeometries(), before);
   }
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, MemoryRunningOutLeavesNoBodyInTheFactory) {
+  Hill(30);
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(50.0));
+  const int before = factory_->GetNbGeometries();
+  VOQFaultGuard exhausted("VOQSttTerrainSurface::MakeBody");
+  EXPECT_THROW(op->Run(), std::bad_alloc);
+  EXPECT_EQ(op->GetBody(), nullptr);
+  EXPECT_EQ(factory_->GetNbGeometries(), before) << "the half-made body left the factory";
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, TheSurfaceIsTheSameWhateverTheThreads) {
+  // 300 x 300 points: two chunks of the gathering, which four threads share even on a
+  // machine of few cores; the kernel's loops too.
+  Hill(300);
+  std::vector<std::vector<double>> coordinates;
+  for (const std::size_t threads : {1, 4}) {
+    VOQTopData topData;
+    VOQSttTerrainSurface op(factory_, &topData, cells_, zones_, zoneTolerances_);
+    op.SetParameters(200.0);
+    op.ImposedDirection(VOQMathVector(0, 0, 1));
+    op.SetThreads(threads);
+    op.Run();
+    ASSERT_NE(op.GetBody(), nullptr);
+    EXPECT_EQ(op.GetNbSamples(), 90000);
+    std::vector<double> c;
+    for (int v = 1; v <= op.GetBody()->GetNbVertices(); ++v) {
+      VOQMathPoint p;
+      op.GetBody()->GetVertex(v, p);
+      c.insert(c.end(), {p.GetX(), p.GetY(), p.GetZ()});
+    }
+    coordinates.push_back(c);
+  }
+  EXPECT_EQ(coordinates[0], coordinates[1]);
 }
 
 TEST_F(VOQSttTerrainSurfaceTest, TheProgressObjectInterruptsTheRun) {
