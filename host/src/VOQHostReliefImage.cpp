@@ -178,6 +178,9 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
   Rgba image;
   image.width = options.width;
   image.height = static_cast<int>(rows);
+  image.originX = e.xMin;
+  image.originY = e.yMax;
+  image.pixelSize = pixel;
   image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
   const std::vector<double> z = Rasterise(mesh, e, image.width, image.height, pixel);
 

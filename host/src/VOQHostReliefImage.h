@@ -45,11 +45,18 @@ class VOQHostReliefImage {
   };
 
   // An image of `height` rows of `width` pixels, 4 bytes each (R, G, B, A), row after row
-  // from the north.
+  // from the north, and where it lies in the model's plan: (originX, originY) is the
+  // north-west corner of pixel (0, 0), and each pixel is pixelSize model units square, so
+  // that pixel (row r, column c) covers x from originX + c pixelSize and y down from
+  // originY - r pixelSize. This is the frame of the scene writer's pictures
+  // (VOQSceneFrame), which draws the host's results over the relief.
   struct Rgba {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    double originX = 0.0;
+    double originY = 0.0;
+    double pixelSize = 1.0;
     const std::uint8_t* At(int row, int column) const {
       return pixels.data() + 4 * (static_cast<std::size_t>(row) * width + column);
     }

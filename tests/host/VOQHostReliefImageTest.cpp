@@ -14,6 +14,7 @@
 #include "VOQHostError.h"
 #include "VOQHostReliefImage.h"
 #include "VOQHostTempFolder.h"
+#include "VOQSceneWriter.h"
 
 namespace {
 
@@ -262,3 +263,30 @@ TEST_F(HostReliefPngTest, FailedWriteLeavesNothing) {
 }
 
 }  // namespace
+
+TEST(HostReliefImage, IsTheBackgroundOfTheScenePicturesInItsOwnFrame) {
+  const auto relief = VOQHostReliefImage::Render(DiamondPyramid(300, 300), Width(64));
+  EXPECT_DOUBLE_EQ(relief.originX, -300);
+  EXPECT_DOUBLE_EQ(relief.originY, 300);
+  EXPECT_DOUBLE_EQ(relief.pixelSize, 600.0 / 64);
+  const VOQSceneFrame frame{relief.originX, relief.originY, relief.pixelSize, relief.width, relief.height};
+  const VOQSceneImage background{relief.width, relief.height, relief.pixels};
+
+  // A red line down the middle of column 20, from the north edge to the south edge.
+  const double x = relief.originX + 20.5 * relief.pixelSize;
+  VOQSceneItem line;
+  line.kind = VOQSceneItem::Kind::Line;
+  line.points = {{x, 300, 0}, {x, -300, 0}};
+  line.drawn.SetColor(255, 0, 0);
+  VOQSceneImage picture;
+  ASSERT_EQ(VOQSceneWriter::Render({line}, frame, &background, picture), S_OK);
+  for (int row : {10, 32, 50}) {
+    EXPECT_EQ(picture.At(row, 20)[0], 255) << row;
+    EXPECT_EQ(picture.At(row, 20)[1], 0) << row;
+    for (int column : {19, 21}) {
+      const std::uint8_t* drawn = picture.At(row, column);
+      const std::uint8_t* under = relief.At(row, column);
+      EXPECT_TRUE(std::equal(drawn, drawn + 4, under)) << "the relief beside the line, " << row << " " << column;
+    }
+  }
+}

@@ -47,7 +47,12 @@ VOQBody* PolyhedralBodyOf(const VOQISpecObject_var& feature) {
 }  // namespace
 
 VOQITrnFactory* VOQTrnFeatureServices::GetTrnFactory(const VOQISpecObject_var& feature) {
-  return GetTrnFactory(VOQCldGenServices::GetPartDocument(feature));
+  // Finding the part is a step of the look-up too: the host may raise its error there as well.
+  VOQDocument* document = nullptr;
+  VOQTry { document = VOQCldGenServices::GetPartDocument(feature); }
+  VOQCatch(VOQError, error) { return nullptr; }
+  VOQEndTry
+  return GetTrnFactory(document);
 }
 
 VOQITrnFactory* VOQTrnFeatureServices::GetTrnFactory(VOQDocument* document) {

@@ -37,6 +37,11 @@ class VOQCivilFeatureServices {
   // The PLM reference that the document holding the feature represents (through the
   // document's VOQILinkableObject); null when the feature has no document.
   static VOQIPLMNavReference_var GetPLMNavReferenceFromFeature(const VOQISpecObject_var& feature);
+  // The PLM reference of the part that an imported part (an object that answers
+  // VOQIMechanicalImportInternal, such as a "MechanicalImport" feature) brings in. S_OK with
+  // it; E_FAIL (output untouched) for an object that is no import or an import that points
+  // at no PLM reference.
+  static HRESULT GetPartReferenceFromImport(VOQBaseUnknown* import, VOQIPLMNavReference_var& reference);
   // The applicative container `name` of a representation reference, made on first request.
   static HRESULT GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,
                                    VOQIContainer_var& container);

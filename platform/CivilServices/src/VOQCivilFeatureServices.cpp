@@ -4,6 +4,7 @@
 #include "VOQFaultPoints.h"
 #include "VOQFeatureAttributes.h"
 #include "VOQILinkableObject.h"
+#include "VOQIMechanicalImportInternal.h"
 #include "VOQIParmAsStored.h"
 #include "VOQZvrAttributeParm.h"
 
@@ -69,6 +70,16 @@ VOQIPLMNavReference_var VOQCivilFeatureServices::GetPLMNavReferenceFromFeature(c
   VOQIPLMComponent_var held;
   held.Attach(component);
   return VOQIPLMNavReference_var(held);
+}
+
+HRESULT VOQCivilFeatureServices::GetPartReferenceFromImport(VOQBaseUnknown* import, VOQIPLMNavReference_var& reference) {
+  if (Fails("GetPartReferenceFromImport")) return E_FAIL;
+  VOQIMechanicalImportInternal_var imported = import;
+  if (!imported) return E_FAIL;
+  VOQIPLMNavReference_var found = imported->GetImportedReference();
+  if (!found) return E_FAIL;
+  reference = found;
+  return S_OK;
 }
 
 HRESULT VOQCivilFeatureServices::GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,

@@ -18,6 +18,15 @@
 //   when the fault point "VOQCldDistServices::GetGeomListFromSpecList" is armed (nothing
 //   appended). O(features + cells).
 //
+// GetGeomType(features, clouds, meshes, surfaces)
+//   What the features' geometries (GetGeomFromSpec(feature, 0)) are, counted per feature:
+//   `clouds` the cloud bodies that list a point-set cell, `meshes` those that list a
+//   triangle-mesh cell (listing option 0; a body with both counts in both), `surfaces` the
+//   topological bodies of dimension 2 or more (surfaces and volumes, which a consumer
+//   tessellates). Curves, points, null entries and features without geometry count nowhere.
+//   The three counts are set (0 first). S_OK; E_FAIL with the counts 0 when the fault point
+//   "VOQCldDistServices::GetGeomType" is armed. O(features + cells).
+//
 // UpdateDistAnalysisVisu(analysis, mode), UpdateColorMapVisu(analysis, showMap, showLevels)
 //   Ask the host to redraw the analysis's result (`mode` 0: the coloured points) and its
 //   colour map (the two switches show the map and its levels). The stand-in has no display:
@@ -36,6 +45,7 @@ class VOQCldDistServices {
   static VOQGeometry* GetGeomFromSpec(const VOQISpecObject_var& feature, int mode);
   static HRESULT GetGeomListFromSpecList(const VOQListValVOQISpecObject_var& features,
                                          VOQListPtrVOQGeometry& geometries, int role);
+  static HRESULT GetGeomType(const VOQListValVOQISpecObject_var& features, int& clouds, int& meshes, int& surfaces);
   static HRESULT UpdateDistAnalysisVisu(const VOQICldDistAnalysis_var& analysis, int mode);
   static HRESULT UpdateColorMapVisu(const VOQICldDistAnalysis_var& analysis, int showMap, int showLevels);
 

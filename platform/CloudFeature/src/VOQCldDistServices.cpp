@@ -4,6 +4,7 @@
 
 #include "VOQBody.h"
 #include "VOQCldBody.h"
+#include "VOQCldCloud.h"
 #include "VOQCldPolygon.h"
 #include "VOQFaultPoints.h"
 
@@ -50,6 +51,22 @@ HRESULT VOQCldDistServices::GetGeomListFromSpecList(const VOQListValVOQISpecObje
     geometries.Append(geometry);
   }
   return status;
+}
+
+HRESULT VOQCldDistServices::GetGeomType(const VOQListValVOQISpecObject_var& features, int& clouds, int& meshes,
+                                        int& surfaces) {
+  clouds = meshes = surfaces = 0;
+  if (VOQFaultPoints::Hit("VOQCldDistServices::GetGeomType")) return E_FAIL;
+  for (const VOQISpecObject_var& feature : features) {
+    VOQGeometry* geometry = GetGeomFromSpec(feature, 0);
+    if (auto* body = dynamic_cast<VOQBody*>(geometry)) {
+      if (body->GetDimension() >= 2) ++surfaces;
+    } else if (auto* cloud = dynamic_cast<VOQCldBody*>(geometry)) {
+      if (cloud->GetNbCells(VOQCldCloud::TypeCode, 0) > 0) ++clouds;
+      if (cloud->GetNbCells(VOQCldPolygon::TypeCode, 0) > 0) ++meshes;
+    }
+  }
+  return S_OK;
 }
 
 HRESULT VOQCldDistServices::UpdateDistAnalysisVisu(const VOQICldDistAnalysis_var& analysis, int mode) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class VOQCrsDefinition {
  public:
@@ -74,6 +75,15 @@ class VOQCrsDefinition {
   std::string GetHorizontalUnit(double* metres) const;
   // Unit of the third coordinate, with its length in metres; empty without a third one.
   std::string GetVerticalUnit(double* metres) const;
+  // True when the horizontal coordinates are angles: types 1 and 2, and a compound on a
+  // geographic base. Every other system measures its coordinates in lengths.
+  bool HasAngularCoordinates() const;
+  // EPSG codes of the units of a point's coordinates, in the order the services hand them
+  // (GetCoordinateCount() of them, longitude or easting first): the authority code the
+  // definition gives its unit, else the code of a unit PROJ names by its size (9001 metre,
+  // 9002 foot, 9003 US survey foot, 9036 kilometre, 9101 radian, 9102 degree, 9105 grad),
+  // else -1. EPSG:32632 gives 9001, 9001; EPSG:2263 9003, 9003; EPSG:4979 9122, 9122, 9001.
+  std::vector<int> GetAxisUnitCodes() const;
 
   // True when both describe the same system, whatever their names or how they were given
   // (EPSG:4326 and "+proj=longlat +datum=WGS84 +no_defs" are the same; so are EPSG:5698 and

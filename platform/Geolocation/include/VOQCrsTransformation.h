@@ -27,7 +27,10 @@
 //
 // Failures (answer false): a point that PROJ cannot convert (outside the projection's domain,
 // a needed grid absent) or that converts to a non-finite value; the arrays are then left
-// exactly as they were, and GetErrorText() holds PROJ's text with the failing point.
+// exactly as they were, and GetErrorText() holds PROJ's text with the failing point. Asked
+// with Points::kMarkUnconverted instead, such a point does not fail the call: its converted
+// coordinates come back as +infinity, or as NaN when one of its given coordinates was NaN,
+// and the other points are converted.
 // Same systems (VOQCrsDefinition::IsSame): every conversion succeeds and touches nothing.
 //
 // Cost: O(n) with PROJ's cost per point; O(n) scratch memory. One object is not for use by
@@ -46,6 +49,8 @@ class OGRCoordinateTransformation;
 class VOQCrsTransformation {
  public:
   enum class Angles { kDegreesLongitudeFirst, kRadiansLongitudeFirst, kRadiansLatitudeFirst };
+  // What a point that cannot be converted does (see the class comment).
+  enum class Points { kAllOrNothing, kMarkUnconverted };
 
   // Prepares the conversion from `source` into `target`. Refused (nothing, with `error` set)
   // for a vertical system alone (type 0: no horizontal position to convert) or an
@@ -62,7 +67,7 @@ class VOQCrsTransformation {
   // units). `z` may be null: heights are then taken as 0 where they are converted, and
   // nothing is written. Answers true on success, count 0 included.
   bool Transform(std::size_t count, double* x, double* y, double* z,
-                 Angles angles = Angles::kDegreesLongitudeFirst);
+                 Angles angles = Angles::kDegreesLongitudeFirst, Points points = Points::kAllOrNothing);
 
   // Converts a list of coordinates, GetCoordinateCount() values a point on each side (2 for
   // types 1 and 4, 3 for types 2, 3 and 5), from `in` into `out` (resized). A third value

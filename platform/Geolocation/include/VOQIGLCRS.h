@@ -23,5 +23,9 @@ class VOQIGLCRS : public VOQBaseUnknown {
   virtual HRESULT GetCRSType(int& type) = 0;
   // True for a compound system.
   virtual bool CheckCompound() = 0;
+  // The projected test: true when the system's coordinates are lengths (types 0, 3 and 4,
+  // and 5 on a projected base), false when its horizontal coordinates are angles (types 1
+  // and 2, and 5 on a geographic base such as "EPSG:4326+5773").
+  virtual bool IsProjected() = 0;
 };
 VOQDeclareHandle(VOQIGLCRS);

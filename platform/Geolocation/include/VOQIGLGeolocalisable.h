@@ -22,6 +22,13 @@ class VOQIGLGeolocalisable : public VOQBaseUnknown {
   // The geolocation: S_OK with it, or E_FAIL with a null handle when there is none (or the
   // fault point "VOQIGLGeolocalisable::GetGeolocation" is armed).
   virtual HRESULT GetGeolocation(VOQIGLExtension_var& extension) = 0;
+  // Places a model point (millimetres) in the frame of the geolocation (VOQIGLExtension's
+  // formula R(p - S) + A), in place: the point's coordinates in the CRS, in model units. A
+  // 2-D geolocation leaves z as it is. The frame applies whether the geolocation is active
+  // or not. S_OK; E_FAIL (point untouched) without geolocation, when a value of the frame
+  // cannot be read, for a point that is not finite, and when the fault point
+  // "VOQIGLGeolocalisable::ConvertModelPoint" is armed.
+  virtual HRESULT ConvertModelPoint(double& x, double& y, double& z) = 0;
   // Removes the geolocation: S_OK; E_FAIL when there is none. Links to its values go out of
   // synchronisation; handles on the removed extension stay valid.
   virtual HRESULT RemoveGeolocation() = 0;

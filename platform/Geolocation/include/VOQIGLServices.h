@@ -35,6 +35,8 @@
 #include "VOQString.h"
 #include "VOQVar.h"
 
+VOQDeclareListVal(VOQUnicodeString);
+
 class VOQIGLServices : public VOQBaseUnknown {
   VOQDeclareInterface(VOQIGLServices)
  public:
@@ -63,6 +65,52 @@ class VOQIGLServices : public VOQBaseUnknown {
   // of points.
   virtual HRESULT TransformListOfValues(const VOQIGLCRS_var& source, const VOQIGLCRS_var& target,
                                         const VOQRawColldouble& in, VOQRawColldouble& out, int mode) = 0;
+  // The PROJ definition of a system, for TransformListOfDefinedValues: its PROJ.4 text
+  // (OGRSpatialReference::exportToProj4, "+proj=utm +zone=32 +datum=WGS84 +units=m
+  // +no_defs" for EPSG:32632), its projected test (VOQIGLCRS::IsProjected) and two options:
+  // (1, 0) when a point of the system has three coordinates (types 2, 3 and 5), else (0, 0).
+  // A PROJ.4 text keeps no vertical reference of its own: EPSG:4979 gives the text of
+  // EPSG:4326 and the options (1, 0). S_OK; E_FAIL (outputs untouched) for a null system and
+  // for one that has no PROJ.4 form.
+  virtual HRESULT GetPROJDefinition(const VOQIGLCRS_var& crs, VOQUnicodeString& definition, bool& projected,
+                                    int& firstOption, int& secondOption) = 0;
+  // Converts a list of coordinates from the system of one PROJ definition into that of
+  // another, each given as a (definition, projected, options) triple: a PROJ.4 text (or any
+  // text GetCRS reads, parsed the same way, offline), its projected test, and the options of
+  // GetPROJDefinition, whose first says whether a point has three values (1) or two (0).
+  // Values in model units, in the definition's own axis order (easting or longitude first):
+  // lengths in millimetres whatever the system's unit (a "+units=us-ft" definition takes
+  // millimetres too), angles in radians; a compound on a geographic base takes degrees, as
+  // in TransformPoints. Heights are converted only between two compound definitions or with
+  // a geocentric one; otherwise the third value is carried over (0 when the source has none).
+  // `out` is replaced with the target's number of values a point.
+  // Unlike TransformListOfValues, a point that PROJ cannot convert (outside the projection's
+  // domain) does not fail the list: its values come back as +infinity, or as NaN when one of
+  // its given values was NaN, so that the caller tells which points failed.
+  // S_OK. E_INVALIDARG (with a text) for options other than (0, 0) and (1, 0) and for a
+  // projected test that the definition contradicts (a geographic definition given as
+  // projected, or the other way round). E_FAIL (with a text; `out` untouched) for a
+  // definition that names no system, two systems that PROJ finds no way between, a vertical
+  // system alone, and a list that is no whole number of points.
+  virtual HRESULT TransformListOfDefinedValues(const VOQUnicodeString& sourceDefinition, bool sourceProjected,
+                                               int sourceFirstOption, int sourceSecondOption,
+                                               const VOQUnicodeString& targetDefinition, bool targetProjected,
+                                               int targetFirstOption, int targetSecondOption,
+                                               const VOQRawColldouble& in, VOQRawColldouble& out) = 0;
+  // The name under which a system is shown: its name in PROJ's EPSG database for an EPSG
+  // identifier ("WGS 84 / UTM zone 32N" for "EPSG:32632"), else the name of the system that
+  // GetCRS makes of the text. S_OK; E_FAIL (name untouched) for a text GetCRS refuses.
+  virtual HRESULT GetCRSDisplayName(const VOQUnicodeString& identifier, VOQUnicodeString& name) = 0;
+  // The identifiers ("EPSG:32632") of the systems of one kind in PROJ's EPSG database, in
+  // the order of their numeric codes, deprecated systems left out: kind 0 projected, 2
+  // geographic 2-D, 3 compound. `identifiers` is replaced. S_OK; E_INVALIDARG (list
+  // untouched) for another kind. The database is read once per process.
+  virtual HRESULT ListCRSIdentifiers(int kind, VOQListValVOQUnicodeString& identifiers) = 0;
+  // The EPSG unit codes of a system's coordinates, one per coordinate in the order the
+  // conversions take them (VOQCrsDefinition::GetAxisUnitCodes): 9001 metre, 9003 US survey
+  // foot, 9122 degree ...; -1 for a unit of no EPSG code. `codes` is replaced. S_OK;
+  // E_FAIL (codes untouched) for a null system.
+  virtual HRESULT GetAxisUnitCodes(const VOQIGLCRS_var& crs, VOQRawCollint& codes) = 0;
   // Gives the reference of `occurrence` a geolocation when it has none: in the CRS
   // `identifier`, or in the default projected CRS when it is empty (`identifier` then
   // receives the one used), with the axes (first, second[, third]); 3-D when `threeD` is

@@ -1,6 +1,11 @@
 #include "VOQCrsDefinition.h"
 
 #include <cpl_conv.h>
+#include <cpl_string.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <span>
 
 #include "VOQCrsIdentification.h"
 #include "VOQGdalEnvironment.h"
@@ -13,6 +18,28 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+// The EPSG code of the unit of node `node` ("PROJCS|UNIT" ...), 0 when it carries none.
+int UnitCode(const OGRSpatialReference& crs, const char* node) {
+  const char* authority = crs.GetAuthorityName(node);
+  const char* code = crs.GetAuthorityCode(node);
+  if (authority == nullptr || code == nullptr || !EQUAL(authority, "EPSG")) return 0;
+  return std::atoi(code);
+}
+
+// The EPSG code of a unit known by its size (metres, or radians for an angle); -1 otherwise.
+int UnitCodeOfSize(double size, bool angular) {
+  struct Known {
+    double size;
+    int code;
+  };
+  static constexpr Known kLengths[] = {{1.0, 9001}, {0.3048, 9002}, {1200.0 / 3937.0, 9003}, {1000.0, 9036}};
+  static constexpr Known kAngles[] = {{1.0, 9101}, {3.14159265358979323846 / 180.0, 9102},
+                                      {3.14159265358979323846 / 200.0, 9105}};
+  for (const Known& k : angular ? std::span<const Known>(kAngles) : std::span<const Known>(kLengths))
+    if (std::fabs(size - k.size) <= 1e-12 * k.size) return k.code;
+  return -1;
 }
 
 }  // namespace
@@ -117,4 +144,50 @@ bool VOQCrsDefinition::IsSame(const VOQCrsDefinition& other) const {
   const char* const options[] = {"CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS",
                                  "IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", nullptr};
   return crs_.IsSame(&other.crs_, options) != 0;
+}
+
+bool VOQCrsDefinition::HasAngularCoordinates() const {
+  if (IsGeographic()) return true;
+  VOQGdalErrorCapture quiet;
+  return compound_ && !crs_.IsProjected() && crs_.IsGeographic();
+}
+
+std::vector<int> VOQCrsDefinition::GetAxisUnitCodes() const {
+  VOQGdalErrorCapture quiet;
+  const bool angular = HasAngularCoordinates();
+  // The node of the horizontal unit, then that of the third coordinate when it has its own.
+  const char* horizontal = angular ? "GEOGCS|UNIT" : type_ == kGeocentric ? "GEOCCS|UNIT" : "PROJCS|UNIT";
+  double metres = 0.0;
+  int h = UnitCode(crs_, horizontal);
+  if (h == 0) {
+    if (angular) {
+      const double radians = crs_.GetAngularUnits(nullptr);
+      h = UnitCodeOfSize(radians, true);
+    } else {
+      GetHorizontalUnit(&metres);
+      h = metres > 0.0 ? UnitCodeOfSize(metres, false) : -1;
+    }
+  }
+  // The height of a compound or vertical system has the unit of its vertical part; the
+  // third axis of a geocentric or projected 3-D system that of the other two; the
+  // ellipsoidal height of a geographic 3-D system its own.
+  auto third = [&] {
+    if (compound_ || type_ == kVertical) {
+      if (const int v = UnitCode(crs_, "VERT_CS|UNIT"); v != 0) return v;
+    } else if (type_ == kGeocentric || type_ == kProjected3D) {
+      return h;
+    }
+    metres = 0.0;
+    GetVerticalUnit(&metres);
+    return metres > 0.0 ? UnitCodeOfSize(metres, false) : -1;
+  };
+  switch (type_) {
+    case kVertical: return {third()};
+    case kGeographic2D:
+    case kProjected2D: return {h, h};
+    case kGeographic3D:
+    case kGeocentric:
+    case kProjected3D: return {h, h, third()};
+    default: return {};
+  }
 }

@@ -90,7 +90,8 @@ VOQCrsTransformation::VOQCrsTransformation(VOQCrsTransformation&&) noexcept = de
 VOQCrsTransformation& VOQCrsTransformation::operator=(VOQCrsTransformation&&) noexcept = default;
 VOQCrsTransformation::~VOQCrsTransformation() = default;
 
-bool VOQCrsTransformation::Transform(std::size_t count, double* x, double* y, double* z, Angles angles) {
+bool VOQCrsTransformation::Transform(std::size_t count, double* x, double* y, double* z, Angles angles,
+                                     Points points) {
   error_.clear();
   if (count == 0 || !transformation_) return true;
 
@@ -127,11 +128,16 @@ bool VOQCrsTransformation::Transform(std::size_t count, double* x, double* y, do
   for (std::size_t i = 0; i < count; ++i) {
     const bool finite = std::isfinite(x_[i]) && std::isfinite(y_[i]) &&
                         (heights == nullptr || std::isfinite(heights[i]));
-    if (!success_[i] || !finite) {
+    if (success_[i] && finite) continue;
+    if (points == Points::kAllOrNothing) {
       error_ = "point " + std::to_string(i + 1) + " of " + std::to_string(count) +
                " cannot be converted: " + errors.TextOr("its result is not finite");
       return false;
     }
+    const bool given = !std::isnan(x[i]) && !std::isnan(y[i]) && (z == nullptr || !std::isnan(z[i]));
+    const double mark = given ? HUGE_VAL : std::nan("");
+    x_[i] = y_[i] = mark;
+    if (heights != nullptr) heights[i] = mark;
   }
 
   if (IsGeographicType(targetType_) && angles != Angles::kDegreesLongitudeFirst) {

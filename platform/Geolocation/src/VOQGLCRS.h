@@ -26,6 +26,7 @@ class VOQGLCRS : public VOQIGLCRS {
   HRESULT GetCode(VOQUnicodeString& code) override;
   HRESULT GetCRSType(int& type) override;
   bool CheckCompound() override { return data_->definition.IsCompound(); }
+  bool IsProjected() override { return !data_->definition.HasAngularCoordinates(); }
 
   const Data* GetData() const { return data_; }
 

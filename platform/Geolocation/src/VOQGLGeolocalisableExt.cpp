@@ -6,14 +6,17 @@
 #include "VOQFaultPoints.h"
 #include "VOQGLCartesian2DExtension.h"
 #include "VOQGLCartesian3DExtension.h"
+#include "VOQGLValueAccess.h"
 #include "VOQIGLGeolocalisable.h"
 #include "VOQIGLServices.h"
+#include "VOQMathConstants.h"
 
 class VOQGLGeolocalisableExt : public VOQIGLGeolocalisable {
   VOQDeclareClass
  public:
   HRESULT AddGeolocation(const VOQUnicodeString& identifier, const VOQRawColldouble& axes) override;
   HRESULT GetGeolocation(VOQIGLExtension_var& extension) override;
+  HRESULT ConvertModelPoint(double& x, double& y, double& z) override;
   HRESULT RemoveGeolocation() override;
 
  private:
@@ -59,6 +62,29 @@ HRESULT VOQGLGeolocalisableExt::GetGeolocation(VOQIGLExtension_var& extension) {
     return E_FAIL;
   }
   extension = extension_;
+  return S_OK;
+}
+
+HRESULT VOQGLGeolocalisableExt::ConvertModelPoint(double& x, double& y, double& z) {
+  if (VOQFaultPoints::Hit("VOQIGLGeolocalisable::ConvertModelPoint") || !extension_) return E_FAIL;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return E_FAIL;
+  // Axis values A, origin shifts S and the azimuth; a 2-D geolocation has no third of each.
+  double a[3] = {0.0, 0.0, 0.0}, s[3] = {0.0, 0.0, 0.0}, azimuth = 0.0;
+  const VOQGLValue values[] = {VOQGLValue::FirstAxis, VOQGLValue::SecondAxis, VOQGLValue::ThirdAxis,
+                               VOQGLValue::FirstAxisOriginShift, VOQGLValue::SecondAxisOriginShift,
+                               VOQGLValue::ThirdAxisOriginShift, VOQGLValue::Azimuth};
+  double* slots[] = {&a[0], &a[1], &a[2], &s[0], &s[1], &s[2], &azimuth};
+  for (int k = 0; k < 7; ++k) {
+    if (!VOQGLValueAccess::Has(extension_, values[k])) continue;
+    if (FAILED(VOQGLValueAccess::Read(extension_, values[k], *slots[k]))) return E_FAIL;
+  }
+  // R turns by minus the azimuth: a positive azimuth turns the model's +X towards -Y.
+  const double angle = -azimuth * VOQDegreeToRadian;
+  const double c = std::cos(angle), sn = std::sin(angle);
+  const double px = x - s[0], py = y - s[1];
+  x = c * px - sn * py + a[0];
+  y = sn * px + c * py + a[1];
+  z = z - s[2] + a[2];
   return S_OK;
 }
 

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <ogr_srs_api.h>
+
 #include "VOQError.h"
 #include "VOQFaultPoints.h"
+#include "VOQGdalEnvironment.h"
+#include "VOQGdalErrorCapture.h"
 #include "VOQGLCRS.h"
 #include "VOQGLParameter.h"
 #include "VOQIGLGeolocalisable.h"
@@ -116,14 +120,19 @@ HRESULT VOQGLServices::Convert(const VOQIGLCRS_var& source, const VOQIGLCRS_var&
   const auto* fromCRS = dynamic_cast<const VOQGLCRS*>(source.get());
   const auto* toCRS = dynamic_cast<const VOQGLCRS*>(target.get());
   if (!fromCRS || !toCRS) return E_FAIL;
-  const VOQGLCRS::Data* from = fromCRS->GetData();
-  const VOQGLCRS::Data* to = toCRS->GetData();
+  return Convert(fromCRS->GetData(), toCRS->GetData(), count, x, y, z,
+                 VOQCrsTransformation::Angles::kRadiansLatitudeFirst, VOQCrsTransformation::Points::kAllOrNothing);
+}
+
+HRESULT VOQGLServices::Convert(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t count, double* x,
+                               double* y, double* z, VOQCrsTransformation::Angles angles,
+                               VOQCrsTransformation::Points points) {
   VOQCrsTransformation* transformation = FindTransformation(from, to);
   if (!transformation) return E_FAIL;
   if (count == 0 || transformation->IsIdentity()) return S_OK;
 
   // Model millimetres into each system's own length unit and back; angles are the kernel's
-  // business (radians, latitude first, on the geographic side).
+  // business.
   std::vector<double> xs(x, x + count), ys(y, y + count);
   std::vector<double> zs = z ? std::vector<double>(z, z + count) : std::vector<double>(count, 0.0);
   const bool heights = transformation->ConvertsHeights();
@@ -135,8 +144,7 @@ HRESULT VOQGLServices::Convert(const VOQIGLCRS_var& source, const VOQIGLCRS_var&
     scale(ys, 1.0 / from->horizontal);
   }
   if (heights && from->vertical > 0.0) scale(zs, 1.0 / from->vertical);
-  if (!transformation->Transform(count, xs.data(), ys.data(), zs.data(),
-                                 VOQCrsTransformation::Angles::kRadiansLatitudeFirst)) {
+  if (!transformation->Transform(count, xs.data(), ys.data(), zs.data(), angles, points)) {
     VOQError::VOQSetLastError(transformation->GetErrorText());
     return E_FAIL;
   }
@@ -172,28 +180,158 @@ HRESULT VOQGLServices::TransformListOfValues(const VOQIGLCRS_var& source, const 
     VOQError::VOQSetLastError("a vertical system alone has no points to convert");
     return E_FAIL;
   }
-  if (in.Size() % sourceValues != 0) {
-    VOQError::VOQSetLastError("a list of " + std::to_string(in.Size()) + " values is not a whole number of points of " +
-                              std::to_string(sourceValues) + " coordinates");
+  return ConvertList(from->GetData(), to->GetData(), static_cast<std::size_t>(sourceValues),
+                     static_cast<std::size_t>(targetValues), in, out,
+                     VOQCrsTransformation::Angles::kRadiansLatitudeFirst, VOQCrsTransformation::Points::kAllOrNothing);
+}
+
+HRESULT VOQGLServices::ConvertList(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t fromValues,
+                                   std::size_t toValues, const VOQRawColldouble& in, VOQRawColldouble& out,
+                                   VOQCrsTransformation::Angles angles, VOQCrsTransformation::Points points) {
+  const std::vector<double>& values = in.data();
+  if (values.size() % fromValues != 0) {
+    VOQError::VOQSetLastError("a list of " + std::to_string(values.size()) +
+                              " values is not a whole number of points of " + std::to_string(fromValues) +
+                              " coordinates");
     return E_FAIL;
   }
-  const std::size_t count = static_cast<std::size_t>(in.Size() / sourceValues);
-  const std::vector<double>& values = in.data();
+  const std::size_t count = values.size() / fromValues;
   std::vector<double> x(count), y(count), z(count, 0.0);
   for (std::size_t i = 0; i < count; ++i) {
-    x[i] = values[i * sourceValues];
-    y[i] = values[i * sourceValues + 1];
-    if (sourceValues == 3) z[i] = values[i * sourceValues + 2];
+    x[i] = values[i * fromValues];
+    y[i] = values[i * fromValues + 1];
+    if (fromValues == 3) z[i] = values[i * fromValues + 2];
   }
-  if (HRESULT hr = Convert(source, target, count, x.data(), y.data(), z.data()); FAILED(hr)) return hr;
+  if (HRESULT hr = Convert(from, to, count, x.data(), y.data(), z.data(), angles, points); FAILED(hr)) return hr;
   VOQRawColldouble result;
-  result.Reserve(static_cast<int>(count) * targetValues);
+  result.Reserve(static_cast<int>(count * toValues));
   for (std::size_t i = 0; i < count; ++i) {
     result.Append(x[i]);
     result.Append(y[i]);
-    if (targetValues == 3) result.Append(z[i]);
+    if (toValues == 3) result.Append(z[i]);
   }
   out = std::move(result);
+  return S_OK;
+}
+
+HRESULT VOQGLServices::GetPROJDefinition(const VOQIGLCRS_var& crs, VOQUnicodeString& definition, bool& projected,
+                                         int& firstOption, int& secondOption) {
+  if (Fails("GetPROJDefinition")) return E_FAIL;
+  const auto* system = dynamic_cast<const VOQGLCRS*>(crs.get());
+  if (!system) return E_FAIL;
+  const VOQCrsDefinition& d = system->GetData()->definition;
+  const std::string text = d.GetProj4();
+  if (text.empty()) {
+    VOQError::VOQSetLastError("the system " + system->GetData()->identifier + " has no PROJ.4 definition");
+    return E_FAIL;
+  }
+  definition = VOQUnicodeString(text);
+  projected = !d.HasAngularCoordinates();
+  firstOption = d.GetCoordinateCount() == 3 ? 1 : 0;
+  secondOption = 0;
+  return S_OK;
+}
+
+HRESULT VOQGLServices::TransformListOfDefinedValues(const VOQUnicodeString& sourceDefinition, bool sourceProjected,
+                                                    int sourceFirstOption, int sourceSecondOption,
+                                                    const VOQUnicodeString& targetDefinition, bool targetProjected,
+                                                    int targetFirstOption, int targetSecondOption,
+                                                    const VOQRawColldouble& in, VOQRawColldouble& out) {
+  if (Fails("TransformListOfDefinedValues")) return E_FAIL;
+  struct Side {
+    const char* role;
+    const VOQUnicodeString& text;
+    bool projected;
+    int first, second;
+    const VOQGLCRS::Data* data = nullptr;
+    std::size_t values = 2;
+  };
+  Side sides[] = {{"source", sourceDefinition, sourceProjected, sourceFirstOption, sourceSecondOption},
+                  {"target", targetDefinition, targetProjected, targetFirstOption, targetSecondOption}};
+  for (Side& side : sides) {
+    if ((side.first != 0 && side.first != 1) || side.second != 0) {
+      VOQError::VOQSetLastError(std::string("the ") + side.role + " options (" + std::to_string(side.first) + ", " +
+                                std::to_string(side.second) + ") are neither (0, 0) nor (1, 0)");
+      return E_INVALIDARG;
+    }
+    side.values = side.first == 1 ? 3 : 2;
+    side.data = FindCRS(side.text.str());
+    if (!side.data) return E_FAIL;
+    if (side.projected == side.data->definition.HasAngularCoordinates()) {
+      VOQError::VOQSetLastError(std::string("the ") + side.role + " definition '" + side.text.str() + "' " +
+                                (side.projected ? "has angular coordinates but was given as projected"
+                                                : "has coordinates in lengths but was given as not projected"));
+      return E_INVALIDARG;
+    }
+  }
+  return ConvertList(sides[0].data, sides[1].data, sides[0].values, sides[1].values, in, out,
+                     VOQCrsTransformation::Angles::kRadiansLongitudeFirst,
+                     VOQCrsTransformation::Points::kMarkUnconverted);
+}
+
+void VOQGLServices::ReadDatabase() {
+  if (databaseRead_) return;
+  databaseRead_ = true;
+  VOQGdalEnvironment::Prepare();
+  VOQGdalErrorCapture quiet;
+  int count = 0;
+  OSRCRSInfo** entries = OSRGetCRSInfoListFromDatabase("EPSG", nullptr, &count);
+  for (int i = 0; i < count; ++i) {
+    const OSRCRSInfo* e = entries[i];
+    const std::string identifier = std::string("EPSG:") + e->pszCode;
+    databaseNames_.emplace(identifier, e->pszName != nullptr ? e->pszName : "");
+    if (e->bDeprecated) continue;
+    int kind = -1;
+    switch (e->eType) {
+      case OSR_CRS_TYPE_PROJECTED: kind = 0; break;
+      case OSR_CRS_TYPE_GEOGRAPHIC_2D: kind = 2; break;
+      case OSR_CRS_TYPE_COMPOUND: kind = 3; break;
+      default: break;
+    }
+    if (kind >= 0) identifiersByKind_[kind].push_back(identifier);
+  }
+  OSRDestroyCRSInfoList(entries);
+  // The database answers in the order of the codes as texts, a system once per area of use;
+  // the lists go by their numbers, each system once.
+  auto number = [](const std::string& id) { return std::stol(id.substr(id.find(':') + 1)); };
+  for (auto& [kind, ids] : identifiersByKind_) {
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  }
+}
+
+HRESULT VOQGLServices::GetCRSDisplayName(const VOQUnicodeString& identifier, VOQUnicodeString& name) {
+  if (Fails("GetCRSDisplayName")) return E_FAIL;
+  ReadDatabase();
+  if (auto found = databaseNames_.find(identifier.str()); found != databaseNames_.end()) {
+    name = VOQUnicodeString(found->second);
+    return S_OK;
+  }
+  const VOQGLCRS::Data* data = FindCRS(identifier.str());
+  if (!data) return E_FAIL;
+  name = VOQUnicodeString(data->definition.GetName());
+  return S_OK;
+}
+
+HRESULT VOQGLServices::ListCRSIdentifiers(int kind, VOQListValVOQUnicodeString& identifiers) {
+  if (Fails("ListCRSIdentifiers")) return E_FAIL;
+  if (kind != 0 && kind != 2 && kind != 3) return E_INVALIDARG;
+  ReadDatabase();
+  VOQListValVOQUnicodeString list;
+  if (auto found = identifiersByKind_.find(kind); found != identifiersByKind_.end()) {
+    list.Reserve(static_cast<int>(found->second.size()));
+    for (const std::string& id : found->second) list.Append(VOQUnicodeString(id));
+  }
+  identifiers = std::move(list);
+  return S_OK;
+}
+
+HRESULT VOQGLServices::GetAxisUnitCodes(const VOQIGLCRS_var& crs, VOQRawCollint& codes) {
+  if (Fails("GetAxisUnitCodes")) return E_FAIL;
+  const auto* system = dynamic_cast<const VOQGLCRS*>(crs.get());
+  if (!system) return E_FAIL;
+  codes = VOQRawCollint(system->GetData()->definition.GetAxisUnitCodes());
   return S_OK;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "VOQCrsTransformation.h"
 #include "VOQGLCRS.h"
@@ -30,6 +31,16 @@ class VOQGLServices : public VOQIGLServices {
                           double* z, int mode) override;
   HRESULT TransformListOfValues(const VOQIGLCRS_var& source, const VOQIGLCRS_var& target, const VOQRawColldouble& in,
                                 VOQRawColldouble& out, int mode) override;
+  HRESULT GetPROJDefinition(const VOQIGLCRS_var& crs, VOQUnicodeString& definition, bool& projected,
+                            int& firstOption, int& secondOption) override;
+  HRESULT TransformListOfDefinedValues(const VOQUnicodeString& sourceDefinition, bool sourceProjected,
+                                       int sourceFirstOption, int sourceSecondOption,
+                                       const VOQUnicodeString& targetDefinition, bool targetProjected,
+                                       int targetFirstOption, int targetSecondOption, const VOQRawColldouble& in,
+                                       VOQRawColldouble& out) override;
+  HRESULT GetCRSDisplayName(const VOQUnicodeString& identifier, VOQUnicodeString& name) override;
+  HRESULT ListCRSIdentifiers(int kind, VOQListValVOQUnicodeString& identifiers) override;
+  HRESULT GetAxisUnitCodes(const VOQIGLCRS_var& crs, VOQRawCollint& codes) override;
   HRESULT CreateDefaultGeolocation(const VOQIPLMNavOccurrence_var& occurrence, VOQIGLExtension_var& extension,
                                    double first, double second, double third, bool threeD,
                                    VOQUnicodeString& identifier) override;
@@ -66,15 +77,30 @@ class VOQGLServices : public VOQIGLServices {
   // when PROJ finds none.
   VOQCrsTransformation* FindTransformation(const VOQGLCRS::Data* source, const VOQGLCRS::Data* target);
   // The conversion of points in model units (the only place where millimetres meet the
-  // systems' own units).
+  // systems' own units), with the angle convention and the treatment of unconvertible points
+  // of the caller.
   HRESULT Convert(const VOQIGLCRS_var& source, const VOQIGLCRS_var& target, std::size_t count, double* x, double* y,
                   double* z);
+  HRESULT Convert(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t count, double* x, double* y,
+                  double* z, VOQCrsTransformation::Angles angles, VOQCrsTransformation::Points points);
+  // Converts a list of `fromValues` values a point (2 or 3) into `out` (replaced), `toValues`
+  // a point: the third value carried over when it is not converted, 0 when the source has
+  // none. E_FAIL with a text for a list that is no whole number of points.
+  HRESULT ConvertList(const VOQGLCRS::Data* from, const VOQGLCRS::Data* to, std::size_t fromValues,
+                      std::size_t toValues, const VOQRawColldouble& in, VOQRawColldouble& out,
+                      VOQCrsTransformation::Angles angles, VOQCrsTransformation::Points points);
+  // PROJ's EPSG database, read on first use: the identifiers of each kind of list, and the
+  // names of all its systems by identifier.
+  void ReadDatabase();
   HRESULT Link(VOQGLValue value, const char* operation, const VOQIPLMComponent_var& component,
                VOQISpecAttrAccess* access, VOQISpecAttrKey* key);
   template <class T>
   HRESULT Read(VOQGLValue value, const char* operation, const VOQIZvrObject_var& element, T& out);
 
   std::map<std::string, std::unique_ptr<VOQGLCRS::Data>> crss_;
+  bool databaseRead_ = false;
+  std::map<int, std::vector<std::string>> identifiersByKind_;
+  std::map<std::string, std::string> databaseNames_;
   std::map<std::pair<const VOQGLCRS::Data*, const VOQGLCRS::Data*>, std::unique_ptr<VOQCrsTransformation>>
       transformations_;
 };

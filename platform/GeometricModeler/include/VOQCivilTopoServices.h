@@ -25,6 +25,12 @@
 //   ray parity of VOQMeshSolidQuery). The factory and topological data are not needed.
 //   Cost O(T log T) to index the shells on the first call, kept on the body (VOQBodySolidCache)
 //   until its topology changes; then O(log T) per call on well-shaped meshes.
+//
+// GetMathPointFromBody(body, point)
+//   The position of a point body: a body whose only content is one vertex (no triangle, no
+//   domain), as VOQCldTopPortage::CreateTopPoint makes it. S_OK with the point; E_FAIL with
+//   `point` untouched for a null body, an empty one, a body of several vertices, or one
+//   with triangles or domains (a curve, a surface, a volume). O(1).
 #include "VOQMathPoint.h"
 #include "VOQString.h"
 
@@ -43,5 +49,6 @@ class VOQCivilTopoServices {
 
   static VOQBody* CreateCloseBody(VOQGeoFactory* factory, VOQTopData* topData, VOQBody* body,
                                   VOQUnicodeString& message);
+  static HRESULT GetMathPointFromBody(const VOQBody* body, VOQMathPoint& point);
   static int PointInBody(VOQGeoFactory* factory, VOQTopData* topData, const VOQMathPoint& point, VOQBody* body);
 };

@@ -114,3 +114,8 @@ int VOQCivilTopoServices::PointInBody(VOQGeoFactory*, VOQTopData*, const VOQMath
   }
   return PointInBodyUndetermined;
 }
+
+HRESULT VOQCivilTopoServices::GetMathPointFromBody(const VOQBody* body, VOQMathPoint& point) {
+  if (!body || body->GetNbVertices() != 1 || body->GetNbTriangles() != 0 || body->GetNbDomains() != 0) return E_FAIL;
+  return body->GetVertex(1, point);
+}

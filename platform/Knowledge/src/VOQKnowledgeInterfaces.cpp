@@ -1,5 +1,6 @@
 // Meta objects of the knowledge layer's interfaces, and the late type of its parameters.
 #include "VOQIParmAsStored.h"
+#include "VOQIScalesServices.h"
 #include "VOQIZvrMagnitude.h"
 #include "VOQIZvrParm.h"
 #include "VOQIZvrParmFactory.h"
@@ -13,6 +14,7 @@ VOQImplementInterface(VOQIZvrParmManipulator, VOQBaseUnknown)
 VOQImplementInterface(VOQIZvrParm, VOQISpecObject)
 VOQImplementInterface(VOQIParmAsStored, VOQBaseUnknown)
 VOQImplementInterface(VOQIZvrParmFactory, VOQBaseUnknown)
+VOQImplementInterface(VOQIScalesServices, VOQBaseUnknown)
 
 namespace {
 // Parameters are spec objects: the platform's feature extensions reach them too.

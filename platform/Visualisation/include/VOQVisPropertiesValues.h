@@ -16,6 +16,9 @@ class VOQVisPropertiesValues {
   HRESULT GetOpacity(unsigned int& opacity) const;
   HRESULT SetSymbolType(VOQSymbolType symbol);
   HRESULT GetSymbolType(VOQSymbolType& symbol) const;
+  // The symbol as its stored integer (a VOQSymbolType value, as features keep it);
+  // E_INVALIDARG, nothing held, for another value.
+  HRESULT SetSymbol(int symbol);
   // From 1; E_INVALIDARG for 0.
   HRESULT SetLineType(unsigned int lineType);
   HRESULT GetLineType(unsigned int& lineType) const;

@@ -44,6 +44,8 @@ HRESULT VOQVisPropertiesValues::SetSymbolType(VOQSymbolType symbol) {
   return S_OK;
 }
 
+HRESULT VOQVisPropertiesValues::SetSymbol(int symbol) { return SetSymbolType(static_cast<VOQSymbolType>(symbol)); }
+
 HRESULT VOQVisPropertiesValues::GetSymbolType(VOQSymbolType& symbol) const {
   if (!Holds(VOQVPSymbol)) return E_FAIL;
   symbol = symbol_;

@@ -31,6 +31,7 @@
 #include "VOQICldVisUtilitiesUniCell.h"
 #include "VOQIContainerOfDocument.h"
 #include "VOQIMMNotifier.h"
+#include "VOQIMechanicalFeature.h"
 #include "VOQIMechanicalTool.h"
 #include "VOQITrnFactory.h"
 #include "VOQITrnTerrainSurface.h"
@@ -161,6 +162,27 @@ TEST_F(VOQTrnFeatureServicesTest, AHostErrorOnTheWayToTheFactoryGivesNoFactory) 
     VOQFaultGuard fault("VOQBaseUnknown::operator new");
     EXPECT_THROW(S::GetTrnFactory(document_), std::runtime_error) << "only host errors are caught";
   }
+  g_factoryFailure = FactoryFailure::None;
+}
+
+// The part of a feature that cannot be had: asking the feature for its mechanical-feature side
+// raises the error a test chooses. Entered for the feature's own late type, it comes before
+// the platform's entry of the base type.
+VOQBaseUnknown* CreateFailingMechanicalFeature(VOQBaseUnknown*, void*) {
+  if (g_factoryFailure == FactoryFailure::HostError) throw VOQError("the part cannot be found");
+  if (g_factoryFailure == FactoryFailure::OtherError) throw std::runtime_error("not a host error");
+  return nullptr;
+}
+
+TEST_F(VOQTrnFeatureServicesTest, AHostErrorWhileFindingTheFeaturesPartGivesNoFactory) {
+  VOQMetaClass* cls = fct_RetrieveMetaObject("VOQTestFailingMechanicalFeature", TypeOfClass_DataExtension,
+                                             VOQIMechanicalFeature::MetaObject(), "TrnElementBase", "Test", 0);
+  VOQFillDictionary entry(cls, VOQIMechanicalFeature::MetaObject(), &CreateFailingMechanicalFeature, nullptr, 1);
+  VOQISpecObject_var feature = Make();
+  g_factoryFailure = FactoryFailure::HostError;
+  EXPECT_EQ(S::GetTrnFactory(feature), nullptr);
+  g_factoryFailure = FactoryFailure::OtherError;
+  EXPECT_THROW(S::GetTrnFactory(feature), std::runtime_error) << "only host errors are caught";
   g_factoryFailure = FactoryFailure::None;
 }
 

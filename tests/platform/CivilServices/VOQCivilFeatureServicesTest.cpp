@@ -6,6 +6,7 @@
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQFeatContainer.h"
+#include "VOQIMechanicalImportInternal.h"
 #include "VOQIParmAsStored.h"
 #include "VOQIZvrParmFactory.h"
 #include "VOQParmDictionary.h"
@@ -148,6 +149,41 @@ TEST_F(CivilFeatureServices, PointedElementsAreTheTargetsOfExternalLinks) {
   EXPECT_EQ(VOQCivilFeatureServices::GetPointedElement(access, azimuth, element), S_OK);
   EXPECT_EQ(element.get(), static_cast<VOQBaseUnknown*>(target.get()));
   EXPECT_EQ(VOQCivilFeatureServices::GetPointedElement(access, Key(access, "FileCRSIdentifier"), element), E_FAIL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CivilFeatureServices, AnImportGivesTheReferenceOfThePartItBringsIn) {
+  VOQDocument* imported = VOQDocument::Create();
+  {
+    VOQIPLMNavReference_var part = VOQCivilFeatureServices::GetPLMNavReferenceFromFeature(
+        imported->GetFeatContainer()->Instanciate("TrnSurface", "VeltrixPhase2.feat"));
+    ASSERT_TRUE(part);
+    VOQISpecObject_var import = Make("MechanicalImport", "VOQMechanicalModeler.feat");
+    VOQIPLMNavReference_var reference;
+    EXPECT_EQ(VOQCivilFeatureServices::GetPartReferenceFromImport(import, reference), E_FAIL)
+        << "an import that points at no part";
+    ASSERT_EQ(VOQIMechanicalImportInternal_var(import)->SetImportedReference(part), S_OK);
+    ASSERT_EQ(VOQCivilFeatureServices::GetPartReferenceFromImport(import, reference), S_OK);
+    EXPECT_EQ(reference.get(), part.get());
+
+    VOQIPLMNavReference_var untouched = part;
+    EXPECT_EQ(VOQCivilFeatureServices::GetPartReferenceFromImport(Make("TrnSurface", "VeltrixPhase2.feat"),
+                                                                  untouched),
+              E_FAIL)
+        << "a terrain of its own part is no import";
+    EXPECT_EQ(VOQCivilFeatureServices::GetPartReferenceFromImport(nullptr, untouched), E_FAIL);
+    EXPECT_EQ(untouched.get(), part.get());
+    {
+      VOQFaultGuard fault("VOQIMechanicalImportInternal::GetImportedReference");
+      EXPECT_EQ(VOQCivilFeatureServices::GetPartReferenceFromImport(import, untouched), E_FAIL);
+    }
+    VOQFaultGuard fault("VOQCivilFeatureServices::GetPartReferenceFromImport");
+    EXPECT_EQ(VOQCivilFeatureServices::GetPartReferenceFromImport(import, untouched), E_FAIL);
+  }
+  imported->Release();
 }
 
 }  // namespace

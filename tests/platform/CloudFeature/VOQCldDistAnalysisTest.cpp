@@ -1,5 +1,6 @@
 // The host's distance-analysis data on "TrnDistAnalysis" features, the colour map it shows its
-// result with, and the distance services (geometry of features, recorded display updates).
+// result with, and the distance services (geometry of features and its kinds, recorded display
+// updates).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "VOQBody.h"
 #include "VOQCivilFeatureServices.h"
+#include "VOQCldCloud.h"
 #include "VOQCldDistServices.h"
 #include "VOQCldGenServices.h"
 #include "VOQDocument.h"
@@ -223,6 +225,59 @@ TEST_F(VOQCldDistAnalysisTest, GeometryListsOfSourcesAndTargets) {
   VOQFaultGuard fail("VOQCldDistServices::GetGeomListFromSpecList");
   EXPECT_EQ(VOQCldDistServices::GetGeomListFromSpecList({mesh}, geometries, 1), E_FAIL);
   EXPECT_EQ(geometries.Size(), 0);
+}
+
+TEST_F(VOQCldDistAnalysisTest, GeometryKindsAreCountedPerFeature) {
+  // A triangulated surface (a shell), a volume on a closed cube, a polyline, a point body.
+  VOQBody* surface = VOQBody::Create(factory_.get());
+  for (const VOQMathPoint& p : {VOQMathPoint(0, 0, 0), VOQMathPoint(1, 0, 0), VOQMathPoint(0, 1, 0)})
+    surface->AddVertex(p);
+  surface->AddShell({surface->AddTriangle(1, 2, 3)});
+  VOQBody* volume = VOQBody::Create(factory_.get());
+  const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  for (const auto& p : c) volume->AddVertex({p[0], p[1], p[2]});
+  const int t[12][3] = {{1, 3, 2}, {1, 4, 3}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6},
+                        {3, 4, 8}, {3, 8, 7}, {4, 1, 5}, {4, 5, 8}, {5, 6, 7}, {5, 7, 8}};
+  std::vector<int> triangles;
+  for (const auto& tri : t) triangles.push_back(volume->AddTriangle(tri[0], tri[1], tri[2]));
+  volume->AddLump({volume->AddShell(triangles)});
+  VOQBody* curve = VOQBody::Create(factory_.get());
+  curve->AddVertex({0, 0, 0});
+  curve->AddVertex({1, 1, 0});
+  curve->AddWire({1, 2});
+  VOQBody* point = VOQBody::Create(factory_.get());
+  point->AddVertex({5, 5, 5});
+  VOQCldBody* both = Mesh();
+  VOQCldCloud* cloud = factory_->CreateCldCloud(both);
+  cloud->AddPoint(1, 1, 1);
+  both->AddCell(cloud);
+  const VOQISpecObject_var empty = Make("TrnElementBase", "VeltrixPhase2.feat");
+
+  struct Case {
+    const char* why;
+    VOQListValVOQISpecObject_var features;
+    int clouds, meshes, surfaces;
+  };
+  const Case cases[] = {
+      {"a point cloud", {Holding(Points())}, 1, 0, 0},
+      {"a triangle mesh", {Holding(Mesh())}, 0, 1, 0},
+      {"a cloud body with both counts in both", {Holding(both)}, 1, 1, 0},
+      {"a surface and a volume are tessellated", {Holding(surface), Holding(volume)}, 0, 0, 2},
+      {"curves, points, features without geometry and null entries count nowhere",
+       {Holding(curve), Holding(point), empty, VOQISpecObject_var()}, 0, 0, 0},
+      {"an empty list", {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int clouds = -1, meshes = -1, surfaces = -1;
+    EXPECT_EQ(VOQCldDistServices::GetGeomType(c.features, clouds, meshes, surfaces), S_OK) << c.why;
+    EXPECT_EQ(clouds, c.clouds) << c.why;
+    EXPECT_EQ(meshes, c.meshes) << c.why;
+    EXPECT_EQ(surfaces, c.surfaces) << c.why;
+  }
+  int clouds = -1, meshes = -1, surfaces = -1;
+  VOQFaultGuard fail("VOQCldDistServices::GetGeomType");
+  EXPECT_EQ(VOQCldDistServices::GetGeomType({Holding(Mesh())}, clouds, meshes, surfaces), E_FAIL);
+  EXPECT_EQ(clouds + meshes + surfaces, 0);
 }
 
 TEST_F(VOQCldDistAnalysisTest, DisplayUpdatesAreRecordedInOrder) {

@@ -280,3 +280,38 @@ TEST_F(GLGeolocation, TheDefaultGeolocationOfAnOccurrencesReference) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLGeolocation, AModelPointIsPlacedByTheFrameOfTheGeolocation) {
+  double x = 1007.0, y = 8.0, z = 5.0;
+  EXPECT_EQ(geolocalisable_->ConvertModelPoint(x, y, z), E_FAIL) << "no geolocation";
+  EXPECT_EQ(x, 1007.0);
+
+  // R(p - S) + A: the shifts (7, 8) off, a turn by minus the 30° azimuth, the axes on.
+  Geolocate({500000000.0, 4982950000.0});
+  ASSERT_EQ(geolocalisable_->ConvertModelPoint(x, y, z), S_OK);
+  EXPECT_NEAR(x, 500000000.0 + 1000.0 * std::cos(30.0 * M_PI / 180.0), 1e-6);
+  EXPECT_NEAR(y, 4982950000.0 - 500.0, 1e-6);
+  EXPECT_EQ(z, 5.0) << "a 2-D geolocation leaves heights alone";
+
+  ASSERT_EQ(geolocalisable_->RemoveGeolocation(), S_OK);
+  Geolocate({1.0, 2.0, 3.0});
+  x = 7.0, y = 8.0, z = 5.0;
+  ASSERT_EQ(geolocalisable_->ConvertModelPoint(x, y, z), S_OK);
+  EXPECT_NEAR(x, 1.0, 1e-12);
+  EXPECT_NEAR(y, 2.0, 1e-12);
+  EXPECT_EQ(z, 5.0 - 9.0 + 3.0);
+
+  double nan = std::nan("");
+  EXPECT_EQ(geolocalisable_->ConvertModelPoint(nan, y, z), E_FAIL);
+  {
+    VOQFaultGuard fault("VOQIGLCartesian3DExtension::GetAzimuth");
+    EXPECT_EQ(geolocalisable_->ConvertModelPoint(x, y, z), E_FAIL);
+  }
+  VOQFaultGuard fault("VOQIGLGeolocalisable::ConvertModelPoint");
+  EXPECT_EQ(geolocalisable_->ConvertModelPoint(x, y, z), E_FAIL);
+  EXPECT_NEAR(x, 1.0, 1e-12) << "a failure leaves the point";
+}
+
+}  // namespace

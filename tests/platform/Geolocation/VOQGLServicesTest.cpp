@@ -8,6 +8,7 @@
 
 #include "VOQError.h"
 #include "VOQFaultPoints.h"
+#include "VOQGLServicesFixture.h"
 #include "VOQIGLServices.h"
 
 namespace {
@@ -16,20 +17,7 @@ using ::testing::HasSubstr;
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-class GLServices : public ::testing::Test {
- protected:
-  void SetUp() override {
-    services_ = VOQGetGLServices();
-    ASSERT_TRUE(services_);
-  }
-  void TearDown() override { VOQFaultPoints::DisarmAll(); }
-  VOQIGLCRS_var Crs(const char* id) {
-    VOQIGLCRS_var crs;
-    EXPECT_EQ(services_->GetCRS(id, crs), S_OK) << id << ": " << VOQError::VOQGetLastError();
-    return crs;
-  }
-  VOQIGLServices_var services_;
-};
+using GLServices = VOQGLServicesFixture;
 
 TEST_F(GLServices, SystemsAnswerTheirTypeCodeAndCompoundFlag) {
   struct Case {

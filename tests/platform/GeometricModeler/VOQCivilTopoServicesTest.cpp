@@ -240,3 +240,42 @@ TEST_F(VOQCivilTopoServicesTest, AgreesWithTheSphereThatAFineMeshApproaches) {
       }
   EXPECT_GT(checked, 2000);
 }
+
+namespace {
+TEST_F(VOQCivilTopoServicesTest, OnlyABodyOfOneVertexIsAPoint) {
+  VOQBody* point = NewBody();
+  point->AddVertex({1.5, -2.0, 300.0});
+  VOQBody* twoPoints = NewBody();
+  twoPoints->AddVertex({0, 0, 0});
+  twoPoints->AddVertex({1, 0, 0});
+  VOQBody* curve = NewBody();
+  curve->AddVertex({0, 0, 0});
+  curve->AddVertex({1, 0, 0});
+  curve->AddWire({1, 2});
+  VOQBody* cube = NewBody();
+  VOQPolyhedralBodies::AddCubeShell(cube, 0, 1);
+  struct Case {
+    const char* why;
+    const VOQBody* body;
+    HRESULT expected;
+  } cases[] = {
+      {"one vertex", point, S_OK},
+      {"no body", nullptr, E_FAIL},
+      {"an empty body", NewBody(), E_FAIL},
+      {"two vertices", twoPoints, E_FAIL},
+      {"a polyline", curve, E_FAIL},
+      {"a closed shell", cube, E_FAIL},
+  };
+  for (const Case& c : cases) {
+    VOQMathPoint p(7, 7, 7);
+    EXPECT_EQ(VOQCivilTopoServices::GetMathPointFromBody(c.body, p), c.expected) << c.why;
+    if (c.expected == S_OK) {
+      EXPECT_EQ(p.GetX(), 1.5);
+      EXPECT_EQ(p.GetY(), -2.0);
+      EXPECT_EQ(p.GetZ(), 300.0);
+    } else {
+      EXPECT_EQ(p.GetX() + p.GetY() + p.GetZ(), 21.0) << c.why << ": the point is untouched";
+    }
+  }
+}
+}  // namespace

@@ -120,3 +120,19 @@ TEST(VisPropertiesValues, OnlyHeldValuesAreAnswered) {
   EXPECT_EQ(symbol, VOQSymbolSmallDot);
 }
 }  // namespace
+
+TEST(VisPropertiesValues, SetSymbolTakesTheStoredIntegerOfASymbol) {
+  // A feature keeps its symbol as an integer (-1 when it gives none).
+  struct Case {
+    int stored;
+    HRESULT result;
+  } cases[] = {{VOQSymbolFullCircle, S_OK}, {VOQSymbolCross, S_OK}, {VOQSymbolFullSquare2, S_OK},
+               {0, E_INVALIDARG},           {-1, E_INVALIDARG},     {14, E_INVALIDARG}};
+  for (const Case& c : cases) {
+    VOQVisPropertiesValues values;
+    EXPECT_EQ(values.SetSymbol(c.stored), c.result) << c.stored;
+    VOQSymbolType symbol = VOQSymbolStar;
+    EXPECT_EQ(values.GetSymbolType(symbol), c.result == S_OK ? S_OK : E_FAIL) << c.stored;
+    EXPECT_EQ(symbol, c.result == S_OK ? static_cast<VOQSymbolType>(c.stored) : VOQSymbolStar) << c.stored;
+  }
+}

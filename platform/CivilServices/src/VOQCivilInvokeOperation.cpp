@@ -1,0 +1,5 @@
+#include "VOQCivilInvokeOperation.h"
+
+VOQImplementClass(VOQCivilInvokeOperation, TypeOfClass_Implementation, VOQBaseUnknown, "VOQNull")
+
+VOQCivilInvokeOperation::~VOQCivilInvokeOperation() = default;

@@ -1,0 +1,3 @@
+#include "VOQICldZLevelMap.h"
+
+VOQImplementInterface(VOQICldZLevelMap, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQITrnImageMappingObservable.h"
+
+VOQImplementInterface(VOQITrnImageMappingObservable, VOQBaseUnknown)

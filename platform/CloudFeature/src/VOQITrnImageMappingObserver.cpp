@@ -1,0 +1,3 @@
+#include "VOQITrnImageMappingObserver.h"
+
+VOQImplementInterface(VOQITrnImageMappingObserver, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIMechanicalImportInternal.h"
+
+VOQImplementInterface(VOQIMechanicalImportInternal, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQ2DRep.h"
+
+VOQImplementClass(VOQ2DRep, TypeOfClass_Implementation, VOQRep, "")

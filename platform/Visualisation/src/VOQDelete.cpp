@@ -1,0 +1,3 @@
+#include "VOQDelete.h"
+
+VOQImplementClass(VOQDelete, TypeOfClass_Implementation, VOQNotification, "")

@@ -1,0 +1,3 @@
+#include "VOQI3DGeoVisu.h"
+
+VOQImplementInterface(VOQI3DGeoVisu, VOQBaseUnknown)

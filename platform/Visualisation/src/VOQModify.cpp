@@ -1,0 +1,3 @@
+#include "VOQModify.h"
+
+VOQImplementClass(VOQModify, TypeOfClass_Implementation, VOQNotification, "")

@@ -1,0 +1,3 @@
+#include "VOQNotification.h"
+
+VOQImplementClass(VOQNotification, TypeOfClass_Implementation, VOQBaseUnknown, "")
