@@ -1,13 +1,15 @@
-# voq_platform_area(NAME [DEPENDS area...] [LIBS lib...])
-# One host area: headers in include/, sources in src/ (every .cpp found there).
-# Areas are object libraries; all of them are linked into the one shared library VOQPlatform.
+# voq_platform_area(NAME [DEPENDS area...] [USES area...] [LIBS lib...] [USELIBS lib...])
+# One host area: headers in include/, sources in src/ (every .cpp found there). DEPENDS and
+# LIBS: the areas and libraries its headers include (public); USES and USELIBS: those only its
+# sources include (private). Areas are object libraries; all of them are linked into the one
+# shared library VOQPlatform.
 function(voq_platform_area name)
-  cmake_parse_arguments(A "" "" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPENDS;USES;LIBS;USELIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(srcs)
     add_library(${name} OBJECT ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
-    target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS})
+    target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS} PRIVATE ${A_USES} ${A_USELIBS})
     set_property(GLOBAL APPEND PROPERTY VOQ_PLATFORM_AREAS ${name})
   else()
     # An area of headers only.

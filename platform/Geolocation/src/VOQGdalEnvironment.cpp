@@ -16,6 +16,4 @@ void VOQGdalEnvironment::Prepare() {
   });
 }
 
-bool VOQGdalEnvironment::IsLocalPath(const char* path) {
-  return path != nullptr && VSIIsLocal(path);
-}
+bool VOQGdalEnvironment::IsLocalPath(const char* path) { return path != nullptr && VSIIsLocal(path); }
