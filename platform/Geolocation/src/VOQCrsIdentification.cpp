@@ -23,7 +23,8 @@ std::string CompoundIdentifier(const OGRSpatialReference& crs) {
   std::string hAuthority, vAuthority, ownAuthority;
   const std::string h = Code(crs, crs.IsProjected() ? "PROJCS" : "GEOGCS", &hAuthority);
   const std::string v = Code(crs, "VERT_CS", &vAuthority);
-  if (!h.empty() && !v.empty() && EQUAL(hAuthority.c_str(), vAuthority.c_str())) return hAuthority + ":" + h + "+" + v;
+  if (!h.empty() && !v.empty() && EQUAL(hAuthority.c_str(), vAuthority.c_str()))
+    return hAuthority + ":" + h + "+" + v;
   const std::string own = Code(crs, nullptr, &ownAuthority);
   return own.empty() ? std::string() : ownAuthority + ":" + own;
 }
@@ -50,8 +51,10 @@ std::string IdentifiedByProj(const OGRSpatialReference& crs) {
     onlyAuthority = authority;
     onlyCode = code;
   }
-  if (epsg == 1) result = "EPSG:" + epsgCode;
-  else if (top == 1 && !onlyCode.empty()) result = onlyAuthority + ":" + onlyCode;
+  if (epsg == 1)
+    result = "EPSG:" + epsgCode;
+  else if (top == 1 && !onlyCode.empty())
+    result = onlyAuthority + ":" + onlyCode;
   OSRFreeSRSArray(matches);
   CPLFree(confidences);
   return result;

@@ -16,4 +16,6 @@ void VOQGdalEnvironment::Prepare() {
   });
 }
 
-bool VOQGdalEnvironment::IsLocalPath(const char* path) { return path != nullptr && VSIIsLocal(path); }
+bool VOQGdalEnvironment::IsLocalPath(const char* path) {
+  return path != nullptr && VSIIsLocal(path);
+}
