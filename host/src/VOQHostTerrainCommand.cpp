@@ -1,8 +1,5 @@
 #include "VOQHostTerrainCommand.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -43,31 +40,13 @@ struct DocumentHolder {
   }
 };
 
-// The modeler's trace lines are for its developers, not for the command's standard output:
-// they are dropped while the command runs.
-// The module's own trace lines (printf, e.g. of the SRTM tile names it interprets) go the
-// same way: standard output points at /dev/null meanwhile; the report is printed after.
+// The trace lines of the modeler and of the module (the host's debug stream) are for their
+// developers, not for the command's standard output: they are dropped while the command runs.
 struct TraceSilencer {
   std::ostream discard{nullptr};
   std::ostream* previous = VOQZEKOutput::SetOut(&discard);
-  int savedStdout = -1;
-  TraceSilencer() {
-    std::fflush(stdout);
-    std::cout.flush();
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    savedStdout = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (savedStdout >= 0) ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-  }
-  ~TraceSilencer() {
-    VOQZEKOutput::SetOut(previous == &std::cout ? nullptr : previous);
-    if (savedStdout < 0) return;
-    std::fflush(stdout);
-    std::cout.flush();
-    ::dup2(savedStdout, STDOUT_FILENO);
-    ::close(savedStdout);
-  }
+  TraceSilencer() = default;
+  ~TraceSilencer() { VOQZEKOutput::SetOut(previous); }
   TraceSilencer(const TraceSilencer&) = delete;
   TraceSilencer& operator=(const TraceSilencer&) = delete;
 };

@@ -19,7 +19,7 @@ class VOQTrnTerrainSurfaceFtrBuildTest : public VOQTerrainSurfaceFixture {
     previous_ = VOQZEKOutput::SetOut(&trace_);
   }
   void TearDown() override {
-    VOQZEKOutput::SetOut(previous_ == &std::cout ? nullptr : previous_);
+    VOQZEKOutput::SetOut(previous_);
     VOQTerrainSurfaceFixture::TearDown();
   }
   // A 100 x 100 grid at 1 m of a 20 m hill, with ripples.
