@@ -52,6 +52,13 @@ class VOQCldGenServices {
   // the feature itself). S_OK; E_FAIL for a null feature, a feature without notifier, or
   // when the notifier fails.
   static HRESULT RedrawObject(const VOQISpecObject_var& feature);
+  // Gives the feature the colour (red, green, blue, opaque) for its geometry of kind
+  // `geometry` (a VOQVisGeomType value; 4 its points) in its visual properties
+  // (VOQIVisProperties). The status of the write; E_FAIL for a null feature or a feature
+  // without visual properties; E_INVALIDARG for a kind that is no VOQVisGeomType value.
+  // It lives with the visual properties, in the visualisation area.
+  static HRESULT ChangeColor(const VOQISpecObject_var& feature, int geometry, unsigned char red, unsigned char green,
+                             unsigned char blue);
 
   // Checks that the triangle meshes of the feature's cloud body can carry a terrain: each
   // triangle-mesh cell that has triangles to check (`option` 0: its active triangles; any

@@ -8,6 +8,7 @@
 // (inactive) under its number; Compact drops removed vertices and renumbers the others in
 // order, updating the triangles. Triangle numbers never change.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "VOQCldPointTable.h"
@@ -28,9 +29,13 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   bool IsTriangleActive(int t) const override;
   HRESULT SetTriangleActive(int t, bool active) override;
   VOQMathBox GetBox() const override;
+  std::uint64_t GetRevision() const override { return revision_; }
 
   // Appends a vertex with identifier `id`; answers its number.
-  int AddVertex(const VOQMathPoint& p, int id = 0) { return vertices_.Add(p, id); }
+  int AddVertex(const VOQMathPoint& p, int id = 0) {
+    Touch();
+    return vertices_.Add(p, id);
+  }
   // Appends a triangle on three distinct existing, not removed vertices; answers its
   // number, or 0 (nothing added) when a vertex number is invalid or repeated.
   int AddTriangle(int a, int b, int c, bool active = true);
@@ -45,12 +50,19 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // Drops removed vertices; oldToNew as VOQCldPointTable::Compact.
   void Compact(std::vector<int>* oldToNew = nullptr);
 
-  // The vertex data (polygons expose it as their points).
-  VOQCldPointTable& Vertices() { return vertices_; }
+  // The vertex data (polygons expose it as their points). Taking the table for writing
+  // counts as an edit of the mesh (a new revision); edits made through a reference kept
+  // after a later revision was read are not seen.
+  VOQCldPointTable& Vertices() {
+    Touch();
+    return vertices_;
+  }
   const VOQCldPointTable& Vertices() const { return vertices_; }
 
  private:
   VOQCldPolyMesh() = default;
+  void Touch() { revision_ = NextRevision(); }
+  static std::uint64_t NextRevision();
   struct Triangle {
     std::array<int, 3> v;
     bool active;
@@ -58,4 +70,5 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   VOQCldPointTable vertices_;
   std::vector<Triangle> triangles_;
   std::vector<int> uses_{0};  // triangles using each vertex number; index 0 unused
+  std::uint64_t revision_ = NextRevision();
 };

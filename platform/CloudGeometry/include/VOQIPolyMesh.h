@@ -6,6 +6,8 @@
 // flag; iteration and counts cover every triangle whatever its flag. Positions are in
 // millimetres. Queries by number answer E_INVALIDARG for a number out of range and leave
 // their outputs untouched.
+#include <cstdint>
+
 #include "VOQIPolyMeshTriangleIterator.h"
 #include "VOQIPolyMeshVertexPositionAccessor.h"
 #include "VOQMathBox.h"
@@ -29,4 +31,8 @@ class VOQIPolyMesh : public VOQPolyRefCounted {
   virtual HRESULT SetTriangleActive(int t, bool active) = 0;
   // The box of the vertices used by triangles; empty for a mesh without triangles.
   virtual VOQMathBox GetBox() const = 0;
+  // A stamp of the mesh's state: it takes a new value at every edit (vertices, triangles,
+  // active flags), and no two meshes of the process ever share a value, so that an operator
+  // that keeps structures built on a mesh knows when to build them again.
+  virtual std::uint64_t GetRevision() const = 0;
 };

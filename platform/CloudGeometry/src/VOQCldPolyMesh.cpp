@@ -3,6 +3,13 @@
 #include "VOQCldPolyMeshTriangleIterator.h"
 #include "VOQCldPolyMeshVertexPositionAccessor.h"
 
+#include <atomic>
+
+std::uint64_t VOQCldPolyMesh::NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 HRESULT VOQCldPolyMesh::GetTriangleVertices(int t, int vertices[3]) const {
   if (t < 1 || t > GetNbTriangles() || !vertices) return E_INVALIDARG;
   const Triangle& tri = triangles_[static_cast<std::size_t>(t - 1)];
@@ -39,6 +46,7 @@ bool VOQCldPolyMesh::IsTriangleActive(int t) const {
 
 HRESULT VOQCldPolyMesh::SetTriangleActive(int t, bool active) {
   if (t < 1 || t > GetNbTriangles()) return E_INVALIDARG;
+  Touch();
   triangles_[static_cast<std::size_t>(t - 1)].active = active;
   return S_OK;
 }
@@ -54,6 +62,7 @@ int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
   for (int v : {a, b, c})
     if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return 0;
   if (a == b || b == c || a == c) return 0;
+  Touch();
   triangles_.push_back({{a, b, c}, active});
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
   for (int v : {a, b, c}) ++uses_[static_cast<std::size_t>(v)];
@@ -65,6 +74,7 @@ HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
   for (int v : {a, b, c})
     if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return E_INVALIDARG;
   if (a == b || b == c || a == c) return E_INVALIDARG;
+  Touch();
   Triangle& tri = triangles_[static_cast<std::size_t>(t - 1)];
   for (int v : tri.v) --uses_[static_cast<std::size_t>(v)];
   tri.v = {a, b, c};
@@ -80,12 +90,14 @@ bool VOQCldPolyMesh::IsVertexUsed(int v) const {
 HRESULT VOQCldPolyMesh::RemoveVertex(int v) {
   if (!vertices_.IsValidNumber(v)) return E_INVALIDARG;
   if (IsVertexUsed(v)) return E_FAIL;
+  Touch();
   vertices_.SetActive(v, false);
   return S_OK;
 }
 
 void VOQCldPolyMesh::Compact(std::vector<int>* oldToNew) {
   std::vector<int> map;
+  Touch();
   vertices_.Compact(&map);
   // Removed vertices are unused, so every corner has a new number.
   for (Triangle& t : triangles_)

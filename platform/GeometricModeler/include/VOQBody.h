@@ -8,6 +8,7 @@
 // polyhedral tools do not handle: it keeps its data but VOQPGMTopTools::
 // IsAZEKPolyhedralTopology answers false for it.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -35,6 +36,9 @@ class VOQBody : public VOQGeometry {
   int AddVertex(const VOQMathPoint& p);
   int GetNbVertices() const { return static_cast<int>(vertices_.size()); }
   HRESULT GetVertex(int v, VOQMathPoint& p) const;
+  // Moves vertex v to p (an edit of the terrain's heights, say); E_INVALIDARG for an invalid
+  // number.
+  HRESULT SetVertex(int v, const VOQMathPoint& p);
   // A triangle on three distinct existing vertices; answers its number, 0 when refused.
   int AddTriangle(int a, int b, int c);
   int GetNbTriangles() const { return static_cast<int>(triangles_.size()); }
@@ -65,11 +69,18 @@ class VOQBody : public VOQGeometry {
 
   VOQMathBox GetBoundingBox() const override;
 
+  // Counts the edits of the body (vertices added or moved, triangles, domains): what was
+  // derived from the body at one count still matches it while the count is the same.
+  std::uint64_t GetModificationCount() const { return modifications_; }
+
  private:
   VOQBody(VOQGeoFactory* factory, bool polyhedral);
+  // Every edit: the count goes up and the attributes drop what they derived from the body.
+  void Modified();
   ~VOQBody() override;
   VOQCell* NewCell(int dimension, VOQDomain* domain, int vertex);
   bool polyhedral_;
+  std::uint64_t modifications_ = 0;
   std::vector<VOQMathPoint> vertices_;
   std::vector<std::array<int, 3>> triangles_;
   std::vector<VOQDomain*> domains_;  // counted

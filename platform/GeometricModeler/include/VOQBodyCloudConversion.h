@@ -5,9 +5,13 @@
 // and nothing is left behind.
 //
 // The attribute owns the conversion: it holds a reference on it and removes it from its
-// factory when the polyhedral body's topology changes (the conversion no longer matches) or
-// when the polyhedral body goes. A conversion that someone else removed from its factory is
-// not answered again: a new one is made.
+// factory when the polyhedral body changes (a vertex added or moved, a triangle or domain
+// added: the conversion no longer matches) or when the polyhedral body goes. A conversion is
+// answered only at the modification count of the body it was made at
+// (VOQBody::GetModificationCount), so no edit is ever served stale. A conversion that someone
+// else removed from its factory is not answered again: a new one is made.
+#include <cstdint>
+
 #include "VOQZEKAttribute.h"
 
 class VOQBody;
@@ -40,4 +44,5 @@ class VOQBodyCloudConversion : public VOQZEKAttribute {
   // Removes the kept conversion from its factory (when it is still in one) and lets it go.
   void Drop();
   VOQCldBody* conversion_ = nullptr;  // counted
+  std::uint64_t madeAt_ = 0;          // the body's modification count when it was made
 };

@@ -40,8 +40,20 @@ void VOQBody::Reserve(int vertices, int triangles) {
 
 int VOQBody::AddVertex(const VOQMathPoint& p) {
   vertices_.push_back(p);
-  InvalidateAttributeCaches();
+  Modified();
   return GetNbVertices();
+}
+
+HRESULT VOQBody::SetVertex(int v, const VOQMathPoint& p) {
+  if (v < 1 || v > GetNbVertices()) return E_INVALIDARG;
+  vertices_[static_cast<std::size_t>(v - 1)] = p;
+  Modified();
+  return S_OK;
+}
+
+void VOQBody::Modified() {
+  ++modifications_;
+  InvalidateAttributeCaches();
 }
 
 HRESULT VOQBody::GetVertex(int v, VOQMathPoint& p) const {
@@ -55,7 +67,7 @@ int VOQBody::AddTriangle(int a, int b, int c) {
     if (v < 1 || v > GetNbVertices()) return 0;
   if (a == b || b == c || a == c) return 0;
   triangles_.push_back({a, b, c});
-  InvalidateAttributeCaches();
+  Modified();
   return GetNbTriangles();
 }
 
@@ -125,7 +137,7 @@ VOQShell* VOQBody::AddShell(const std::vector<int>& triangles) {
   if (!shell) return nullptr;
   domains_.push_back(shell);
   NewCell(2, shell, 0);
-  InvalidateAttributeCaches();
+  Modified();
   return shell;
 }
 
@@ -144,7 +156,7 @@ VOQLump* VOQBody::AddLump(const std::vector<VOQShell*>& shells) {
   }
   domains_.push_back(lump);
   NewCell(3, lump, 0);
-  InvalidateAttributeCaches();
+  Modified();
   return lump;
 }
 
@@ -156,7 +168,7 @@ VOQWire* VOQBody::AddWire(const std::vector<int>& vertices) {
   if (!wire) return nullptr;
   domains_.push_back(wire);
   NewCell(1, wire, 0);
-  InvalidateAttributeCaches();
+  Modified();
   return wire;
 }
 

@@ -43,13 +43,16 @@ VOQCldBody* VOQBodyCloudConversion::Find(const VOQBody* body) {
   if (!body || !VOQZEKAttrIdSecureInit()) return nullptr;
   auto* kept = dynamic_cast<VOQBodyCloudConversion*>(body->GetAttribute(&_UAID));
   if (!kept || !kept->conversion_ || !kept->conversion_->GetFactory()) return nullptr;
+  if (kept->madeAt_ != body->GetModificationCount()) return nullptr;
   return kept->conversion_;
 }
 
 VOQCldBody* VOQBodyCloudConversion::Get(VOQGeoFactoryProtected* factory, VOQBody* body) {
   if (!factory || !body || !VOQZEKAttrIdSecureInit()) return nullptr;
   auto* kept = dynamic_cast<VOQBodyCloudConversion*>(body->GetAttribute(&_UAID));
-  if (kept && kept->conversion_ && kept->conversion_->GetFactory() == factory) return kept->conversion_;
+  if (kept && kept->conversion_ && kept->conversion_->GetFactory() == factory &&
+      kept->madeAt_ == body->GetModificationCount())
+    return kept->conversion_;
 
   VOQCldBody* made = VOQCldPolygonServices::CreateCldBodyFromBodyPH(factory, body);
   if (!made) return nullptr;
@@ -67,5 +70,6 @@ VOQCldBody* VOQBodyCloudConversion::Get(VOQGeoFactoryProtected* factory, VOQBody
   kept->Drop();
   made->AddRef();
   kept->conversion_ = made;
+  kept->madeAt_ = body->GetModificationCount();
   return made;
 }

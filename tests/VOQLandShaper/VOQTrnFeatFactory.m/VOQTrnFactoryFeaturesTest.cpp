@@ -14,7 +14,7 @@
 #include "VOQIZvrParmFactory.h"
 #include "VOQMfAlgoConfigServices.h"
 #include "VOQMsgCatalog.h"
-#include "VOQRecordingWatershed.h"
+#include "VOQITrnWatershed.h"
 #include "VOQTrnFactoryFixture.h"
 
 namespace {
@@ -242,26 +242,36 @@ TEST_F(VOQTrnFactoryFeaturesTest, ADistanceAnalysisIsMadeWithoutTheColourMapOrDi
   }
 }
 
-TEST_F(VOQTrnFactoryFeaturesTest, AWatershedIsGivenItsSixSettingsInOrderWhateverTheyAnswer) {
-  for (HRESULT answer : {S_OK, E_FAIL}) {
-    VOQRecordingWatershed::answer = answer;
-    VOQITrnWatershed_var watershed = factory_->CreateWatershed();
-    VOQRecordingWatershed::answer = S_OK;
-    ASSERT_TRUE(watershed);
-    auto* recorder = dynamic_cast<VOQRecordingWatershed*>(watershed.get());
-    ASSERT_NE(recorder, nullptr);
-    const std::vector<VOQRecordingWatershed::Call> expected = {
-        {"SetExtendedMode", 1},
-        {"SetDisplayMode", 1},
-        {"SetMaximumExtensionLength", 2.0},
-        {"SetMinimumExtensionCovering", 0.0},
-        {"SetDepthThreshold", 0.0},
-        {"SetAreaThreshold", 0.0},
-    };
-    EXPECT_EQ(recorder->calls, expected) << "setters answering " << answer;
-    // The minimum extension slope keeps the catalog's value.
-    EXPECT_DOUBLE_EQ(Double(watershed, "MinimumExtensionSlope"), 0.05);
+TEST_F(VOQTrnFactoryFeaturesTest, AWatershedIsGivenItsSixSettings) {
+  VOQITrnWatershed_var watershed = factory_->CreateWatershed();
+  ASSERT_TRUE(watershed);
+  EXPECT_TRUE(HasConfigurationData(VOQISpecObject_var(watershed)));
+  unsigned char extended = 0;
+  unsigned short mode = 0;
+  double length = -1, covering = -1, depth = -1, area = -1, slope = -1;
+  EXPECT_EQ(watershed->GetExtendedMode(extended), S_OK);
+  EXPECT_EQ(extended, 1) << "the catalog's value is false";
+  EXPECT_EQ(watershed->GetDisplayMode(mode), S_OK);
+  EXPECT_EQ(mode, 1);
+  watershed->GetMaximumExtensionLength(length);
+  watershed->GetMinimumExtensionCovering(covering);
+  watershed->GetDepthThreshold(depth);
+  watershed->GetAreaThreshold(area);
+  watershed->GetMinimumExtensionSlope(slope);
+  EXPECT_EQ(std::vector<double>({length, covering, depth, area}), std::vector<double>({2.0, 0.0, 0.0, 0.0}));
+  EXPECT_DOUBLE_EQ(slope, 0.05) << "the minimum extension slope keeps the catalog's value";
+}
+
+TEST_F(VOQTrnFactoryFeaturesTest, AWatershedIsMadeWhateverItsSettingsAnswer) {
+  VOQITrnWatershed_var watershed;
+  {
+    VOQFaultGuard booleans("VOQCldFeatAttrManager::SetBoolean", -1);
+    VOQFaultGuard doubles("VOQCldFeatAttrManager::SetDouble", -1);
+    watershed = factory_->CreateWatershed();
   }
+  ASSERT_TRUE(watershed) << "the factory does not look at what its settings answer";
+  EXPECT_TRUE(HasConfigurationData(VOQISpecObject_var(watershed)));
+  EXPECT_FALSE(Boolean(watershed, "ExtendedMode")) << "the refused setting keeps the catalog's value";
 }
 
 }  // namespace

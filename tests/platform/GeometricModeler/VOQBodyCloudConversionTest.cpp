@@ -46,6 +46,24 @@ TEST_F(VOQBodyCloudConversionTest, AChangeOfTopologyReplacesTheConversion) {
   EXPECT_EQ(factory_->GetNbGeometries(), geometries + 1);
 }
 
+TEST_F(VOQBodyCloudConversionTest, AMovedVertexReplacesTheConversionWithTheNewPosition) {
+  VOQCldBody* first = VOQBodyCloudConversion::Get(factory_, body_);
+  ASSERT_NE(first, nullptr);
+  const auto before = body_->GetModificationCount();
+  VOQMathPoint p;
+  ASSERT_EQ(body_->GetVertex(1, p), S_OK);
+  ASSERT_EQ(body_->SetVertex(1, {p.GetX(), p.GetY(), p.GetZ() + 7.5}), S_OK);
+  EXPECT_GT(body_->GetModificationCount(), before);
+  EXPECT_EQ(VOQBodyCloudConversion::Find(body_), nullptr) << "its heights no longer match";
+  VOQCldBody* second = VOQBodyCloudConversion::Get(factory_, body_);
+  ASSERT_NE(second, nullptr);
+  VOQMathPoint moved;
+  ASSERT_EQ(VOQCldPolygonServices::GetFirstPolygon(second)->GetPoint(1, moved), S_OK);
+  EXPECT_EQ(moved.GetZ(), p.GetZ() + 7.5);
+  EXPECT_EQ(body_->SetVertex(0, p), E_INVALIDARG);
+  EXPECT_EQ(body_->SetVertex(body_->GetNbVertices() + 1, p), E_INVALIDARG);
+}
+
 TEST_F(VOQBodyCloudConversionTest, TheConversionGoesWithItsBody) {
   VOQCldBody* conversion = VOQBodyCloudConversion::Get(factory_, body_);
   ASSERT_NE(conversion, nullptr);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "VOQCivilFeatureServices.h"
+#include "VOQCldGenServices.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQIVisProperties.h"
@@ -70,6 +71,22 @@ TEST_F(VOQVisPropertiesTest, ValuesAreKeptPerGeometryKind) {
   unsigned int r = 0, g = 0, b = 0;
   EXPECT_EQ(values.GetColor(r, g, b), S_OK);
   EXPECT_EQ(r + g + b, 6u);
+}
+
+TEST_F(VOQVisPropertiesTest, TheGenericColourServiceColoursOneGeometryKind) {
+  ASSERT_EQ(VOQCldGenServices::ChangeColor(feature_, VOQVPPoint, 255, 232, 9), S_OK);
+  VOQVisPropertiesValues points, lines;
+  ASSERT_EQ(properties_->GetPropertiesAtt(points, VOQVPColor, VOQVPPoint), S_OK);
+  ASSERT_EQ(properties_->GetPropertiesAtt(lines, VOQVPColor, VOQVPLine), S_OK);
+  unsigned int r = 0, g = 0, b = 0;
+  points.GetColor(r, g, b);
+  EXPECT_EQ((std::array<unsigned int, 3>{r, g, b}), (std::array<unsigned int, 3>{255, 232, 9}));
+  lines.GetColor(r, g, b);
+  EXPECT_EQ((std::array<unsigned int, 3>{r, g, b}), (std::array<unsigned int, 3>{255, 255, 255})) << "untouched";
+  EXPECT_EQ(VOQCldGenServices::ChangeColor(feature_, 9, 1, 2, 3), E_INVALIDARG) << "no such geometry kind";
+  EXPECT_EQ(VOQCldGenServices::ChangeColor(nullptr, VOQVPPoint, 1, 2, 3), E_FAIL);
+  VOQFaultGuard refused("VOQIVisProperties::SetPropertiesAtt");
+  EXPECT_EQ(VOQCldGenServices::ChangeColor(feature_, VOQVPPoint, 1, 2, 3), E_FAIL);
 }
 
 TEST_F(VOQVisPropertiesTest, RefusedReadsAndWrites) {

@@ -1,0 +1,171 @@
+#pragma once
+// The watershed feature ("TrnWatershed"): VOQITrnWatershed as a BOA extension of the feature.
+// It gives typed access to the feature's attributes and holds the transient state of the
+// analysis: the progress callback, the two sets of basins, the kept merger operator, the
+// water-drop engine, the water paths of the last drops and the basin maps. None of that state
+// is stored with the document.
+//
+// Attribute accessors look their key up by name at every call, through the feature's own
+// attribute access. A feature without access, or without the attribute, gives an assertion
+// report and E_FAIL, the output untouched; GetDisplayMode then answers 1 and S_OK.
+//
+// "Colors" holds four red, green, blue triples in the order Waterdrop, Valley, Ridge, Slope.
+// While it is unset the defaults (0, 100, 161), (100, 149, 237), (255, 165, 79), (255, 232, 9)
+// stand for it; a stored list shorter than 12 values takes the defaults for its missing
+// positions, and SetColors always writes 12.
+//
+// Ownership: the callback (one reference), both sets, the merger operator and one reference
+// on the water-drop engine are the feature's. The engine uses the sets and the merger, so it
+// goes first whenever they go (SetTerrain, destruction): engine, merger, segmentation
+// operator, sets.
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "VOQITrnWatershed.h"
+#include "VOQPolyBasinMergerOperator.h"
+#include "VOQPolyWatershedSegmentationOperator.h"
+#include "VOQRegistrationKit.h"
+#include "VOQTrnWatershedFtrSetOfBasins.h"
+
+class VOQISpecAttrAccess;
+class VOQISpecAttrKey;
+
+class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
+  VOQDeclareModuleClass(VOQTrnWatershedFtrImpl)
+ public:
+  // A point (x, y, z) compared exactly, lexicographically: the key of the basin maps.
+  using PointKey = std::array<double, 3>;
+  // What a shown basin keeps across rebuilds: its name and colour (a new entry: empty name,
+  // colour 0, 0, 0).
+  struct BasinStyle {
+    VOQUnicodeString name;
+    std::array<unsigned char, 3> color{0, 0, 0};
+  };
+
+  VOQTrnWatershedFtrImpl();
+  ~VOQTrnWatershedFtrImpl() override;
+  VOQTrnWatershedFtrImpl(const VOQTrnWatershedFtrImpl&) = delete;
+  VOQTrnWatershedFtrImpl& operator=(const VOQTrnWatershedFtrImpl&) = delete;
+
+  // 1 to 16: attributes. GetTerrain answers E_FAIL without report for an unset terrain.
+  // SetTerrain answers the store's status and, whatever it was, drops everything derived
+  // from the terrain: the engine, the operators, both sets, the basin maps, the water paths
+  // and the stored start points (the callback, the water-drop colour, the segmentation mode
+  // and the last depth threshold stay).
+  HRESULT GetTerrain(VOQISpecObject_var& terrain) override;
+  HRESULT SetTerrain(const VOQISpecObject_var& terrain) override;
+  HRESULT GetExtendedMode(unsigned char& extended) override;
+  HRESULT SetExtendedMode(const unsigned char& extended) override;
+  HRESULT GetDisplayMode(unsigned short& mode) override;
+  HRESULT SetDisplayMode(const unsigned short& mode) override;
+  HRESULT GetMaximumExtensionLength(double& length) override;
+  HRESULT SetMaximumExtensionLength(const double& length) override;
+  HRESULT GetMinimumExtensionCovering(double& covering) override;
+  HRESULT SetMinimumExtensionCovering(const double& covering) override;
+  HRESULT GetMinimumExtensionSlope(double& slope) override;
+  HRESULT SetMinimumExtensionSlope(const double& slope) override;
+  HRESULT SetContributionInput(const VOQListValVOQISpecObject_var& inputs) override;
+  HRESULT GetContributionInput(VOQListValVOQISpecObject_var& inputs) override;
+  HRESULT SetStartPointsWaterDrop(const VOQRawColldouble& points) override;
+  // Appends the stored values; S_OK also while unset.
+  HRESULT GetStartPointsWaterDrop(VOQRawColldouble& points) override;
+  // 17, 18: E_FAIL, nothing written, for a type other than Ridge, Slope, Valley, Waterdrop or
+  // a triple that is not three values. GetColors answers S_OK, appending nothing for another
+  // type.
+  HRESULT SetColors(const WatershedType& type, std::vector<int> rgb) override;
+  HRESULT GetColors(const WatershedType& type, std::vector<int>& rgb) override;
+  // 19, 20: the colour of the first water-drop scan of the result body ((0, 100, 161) when
+  // it has none), the stored water-drop colour without result body. SetWaterDropColor
+  // recolours every water-drop scan, found := 1 when there was one, and stores the colour.
+  // Scans without watershed attribute are reported and skipped.
+  HRESULT GetWaterDropColor(unsigned char& red, unsigned char& green, unsigned char& blue) override;
+  HRESULT SetWaterDropColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char& found) override;
+  HRESULT GetCallBack(VOQTrnWatershedFtrCallBack*& callback) override;
+  HRESULT Interrupt() override;
+  void ClearWaterPaths() override;
+  HRESULT AddWaterPath(const VOQTrnWaterPath& path) override;
+  const std::vector<VOQTrnWaterPath>* GetWaterPaths() override;
+  HRESULT ComputeSegmentation(VOQTrnWatershedFtrCallBack* callback) override;
+  HRESULT CreateSegmentation(VOQCldBody*& body) override;
+  HRESULT DropWater(const VOQMathLine& line, unsigned char red, unsigned char green, unsigned char blue,
+                    VOQCldBody* body) override;
+  HRESULT ComputeWaterDrops(unsigned char red, unsigned char green, unsigned char blue, VOQCldBody* body) override;
+  void GetLastWaterDrop(VOQCldScan*& scan, unsigned char& first, unsigned char& second) override;
+  VOQTrnWatershedFtrSetOfBasins* GetMergedSetOfBasins() override;
+  VOQTrnWatershedFtrSetOfBasins* GetSetOfBasins() override;
+  void ClearSetsOfBasins() override;
+  HRESULT GetDepthThreshold(double& depth) override;
+  HRESULT SetDepthThreshold(const double& depth) override;
+  HRESULT GetDepthThresholdParm(VOQIZvrParm_var& parm) override;
+  HRESULT GetAreaThreshold(double& area) override;
+  HRESULT SetAreaThreshold(const double& area) override;
+  void GetSegmentationOperator(VOQPolyWatershedSegmentationOperator*& op) override;
+  void GetMergerOperator(VOQPolyBasinMergerOperator*& op) override;
+  HRESULT ShowLongestPath(VOQCldPolygon* basin, unsigned char show) override;
+  HRESULT GetLongestPathColor(VOQCldPolygon* basin, unsigned char& red, unsigned char& green,
+                              unsigned char& blue) override;
+  HRESULT ComputeLongestPath(VOQCldPolygon* basin, VOQCldScan*& scan, int& number) override;
+  HRESULT CollectExistingBasinResults() override;
+  void ClearBasinMaps() override;
+  void SetSegmentationMode(unsigned char mode) override;
+  // The basin-style entry of the polygon's lowest point (made when absent) takes the name,
+  // or the colour.
+  void SetBasinName(VOQCldPolygon* basin, const VOQUnicodeString& name) override;
+  void SetBasinColor(VOQCldPolygon* basin, unsigned char red, unsigned char green, unsigned char blue) override;
+  HRESULT XMLExport(const VOQUnicodeString& path, const std::vector<VOQCldPolygon_var>& basins,
+                    const std::vector<VOQCldPolygon_var>& catchments) override;
+  // With a result body: the feature is marked not up to date when a basin polygon has area,
+  // perimeter and depth all 0 (S_OK). E_FAIL without result body; E_UNEXPECTED (reported) at
+  // a polygon without watershed attribute.
+  HRESULT CheckBasinAttributes() override;
+
+  // The length of the longest flow path of the basin of `sinkVertex` (the XML report's).
+  HRESULT GetLongestPathLength(int sinkVertex, double& length);
+  // Renews the water-drop engine.
+  HRESULT CreateWaterDropEngine();
+
+  // The segmentation mode and the basin maps, for the segmentation control and the basin
+  // display.
+  unsigned char GetSegmentationMode() const { return segmentationMode_; }
+  std::map<PointKey, VOQCldScan*>& PathScans() { return pathScans_; }
+  std::map<PointKey, BasinStyle>& BasinStyles() { return basinStyles_; }
+
+ private:
+  // The feature's attribute access and the key of `name`; false (after an assertion report
+  // when `report`) when either is missing.
+  bool Attribute(const char* name, VOQVar<VOQISpecAttrAccess>& access, VOQVar<VOQISpecAttrKey>& key,
+                 bool report = true);
+  // What `access` answers for the feature's attribute access and the key of `name`; E_FAIL
+  // (reported) without either.
+  template <class Access>
+  HRESULT WithAttribute(const char* name, Access access);
+  HRESULT GetDouble(const char* name, double& value);
+  HRESULT SetDouble(const char* name, double value);
+  // The 12 values of "Colors", the defaults standing for what is not stored; false (after an
+  // assertion report) without access or attribute.
+  bool ReadColors(std::array<int, 12>& colors);
+  // The feature's own result body, or null.
+  VOQCldBody* ResultBody();
+  // Releases the engine, then deletes the merger, the segmentation operator and both sets.
+  void DropComputations();
+
+  VOQTrnWatershedFtrCallBack* callback_ = nullptr;  // one reference
+  std::unique_ptr<VOQTrnWatershedFtrSetOfBasins> workingSet_;
+  std::unique_ptr<VOQTrnWatershedFtrSetOfBasins> unmergedSet_;
+  // Never made by this module; answered by GetSegmentationOperator.
+  std::unique_ptr<VOQPolyWatershedSegmentationOperator> segmentationOperator_;
+  std::unique_ptr<VOQPolyBasinMergerOperator> merger_;
+  // The water-drop engine (a counted object of the object model): one reference.
+  VOQBaseUnknown_var waterDropEngine_;
+  std::vector<VOQTrnWaterPath> waterPaths_;
+  std::array<unsigned char, 3> waterDropColor_{0, 100, 161};
+  unsigned char segmentationMode_ = 0;
+  // Lowest point of a longest-path scan -> the scan (not owned).
+  std::map<PointKey, VOQCldScan*> pathScans_;
+  // Lowest vertex of a basin -> its name and colour.
+  std::map<PointKey, BasinStyle> basinStyles_;
+  // The "DepthThreshold" of the last CreateSegmentation, millimetres.
+  double lastDepthThreshold_ = 0.0;
+};

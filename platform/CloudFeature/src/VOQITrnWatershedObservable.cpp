@@ -1,0 +1,3 @@
+#include "VOQITrnWatershedObservable.h"
+
+VOQImplementInterface(VOQITrnWatershedObservable, VOQBaseUnknown)

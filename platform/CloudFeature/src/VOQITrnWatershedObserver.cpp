@@ -1,0 +1,3 @@
+#include "VOQITrnWatershedObserver.h"
+
+VOQImplementInterface(VOQITrnWatershedObserver, VOQBaseUnknown)

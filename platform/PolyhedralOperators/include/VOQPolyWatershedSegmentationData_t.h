@@ -1,0 +1,39 @@
+#pragma once
+// A watershed segmentation of a TIN: its basins with their passes, as the segmentation
+// operator computes them (unmerged) or the basin merger makes them (merged). A plain value:
+// copying copies every record (a deep copy); records live in ordered maps, so a pointer to
+// a record stays valid while the data lives and its basin map is not changed.
+//
+// Numbering: basin ids 1..K in ascending key of their sinks (z, then the flat distance, then
+// the vertex number: VOQTinFlowModel), mesh vertex and triangle numbers from 1.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "VOQLargeBlockAllocator.h"
+#include "VOQPolyWatershedBasin_t.h"
+#include "VOQPolyWatershedMerge_t.h"
+#include "VOQPolyWatershedPass_t.h"
+
+struct VOQPolyWatershedSegmentationData_t {
+  // basin id -> record.
+  std::map<int, VOQPolyWatershedBasin_t> basins;
+  // (lower id, higher id) -> the pass between two basins, for every pair of basins joined by
+  // a mesh edge between their vertices or sharing a triangle edge.
+  std::map<std::pair<int, int>, VOQPolyWatershedPass_t> passes;
+  // basin id -> its pass to the outside, for every basin that has a boundary vertex.
+  std::map<int, VOQPolyWatershedPass_t> outsidePasses;
+  // sink vertex -> basin id.
+  std::map<int, int> sinks;
+  // Merged data only: unmerged basin id -> what became of it. Empty in unmerged data.
+  std::map<int, VOQPolyWatershedMerge_t> merges;
+  // Index by vertex number (0 unused; size: the mesh's vertex count + 1): the basin whose
+  // sink the vertex drains to, 0 for a vertex no active triangle has.
+  VOQLargeVector<int> vertexBasins;
+  // Index by triangle number (0 unused): the basin of the triangle (where its lowest vertex
+  // drains), 0 for an inactive triangle.
+  VOQLargeVector<int> triangleBasins;
+
+  void Clear() { *this = VOQPolyWatershedSegmentationData_t(); }
+  friend bool operator==(const VOQPolyWatershedSegmentationData_t&, const VOQPolyWatershedSegmentationData_t&) = default;
+};

@@ -1,0 +1,3 @@
+#include "VOQPolyOperatorCallback.h"
+
+VOQImplementInterface(VOQPolyOperatorCallback, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQWatershedObserver.h"
+
+VOQImplementClass(VOQWatershedObserver, TypeOfClass_Implementation, VOQITrnWatershedObserver, "")
