@@ -22,11 +22,6 @@ std::invalid_argument SampleError(std::size_t i, const char* what) {
   return std::invalid_argument("VOQGreedyTinBuilder: sample " + std::to_string(i) + ": " + what);
 }
 
-// The run's thread count: the caller's, or the hardware's up to kMaxThreads.
-std::size_t ThreadsOf(const VOQGreedyTinBuilder::Options& o) {
-  return o.threads > 0 ? o.threads : std::min(T::kMaxThreads, VOQThreadPool::HardwareThreads());
-}
-
 // The triangulation's flips fetch the queue positions that the evaluation of the star updates.
 void FetchQueuePositions(const void* queue, std::int32_t ta, std::int32_t tb) {
   static_cast<const VOQTinQueue*>(queue)->PrefetchPosition(ta);
@@ -52,7 +47,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work {
   std::size_t aboveInitial = 0;
   std::size_t budgetInsertions = 0;
 
-  explicit Work(const Options& o) : options(o), pool(ThreadsOf(o), VOQThreadPool::Wait::Sleep) {
+  explicit Work(const Options& o) : options(o), pool(Threads(o.threads), VOQThreadPool::Wait::Sleep) {
     tin.SetFlipWatcher(&FetchQueuePositions, &queue);
   }
 
@@ -256,6 +251,10 @@ VOQGreedyTinBuilder::VOQGreedyTinBuilder() : _options() {}
 VOQGreedyTinBuilder::VOQGreedyTinBuilder(Options options) : _options(std::move(options)) {}
 
 VOQGreedyTinBuilder::~VOQGreedyTinBuilder() = default;
+
+std::size_t VOQGreedyTinBuilder::Threads(std::size_t asked) {
+  return asked > 0 ? asked : std::min(T::kMaxThreads, VOQThreadPool::HardwareThreads());
+}
 
 VOQGreedyTinBuilder::Result VOQGreedyTinBuilder::Run(const Samples& samples) const {
   Work w(_options);

@@ -35,9 +35,9 @@
 //                                    zones.
 //   SetCallback(progress)            progress and interruption (may be null).
 //   SetThreads(n)                    threads of the run, the caller's included (0, the default:
-//                                    the hardware's, at most 8): the gathering of the points
-//                                    without zones and the kernel's loops. The result does not
-//                                    depend on it.
+//                                    as many as the kernel takes, VOQGreedyTinBuilder::Threads):
+//                                    the gathering of the points without zones and the
+//                                    kernel's loops. The result does not depend on it.
 // Run():
 //   1. Each sample takes the tolerance of the first zone that contains it (inside or on the
 //      boundary); outside every zone, the rule of ForceOutSideWorkingZones applies.

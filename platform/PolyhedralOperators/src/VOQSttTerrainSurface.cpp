@@ -465,6 +465,4 @@ void VOQSttTerrainSurface::MakeBody(const Samples& s, const VOQGreedyTinBuilder:
   if (progress_) progress_->Progress(1.0);
 }
 
-std::size_t VOQSttTerrainSurface::Threads() const {
-  return threads_ > 0 ? threads_ : std::min<std::size_t>(8, VOQThreadPool::HardwareThreads());
-}
+std::size_t VOQSttTerrainSurface::Threads() const { return VOQGreedyTinBuilder::Threads(threads_); }
