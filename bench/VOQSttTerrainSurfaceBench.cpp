@@ -20,11 +20,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "VOQBenchHeights.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQSttTerrainSurface.h"
 #include "VOQTopData.h"
@@ -46,15 +46,9 @@ struct Terrain {
 const Terrain& Input() {
   static const Terrain terrain = [] {
     Terrain t;
-    std::ifstream in(g_heights, std::ios::binary);
-    char magic[4] = {};
     std::uint32_t w = 0, h = 0;
-    in.read(magic, 4);
-    in.read(reinterpret_cast<char*>(&w), 4);
-    in.read(reinterpret_cast<char*>(&h), 4);
-    std::vector<double> z(static_cast<std::size_t>(w) * h);
-    in.read(reinterpret_cast<char*>(z.data()), static_cast<std::streamsize>(z.size() * sizeof(double)));
-    if (!in || std::string(magic, 4) != "VOQH") {
+    std::vector<double> z;
+    if (!VOQReadBenchHeights(g_heights, w, h, z)) {
       std::cerr << "cannot read the heights of " << g_heights << "\n";
       std::exit(2);
     }

@@ -16,9 +16,10 @@
 //                         of its nodes lying in the basin of the raster FILE (r.watershed's
 //                         basin map, as r.out.gdal writes it) that covers most of them; exits.
 //
-// Benchmarks: the flow model alone; segmentation alone; segmentation and merging at each threshold, as the
-// watershed feature runs them (the segmentation operator deleted before the merger runs on
-// its data); slope vectors. Counters: basins (unmerged, merged), peak_beyond_mesh_mb (the
+// Benchmarks: the flow model alone; segmentation alone; segmentation and merging at each
+// threshold, as the watershed feature runs them (the segmentation operator deleted before the
+// merger runs on its data); slope vectors; ridge and valley edges; 1,000 drop paths from fixed
+// start points (the drop operator's preparation timed apart: prepare_ms). Counters: basins (unmerged, merged), peak_beyond_mesh_mb (the
 // peak resident memory during the runs above the resident memory once the mesh exists:
 // VmHWM reset through /proc/self/clear_refs, so run one benchmark per process), mesh_mb
 // (resident memory once the mesh exists).
@@ -40,6 +41,8 @@
 
 #include "VOQCldPolyMesh.h"
 #include "VOQPolyBasinMergerOperator.h"
+#include "VOQPolyDropPathOnTerrainOperator.h"
+#include "VOQPolyRidgeValleyOperator.h"
 #include "VOQPolySteepestSlopeOperator.h"
 #include "VOQPolyWatershedSegmentationData_t.h"
 #include "VOQPolyWatershedSegmentationOperator.h"
@@ -221,6 +224,74 @@ void BM_SlopeVectors(benchmark::State& state) {
   memory.Report(state);
 }
 BENCHMARK(BM_SlopeVectors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_RidgeValleyEdges(benchmark::State& state) {
+  MeshPtr mesh = MakeMesh();
+  Memory memory;
+  std::size_t ridges = 0, valleys = 0;
+  for (auto _ : state) {
+    std::unique_ptr<VOQPolyRidgeValleyOperator> op(VOQPolyRidgeValleyOperator::CreateInstance(mesh.get(), kTolerance));
+    if (op->Run() != S_OK) state.SkipWithError("ridges and valleys failed");
+    VOQPolyRidgeValleyOperator::Groups groups;
+    op->GetRidges(groups, nullptr);
+    ridges = groups.size();
+    op->GetValleys(groups, nullptr);
+    valleys = groups.size();
+  }
+  state.counters["ridge_edges"] = static_cast<double>(ridges);
+  state.counters["valley_edges"] = static_cast<double>(valleys);
+  memory.Report(state);
+}
+BENCHMARK(BM_RidgeValleyEdges)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// 1,000 drops from start points spread by a fixed sequence over the terrain, each in the
+// triangle of the grid that holds it.
+void BM_DropPaths(benchmark::State& state) {
+  MeshPtr mesh = MakeMesh();
+  const Heights& t = Input();
+  const VOQPolyWatershedSegmentationData_t data = Segment(mesh.get());
+  Memory memory;
+  std::uint64_t seed = 12345;
+  const auto next = [&seed] {
+    std::uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
+  };
+  struct Start {
+    VOQMathPoint q;
+    int triangle;
+  };
+  std::vector<Start> starts;
+  const int cells = static_cast<int>(t.w) - 1;
+  for (int k = 0; k < 1000; ++k) {
+    const double x = next() * cells, y = next() * (static_cast<int>(t.h) - 1);
+    const int i = std::min(static_cast<int>(x), cells - 1), j = std::min(static_cast<int>(y), static_cast<int>(t.h) - 2);
+    const int triangle = 2 * (i + j * cells) + ((y - j) <= (x - i) ? 1 : 2);
+    starts.push_back({{x * kMillimetresPerMetre, y * kMillimetresPerMetre, 0.0}, triangle});
+  }
+  double prepareMs = 0.0;
+  std::size_t segments = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    VOQIPolyMesh* dropMesh = nullptr;
+    std::unique_ptr<VOQPolyDropPathOnTerrainOperator> op(
+        VOQPolyDropPathOnTerrainOperator::CreateInstance(mesh.get(), kTolerance, data, dropMesh));
+    if (op->InitFlowModel(0) != S_OK || op->InitFaceDirections() != S_OK) state.SkipWithError("preparation failed");
+    prepareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    segments = 0;
+    VOQPolyDropPath path;
+    for (const Start& s : starts) {
+      if (op->ComputeDropPath(s.q, s.triangle, 1, path) != S_OK) state.SkipWithError("a drop failed");
+      segments += path.size();
+    }
+  }
+  state.counters["paths"] = 1000;
+  state.counters["segments"] = static_cast<double>(segments);
+  state.counters["prepare_ms"] = prepareMs / static_cast<double>(state.iterations());
+  memory.Report(state);
+}
+BENCHMARK(BM_DropPaths)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The ten largest merged basins by node count (vertices of the basin), largest first.
 std::vector<std::pair<int, int>> TopBasins(const VOQPolyWatershedSegmentationData_t& merged) {

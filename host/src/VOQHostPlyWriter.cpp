@@ -29,15 +29,22 @@ char* PutLittleEndian(char* out, T value) {
 }  // namespace
 
 void VOQHostPlyWriter::Write(const std::string& path, const VOQHostMesh& mesh, const std::string& crsIdentifier,
-                             const std::string& unit) {
+                             const std::string& unit, const Comments& comments) {
   if (const std::string fault = mesh.Validate(); !fault.empty())
     throw VOQHostError("cannot write \"" + path + "\": " + fault);
   CheckCommentWord(path, "CRS identifier", crsIdentifier);
   CheckCommentWord(path, "unit", unit);
+  std::string more;
+  for (const auto& [key, value] : comments) {
+    CheckCommentWord(path, "comment key", key);
+    if (key.find(' ') != std::string::npos) throw VOQHostError("cannot write \"" + path + "\": a comment key holds a space");
+    CheckCommentWord(path, "comment", value);
+    more += "comment " + key + " " + value + "\n";
+  }
 
   VOQHostAtomicFile file(path);
-  file.Write("ply\nformat binary_little_endian 1.0\ncomment crs " + crsIdentifier + "\ncomment unit " + unit +
-             "\nelement vertex " + std::to_string(mesh.vertices.size()) +
+  file.Write("ply\nformat binary_little_endian 1.0\ncomment crs " + crsIdentifier + "\ncomment unit " + unit + "\n" +
+             more + "element vertex " + std::to_string(mesh.vertices.size()) +
              "\nproperty double x\nproperty double y\nproperty double z\nelement face " +
              std::to_string(mesh.triangles.size()) + "\nproperty list uchar int vertex_indices\nend_header\n");
 

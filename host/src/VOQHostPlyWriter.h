@@ -8,6 +8,7 @@
 //   format binary_little_endian 1.0
 //   comment crs EPSG:32632          the CRS identifier of x and y
 //   comment unit millimetre         the length unit of x, y and z
+//   comment run 5f3a09c1d2e4b687    further comments given by the caller, "key value"
 //   element vertex <n>
 //   property double x               x, y, z: 24 bytes per vertex
 //   property double y
@@ -20,16 +21,19 @@
 // (VOQHostAtomicFile): on any failure the target is left as it was and no temporary file
 // remains.
 //
-// Errors (VOQHostError): a mesh that fails VOQHostMesh::Validate, an empty CRS identifier
-// or unit, a comment containing a line break or a control character, or a file that cannot
+// Errors (VOQHostError): a mesh that fails VOQHostMesh::Validate, an empty CRS identifier,
+// unit or comment key, a comment key holding a space, a comment containing a line break or a control character, or a file that cannot
 // be written; the message names the path.
 // Cost: O(vertices + triangles) time, O(1) memory beyond the mesh (buffered output).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "VOQHostMesh.h"
 
 class VOQHostPlyWriter {
  public:
+  using Comments = std::vector<std::pair<std::string, std::string>>;
   static void Write(const std::string& path, const VOQHostMesh& mesh, const std::string& crsIdentifier,
-                    const std::string& unit = "millimetre");
+                    const std::string& unit = "millimetre", const Comments& comments = {});
 };

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
+#include "VOQFaultPoints.h"
 #include "VOQHostReport.h"
+#include "VOQHostText.h"
 
 namespace {
 
@@ -18,7 +21,12 @@ double SteadySeconds() {
 }  // namespace
 
 VOQHostProgress::VOQHostProgress(std::string step)
-    : VOQHostProgress(std::move(step), std::cerr, ::isatty(STDERR_FILENO) == 1, &SteadySeconds) {}
+    : VOQHostProgress(std::move(step), std::cerr, ::isatty(STDERR_FILENO) == 1, &SteadySeconds) {
+  if (VOQFaultPoints::Hit("VOQHostProgress::Pause")) {
+    std::cerr << "voq-host: paused at " << VOQHostText::Escaped(step_) << std::endl;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+  }
+}
 
 VOQHostProgress::VOQHostProgress(std::string step, std::ostream& out, bool overwrite, Clock clock)
     : step_(std::move(step)), out_(out), overwrite_(overwrite), clock_(std::move(clock)), start_(clock_()) {}
@@ -54,12 +62,13 @@ double VOQHostProgress::Finish() {
 }
 
 void VOQHostProgress::Print(const std::string& text, bool last) {
+  const std::string shown = VOQHostText::Escaped(text);
   if (overwrite_) {
     // Trailing spaces wipe what a longer previous line left on the terminal.
-    out_ << '\r' << text << "    ";
+    out_ << '\r' << shown << "    ";
     if (last) out_ << '\n';
   } else {
-    out_ << text << '\n';
+    out_ << shown << '\n';
   }
   out_.flush();
   printed_ = true;

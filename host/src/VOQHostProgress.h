@@ -9,8 +9,12 @@
 // On a terminal each line overwrites the previous one (carriage return, and a line feed
 // only after the final line); elsewhere, as in a log, each is a line of its own.
 //
+// The step's name may hold a file's name: its control bytes are escaped (VOQHostText).
 // The step's time comes from a monotonic clock; tests pass their own clock and stream.
 // Durations are formatted locale-free. Runs on the caller's thread.
+// The fault point "VOQHostProgress::Pause", asked when a step starts on standard error,
+// prints "voq-host: paused at <step>" and waits 10 s there, so that tests can signal a run
+// in the middle of a chosen step.
 #include <functional>
 #include <iosfwd>
 #include <string>

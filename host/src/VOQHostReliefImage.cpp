@@ -245,13 +245,16 @@ void VOQHostReliefImage::WritePng(const std::string& path, const VOQHostMesh& me
   if (memory->RasterIO(GF_Write, 0, 0, image.width, image.height, image.pixels.data(), image.width, image.height,
                        GDT_Byte, 4, nullptr, 4, static_cast<GSpacing>(4) * image.width, 1, nullptr) != CE_None)
     fail("GDAL cannot fill the image in memory");
+  for (const auto& [key, value] : options.texts) memory->SetMetadataItem(key.c_str(), value.c_str());
 
   // The PNG is made in GDAL's memory file system and written from there, so that the
   // target is replaced in one rename like every other result.
   static std::atomic<unsigned> serial{0};
   const std::string memoryPath =
       "/vsimem/voq-relief-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".png";
-  GDALDataset* png = pngDriver->CreateCopy(memoryPath.c_str(), memory.get(), FALSE, nullptr, nullptr, nullptr);
+  const char* const createOptions[] = {"WRITE_METADATA_AS_TEXT=YES", nullptr};
+  GDALDataset* png = pngDriver->CreateCopy(memoryPath.c_str(), memory.get(), FALSE, const_cast<char**>(createOptions),
+                                           nullptr, nullptr);
   if (png == nullptr) fail("GDAL's PNG driver failed");
   GDALClose(png);
   VSIUnlink((memoryPath + ".aux.xml").c_str());

@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VOQHostMesh.h"
@@ -42,6 +43,8 @@ class VOQHostReliefImage {
     double sunAzimuthDegrees = 315.0;  // clockwise from north: 315 is the north-west
     double sunAltitudeDegrees = 45.0;  // above the horizon
     double verticalExaggeration = 1.0;  // scales the slopes of the shading, not the colours
+    // Texts of the PNG (tEXt chunks), key and value; no effect on the pixels.
+    std::vector<std::pair<std::string, std::string>> texts;
   };
 
   // An image of `height` rows of `width` pixels, 4 bytes each (R, G, B, A), row after row

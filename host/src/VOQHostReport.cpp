@@ -5,6 +5,7 @@
 
 #include "VOQHostAtomicFile.h"
 #include "VOQHostError.h"
+#include "VOQHostText.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 void VOQHostReport::Add(const std::string& key, const std::string& value) {
   if (key.empty() || key.find(':') != std::string::npos || HasLineBreak(key))
     throw VOQHostError("a report key must be a non-empty word without ':' or a line break, not \"" + key + "\"");
-  if (HasLineBreak(value)) throw VOQHostError("the report value of \"" + key + "\" holds a line break");
-  entries_.emplace_back(key, value);
+  entries_.emplace_back(key, VOQHostText::Escaped(value));
 }
 
 void VOQHostReport::AddCount(const std::string& key, std::uint64_t count) {

@@ -11,8 +11,11 @@
 // reads the same under any process or C++ global locale: '.' as the decimal point, no
 // thousands separators. Non-finite numbers read "nan", "inf" or "-inf".
 //
-// Errors (VOQHostError): a key that is empty or holds ':' or a line break, a value or unit
-// with a line break, a negative number of decimals or more than 17, and, in Write, a file
+// Values may come from input (a file's name): their control bytes are escaped
+// (VOQHostText::Escaped), so that no value forges a line of its own.
+//
+// Errors (VOQHostError): a key that is empty or holds ':' or a line break, a unit with a line
+// break, a negative number of decimals or more than 17, and, in Write, a file
 // that cannot be written (written atomically as VOQHostAtomicFile does).
 #include <cstdint>
 #include <string>

@@ -8,10 +8,15 @@
 #include <sstream>
 
 #include "VOQHostError.h"
+#include "VOQHostText.h"
 
 namespace {
 
 using Point = std::array<double, 2>;
+
+// The farthest a vertex may lie from the origin, in CRS units (metres or feet of a projected
+// CRS): beyond it, the millimetres of the model and the zone's geometry lose their meaning.
+constexpr double kFarthest = 1e9;
 
 // A zone while it is read: its vertices with the line each came from.
 struct Draft {
@@ -134,7 +139,7 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
       }
       if (words.size() != 2) throw VOQHostError(here + "a \"zone\" line takes one tolerance in millimetres");
       double tolerance = 0.0;
-      if (!ParseNumber(words[1], tolerance)) throw VOQHostError(here + "\"" + words[1] + "\" is not a number");
+      if (!ParseNumber(words[1], tolerance)) throw VOQHostError(here + VOQHostText::Quoted(words[1]) + " is not a number");
       if (!(tolerance > 0.0)) throw VOQHostError(here + "the tolerance must be more than 0 mm, not " + words[1]);
       draft = Draft{};
       draft.zone.toleranceMm = tolerance;
@@ -143,8 +148,12 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
       continue;
     }
     Point p{};
-    for (std::size_t k = 0; k < words.size() && k < 2; ++k)
-      if (!ParseNumber(words[k], p[k])) throw VOQHostError(here + "\"" + words[k] + "\" is not a number");
+    for (std::size_t k = 0; k < words.size() && k < 2; ++k) {
+      if (!ParseNumber(words[k], p[k])) throw VOQHostError(here + VOQHostText::Quoted(words[k]) + " is not a number");
+      if (std::fabs(p[k]) > kFarthest)
+        throw VOQHostError(here + VOQHostText::Quoted(words[k]) +
+                           " lies beyond 1,000,000,000 CRS units from the origin, which is no place on Earth");
+    }
     if (words.size() != 2) throw VOQHostError(here + "a vertex line takes two numbers, x and y");
     if (!open) throw VOQHostError(here + "a vertex before the first \"zone\" line");
     draft.zone.polygon.push_back(p);
@@ -160,9 +169,9 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
 
 std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw VOQHostError(path + ": cannot be read");
+  if (!in) throw VOQHostError(VOQHostText::Escaped(path) + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw VOQHostError(path + ": cannot be read");
+  if (in.bad()) throw VOQHostError(VOQHostText::Escaped(path) + ": cannot be read");
   return Parse(text.str(), path);
 }

@@ -19,7 +19,7 @@
 // The vertices are answered counter-clockwise (reversed when the file gives them clockwise).
 //
 // Errors (VOQHostError), "FILE:LINE: reason": a word other than "zone" or a number, a
-// number that is not wholly one or not finite, a "zone" line without exactly one tolerance,
+// number that is not wholly one or not finite, a vertex coordinate beyond 10^9 CRS units, a "zone" line without exactly one tolerance,
 // a tolerance not > 0, a vertex line without exactly two numbers, a vertex before the first
 // "zone" line, a zone with fewer than 3 vertices, of zero area, or self-intersecting (the
 // lines of the two edges named), a file without any zone; Read() also a file that cannot be

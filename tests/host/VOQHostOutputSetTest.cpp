@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "VOQFaultPoints.h"
@@ -83,6 +87,62 @@ TEST_F(HostOutputSetTest, AFailedMoveRestoresEveryPreviousFile) {
     }
     ExpectPreviousSet();
   }
+}
+
+// A file without an earlier version is placed first, then a move fails: the undo removes it,
+// so the folder holds the previous set only.
+TEST_F(HostOutputSetTest, AnUndoRemovesAPlacedFileThatHadNoPreviousVersion) {
+  {
+    VOQHostOutputSet set(Folder());
+    for (const char* name : {"c.txt", "a.txt"}) VOQHostAtomicFile::WriteWhole(set.Stage(name), std::string("new ") + name[0]);
+    VOQFaultGuard fault("VOQHostOutputSet::Place", 1, 2);
+    EXPECT_THROW(set.Commit(), VOQHostError);
+  }
+  ExpectPreviousSet();
+}
+
+// The process dies before each rename of a commit (a child killed by the crash fault point);
+// the recovery of the folder then completes the replacement once its journal was written,
+// and leaves the previous set before that: one whole set and no staging folder either way.
+TEST_F(HostOutputSetTest, AReplacementCutByACrashIsCompletedOrUndoneByTheRecovery) {
+  // Renames: the journal, then for a.txt and b.txt the previous file aside and the new one
+  // in, then c.txt in; the 7th is past the end.
+  for (int rename = 1; rename <= 7; ++rename) {
+    SCOPED_TRACE("crash before rename " + std::to_string(rename));
+    WriteFile(PathOf("a.txt"), "old a");
+    WriteFile(PathOf("b.txt"), "old b");
+    std::filesystem::remove(PathOf("c.txt"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      VOQHostOutputSet set(Folder());
+      StageAll(set);
+      VOQFaultPoints::Arm("VOQHostOutputSet::Crash", 1, rename);
+      set.Commit();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, rename < 7);
+    if (rename < 7) {
+      EXPECT_EQ(VOQHostOutputSet::Recover(Folder()), 1);
+    }
+    if (rename == 1) {
+      ExpectPreviousSet();
+    } else {
+      EXPECT_THAT(Names(), ElementsAre("a.txt", "b.txt", "c.txt", "notes"));
+      EXPECT_EQ(ReadFile(PathOf("a.txt")) + ReadFile(PathOf("b.txt")) + ReadFile(PathOf("c.txt")), "new anew bnew c");
+    }
+  }
+}
+
+// A live set's staging folder is its own: recovering the folder leaves it alone.
+TEST_F(HostOutputSetTest, TheRecoveryLeavesTheStagingFolderOfALiveSet) {
+  VOQHostOutputSet set(Folder());
+  StageAll(set);
+  EXPECT_EQ(VOQHostOutputSet::Recover(Folder()), 0);
+  set.Commit();
+  EXPECT_THAT(Names(), ElementsAre("a.txt", "b.txt", "c.txt", "notes"));
 }
 
 TEST_F(HostOutputSetTest, SomethingOtherThanAFileInTheWayRefusesTheWholeSet) {

@@ -122,14 +122,20 @@ TEST(HostReport, MalformedEntriesAreRefused) {
       {"empty key", [&] { r.Add("", "x"); }},
       {"key with a colon, which would split wrongly", [&] { r.Add("time: import", "1 s"); }},
       {"key with a line break", [&] { r.Add("points\nfake", "1"); }},
-      {"value with a line break", [&] { r.Add("file read", "a.tif\nforged: 1"); }},
-      {"value with a carriage return", [&] { r.Add("file read", "a.tif\r"); }},
       {"unit with a line break", [&] { r.AddNumber("tolerance", 1, 1, "mm\n"); }},
       {"negative decimals", [&] { r.AddNumber("tolerance", 1, -1); }},
       {"too many decimals", [&] { r.AddNumber("tolerance", 1, 18); }},
   };
   for (const auto& c : cases) EXPECT_THROW(c.add(), VOQHostError) << c.why;
   EXPECT_TRUE(r.Entries().empty()) << "a refused entry adds nothing";
+}
+
+// A value comes from input (a file name may hold any byte): its control bytes are escaped,
+// so that it can neither forge an entry of its own nor drive the terminal that shows it.
+TEST(HostReport, ControlBytesOfAValueAreEscaped) {
+  VOQHostReport r;
+  r.Add("file read", "a.tif\nforged: 1\r\x1b]0;title\x07");
+  EXPECT_EQ(r.Text(), "file read: a.tif\\x0aforged: 1\\x0d\\x1b]0;title\\x07\n");
 }
 
 TEST(HostReport, FormatNumberRoundsAndSpellsNonFiniteValues) {

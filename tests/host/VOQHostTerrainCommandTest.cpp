@@ -17,80 +17,26 @@
 #include <memory>
 #include <sstream>
 
-#include "VOQGdalEnvironment.h"
 #include "VOQHostPlyReader.h"
-#include "VOQHostTempFolder.h"
+#include "VOQHostProgram.h"
 
 #ifdef VOQ_HOST_PATH
 
 namespace {
 
-class HostTerrainCommandTest : public VOQHostTempFolder {
+class HostTerrainCommandTest : public VOQHostProgram {
  protected:
   void SetUp() override {
     if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0) GTEST_SKIP() << "gdal_translate is missing";
-    VOQHostTempFolder::SetUp();
-    VOQGdalEnvironment::Prepare();
+    VOQHostProgram::SetUp();
     const std::string make = "bash '" + std::string(VOQ_SOURCE_DIR) + "/scripts/make-sample-relief' --size 33 '" +
                              Tif() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
   }
   std::string Tif() const { return PathOf("relief.tif"); }
   // A zones file `name` of `text`; answers its path.
-  std::string Zones(const std::string& text, const std::string& name = "zones.txt") const {
-    WriteFile(PathOf(name), text);
-    return PathOf(name);
-  }
-  std::string Out() const { return PathOf("out"); }
-
-  // Runs voq-host with `arguments` (quoted for the shell); its exit status, and its
-  // standard error in err_.
-  int Run(const std::string& arguments) {
-    const std::string command =
-        std::string("'") + VOQ_HOST_PATH + "' " + arguments + " >'" + PathOf("stdout") + "' 2>'" + PathOf("stderr") + "'";
-    const int status = std::system(command.c_str());
-    err_ = ReadFile(PathOf("stderr"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // The value of "key: value" in the report.
-  static std::string ReportValue(const std::string& report, const std::string& key) {
-    std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
-    return {};
-  }
-  // The height of `mesh` over plan point (x, y), NaN where no triangle covers it.
-  static double HeightOn(const VOQHostMesh& mesh, double x, double y) {
-    for (const auto& t : mesh.triangles) {
-      const auto &a = mesh.vertices[t[0]], &b = mesh.vertices[t[1]], &c = mesh.vertices[t[2]];
-      const double d = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-      if (d == 0) continue;
-      const double u = ((b[0] - x) * (c[1] - y) - (b[1] - y) * (c[0] - x)) / d;
-      const double v = ((c[0] - x) * (a[1] - y) - (c[1] - y) * (a[0] - x)) / d;
-      const double w = 1 - u - v;
-      const double eps = -1e-9;
-      if (u >= eps && v >= eps && w >= eps) return u * a[2] + v * b[2] + w * c[2];
-    }
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  // The samples of a north-up GeoTIFF at their pixel centres, in model millimetres.
-  static std::vector<std::array<double, 3>> RasterSamples(const std::string& path) {
-    std::vector<std::array<double, 3>> samples;
-    std::unique_ptr<GDALDataset> d(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-    if (!d) return samples;
-    double g[6];
-    d->GetGeoTransform(g);
-    const int columns = d->GetRasterXSize(), rows = d->GetRasterYSize();
-    std::vector<double> z(static_cast<std::size_t>(columns) * rows);
-    if (d->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, z.data(), columns, rows, GDT_Float64, 0, 0) !=
-        CE_None)
-      return samples;
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c)
-        samples.push_back({(g[0] + (c + 0.5) * g[1]) * 1e3, (g[3] + (r + 0.5) * g[5]) * 1e3,
-                           z[static_cast<std::size_t>(r) * columns + c] * 1e3});
-    return samples;
-  }
+  std::string Zones(const std::string& text, const std::string& name = "zones.txt") const { return Written(name, text); }
+  int Run(const std::string& arguments) { return Shell(arguments); }
   // The largest |z - surface| of the samples with x in [xlo, xhi) (infinite when one is not
   // covered).
   static double VerticalError(const VOQHostMesh& mesh, const std::vector<std::array<double, 3>>& samples,
@@ -111,12 +57,6 @@ class HostTerrainCommandTest : public VOQHostTempFolder {
     return std::max(std::fabs(std::stod(ReportValue(report, "deviation maximum"))),
                     std::fabs(std::stod(ReportValue(report, "deviation minimum"))));
   }
-
-  bool OutIsEmpty() const {
-    return !std::filesystem::exists(Out()) || std::filesystem::is_empty(Out());
-  }
-
-  std::string err_;
 };
 
 TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheToleranceAnImageAndAReport) {
@@ -153,6 +93,25 @@ TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheTolera
   EXPECT_EQ(png->GetRasterCount(), 4);
 }
 
+// A detail of 10 lets at most 10/5000 of the samples be vertices: the surface leaves a fine
+// tolerance, and the report and standard error say so; the report says what the deviation
+// measures and how many points it did not.
+TEST_F(HostTerrainCommandTest, ASurfaceThatLeavesTheToleranceIsSaidPlainly) {
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --detail 10 --out '" + Out() + "'"), 0) << err_;
+  const std::string report = ReadFile(Out() + "/report.txt");
+  EXPECT_GT(Deviation(report), 10.0);
+  EXPECT_NE(ReportValue(report, "deviation beyond the tolerance").find("above the 10.000 mm allowed (--detail 10"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(err_.find("notice: the surface leaves the tolerance"), std::string::npos) << err_;
+  EXPECT_NE(ReportValue(report, "deviation measure").find("along the surface's normal"), std::string::npos);
+  EXPECT_FALSE(ReportValue(report, "deviation points not measured").empty());
+
+  ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 100 --out '" + Out() + "'"), 0) << err_;
+  EXPECT_EQ(ReportValue(ReadFile(Out() + "/report.txt"), "deviation beyond the tolerance"), "");
+  EXPECT_EQ(err_.find("notice"), std::string::npos) << err_;
+}
+
 TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
   struct Case {
     const char* why;
@@ -172,14 +131,17 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
       {"a missing zones file", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + PathOf("none.txt") + "'" + out,
        "none.txt: cannot be read"},
       {"a zone off the terrain", "terrain '" + Tif() + "' --crs EPSG:32632 --zones '" + Zones("zone 10\n0 0\n10 0\n0 10\n", "far.txt") + "'" + out,
-       "terrain surface failed"},
+       "zone 1 lies outside the terrain"},
       {"a sampling of 0", "terrain '" + Tif() + "' --crs EPSG:32632 --sampling 0" + out, "more than 0 and at most 100"},
       {"unknown command", "mesh '" + Tif() + "'", "unknown command"},
-      {"unreadable file", "terrain '" + PathOf("stdout") + "' --crs EPSG:32632" + out, "import failed"},
+      {"unreadable file", "terrain '" + Written("garbage.xyz", "not a terrain\n") + "' --crs EPSG:32632" + out,
+       "import failed"},
+      {"a text without a point", "terrain '" + Written("empty.xyz", "\n  \n") + "' --crs EPSG:32632" + out,
+       "empty.xyz holds no point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_NE(Run(c.arguments), 0);
+    EXPECT_EQ(Run(c.arguments), 1) << "a refusal, and nothing leaked on its way (the sanitizer's status is another)";
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_TRUE(OutIsEmpty());
   }
@@ -194,7 +156,7 @@ TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
   std::filesystem::remove(Out() + "/report.txt");
   std::filesystem::create_directory(Out() + "/report.txt");
 
-  EXPECT_NE(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'"), 0);
+  EXPECT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'"), 1);
   EXPECT_NE(err_.find(Out() + "/report.txt"), std::string::npos) << err_;
   EXPECT_TRUE(ReadFile(Out() + "/terrain.ply") == ply) << "the earlier mesh is intact";
   EXPECT_TRUE(ReadFile(Out() + "/terrain.png") == png) << "the earlier image is intact";
@@ -205,7 +167,7 @@ TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
 }
 
 TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
-  EXPECT_NE(Run("terrain '" + Tif() + "' --crs EPSG:32632 --module '" + PathOf("none.so") + "' --out '" + Out() + "'"), 0);
+  EXPECT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --module '" + PathOf("none.so") + "' --out '" + Out() + "'"), 1);
   EXPECT_NE(err_.find("cannot load the module library " + PathOf("none.so")), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 
@@ -214,7 +176,7 @@ TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {
   ASSERT_EQ(setenv("VOQ_MODULE", missing.c_str(), 1), 0);
   const int status = Run("terrain '" + Tif() + "' --crs EPSG:32632 --out '" + Out() + "'");
   unsetenv("VOQ_MODULE");
-  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_NE(err_.find("cannot load the module library " + missing), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 }
@@ -294,7 +256,7 @@ TEST_F(HostTerrainCommandTest, AnXyzFileOfScatteredPointsGivesASurfaceWithinTheT
 
 TEST_F(HostTerrainCommandTest, AnXyzFileWithoutThreePointsOffOneLineIsRefusedWithTheReason) {
   WriteFile(PathOf("line.xyz"), "500000 5000000 1\n500010 5000010 2\n500020 5000020 3\n500010 5000010 9\n");
-  EXPECT_NE(Run("terrain '" + PathOf("line.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 0);
+  EXPECT_EQ(Run("terrain '" + PathOf("line.xyz") + "' --crs EPSG:32632 --out '" + Out() + "'"), 1);
   EXPECT_NE(err_.find("fewer than 3 of its points are off one line"), std::string::npos) << err_;
   EXPECT_TRUE(OutIsEmpty());
 }

@@ -11,6 +11,20 @@
 
 VOQImageMappingParts::~VOQImageMappingParts() {
   for (VOQDocument* part : parts_) part->Release();
+  for (VOQPLMDmtDocument* document : documents_) document->Release();
+}
+
+VOQPLMDmtDocument* VOQImageMappingParts::AddDocument(const std::string& name, int seed) {
+  const std::string path = files_.WriteImage(name, "PNG", 3, 4, 3, [seed](int b, int r, int c) {
+    return static_cast<unsigned char>(seed * 31 + b * 50 + r * 10 + c);
+  });
+  VOQPLMDmtDocument* document = VOQPLMDmtDocument::Create(path, true);
+  documents_.push_back(document);
+  return document;
+}
+
+void VOQImageMappingParts::DropDocument(VOQPLMDmtDocument* document) {
+  if (std::erase(documents_, document)) document->Release();
 }
 
 VOQIPLMComponent_var VOQImageMappingParts::ReferenceOf(VOQDocument* part) {

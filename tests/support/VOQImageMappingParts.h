@@ -1,14 +1,19 @@
 #pragma once
 // Part documents geolocated for image mappings, terrains with the image mappings the terrain
-// factory makes on them (bound to their part's geolocation), and images placed through the
-// mappings. The documents go with the object: handles on what they hold must go first.
+// factory makes on them (bound to their part's geolocation), images placed through the
+// mappings, and image documents of PNG files written by GDAL. The documents go with the
+// object: handles on what they hold must go first.
+#include <string>
 #include <vector>
 
 #include "VOQDocument.h"
 #include "VOQIGLExtension.h"
 #include "VOQIPLMComponent.h"
+#include "VOQIPLMDmtDocument.h"
 #include "VOQITrnImageMapping.h"
 #include "VOQList.h"
+#include "VOQPLMDmtDocument.h"
+#include "VOQTerrainTestFiles.h"
 
 class VOQImageMappingParts {
  public:
@@ -34,6 +39,15 @@ class VOQImageMappingParts {
   static VOQIPLMComponent_var ReferenceOf(VOQDocument* part);
   static VOQIGLExtension_var GeolocationOf(VOQDocument* part);
 
+  // A document of a new 3 x 4 RGB PNG named `name` (its samples after `seed`), kept until the
+  // object goes or DropDocument.
+  VOQPLMDmtDocument* AddDocument(const std::string& name, int seed = 0);
+  // Lets the document go: universal links to it lose it.
+  void DropDocument(VOQPLMDmtDocument* document);
+  const VOQTerrainTestFiles& Files() const { return files_; }
+
  private:
   std::vector<VOQDocument*> parts_;
+  VOQTerrainTestFiles files_;
+  std::vector<VOQPLMDmtDocument*> documents_;  // counted
 };

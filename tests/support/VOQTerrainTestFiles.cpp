@@ -63,3 +63,27 @@ std::string VOQTerrainTestFiles::WriteGeoTiff(const std::string& name, int rows,
   if (written != CE_None) throw std::runtime_error("GDAL cannot write the values of " + path);
   return path;
 }
+
+std::string VOQTerrainTestFiles::WriteImage(const std::string& name, const char* driverName, int rows, int columns,
+                                            int bands, const std::function<unsigned char(int, int, int)>& value) const {
+  const std::string path = PathOf(name);
+  // The image formats cannot be written band by band: the image is made in memory first.
+  GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
+  GDALDataset* made = memory ? memory->Create("", columns, rows, bands, GDT_Byte, nullptr) : nullptr;
+  if (!made || !driver) throw std::runtime_error("GDAL cannot make " + path);
+  std::vector<unsigned char> samples(static_cast<std::size_t>(rows) * columns);
+  CPLErr written = CE_None;
+  for (int b = 1; b <= bands && written == CE_None; ++b) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) samples[static_cast<std::size_t>(r) * columns + c] = value(b, r, c);
+    written = made->GetRasterBand(b)->RasterIO(GF_Write, 0, 0, columns, rows, samples.data(), columns, rows, GDT_Byte,
+                                               0, 0, nullptr);
+  }
+  GDALDataset* copy = written == CE_None ? driver->CreateCopy(path.c_str(), made, FALSE, nullptr, nullptr, nullptr)
+                                         : nullptr;
+  GDALClose(GDALDataset::ToHandle(made));
+  if (!copy) throw std::runtime_error("GDAL cannot write " + path);
+  GDALClose(GDALDataset::ToHandle(copy));
+  return path;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Terrain files written at test time into a directory of their own (not the process's
+// Terrain files and images written at test time into a directory of their own (not the process's
 // temporary directory, so that they stand for files that documents name): GeoTIFFs written
 // by GDAL, SRTM tiles as raw big-endian samples, text files. The directory and what it
 // holds go with the object.
@@ -26,6 +26,11 @@ class VOQTerrainTestFiles {
   std::string WriteGeoTiff(const std::string& name, int rows, int columns, const std::string& crs,
                            const std::vector<double>& g, const std::vector<float>& values, bool hasNodata = false,
                            double nodata = -9999.0) const;
+  // An 8-bit image of rows x columns with `bands` bands (1 grey to 4 RGBA) in the format of
+  // GDAL driver `driver` ("PNG", "JPEG", "BMP"), whose sample (band, row, column) is
+  // value(band, row, column).
+  std::string WriteImage(const std::string& name, const char* driver, int rows, int columns, int bands,
+                         const std::function<unsigned char(int, int, int)>& value) const;
 
  private:
   std::string directory_;

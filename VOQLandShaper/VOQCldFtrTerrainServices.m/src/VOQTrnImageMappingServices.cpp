@@ -3,24 +3,42 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "VOQAssert.h"
 #include "VOQCivilFeatureServices.h"
+#include "VOQComCmp.h"
+#include "VOQDelete.h"
 #include "VOQError.h"
+#include "VOQGmoUtilitiesBody.h"
+#include "VOQI3DGeoVisu.h"
 #include "VOQIGLServices.h"
+#include "VOQIInputDescription.h"
 #include "VOQIMechanicalImportInternal.h"
+#include "VOQIMmiGlobalDispatcher.h"
+#include "VOQIModelEvents.h"
+#include "VOQIStructureAnalyse.h"
+#include "VOQITrnFactory.h"
+#include "VOQIUpgrade.h"
 #include "VOQMathConstants.h"
+#include "VOQMathLine.h"
+#include "VOQMathTransformation.h"
+#include "VOQMmSpecRelations.h"
+#include "VOQModify.h"
 #include "VOQMsgCatalog.h"
 #include "VOQParmDictionary.h"
+#include "VOQTrnFeatureServices.h"
 #include "VOQTrnGeolocationServices.h"
+#include "VOQUpgradeContextImpl.h"
 
 namespace {
 
 constexpr const char* kSource = "VOQCldFtrTerrainServices.m/src/VOQTrnImageMappingServices";
 constexpr const char* kCommandCatalog = "VOQTrnImageMappingUICmd";
+constexpr const char* kExtensionKey = "`TrnImageMapping`@`Dunmere.feat`";
 
 // One side of a conversion: what the geolocation services are given, and how the module's
 // values are brought to them and back.
@@ -343,4 +361,355 @@ HRESULT VOQTrnImageMappingServices::InitGeolocation(VOQITrnImageMapping_var& map
   return S_OK;
 }
 
-HRESULT VOQTrnImageMappingServices::UpdatePropagateFlag(const VOQITrnImageMapping_var&) { return E_NOTIMPL; }
+// ---------------------------------------------------------------------------------------
+// Extension, links, comparison, notifications and upgrade
+
+HRESULT VOQTrnImageMappingServices::GetImageMappingExtension(const VOQISpecObject_var& feature,
+                                                             VOQITrnImageMapping_var& mapping) {
+  VOQISpecObject_var extension;
+  HRESULT hr = VOQCivilFeatureServices::GetFeatureExtension(feature, kExtensionKey, extension);
+  mapping = VOQITrnImageMapping_var(extension);
+  return hr;
+}
+
+HRESULT VOQTrnImageMappingServices::MappingExtensionOnSpec(const VOQISpecObject_var& feature) {
+  if (!feature) return E_FAIL;
+  VOQITrnImageMapping_var mapping;
+  HRESULT hr = GetImageMappingExtension(feature, mapping);
+  return mapping ? hr : E_FAIL;
+}
+
+HRESULT VOQTrnImageMappingServices::RemoveImageMappingExtension(const VOQISpecObject_var& feature) {
+  // The mapping's listener goes with the extension: the feature's dispatcher must let it go
+  // first.
+  VOQITrnImageMapping_var mapping;
+  GetImageMappingExtension(feature, mapping);
+  VOQIMmiGlobalDispatcher_var dispatcher = feature;
+  if (VOQIMmiGlobalListener_var listener = mapping; listener && dispatcher) dispatcher->RemoveGlobalListener(listener);
+  mapping = nullptr;
+  return VOQCivilFeatureServices::RemoveFeatureExtension(feature, kExtensionKey);
+}
+
+namespace {
+// Reports a failed step at `line` and hands its status on.
+HRESULT Reported(HRESULT hr, int line) {
+  if (FAILED(hr)) __OmyAssertionFailed(kSource, line);
+  return hr;
+}
+}  // namespace
+
+HRESULT VOQTrnImageMappingServices::CreateLinkToImageMapping(VOQITrnImageMapping_var& mapping,
+                                                             const VOQITrnImageMapping_var& source,
+                                                             const VOQISpecObject_var& terrain,
+                                                             const bool& withGeolocation) {
+  if (!source || !terrain) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  if (mapping) {
+    VOQBaseUnknown_var linked;
+    HRESULT hr = mapping->GetLinkedImageMapping(linked);
+    if (FAILED(hr)) return Reported(hr, __LINE__);
+    if (hr == S_FALSE) {
+      // The terrain's mapping with images of its own goes; so must our handle on it first.
+      mapping = nullptr;
+      if (FAILED(hr = RemoveImageMappingExtension(terrain))) return Reported(hr, __LINE__);
+    } else if (VOQComCmp(linked, source)) {
+      return S_FALSE;
+    } else if (FAILED(hr = mapping->RemoveLinkedImageMapping())) {
+      return Reported(hr, __LINE__);
+    }
+  }
+  VOQITrnFactory_var factory;
+  factory.Attach(VOQTrnFeatureServices::GetTrnFactory(terrain));
+  if (factory) mapping = factory->CreateImageMapping(terrain, static_cast<unsigned char>(withGeolocation ? 1 : 0));
+  else __OmyAssertionFailed(kSource, __LINE__);
+  if (!mapping) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  HRESULT hr = mapping->SetLinkedImageMapping(VOQISpecObject_var(source));
+  return FAILED(hr) ? Reported(hr, __LINE__) : S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::RemoveLinkToImageMapping(VOQITrnImageMapping_var& mapping) {
+  if (!mapping) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQBaseUnknown_var linked;
+  HRESULT hr = mapping->GetLinkedImageMapping(linked);
+  if (FAILED(hr)) return Reported(hr, __LINE__);
+  if (!VOQITrnImageMapping_var(linked)) return S_FALSE;
+  if (FAILED(hr = mapping->CopyFrom(linked))) return Reported(hr, __LINE__);
+  if (FAILED(hr = mapping->RemoveLinkedImageMapping())) return Reported(hr, __LINE__);
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::UpdatePropagateFlag(const VOQITrnImageMapping_var& mapping) {
+  if (!mapping) return S_OK;
+  VOQISpecObject_var feature = mapping;
+  if (!feature) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  std::unique_ptr<VOQListValVOQBaseUnknown_var> pointing(
+      VOQMmSpecRelations(feature).GetPointingElements(VOQBaseUnknown::ClassId(), 1));
+  if (!pointing)
+    if (HRESULT hr = mapping->SetPropagateFlag(false); FAILED(hr)) return Reported(hr, __LINE__);
+  return S_OK;
+}
+
+namespace {
+// Reads one value of both mappings, b's first; S_OK and `differ` when both reads succeed.
+template <class T, class Read>
+HRESULT ReadBoth(const VOQITrnImageMapping_var& a, const VOQITrnImageMapping_var& b, Read read, bool& differ) {
+  T va{}, vb{};
+  HRESULT hr = read(b, vb);
+  if (SUCCEEDED(hr)) hr = read(a, va);
+  if (FAILED(hr)) return hr;
+  differ = !(va == vb);
+  return S_OK;
+}
+
+// Whether image i shows the same in both mappings; false also when a value cannot be read.
+bool SameImage(const VOQITrnImageMapping_var& a, const VOQITrnImageMapping_var& b, int i,
+               const VOQListValVOQBaseUnknown_var& documentsA, const VOQListValVOQBaseUnknown_var& documentsB) {
+  VOQIPLMDmtDocument_var docA = documentsA[i], docB = documentsB[i];
+  if (!docA || !docB) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return false;
+  }
+  if (!VOQComCmp(docA, docB)) return false;
+  VOQUnicodeString crsA, crsB;
+  if (FAILED(b->GetFileCRSIdentifier(i, crsB)) || FAILED(a->GetFileCRSIdentifier(i, crsA))) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return false;
+  }
+  if (!(crsA == crsB)) return false;
+  using Corner = HRESULT (VOQITrnImageMapping::*)(int, double&);
+  for (Corner corner : {&VOQITrnImageMapping::GetUpperLeftX, &VOQITrnImageMapping::GetUpperLeftY,
+                        &VOQITrnImageMapping::GetLowerRightX, &VOQITrnImageMapping::GetLowerRightY}) {
+    double va = 0.0, vb = 0.0;
+    if (FAILED((b.get()->*corner)(i, vb)) || FAILED((a.get()->*corner)(i, va))) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return false;
+    }
+    if (!(va == vb)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+HRESULT VOQTrnImageMappingServices::IsSame(const VOQITrnImageMapping_var& a, const VOQITrnImageMapping_var& b,
+                                           bool& same) {
+  same = false;
+  if (!a || !b) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  same = true;
+  bool differ = false;
+  HRESULT hr = ReadBoth<int>(a, b, [](const VOQITrnImageMapping_var& m, int& v) { return m->GetImageQuality(v); }, differ);
+  if (SUCCEEDED(hr) && !differ)
+    hr = ReadBoth<bool>(a, b, [](const VOQITrnImageMapping_var& m, bool& v) { return m->GetTransparencyFlag(v); },
+                        differ);
+  if (SUCCEEDED(hr) && !differ)
+    hr = ReadBoth<bool>(a, b, [](const VOQITrnImageMapping_var& m, bool& v) { return m->GetPropagateFlag(v); }, differ);
+  if (FAILED(hr)) return Reported(hr, __LINE__);
+  if (differ) {
+    same = false;
+    return S_FALSE;
+  }
+  VOQListValVOQBaseUnknown_var documentsA, documentsB;
+  if (FAILED(hr = b->GetImageDocuments(documentsB)) || FAILED(hr = a->GetImageDocuments(documentsA)))
+    return Reported(hr, __LINE__);
+  if (documentsA.Size() != documentsB.Size()) {
+    same = false;
+    return S_FALSE;
+  }
+  for (int i = 1; i <= documentsA.Size() && same; ++i) same = SameImage(a, b, i, documentsA, documentsB);
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingServices::GetModificationChildren(const VOQISpecObject_var& feature,
+                                                            const bool& visibleOnly,
+                                                            VOQListValVOQISpecObject_var& children) {
+  if (HRESULT hr = _GetModificationChildren(feature, nullptr, children); FAILED(hr)) return Reported(hr, __LINE__);
+  if (visibleOnly && children.Size() > 0) {
+    VOQListValVOQISpecObject_var shown;
+    for (const VOQISpecObject_var& child : children) {
+      bool hidden = false;
+      if (!child || FAILED(VOQCivilFeatureServices::IsObjectHidden(child, hidden))) {
+        __OmyAssertionFailed(kSource, __LINE__);
+        continue;
+      }
+      if (!hidden) shown.Append(child);
+    }
+    children = shown;
+  }
+  return S_OK;
+}
+
+namespace {
+// The features whose collection is under way on this thread, outermost first: a feature met
+// again on the way down (features naming each other in a cycle) is not entered again.
+thread_local std::vector<const VOQBaseUnknown*> descent;
+
+class Descent {
+ public:
+  explicit Descent(const VOQBaseUnknown* feature) { descent.push_back(feature); }
+  ~Descent() { descent.pop_back(); }
+  Descent(const Descent&) = delete;
+  Descent& operator=(const Descent&) = delete;
+  static bool IsUnderWay(const VOQBaseUnknown* feature) {
+    return std::find(descent.begin(), descent.end(), feature) != descent.end();
+  }
+};
+
+// Whether a change of `feature` shows: it has a surface, polygon cells or triangles.
+bool HasSurface(const VOQISpecObject_var& feature) {
+  int valid = 0, triangles = 0;
+  return VOQGmoUtilitiesBody::GetHigherDimFromSpec(feature) == 2 ||
+         VOQTrnFeatureServices::NbCldPolygonInSpec(feature, valid) > 0 ||
+         (SUCCEEDED(VOQTrnFeatureServices::GetNbTrianglesFromPH(feature, triangles)) && triangles > 0);
+}
+}  // namespace
+
+HRESULT VOQTrnImageMappingServices::_GetModificationChildren(const VOQISpecObject_var& feature,
+                                                             const VOQISpecObject_var& exclude,
+                                                             VOQListValVOQISpecObject_var& children) {
+  if (!feature) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  if (exclude) children.RemoveValue(exclude);
+  VOQIStructureAnalyse_var structure = feature;
+  if (!structure) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  if (Descent::IsUnderWay(feature->GetImpl())) return S_OK;
+  Descent here(feature->GetImpl());
+  VOQListValVOQBaseUnknown_var related, aggregated;
+  structure->GetReferencedFeatures("VOQISpecObject", related);
+  structure->GetAggregatedFeatures("VOQISpecObject", aggregated);
+  for (const VOQBaseUnknown_var& a : aggregated)
+    if (!related.Locate(a)) related.Append(a);
+  for (const VOQBaseUnknown_var& r : related) {
+    VOQISpecObject_var element = r;
+    if (!element) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      continue;
+    }
+    VOQIInputDescription_var description = element;
+    int type = VOQIInputDescription::NoResult;
+    if (!description || FAILED(description->GetFeatureType(type))) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      continue;
+    }
+    if (type != VOQIInputDescription::ResultBody && type != VOQIInputDescription::CloudBody) continue;
+    if (!children.Locate(element) && HasSurface(element)) children.Append(element);
+    if (FAILED(_GetModificationChildren(element, feature, children))) __OmyAssertionFailed(kSource, __LINE__);
+  }
+  return S_OK;
+}
+
+void VOQTrnImageMappingServices::SendModifyNotif(const VOQISpecObject_var& feature) {
+  if (!feature) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return;
+  }
+  VOQBaseUnknown_var dispatcher;
+  dispatcher.Attach(feature->GetEventsObject());
+  if (!dispatcher) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return;
+  }
+  VOQModify modify(feature->GetImpl(), VOQBaseUnknown::ClassId(), 1);
+  if (VOQIModelEvents_var events = dispatcher) events->Dispatch(modify);
+}
+
+void VOQTrnImageMappingServices::SendDeleteNotif(const VOQISpecObject_var& feature) {
+  VOQI3DGeoVisu_var visu = feature;
+  if (!feature || !visu) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return;
+  }
+  VOQDelete removal(feature->GetImpl());
+  visu->ModifyRep(removal);
+}
+
+HRESULT VOQTrnImageMappingServices::UpgradeFeature(const VOQISpecObject_var& mapping) {
+  VOQIUpgrade_var upgrade = mapping;
+  if (!mapping || !VOQITrnImageMapping_var(mapping) || !upgrade) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQUpgradeContextImpl* made = new VOQUpgradeContextImpl;
+  if (!made) return E_UNEXPECTED;
+  VOQIUpgradeContext_var context;
+  context.Attach(made);
+  made->SetUpgradeControl(2);
+  upgrade->Upgrade(context);
+  return S_OK;
+}
+
+VOQUnicodeString VOQTrnImageMappingServices::GetFileName(const VOQILinkableObject_var& object) {
+  VOQIPLMDmtDocument_var document = object;
+  VOQUnicodeString name;
+  if (document) document->GetFileName(name);
+  return name;
+}
+
+VOQILinkableObject_var VOQTrnImageMappingServices::GetLinkableObject(const VOQIPLMDmtDocument_var& document) {
+  VOQILinkableObject_var linkable = document;
+  if (!linkable) __OmyAssertionFailed(kSource, __LINE__);
+  return linkable;
+}
+
+HRESULT VOQTrnImageMappingServices::GetImageMappingExtentsForDwg(const VOQMathVector& direction,
+                                                                 const VOQMathPoint& origin,
+                                                                 const std::vector<VOQMathPoint>& points,
+                                                                 VOQMathPoint2D& upperLeft, VOQMathPoint2D& lowerRight,
+                                                                 VOQMathPoint2D& centre, double& width,
+                                                                 double& height) {
+  // The drawing's frame: its second axis the given vertical, its first that vertical turned
+  // a quarter turn clockwise about the model's Z through the origin.
+  VOQMathVector second = direction;
+  const VOQMathTransformation quarter =
+      VOQMathTransformation::Rotation(VOQMathLine(origin, VOQMathVector(0.0, 0.0, 1.0)), -VOQPIBY2);
+  VOQMathVector first = quarter * direction;
+  VOQMathVector third = first.Cross(second);
+  if (points.size() < 3 || FAILED(first.Normalize()) || FAILED(second.Normalize()) || FAILED(third.Normalize())) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  // Carries the frame onto the absolute axes: a point's coordinates in the frame.
+  const double rows[9] = {first.GetX(),  first.GetY(),  first.GetZ(),  second.GetX(), second.GetY(),
+                          second.GetZ(), third.GetX(), third.GetY(), third.GetZ()};
+  const VOQMathTransformation rotation(rows, VOQMathVector());
+  const VOQMathVector shift = rotation * VOQMathVector(origin.GetX(), origin.GetY(), origin.GetZ());
+  const VOQMathTransformation toFrame = VOQMathTransformation::Translation(-shift) * rotation;
+  VOQMathTransformation fromFrame;
+  if (FAILED(toFrame.GetInverse(fromFrame))) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  double xmin = HUGE_VAL, xmax = -HUGE_VAL, ymin = HUGE_VAL, ymax = -HUGE_VAL;
+  for (const VOQMathPoint& p : points) {
+    const VOQMathPoint local = toFrame * p;
+    xmin = std::min(xmin, local.GetX());
+    xmax = std::max(xmax, local.GetX());
+    ymin = std::min(ymin, local.GetY());
+    ymax = std::max(ymax, local.GetY());
+  }
+  const VOQMathPoint ul = fromFrame * VOQMathPoint(xmin, ymax, 0.0);
+  const VOQMathPoint lr = fromFrame * VOQMathPoint(xmax, ymin, 0.0);
+  upperLeft = VOQMathPoint2D(ul.GetX(), ul.GetY());
+  lowerRight = VOQMathPoint2D(lr.GetX(), lr.GetY());
+  centre = VOQMathPoint2D(origin.GetX(), origin.GetY());
+  width = xmax - xmin;
+  height = ymax - ymin;
+  return S_OK;
+}

@@ -7,12 +7,22 @@
 #include "VOQCivilFeatureServices.h"
 #include "VOQCivilFtrAttrManager.h"
 #include "VOQCldFeatAttrManager.h"
+#include "VOQETrnImageMappingFormat.h"
 #include "VOQIGLCartesian2DExtension.h"
 #include "VOQIGLCartesian3DExtension.h"
 #include "VOQIGLGeolocalisable.h"
 #include "VOQIGLServices.h"
 #include "VOQIMechanicalImportInternal.h"
+#include "VOQILinkableObject.h"
 #include "VOQIPLMDmtDocument.h"
+#include "VOQITrnFactory.h"
+#include "VOQMsgCatalog.h"
+#include "VOQOmbUniversalLinkFactory.h"
+#include "VOQOsmExternalServices.h"
+#include "VOQStreamDescriptorServices.h"
+#include "VOQSysTemporaryDirectory.h"
+#include "VOQTime.h"
+#include "VOQTrnFeatureServices.h"
 #include "VOQTrnImageMappingServices.h"
 
 VOQModuleClass(VOQTrnImageMappingImpl, VOQITrnImageMapping, "TrnImageMapping", TypeOfClass_CodeExtension)
@@ -21,6 +31,9 @@ VOQRegisterBOA(VOQITrnImageMapping, VOQTrnImageMappingImpl)
 namespace {
 
 constexpr const char* kSource = "VOQTrnImageMappingFtr.m/src/VOQTrnImageMappingImpl";
+constexpr const char* kFeatureCatalog = "VOQTrnImageMappingFtr";
+// The owner of the image copies in the private temporary directory.
+constexpr const char* kCopyOwner = "VOQTrnImageMapping";
 
 // The mappings whose getters are forwarding to their linked mapping on this thread, innermost
 // first: a chain of frames on the stack of the forwarding calls.
@@ -100,8 +113,7 @@ bool VOQTrnImageMappingImpl::Attribute(const char* name, VOQISpecAttrAccess_var&
   return true;
 }
 
-HRESULT VOQTrnImageMappingImpl::ImageAttribute(int i, const char* name, VOQISpecAttrAccess_var& access,
-                                               VOQISpecAttrKey_var& key) {
+HRESULT VOQTrnImageMappingImpl::Image(int i, VOQISpecObject_var& image) {
   if (i < 1) {
     __OmyAssertionFailed(kSource, __LINE__);
     return E_UNEXPECTED;
@@ -113,7 +125,19 @@ HRESULT VOQTrnImageMappingImpl::ImageAttribute(int i, const char* name, VOQISpec
     __OmyAssertionFailed(kSource, __LINE__);
     return E_UNEXPECTED;
   }
-  access = own->GetSpecObject(list, i);
+  image = own->GetSpecObject(list, i);
+  if (!image) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingImpl::ImageAttribute(int i, const char* name, VOQISpecAttrAccess_var& access,
+                                               VOQISpecAttrKey_var& key) {
+  VOQISpecObject_var image;
+  if (HRESULT hr = Image(i, image); FAILED(hr)) return hr;
+  access = image;
   if (access) key.Attach(access->GetAttrKey(name));
   if (!access || !key) {
     __OmyAssertionFailed(kSource, __LINE__);
@@ -521,22 +545,418 @@ HRESULT VOQTrnImageMappingImpl::SetCopyFromImportFlag(const bool& flag) {
 HRESULT VOQTrnImageMappingImpl::GetCopyFromImportFlag(bool& flag) { return ReadFlag("CopyFromImportFlag", flag); }
 
 // ---------------------------------------------------------------------------------------
-// Images' documents and files, corner parameters, migration, copy and drawing images: not
-// built yet.
+// Images' documents and files
 
-HRESULT VOQTrnImageMappingImpl::AddImage(const VOQVar<VOQIPLMDmtDocument>&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::GetImageDocuments(VOQListValVOQBaseUnknown_var&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::ReorderImages(const VOQListValVOQUnicodeString&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::GetImageFilePath(int, bool, VOQUnicodeString&, VOQUnicodeString&, const bool&) {
-  return E_NOTIMPL;
+HRESULT VOQTrnImageMappingImpl::AddImage(const VOQVar<VOQIPLMDmtDocument>& document) {
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var list;
+  if (!document) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_FAIL;
+  }
+  if (!Attribute("ImageInternal", access, list, __LINE__)) return E_FAIL;
+  const VOQISpecObject_var self = this;
+  VOQITrnFactory_var factory;
+  factory.Attach(VOQTrnFeatureServices::GetTrnFactory(self));
+  VOQISpecObject_var image = factory ? factory->CreateImageMappingInternal(self) : nullptr;
+  VOQISpecAttrAccess_var imageAccess = image;
+  VOQISpecAttrKey_var file;
+  if (imageAccess) file.Attach(imageAccess->GetAttrKey("ImageFile"));
+  if (!image || !imageAccess || !file) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_FAIL;
+  }
+  VOQBaseUnknown_var link;
+  if (FAILED(VOQOmbUniversalLinkFactory::Create(document->GetImpl(), link)) ||
+      FAILED(imageAccess->SetPointedElement(file, link)) ||
+      FAILED(VOQOsmExternalServices::Synchronize(imageAccess, file, 0))) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_FAIL;
+  }
+  HRESULT hr = VOQCivilFtrAttrManager::AddSpecObjectInList(access, list, image, 0);
+  if (FAILED(hr)) __OmyAssertionFailed(kSource, __LINE__);
+  return hr;
 }
-HRESULT VOQTrnImageMappingImpl::RemoveImage(int) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::GetUpperLeftXParm(int, VOQIZvrParm_var&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::GetUpperLeftYParm(int, VOQIZvrParm_var&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::GetLowerRightXParm(int, VOQIZvrParm_var&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::GetLowerRightYParm(int, VOQIZvrParm_var&) { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::MigrateLegacyData() { return E_NOTIMPL; }
-HRESULT VOQTrnImageMappingImpl::CopyFrom(const VOQBaseUnknown_var&) { return E_NOTIMPL; }
+
+HRESULT VOQTrnImageMappingImpl::ImageDocument(const VOQISpecObject_var& image, VOQBaseUnknown_var& document) {
+  VOQISpecAttrAccess_var access = image;
+  VOQISpecAttrKey_var file;
+  if (access) file.Attach(access->GetAttrKey("ImageFile"));
+  if (!access || !file) return E_FAIL;
+  VOQBaseUnknown_var element;
+  if (FAILED(VOQCivilFeatureServices::GetExternalElement(access, file, element)) || !element) return E_FAIL;
+  document = element;
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingImpl::ListImageDocuments(std::vector<std::pair<int, VOQBaseUnknown_var>>& documents) {
+  documents.clear();
+  HRESULT hr = S_OK;
+  if (Follow(hr, [&](VOQITrnImageMapping* m) {
+        // A mapping of this module lists its images' documents with their image numbers;
+        // another implementation's documents are taken in image order.
+        if (auto* impl = dynamic_cast<VOQTrnImageMappingImpl*>(m)) return impl->ListImageDocuments(documents);
+        VOQListValVOQBaseUnknown_var listed;
+        HRESULT status = m->GetImageDocuments(listed);
+        for (int k = 1; k <= listed.Size(); ++k) documents.emplace_back(k, listed[k]);
+        return status;
+      }))
+    return hr;
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var list;
+  if (!Attribute("ImageInternal", access, list, __LINE__)) return E_FAIL;
+  VOQListValVOQISpecObject_var images;
+  if (HRESULT read = VOQCivilFtrAttrManager::GetSpecObjectList(access, list, images, VOQISpecObject::ClassId());
+      FAILED(read))
+    return read;
+  // An image whose document is gone is passed over.
+  for (int k = 1; k <= images.Size(); ++k) {
+    VOQBaseUnknown_var document;
+    if (SUCCEEDED(ImageDocument(images[k], document))) documents.emplace_back(k, document);
+  }
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingImpl::GetImageDocuments(VOQListValVOQBaseUnknown_var& documents) {
+  documents.RemoveAll();
+  std::vector<std::pair<int, VOQBaseUnknown_var>> indexed;
+  HRESULT hr = ListImageDocuments(indexed);
+  for (const auto& [k, document] : indexed) documents.Append(document);
+  return hr;
+}
+
+HRESULT VOQTrnImageMappingImpl::ReorderImages(const VOQListValVOQUnicodeString& fileNames) {
+  if (fileNames.Size() == 0) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var list;
+  if (!Attribute("ImageInternal", access, list, __LINE__)) return E_FAIL;
+  VOQListValVOQISpecObject_var images;
+  if (HRESULT hr = VOQCivilFtrAttrManager::GetSpecObjectList(access, list, images, VOQISpecObject::ClassId());
+      FAILED(hr))
+    return hr;
+  if (images.Size() != fileNames.Size()) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  // Image k goes where its file name stands in the given list; images of one name keep
+  // their order (the j-th image named n takes the place of the j-th n of the list). A list
+  // that is not the images' names in some order moves nothing.
+  VOQListValVOQISpecObject_var reordered;
+  reordered.Resize(images.Size());
+  std::vector<bool> taken(static_cast<std::size_t>(fileNames.Size()), false);
+  for (int k = 1; k <= images.Size(); ++k) {
+    VOQBaseUnknown_var document;
+    VOQUnicodeString name;
+    if (SUCCEEDED(ImageDocument(images[k], document)))
+      name = VOQTrnImageMappingServices::GetFileName(VOQILinkableObject_var(document));
+    int p = 0;
+    for (int candidate = 1; candidate <= fileNames.Size() && !p; ++candidate)
+      if (!taken[candidate - 1] && !name.IsNull() && fileNames[candidate] == name) p = candidate;
+    if (!p) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return S_OK;
+    }
+    taken[p - 1] = true;
+    reordered[p] = images[k];
+  }
+  if (HRESULT hr = VOQCivilFtrAttrManager::SetSpecObjectList(access, list, reordered); FAILED(hr)) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return hr;
+  }
+  return S_OK;
+}
+
+namespace {
+// Whether a document's identifier can name a file of the temporary directory: a plain name,
+// never one that climbs out of it or names a folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+}  // namespace
+
+HRESULT VOQTrnImageMappingImpl::GetImageFilePath(int i, bool extract, VOQUnicodeString& path, VOQUnicodeString& name,
+                                                 const bool& timeStamp) {
+  path = VOQUnicodeString();
+  name = VOQUnicodeString();
+  HRESULT hr = S_OK;
+  if (Follow(hr, [&](VOQITrnImageMapping* m) { return m->GetImageFilePath(i, extract, path, name, timeStamp); }))
+    return S_OK;
+  VOQISpecObject_var image;
+  if (HRESULT found = Image(i, image); FAILED(found)) return found;
+  VOQBaseUnknown_var element;
+  VOQIPLMDmtDocument_var document;
+  if (SUCCEEDED(ImageDocument(image, element))) document = element;
+  VOQUnicodeString documentName;
+  VOQListValVOQUnicodeString values;
+  VOQUnicodeString extension;
+  if (!document || FAILED(document->GetFileName(documentName)) ||
+      FAILED(document->GetAttributes({"PLM_ExternalID", "V_PrimaryMimetype"}, values)) || values.Size() != 2 ||
+      FAILED(VOQStreamDescriptorServices::GetFileExtension(values[2], extension))) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  const std::string identifier = values[1].str();
+  if (!IsPlainFileName(identifier)) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  std::string fileName = identifier;
+  if (extract && timeStamp) fileName += "_TMP_" + VOQTime::GetCurrentTime().ConvertToString("%y%m%d%H%M%S");
+  fileName += "." + extension.str();
+  std::string copy;
+  if (extract) {
+    // Each copy is a new file of its own folder in the private temporary directory, so that
+    // two copies never share a name; a copy that cannot be written is removed.
+    copy = VOQSysTemporaryDirectory::MakeFile(fileName, kCopyOwner);
+    if (copy.empty()) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return S_OK;
+    }
+    if (FAILED(document->WriteFile(copy))) {
+      VOQSysTemporaryDirectory::Remove(copy);
+      __OmyAssertionFailed(kSource, __LINE__);
+      return S_OK;
+    }
+  } else {
+    const std::string directory = VOQSysTemporaryDirectory::GetPath();
+    if (directory.empty()) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return S_OK;
+    }
+    copy = directory + "/" + fileName;
+  }
+  path = copy;
+  name = documentName;
+  if (name.IsNull()) __OmyAssertionFailed(kSource, __LINE__);
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingImpl::RemoveImage(int i) {
+  VOQISpecObject_var image;
+  if (HRESULT hr = Image(i, image); FAILED(hr)) return hr;
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var list;
+  if (!Attribute("ImageInternal", access, list, __LINE__)) return E_UNEXPECTED;
+  return access->RemovePosition(list, i);
+}
+
+// ---------------------------------------------------------------------------------------
+// Corner parameters and the legacy corners
+
+// The four corners, in the order the legacy list holds them.
+constexpr const char* kCorners[] = {"UpperLeftX", "UpperLeftY", "LowerRightX", "LowerRightY"};
+
+HRESULT VOQTrnImageMappingImpl::GetCornerParm(int i, const char* corner, VOQIZvrParm_var& parameter) {
+  if (!corner || !*corner || i < 1) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var key;
+  if (HRESULT found = ImageAttribute(i, corner, access, key); FAILED(found)) return found;
+  VOQIZvrParm_var fetched;
+  if (HRESULT hr = VOQCivilFeatureServices::GetZvrParm(access, key, fetched); FAILED(hr)) return hr;
+  if (!fetched) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  if (HRESULT hr = UpdateCornerParm(VOQISpecObject_var(access), fetched, corner); FAILED(hr)) return hr;
+  parameter = fetched;
+  return S_OK;
+}
+
+HRESULT VOQTrnImageMappingImpl::UpdateCornerParm(const VOQISpecObject_var& image, const VOQIZvrParm_var& parameter,
+                                                 const char* corner) {
+  VOQISpecAttrAccess_var access = image;
+  if (!image || !parameter || !corner || !*corner || !access) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQBaseUnknown_var document;
+  VOQILinkableObject_var linkable;
+  if (SUCCEEDED(ImageDocument(image, document))) linkable = document;
+  if (!linkable) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+
+  // Title: the parameter's path less its last piece, then the corner's text for the file.
+  const std::string full = parameter->GetPathName(nullptr).str();
+  const std::size_t last = full.rfind('\\');
+  std::string title = last == std::string::npos ? full : full.substr(0, last + 1);
+  const VOQUnicodeString fileName = VOQTrnImageMappingServices::GetFileName(linkable);
+  title += VOQMsgCatalog::BuildMessage(kFeatureCatalog, corner, &fileName, 1).str();
+  parameter->SetName(title);
+
+  // Format: in feet when the corner's axis is in feet (EPSG unit 9003), else in metres.
+  VOQUnicodeString crs;
+  if (FAILED(GetReferencedCRSIdentifier(crs))) return S_OK;
+  VOQIGLServices_var services = VOQGetGLServices();
+  VOQIGLCRS_var system;
+  VOQRawCollint codes;
+  if (!services || FAILED(services->GetCRS(crs, system)) || FAILED(services->GetAxisUnitCodes(system, codes)) ||
+      codes.Size() < 2) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  const std::string name = corner;
+  const int axis = (name == "UpperLeftX" || name == "UpperLeftY") ? 1 : (name == "LowerRightX" || name == "LowerRightY") ? 2 : 0;
+  if (!axis || codes[axis] == -1) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  VOQETrnImageMappingFormat* made = VOQETrnImageMappingFormat::Create(codes[axis] == 9003 ? "FOOT" : "METER");
+  VOQBaseUnknown_var keep;
+  keep.Attach(made);
+  VOQIParmFormat_var format = made;
+  if (!format) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return S_OK;
+  }
+  parameter->SetDisplayFormat(format);
+  return S_OK;
+}
+
+bool VOQTrnImageMappingImpl::HasCornerParms(const VOQISpecObject_var& image) {
+  VOQISpecAttrAccess_var access = image;
+  if (!access) return false;
+  for (const char* corner : {"UpperLeftY", "UpperLeftX", "LowerRightX", "LowerRightY"}) {
+    VOQISpecAttrKey_var key;
+    key.Attach(access->GetAttrKey(corner));
+    if (!key || !access->IsValuated(key)) return false;
+  }
+  return true;
+}
+
+#define VOQ_CORNER_PARM(Corner)                                                                          \
+  HRESULT VOQTrnImageMappingImpl::Get##Corner##Parm(int i, VOQIZvrParm_var& parameter) {                 \
+    HRESULT hr = S_OK;                                                                                   \
+    if (Follow(hr, [&](VOQITrnImageMapping* m) { return m->Get##Corner##Parm(i, parameter); })) return hr; \
+    return GetCornerParm(i, #Corner, parameter);                                                         \
+  }
+
+VOQ_CORNER_PARM(UpperLeftX)
+VOQ_CORNER_PARM(UpperLeftY)
+VOQ_CORNER_PARM(LowerRightX)
+VOQ_CORNER_PARM(LowerRightY)
+#undef VOQ_CORNER_PARM
+
+HRESULT VOQTrnImageMappingImpl::MigrateLegacyData() {
+  HRESULT hr = S_OK;
+  VOQISpecObject_var terrain;
+  if (FAILED(GetTerrain(terrain))) {
+    const VOQISpecObject_var extended = VOQCivilFeatureServices::GetExtendedObject(VOQISpecObject_var(this));
+    if (!extended) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return S_OK;
+    }
+    if (SUCCEEDED(hr = SetTerrain(extended))) migrated_ = true;
+  }
+  VOQISpecAttrAccess_var access;
+  VOQISpecAttrKey_var list;
+  if (!Attribute("ImageInternal", access, list, __LINE__)) return E_FAIL;
+  VOQListValVOQISpecObject_var images;
+  if (HRESULT read = VOQCivilFtrAttrManager::GetSpecObjectList(access, list, images, VOQISpecObject::ClassId());
+      FAILED(read))
+    return read;
+  for (int k = 1; k <= images.Size(); ++k) hr = MigrateImage(images[k]);
+  return hr;
+}
+
+HRESULT VOQTrnImageMappingImpl::MigrateImage(const VOQISpecObject_var& image) {
+  if (HasCornerParms(image)) return S_OK;
+  VOQISpecAttrAccess_var access = image;
+  VOQISpecAttrKey_var legacy;
+  if (access) legacy.Attach(access->GetAttrKey("ListCorners"));
+  if (!access || !legacy) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  VOQRawColldouble corners;
+  VOQCivilFtrAttrManager(access).GetDoubleList(legacy, corners);
+  if (corners.Size() != 4) return E_FAIL;
+  for (int c = 0; c < 4; ++c) {
+    VOQISpecAttrKey_var key;
+    key.Attach(access->GetAttrKey(kCorners[c]));
+    HRESULT hr = key ? VOQCivilFeatureServices::SetZvrDoubleValue(access, key, corners[c + 1], 1) : E_UNEXPECTED;
+    VOQIZvrParm_var parameter;
+    if (SUCCEEDED(hr)) hr = VOQCivilFeatureServices::GetZvrParm(access, key, parameter);
+    if (SUCCEEDED(hr)) hr = UpdateCornerParm(image, parameter, kCorners[c]);
+    if (FAILED(hr)) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      return hr;
+    }
+  }
+  HRESULT hr = access->UnsetAttributeValue(legacy);
+  if (SUCCEEDED(hr)) migrated_ = true;
+  return hr;
+}
+
+HRESULT VOQTrnImageMappingImpl::CopyFrom(const VOQBaseUnknown_var& source) {
+  VOQITrnImageMapping_var from = source;
+  if (!from) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return E_UNEXPECTED;
+  }
+  int quality = -1;
+  bool transparency = false;
+  HRESULT hr = from->GetImageQuality(quality);
+  if (SUCCEEDED(hr)) hr = SetImageQuality(quality);
+  if (SUCCEEDED(hr)) hr = from->GetTransparencyFlag(transparency);
+  if (SUCCEEDED(hr)) hr = SetTransparencyFlag(transparency);
+  if (SUCCEEDED(hr)) hr = SetPropagateFlag(false);
+  // The source's documents with the numbers of the images they belong to, so that each image
+  // is copied with its own CRS and corners even when an earlier image lost its document.
+  std::vector<std::pair<int, VOQBaseUnknown_var>> documents;
+  if (SUCCEEDED(hr)) {
+    if (auto* impl = dynamic_cast<VOQTrnImageMappingImpl*>(from.get())) {
+      hr = impl->ListImageDocuments(documents);
+    } else {
+      VOQListValVOQBaseUnknown_var listed;
+      hr = from->GetImageDocuments(listed);
+      for (int k = 1; k <= listed.Size(); ++k) documents.emplace_back(k, listed[k]);
+    }
+  }
+  int count = -1;
+  if (SUCCEEDED(hr)) hr = GetNbImages(count, false);
+  if (FAILED(hr) || count < 0) {
+    __OmyAssertionFailed(kSource, __LINE__);
+    return FAILED(hr) ? hr : E_FAIL;
+  }
+  for (int k = count; k >= 1; --k)
+    if (FAILED(RemoveImage(k))) __OmyAssertionFailed(kSource, __LINE__);
+
+  using Corner = HRESULT (VOQITrnImageMapping::*)(int, double&);
+  using SetCorner = HRESULT (VOQITrnImageMapping::*)(int, const double&);
+  const std::pair<Corner, SetCorner> corners[] = {
+      {&VOQITrnImageMapping::GetUpperLeftX, &VOQITrnImageMapping::SetUpperLeftX},
+      {&VOQITrnImageMapping::GetUpperLeftY, &VOQITrnImageMapping::SetUpperLeftY},
+      {&VOQITrnImageMapping::GetLowerRightX, &VOQITrnImageMapping::SetLowerRightX},
+      {&VOQITrnImageMapping::GetLowerRightY, &VOQITrnImageMapping::SetLowerRightY},
+  };
+  const VOQITrnImageMapping_var self = this;
+  // Each source image is tried once: one that fails is reported and the copy goes on.
+  for (const auto& [k, document] : documents) {
+    if (FAILED(AddImage(VOQIPLMDmtDocument_var(document)))) {
+      __OmyAssertionFailed(kSource, __LINE__);
+      continue;
+    }
+    int added = -1;
+    GetNbImages(added, false);
+    VOQUnicodeString crs;
+    bool copied = SUCCEEDED(from->GetFileCRSIdentifier(k, crs)) && SUCCEEDED(SetFileCRSIdentifier(added, crs));
+    for (const auto& [get, set] : corners) {
+      double value = 0.0;
+      copied = copied && SUCCEEDED((from.get()->*get)(k, value)) && SUCCEEDED((self.get()->*set)(added, value));
+    }
+    if (!copied) __OmyAssertionFailed(kSource, __LINE__);
+  }
+  return S_OK;
+}
+
 HRESULT VOQTrnImageMappingImpl::GenerateFaceTextureImage(std::array<unsigned char, 4>, TrnIMBlendMode,
                                                          std::array<float, 3>, const std::vector<VOQMathPoint>&,
                                                          const VOQMathPoint&, VOQFace*, VOQPixelImage*&) {

@@ -16,6 +16,9 @@
 // the geolocation source (undetermined until the first geolocation read, then import or
 // own for the life of the object), the imported part's geolocation (held when the source is
 // import) and the disabling-ambiance permission (true).
+#include <utility>
+#include <vector>
+
 #include "VOQIGLExtension.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQISpecAttrKey.h"
@@ -133,9 +136,29 @@ class VOQTrnImageMappingImpl : public VOQITrnImageMapping {
 
   // This extension's attribute `name`; false with a report when the access or key is missing.
   bool Attribute(const char* name, VOQISpecAttrAccess_var& access, VOQISpecAttrKey_var& key, int line);
-  // Attribute `name` of image i (see the interface for what is refused); S_OK or E_UNEXPECTED
-  // with a report.
+  // Image i, the i-th feature of "ImageInternal" (see the interface for what is refused);
+  // S_OK or E_UNEXPECTED with a report.
+  HRESULT Image(int i, VOQISpecObject_var& image);
+  // Attribute `name` of image i; S_OK or E_UNEXPECTED with a report.
   HRESULT ImageAttribute(int i, const char* name, VOQISpecAttrAccess_var& access, VOQISpecAttrKey_var& key);
+  // The document behind an image's "ImageFile"; E_FAIL when it has none any more.
+  static HRESULT ImageDocument(const VOQISpecObject_var& image, VOQBaseUnknown_var& document);
+  // The documents of the images this mapping shows (following the link), each with the
+  // number of its image; images whose document is gone are passed over.
+  HRESULT ListImageDocuments(std::vector<std::pair<int, VOQBaseUnknown_var>>& documents);
+
+  // The knowledge parameter of corner `corner` of image i, refreshed (UpdateCornerParm).
+  HRESULT GetCornerParm(int i, const char* corner, VOQIZvrParm_var& parameter);
+  // Gives the corner parameter its title (its path less the last piece, then the catalog
+  // text of the corner for the image's file name) and its display format (feet when the
+  // corner's axis of the mapping's CRS is in feet, else metres). E_UNEXPECTED with a report
+  // for null arguments; S_OK otherwise, also when the title or the format cannot be made
+  // (report) or the mapping has no CRS.
+  HRESULT UpdateCornerParm(const VOQISpecObject_var& image, const VOQIZvrParm_var& parameter, const char* corner);
+  // Whether the image's four corners are valued.
+  static bool HasCornerParms(const VOQISpecObject_var& image);
+  // Moves the image's legacy list of four corners into its corners (see MigrateLegacyData).
+  HRESULT MigrateImage(const VOQISpecObject_var& image);
   // The boolean attribute `name` of this extension, read (E_FAIL while unvalued) or written
   // with no published name; E_FAIL with a report without the attribute.
   HRESULT ReadFlag(const char* name, bool& flag);

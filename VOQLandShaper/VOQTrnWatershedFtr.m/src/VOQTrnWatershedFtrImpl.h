@@ -21,13 +21,16 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "VOQITrnWatershed.h"
 #include "VOQPolyBasinMergerOperator.h"
 #include "VOQPolyWatershedSegmentationOperator.h"
 #include "VOQRegistrationKit.h"
+#include "VOQTrnWatershedBasinMaps.h"
 #include "VOQTrnWatershedFtrSetOfBasins.h"
+#include "VOQTrnWatershedWaterDrop.h"
 
 class VOQISpecAttrAccess;
 class VOQISpecAttrKey;
@@ -35,15 +38,6 @@ class VOQISpecAttrKey;
 class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   VOQDeclareModuleClass(VOQTrnWatershedFtrImpl)
  public:
-  // A point (x, y, z) compared exactly, lexicographically: the key of the basin maps.
-  using PointKey = std::array<double, 3>;
-  // What a shown basin keeps across rebuilds: its name and colour (a new entry: empty name,
-  // colour 0, 0, 0).
-  struct BasinStyle {
-    VOQUnicodeString name;
-    std::array<unsigned char, 3> color{0, 0, 0};
-  };
-
   VOQTrnWatershedFtrImpl();
   ~VOQTrnWatershedFtrImpl() override;
   VOQTrnWatershedFtrImpl(const VOQTrnWatershedFtrImpl&) = delete;
@@ -87,11 +81,36 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   void ClearWaterPaths() override;
   HRESULT AddWaterPath(const VOQTrnWaterPath& path) override;
   const std::vector<VOQTrnWaterPath>* GetWaterPaths() override;
+  // The basin segmentation of the terrain polygon's mesh (VOQPolyWatershedSegmentationOperator)
+  // into a new working set (with the mesh, the bounds and the result body) and a new unmerged
+  // set (the data alone), which replace the sets held. Segmentation mode 0 always computes, 1
+  // only without working set, any other never. A null callback stands for the feature's own
+  // (GetCallBack). S_OK, sets unchanged, when interrupted or when the mesh, the factory, the
+  // observable or the operator cannot be had (reported); E_FAIL, sets unchanged, when the
+  // run fails (the observers hear NotifyComputationFailed(Segmentation)); the polygon
+  // service's code or E_UNEXPECTED (reported) without terrain polygon.
   HRESULT ComputeSegmentation(VOQTrnWatershedFtrCallBack* callback) override;
+  // Merges the unmerged set into the working set at "DepthThreshold" and shows it in `body`
+  // (computing the segmentation first when there is none, which needs the callback), keeps
+  // the merger operator when the threshold is positive, and renews the water-drop engine.
+  // The basin maps are emptied unless the threshold equals that of the last call and is not
+  // 0. With "DisplayMode" 1, or 0x80 without 0x10, the basin display is removed afterwards.
+  // E_FAIL for a null body, without sets, when the merge fails (reported) or when the
+  // callback is interrupted (the kept merger stays); E_UNEXPECTED (reported) for a negative
+  // or NaN threshold (nothing changed) or without factory.
   HRESULT CreateSegmentation(VOQCldBody*& body) override;
+  // One drop along `line` into `body` (the engine made first when there is none), coloured,
+  // its representation too. E_FAIL when there is no engine to be had; the engine's code.
   HRESULT DropWater(const VOQMathLine& line, unsigned char red, unsigned char green, unsigned char blue,
                     VOQCldBody* body) override;
+  // A drop from every start point of "StartPointsWaterDrop" into `body`; the water paths
+  // (emptied first) receive one path per scan made, with its colour and points. E_FAIL
+  // without engine or start points; S_FALSE, nothing recorded, for a list that is no set of
+  // triples. A start point off the terrain makes no scan (reported) and no path.
   HRESULT ComputeWaterDrops(unsigned char red, unsigned char green, unsigned char blue, VOQCldBody* body) override;
+  // The engine's last scan, the red (first) and blue (second) of its last colour, and its last
+  // point appended to "StartPointsWaterDrop" (when that can be read). Without engine: scan
+  // untouched, bytes 0, point (0, 0, 0).
   void GetLastWaterDrop(VOQCldScan*& scan, unsigned char& first, unsigned char& second) override;
   VOQTrnWatershedFtrSetOfBasins* GetMergedSetOfBasins() override;
   VOQTrnWatershedFtrSetOfBasins* GetSetOfBasins() override;
@@ -103,10 +122,26 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   HRESULT SetAreaThreshold(const double& area) override;
   void GetSegmentationOperator(VOQPolyWatershedSegmentationOperator*& op) override;
   void GetMergerOperator(VOQPolyBasinMergerOperator*& op) override;
+  // Lists (show non-zero; named after "Type.LongestPath" followed by the basin's number) or
+  // unlists the longest-path scan of a basin polygon of the working set, then redraws the
+  // feature. E_FAIL without result body or longest path.
   HRESULT ShowLongestPath(VOQCldPolygon* basin, unsigned char show) override;
+  // The colour of the basin's longest-path scan (listed by the call); (90, 191, 255) for a
+  // scan without colour or coloured (99, 99, 99). E_FAIL without result body or longest path.
   HRESULT GetLongestPathColor(VOQCldPolygon* basin, unsigned char& red, unsigned char& green,
                               unsigned char& blue) override;
+  // The longest flow path of a basin polygon of the working set as a scan (made once per
+  // basin record and kept there; the path-scan map's scan of the same lowest point when it
+  // has one), with the path's length on the record and the polygon's attribute; `number` :=
+  // the basin's id. A new scan carries a LongestPath attribute and its representation the
+  // colour (90, 191, 255); it is not listed. E_FAIL without working set, result body, record
+  // or engine, or when the engine has no path or an empty one (nothing made); S_OK with the
+  // scan untouched without factory.
   HRESULT ComputeLongestPath(VOQCldPolygon* basin, VOQCldScan*& scan, int& number) override;
+  // Fills the basin maps from the result body: the name and colour of each basin polygon
+  // under its lowest point, each longest-path scan (a reference held) under its lowest point.
+  // E_FAIL without result body or for a longest-path scan without point; E_UNEXPECTED
+  // (reported) at a polygon or a scan without watershed attribute.
   HRESULT CollectExistingBasinResults() override;
   void ClearBasinMaps() override;
   void SetSegmentationMode(unsigned char mode) override;
@@ -121,16 +156,16 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   // a polygon without watershed attribute.
   HRESULT CheckBasinAttributes() override;
 
-  // The length of the longest flow path of the basin of `sinkVertex` (the XML report's).
+  // The length of the longest flow path of the basin of `sinkVertex` (the XML report's):
+  // S_OK; E_FAIL, length untouched, without engine or when the engine has no path for it.
   HRESULT GetLongestPathLength(int sinkVertex, double& length);
-  // Renews the water-drop engine.
+  // Renews the water-drop engine on the terrain polygon's mesh, set up with a fresh
+  // segmentation and the kept merger. The engine is kept only while the feature holds it:
+  // one that a segmentation run from its own set-up replaced is let go.
   HRESULT CreateWaterDropEngine();
 
-  // The segmentation mode and the basin maps, for the segmentation control and the basin
-  // display.
   unsigned char GetSegmentationMode() const { return segmentationMode_; }
-  std::map<PointKey, VOQCldScan*>& PathScans() { return pathScans_; }
-  std::map<PointKey, BasinStyle>& BasinStyles() { return basinStyles_; }
+  VOQTrnWatershedBasinMaps& BasinMaps() { return basinMaps_; }
 
  private:
   // The feature's attribute access and the key of `name`; false (after an assertion report
@@ -148,6 +183,8 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   bool ReadColors(std::array<int, 12>& colors);
   // The feature's own result body, or null.
   VOQCldBody* ResultBody();
+  // The tolerance of the feature's geometric factory; none without factory.
+  std::optional<VOQTolerance> FactoryTolerance();
   // Releases the engine, then deletes the merger, the segmentation operator and both sets.
   void DropComputations();
 
@@ -158,14 +195,11 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   std::unique_ptr<VOQPolyWatershedSegmentationOperator> segmentationOperator_;
   std::unique_ptr<VOQPolyBasinMergerOperator> merger_;
   // The water-drop engine (a counted object of the object model): one reference.
-  VOQBaseUnknown_var waterDropEngine_;
+  VOQVar<VOQTrnWatershedWaterDrop> waterDropEngine_;
   std::vector<VOQTrnWaterPath> waterPaths_;
   std::array<unsigned char, 3> waterDropColor_{0, 100, 161};
   unsigned char segmentationMode_ = 0;
-  // Lowest point of a longest-path scan -> the scan (not owned).
-  std::map<PointKey, VOQCldScan*> pathScans_;
-  // Lowest vertex of a basin -> its name and colour.
-  std::map<PointKey, BasinStyle> basinStyles_;
+  VOQTrnWatershedBasinMaps basinMaps_;
   // The "DepthThreshold" of the last CreateSegmentation, millimetres.
   double lastDepthThreshold_ = 0.0;
 };

@@ -30,6 +30,9 @@ class VOQCivilFeatureServices {
   static HRESULT GetFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key,
                                      VOQISpecObject_var& extension);
   static HRESULT RemoveFeatureExtension(const VOQISpecObject_var& feature, const VOQString& key);
+  // The feature that the feature extension `extension` extends; null for a feature that is
+  // no extension (or no longer extends one).
+  static VOQISpecObject_var GetExtendedObject(const VOQISpecObject_var& extension);
 
   // The representation reference of the document that holds the feature; null when the
   // feature has no document.
@@ -59,4 +62,13 @@ class VOQCivilFeatureServices {
 
   // The element an external link (tk_external) points to; E_FAIL when it points nowhere.
   static HRESULT GetPointedElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQBaseUnknown_var& element);
+  // The element behind an external link: the document of a universal link
+  // (VOQOmbUniversalLink), any other pointed element as it is. E_FAIL when the link points
+  // nowhere or its document has gone.
+  static HRESULT GetExternalElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQBaseUnknown_var& element);
+
+  // Whether the feature is hidden: its show state (VOQIVisProperties, property VOQVPShow of
+  // the whole object) is 0. S_OK; E_FAIL for a null feature or when the state cannot be read.
+  // The show state belongs to the visualisation, whose area defines this operation.
+  static HRESULT IsObjectHidden(const VOQISpecObject_var& feature, bool& hidden);
 };

@@ -6,6 +6,7 @@
 #include "VOQILinkableObject.h"
 #include "VOQIMechanicalImportInternal.h"
 #include "VOQIParmAsStored.h"
+#include "VOQOmbUniversalLink.h"
 #include "VOQZvrAttributeParm.h"
 
 namespace {
@@ -140,4 +141,21 @@ HRESULT VOQCivilFeatureServices::GetPointedElement(VOQISpecAttrAccess* access, V
   if (!pointed) return E_FAIL;
   element = pointed;
   return S_OK;
+}
+
+HRESULT VOQCivilFeatureServices::GetExternalElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key,
+                                                    VOQBaseUnknown_var& element) {
+  if (Fails("GetExternalElement")) return E_FAIL;
+  VOQISpecAttrKey_var own = OwnKey(access, key);
+  if (!own || own->GetType() != tk_external) return E_FAIL;
+  VOQBaseUnknown_var pointed = access->GetPointedElement(own);
+  if (!pointed) return E_FAIL;
+  if (const auto* link = dynamic_cast<const VOQOmbUniversalLink*>(pointed.get())) return link->GetElement(element);
+  element = pointed;
+  return S_OK;
+}
+
+VOQISpecObject_var VOQCivilFeatureServices::GetExtendedObject(const VOQISpecObject_var& extension) {
+  if (!extension || Fails("GetExtendedObject")) return nullptr;
+  return extension->GetExtendedFeature();
 }

@@ -27,6 +27,15 @@
 //   The three counts are set (0 first). S_OK; E_FAIL with the counts 0 when the fault point
 //   "VOQCldDistServices::GetGeomType" is armed. O(features + cells).
 //
+// BuildTextFromLength(length, decimals, convert, withUnit, context)
+//   The text of a length for people: with `convert` not 0, the model length (millimetres) in
+//   the user's current length unit (VOQCldGenServices::ModelToSessionUnit with "LENGTH" and
+//   `context`), otherwise the value as given; written in the "C" locale (a point as decimal
+//   sign, no grouping) with `decimals` digits after the point (0 to 15; a negative count is
+//   taken as 0, one above 15 as 15), rounded to nearest; with `withUnit` not 0, followed by a
+//   space and the current length unit's symbol ("12.50 mm"). Never fails; a value that is
+//   not finite gives "nan", "inf" or "-inf".
+//
 // UpdateDistAnalysisVisu(analysis, mode), UpdateColorMapVisu(analysis, showMap, showLevels)
 //   Ask the host to redraw the analysis's result (`mode` 0: the coloured points) and its
 //   colour map (the two switches show the map and its levels). The stand-in has no display:
@@ -46,6 +55,8 @@ class VOQCldDistServices {
   static HRESULT GetGeomListFromSpecList(const VOQListValVOQISpecObject_var& features,
                                          VOQListPtrVOQGeometry& geometries, int role);
   static HRESULT GetGeomType(const VOQListValVOQISpecObject_var& features, int& clouds, int& meshes, int& surfaces);
+  static VOQUnicodeString BuildTextFromLength(double length, int decimals, int convert, int withUnit,
+                                              const VOQBaseUnknown_var& context);
   static HRESULT UpdateDistAnalysisVisu(const VOQICldDistAnalysis_var& analysis, int mode);
   static HRESULT UpdateColorMapVisu(const VOQICldDistAnalysis_var& analysis, int showMap, int showLevels);
 

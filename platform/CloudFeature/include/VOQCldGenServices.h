@@ -6,6 +6,7 @@
 #include "VOQGeoFactoryProtected.h"
 #include "VOQISpecObject.h"
 #include "VOQList.h"
+#include "VOQMathTransformation.h"
 
 VOQDeclareListVal(VOQUnicodeString);
 
@@ -85,6 +86,12 @@ class VOQCldGenServices {
   // feature.
   static HRESULT GetCldInteractiveName(const VOQISpecObject_var& feature, VOQUnicodeString& name);
 
+  // The placement of the part being worked in, in the model's space: what maps the part's
+  // own coordinates to those the host shows. The identity until the host places the part
+  // (SetPartTransformation); one placement for the process.
+  static VOQMathTransformation GetPartTransformation();
+  static void SetPartTransformation(const VOQMathTransformation& placement);
+
   // The protected geometric factory of the feature's document: the model's factory that
   // builds work in (made and kept by the document on first use). Counted: the caller
   // releases it. Null for a null feature or a feature outside any document.
@@ -98,4 +105,11 @@ class VOQCldGenServices {
   // nothing appended, for a null feature. Cost O(cells + points).
   static HRESULT CollectImportInfo(const VOQISpecObject_var& feature, VOQListValVOQUnicodeString& lines,
                                    VOQCldBody* body);
+
+  // A model value in the user's current unit of its magnitude (VOQExtremeScaleServices::
+  // GetCurrentUnit): for the magnitude "LENGTH" (any case), `value` in model millimetres
+  // becomes the current length unit (12.5 mm in M: 0.0125); any other magnitude answers the
+  // value as given. `context` (a feature, an extension, a document or null) does not change
+  // the answer in the stand-in. Never fails.
+  static double ModelToSessionUnit(double value, const VOQString& magnitude, const VOQBaseUnknown_var& context);
 };

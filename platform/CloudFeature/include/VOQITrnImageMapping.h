@@ -30,8 +30,8 @@
 // E_UNEXPECTED where an image, a parameter or a handle was needed), the outputs keeping the
 // value the operation gave them first. No operation throws.
 //
-// Operations answering E_NOTIMPL are declared for the images' files, their copies, corner
-// parameters, migration and copy, and the drawing images; their contracts come with them.
+// The drawing images (GenerateFaceTextureImage, GenerateOutlineTextureImage) answer
+// E_NOTIMPL until the drawing texture is built.
 #include <array>
 #include <vector>
 
@@ -57,22 +57,41 @@ class VOQITrnImageMapping : public VOQBaseUnknown {
   // 0.5, every other value 0.0.
   enum TrnIMBlendMode : int { TrnIMBlendNone = 0, TrnIMBlendHalf = 1 };
 
-  // Appends an image whose "ImageFile" links to `document` (a VOQIPLMDmtDocument_var; the
-  // documents' interfaces belong to a later area of the host).
+  // Appends an image, made by the terrain factory in the data container of the mapping's
+  // representation, whose "ImageFile" is a universal link to `document` (a
+  // VOQIPLMDmtDocument_var; the documents' interfaces belong to a later area of the host):
+  // the image is image N+1. The status of the list insertion; E_FAIL (assertion report) for
+  // a null document or when a step fails, an image made before the failure then staying
+  // unlisted in its container.
   virtual HRESULT AddImage(const VOQVar<VOQIPLMDmtDocument>& document) = 0;
   // count := -1, then the number of images: S_OK, also when the list cannot be read (count
   // stays -1). With follow true, follows the link (the linked mapping asked with follow
   // false) and answers its status.
   virtual HRESULT GetNbImages(int& count, const bool& follow) = 0;
-  // The documents of the images, in image order. Follows the link.
+  // documents := the documents of the images, in image order; an image whose document is
+  // gone is passed over, so the list may be shorter than the images. Follows the link; the
+  // status of the list read.
   virtual HRESULT GetImageDocuments(VOQListValVOQBaseUnknown_var& documents) = 0;
-  // Reorders the images after their file names.
+  // Puts the images in the order of `fileNames`, which must be the images' file names in
+  // another order (images of one name keep their order among themselves): image k goes to
+  // the place of its name. S_OK; any other list moves nothing (assertion report, S_OK);
+  // E_UNEXPECTED for an empty list; the status of a failed list read.
   virtual HRESULT ReorderImages(const VOQListValVOQUnicodeString& fileNames) = 0;
-  // The path of a temporary copy of image i's file and its document's name; writes the copy
-  // when `extract` is true. Follows the link.
+  // path := the temporary copy of image i's file, name := its document's name; both empty
+  // first and on every failure (assertion report; callers test the path). The copy's name is
+  // the document's "PLM_ExternalID", with "_TMP_" and the local time ("%y%m%d%H%M%S") when
+  // `extract` and `timeStamp` are both true, then "." and the extension of its
+  // "V_PrimaryMimetype". With `extract` the document's file is written into a new file of
+  // that name, in a folder of its own in the process's private temporary directory
+  // (VOQSysTemporaryDirectory, owner "VOQTrnImageMapping"), so that no two copies share a
+  // path; the caller deletes it (VOQSysTemporaryDirectory::Remove). Without `extract` the
+  // path names that file in the temporary directory itself, and nothing is written. An
+  // identifier that is empty, "." or "..", or holds "/", "\" or a NUL never names a file. A
+  // copy that cannot be written is removed. Follows the link; S_OK, or E_UNEXPECTED without
+  // image i.
   virtual HRESULT GetImageFilePath(int i, bool extract, VOQUnicodeString& path, VOQUnicodeString& name,
                                    const bool& timeStamp) = 0;
-  // Removes image i from the list.
+  // Removes image i from the list: the status of the removal; E_UNEXPECTED without image i.
   virtual HRESULT RemoveImage(int i) = 0;
 
   // "FileCRSIdentifier" of image i. Follows the link, then answers S_OK.
@@ -86,10 +105,14 @@ class VOQITrnImageMapping : public VOQBaseUnknown {
   // then answers S_OK.
   virtual HRESULT GetListCorners(int i, VOQRawColldouble& corners) = 0;
 
-  // Each corner: its knowledge parameter with a refreshed title and display format (follows
-  // the link); its value (value := 0 first; follows the link; the status of the knowledge
-  // read, E_FAIL while the corner is unvalued); and the setter of its value (the status of
-  // the knowledge write).
+  // Each corner: its knowledge parameter (follows the link), given at each request its title
+  // (the parameter's path less its last "\" piece, then the text of the corner's name in
+  // catalog "VOQTrnImageMappingFtr" for the image's file name) and its display format (a
+  // VOQETrnImageMappingFormat in "FOOT" when the axis of the corner in the mapping's CRS is
+  // in feet, EPSG unit 9003: the first axis for the upper-left corner, the second for the
+  // lower-right one; in "METER" otherwise), S_OK or the failing step's status; its value
+  // (value := 0 first; follows the link; the status of the knowledge read, E_FAIL while the
+  // corner is unvalued); and the setter of its value (the status of the knowledge write).
   virtual HRESULT GetUpperLeftXParm(int i, VOQIZvrParm_var& parameter) = 0;
   virtual HRESULT GetUpperLeftX(int i, double& value) = 0;
   virtual HRESULT SetUpperLeftX(int i, const double& value) = 0;
@@ -144,7 +167,11 @@ class VOQITrnImageMapping : public VOQBaseUnknown {
   virtual HRESULT SetInterruptRequest(bool request) = 0;
   virtual HRESULT GetInterruptRequest(bool& request) = 0;
 
-  // Fills a missing "Terrain" and moves legacy corner lists into the corners.
+  // Fills a missing "Terrain" with the feature the extension extends, and moves each image's
+  // legacy "ListCorners" of four values into its corners when they are not all valued,
+  // emptying the list. The status of the last image handled (S_OK for one with corners or
+  // migrated, E_FAIL for one with neither corners nor four legacy values, or the failing
+  // step's); with no image, S_OK (also when "Terrain" cannot be filled: report, images left).
   virtual HRESULT MigrateLegacyData() = 0;
   // Whether a migration changed the mapping since the last call; clears the mark.
   virtual bool TestAndClearMigrated() = 0;
@@ -162,7 +189,13 @@ class VOQITrnImageMapping : public VOQBaseUnknown {
   // "PropagateFlag", cleared when nothing points to this mapping any more.
   virtual HRESULT GetPropagateFlag(bool& flag) = 0;
   virtual HRESULT SetPropagateFlag(const bool& flag) = 0;
-  // Copies quality, transparency and the images, with their CRS and corners, of `source`.
+  // Makes this mapping show what `source` shows (following its link): its quality (a default
+  // one stored as a value), transparency, and its images in place of this mapping's own,
+  // each with its CRS (stored empty while this mapping's geolocation is inactive) and
+  // corners; this mapping's "PropagateFlag" becomes false. An image that cannot be copied is
+  // reported and the copy goes on with the next. S_OK; E_UNEXPECTED for a source that is no
+  // image mapping; the status of a failing read or store of the quality, transparency, flag,
+  // documents or image count.
   virtual HRESULT CopyFrom(const VOQBaseUnknown_var& source) = 0;
 
   // S_OK and the terrain when "Terrain" holds one, else E_FAIL.

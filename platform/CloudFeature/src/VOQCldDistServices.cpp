@@ -1,12 +1,16 @@
 #include "VOQCldDistServices.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "VOQBody.h"
 #include "VOQCldBody.h"
 #include "VOQCldCloud.h"
+#include "VOQCldGenServices.h"
 #include "VOQCldPolygon.h"
+#include "VOQExtremeScaleServices.h"
 #include "VOQFaultPoints.h"
+#include "VOQParmDictionary.h"
 
 namespace {
 std::mutex g_visuMutex;
@@ -87,4 +91,16 @@ std::vector<VOQCldDistServices::VisuUpdate> VOQCldDistServices::GetVisuUpdates()
 void VOQCldDistServices::ClearVisuUpdates() {
   std::lock_guard<std::mutex> lock(g_visuMutex);
   g_visuUpdates.clear();
+}
+
+VOQUnicodeString VOQCldDistServices::BuildTextFromLength(double length, int decimals, int convert, int withUnit,
+                                                         const VOQBaseUnknown_var& context) {
+  const double value = convert ? VOQCldGenServices::ModelToSessionUnit(length, "LENGTH", context) : length;
+  VOQUnicodeString text(VOQFormatC("%.*f", std::clamp(decimals, 0, 15), value));
+  if (withUnit) {
+    const VOQIZvrUnit_var unit =
+        VOQExtremeScaleServices::GetCurrentUnit(VOQParmDictionary::FindMagnitude("LENGTH"), context.get());
+    if (unit) text = text + " " + unit->GetSymbol();
+  }
+  return text;
 }

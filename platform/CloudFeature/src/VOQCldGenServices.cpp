@@ -1,11 +1,14 @@
 #include "VOQCldGenServices.h"
 
+#include <strings.h>
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "VOQCldPolygon.h"
+#include "VOQExtremeScaleServices.h"
 #include "VOQDocument.h"
 #include "VOQGeoFactory.h"
 #include "VOQGmoUtilitiesBody.h"
@@ -16,6 +19,7 @@
 #include "VOQIMechanicalFeature.h"
 #include "VOQMeshTopologyCheck.h"
 #include "VOQMsgCatalog.h"
+#include "VOQParmDictionary.h"
 
 namespace {
 // The interface `Interface` of the feature's container, counted for the caller.
@@ -143,6 +147,17 @@ HRESULT VOQCldGenServices::GetCldInteractiveName(const VOQISpecObject_var& featu
   return S_OK;
 }
 
+namespace {
+VOQMathTransformation& PartPlacement() {
+  static VOQMathTransformation placement;
+  return placement;
+}
+}  // namespace
+
+VOQMathTransformation VOQCldGenServices::GetPartTransformation() { return PartPlacement(); }
+
+void VOQCldGenServices::SetPartTransformation(const VOQMathTransformation& placement) { PartPlacement() = placement; }
+
 VOQGeoFactoryProtected* VOQCldGenServices::GetZEKFactory(const VOQISpecObject_var& feature) {
   if (!feature) return nullptr;
   VOQBaseUnknown_var object = feature->GetDocument();
@@ -188,4 +203,13 @@ HRESULT VOQCldGenServices::CollectImportInfo(const VOQISpecObject_var& feature, 
   lines.Append(text("Box", "Box (mm): ") +
                VOQUnicodeString(VOQFormatC("[%.3f, %.3f] x [%.3f, %.3f] x [%.3f, %.3f]", x0, x1, y0, y1, z0, z1)));
   return S_OK;
+}
+
+double VOQCldGenServices::ModelToSessionUnit(double value, const VOQString& magnitude,
+                                             const VOQBaseUnknown_var& context) {
+  constexpr double kModelLengthInMetres = 0.001;
+  if (strcasecmp(magnitude.ConvertToChar(), "LENGTH") != 0) return value;
+  const VOQIZvrUnit_var unit =
+      VOQExtremeScaleServices::GetCurrentUnit(VOQParmDictionary::FindMagnitude("LENGTH"), context.get());
+  return unit ? unit->AntiConvert(value * kModelLengthInMetres) : value;
 }

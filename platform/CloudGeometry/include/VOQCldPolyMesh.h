@@ -50,6 +50,11 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // Drops removed vertices; oldToNew as VOQCldPointTable::Compact.
   void Compact(std::vector<int>* oldToNew = nullptr);
 
+  // Kernels that walk many triangles read them without checks: the vertex numbers and the
+  // active flag of triangle t, 1 <= t <= GetNbTriangles() (the caller's).
+  const std::array<int, 3>& TriangleAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)].v; }
+  bool IsTriangleActiveAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)].active; }
+
   // The vertex data (polygons expose it as their points). Taking the table for writing
   // counts as an edit of the mesh (a new revision); edits made through a reference kept
   // after a later revision was read are not seen.

@@ -4,8 +4,17 @@
 // from 1 like the triangles. Numbers are stable while the cell lives; only Compact
 // renumbers the vertices (triangle numbers never change). Valid when it has an active
 // triangle.
+//
+// Neighbourhood queries (the triangles around a triangle, an edge or a vertex) read an
+// index of the active triangles by vertex, built on the first query in O(V + T) (4 bytes per
+// vertex and 12 per triangle) and rebuilt after the mesh changes (VOQIPolyMesh::GetRevision).
+// Normals are computed from the current positions at each query.
+#include <memory>
+
 #include "VOQCldPolyMesh.h"
 #include "VOQCldUniCell.h"
+#include "VOQList.h"
+#include "VOQMathVector.h"
 
 class VOQCldPolygon : public VOQCldUniCell {
   VOQDeclareClass
@@ -33,6 +42,26 @@ class VOQCldPolygon : public VOQCldUniCell {
   bool IsTriangleActive(int t) const;
   HRESULT SetTriangleActive(int t, bool active);
 
+  // The neighbours of active triangle t: for its side k (from its corner k to corner k + 1,
+  // k = 1 to 3, at index k - 1) the other active triangle that has that side, in either
+  // direction; 0 when no other or more than one does (a border or non-manifold side).
+  // E_INVALIDARG, nothing written, for an invalid number or an inactive triangle.
+  // O(d) for d triangles at the corners.
+  HRESULT GetTriangleNeighbours(int t, int neighbours[3]) const;
+  // The active triangles that have the side between vertices a and b (either direction),
+  // ascending, in `triangles` (emptied first; empty when a b is no side). E_INVALIDARG for
+  // invalid vertex numbers or a == b.
+  HRESULT GetEdgeTriangles(int a, int b, VOQRawCollint& triangles) const;
+  // The unit normal of triangle t, (b - a) x (c - a) for its corners a, b, c made unit.
+  // E_INVALIDARG for an invalid number; E_FAIL, normal untouched, for a triangle without
+  // area or with a coordinate that is not finite.
+  HRESULT GetTriangleNormal(int t, VOQMathVector& normal) const;
+  // The normal at vertex v: the unit normals of the active triangles on v, each weighted by
+  // the triangle's angle at v, summed and made unit (the angle-weighted pseudo-normal).
+  // E_INVALIDARG for an invalid number; E_FAIL, normal untouched, when no active triangle
+  // with an area uses v or the sum is null.
+  HRESULT GetVertexNormal(int v, VOQMathVector& normal) const;
+
   // The mesh with a reference for the caller (who releases it); answers true when the mesh
   // holds a triangle, false for an empty mesh (which is given all the same).
   bool GetMesh(VOQIPolyMesh*& mesh) const;
@@ -51,7 +80,8 @@ class VOQCldPolygon : public VOQCldUniCell {
 
  protected:
   VOQCldPointTable& Points() override { return mesh_->Vertices(); }
-  const VOQCldPointTable& Points() const override { return mesh_->Vertices(); }
+  // Reading goes through the mesh's const table, so that it counts as no edit of the mesh.
+  const VOQCldPointTable& Points() const override { return static_cast<const VOQCldPolyMesh*>(mesh_)->Vertices(); }
 
  private:
   friend class VOQGeoFactoryProtected;
@@ -59,7 +89,11 @@ class VOQCldPolygon : public VOQCldUniCell {
   ~VOQCldPolygon() override;
   template <class Real>
   HRESULT Fill(int nbPoints, const Real* xyz, int nbTriangles, const int* vertices);
+  struct Around;
+  // The index of the active triangles by vertex, up to date.
+  const Around& GetAround() const;
   VOQCldPolyMesh* mesh_;
+  mutable std::unique_ptr<Around> around_;
 };
 VOQDeclareHandle(VOQCldPolygon);
 VOQDeclareListPtr(VOQCldPolygon);

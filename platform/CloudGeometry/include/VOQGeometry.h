@@ -27,6 +27,15 @@ class VOQGeometry : public VOQExtensibleObject {
   // The smallest box holding the geometry; empty for an empty geometry.
   virtual VOQMathBox GetBoundingBox() const = 0;
 
+  // The accuracy that the geometry's tessellation is made within, millimetres: the sag (the
+  // largest distance between the geometry and its triangles or segments) and the step (the
+  // largest edge length; 0 for no limit). Cloud geometry is its own points and triangles:
+  // 0 and 0. A topological body answers the sag it records (VOQBody::GetSag) and step 0.
+  virtual void GetSagAndStep(double& sag, double& step) const {
+    sag = 0.0;
+    step = 0.0;
+  }
+
   // Attributes (see VOQIZEKObject for the contracts).
   VOQZEKAttribute* GetAttribute(const VOQZEKAttrId* id) const;
   int PutAttribute(VOQZEKAttribute* attribute);

@@ -1,5 +1,9 @@
 #include "VOQCldPolygon.h"
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "VOQCldSurveyPntAttr.h"
 
 VOQImplementClass(VOQCldPolygon, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldPolygon")
@@ -8,6 +12,98 @@ VOQCldPolygon::VOQCldPolygon(VOQCldBody* body)
     : VOQCldUniCell(MetaObject()->GetName(), body), mesh_(VOQCldPolyMesh::Create()) {}
 
 VOQCldPolygon::~VOQCldPolygon() { mesh_->Release(); }
+
+// Active triangles by vertex: those of vertex v at triangles[start[v - 1] .. start[v]),
+// ascending.
+struct VOQCldPolygon::Around {
+  std::uint64_t revision = 0;
+  std::vector<int> start;
+  std::vector<int> triangles;
+};
+
+const VOQCldPolygon::Around& VOQCldPolygon::GetAround() const {
+  if (around_ && around_->revision == mesh_->GetRevision() &&
+      around_->start.size() == static_cast<std::size_t>(mesh_->GetNbVertices()) + 1)
+    return *around_;
+  auto a = std::make_unique<Around>();
+  a->revision = mesh_->GetRevision();
+  const int nv = mesh_->GetNbVertices(), nt = mesh_->GetNbTriangles();
+  a->start.assign(static_cast<std::size_t>(nv) + 1, 0);
+  int c[3];
+  for (int t = 1; t <= nt; ++t) {
+    if (!mesh_->IsTriangleActive(t)) continue;
+    mesh_->GetTriangleVertices(t, c);
+    for (int v : c) ++a->start[static_cast<std::size_t>(v)];
+  }
+  for (std::size_t v = 1; v < a->start.size(); ++v) a->start[v] += a->start[v - 1];
+  a->triangles.resize(static_cast<std::size_t>(a->start.back()));
+  std::vector<int> fill(a->start.begin(), a->start.end() - 1);
+  for (int t = 1; t <= nt; ++t) {
+    if (!mesh_->IsTriangleActive(t)) continue;
+    mesh_->GetTriangleVertices(t, c);
+    for (int v : c) a->triangles[static_cast<std::size_t>(fill[static_cast<std::size_t>(v - 1)]++)] = t;
+  }
+  around_ = std::move(a);
+  return *around_;
+}
+
+HRESULT VOQCldPolygon::GetEdgeTriangles(int a, int b, VOQRawCollint& triangles) const {
+  triangles.RemoveAll();
+  const int nv = mesh_->GetNbVertices();
+  if (a < 1 || a > nv || b < 1 || b > nv || a == b) return E_INVALIDARG;
+  const Around& around = GetAround();
+  int c[3];
+  for (int i = around.start[static_cast<std::size_t>(a - 1)]; i < around.start[static_cast<std::size_t>(a)]; ++i) {
+    const int t = around.triangles[static_cast<std::size_t>(i)];
+    mesh_->GetTriangleVertices(t, c);
+    if (c[0] == b || c[1] == b || c[2] == b) triangles.Append(t);
+  }
+  return S_OK;
+}
+
+HRESULT VOQCldPolygon::GetTriangleNeighbours(int t, int neighbours[3]) const {
+  if (!neighbours || !mesh_->IsTriangleActive(t)) return E_INVALIDARG;
+  int c[3];
+  mesh_->GetTriangleVertices(t, c);
+  VOQRawCollint side;
+  for (int k = 0; k < 3; ++k) {
+    GetEdgeTriangles(c[k], c[(k + 1) % 3], side);
+    neighbours[k] = 0;
+    if (side.Size() == 2) neighbours[k] = side[1] == t ? side[2] : side[1];
+  }
+  return S_OK;
+}
+
+HRESULT VOQCldPolygon::GetTriangleNormal(int t, VOQMathVector& normal) const {
+  VOQMathPoint p[3];
+  if (FAILED(mesh_->GetTrianglePositions(t, p))) return E_INVALIDARG;
+  VOQMathVector n = (p[1] - p[0]).Cross(p[2] - p[0]);
+  if (!n.IsFinite() || FAILED(n.Normalize())) return E_FAIL;
+  normal = n;
+  return S_OK;
+}
+
+HRESULT VOQCldPolygon::GetVertexNormal(int v, VOQMathVector& normal) const {
+  if (v < 1 || v > mesh_->GetNbVertices()) return E_INVALIDARG;
+  const Around& around = GetAround();
+  VOQMathVector sum(0.0, 0.0, 0.0);
+  int c[3];
+  for (int i = around.start[static_cast<std::size_t>(v - 1)]; i < around.start[static_cast<std::size_t>(v)]; ++i) {
+    const int t = around.triangles[static_cast<std::size_t>(i)];
+    VOQMathVector n;
+    if (GetTriangleNormal(t, n) != S_OK) continue;
+    mesh_->GetTriangleVertices(t, c);
+    const int k = c[0] == v ? 0 : (c[1] == v ? 1 : 2);
+    VOQMathPoint at, to1, to2;
+    mesh_->GetVertexPosition(c[k], at);
+    mesh_->GetVertexPosition(c[(k + 1) % 3], to1);
+    mesh_->GetVertexPosition(c[(k + 2) % 3], to2);
+    sum = sum + n * (to1 - at).GetAngleTo(to2 - at);
+  }
+  if (!sum.IsFinite() || FAILED(sum.Normalize())) return E_FAIL;
+  normal = sum;
+  return S_OK;
+}
 
 bool VOQCldPolygon::IsValid() const {
   for (int t = 1; t <= mesh_->GetNbTriangles(); ++t)

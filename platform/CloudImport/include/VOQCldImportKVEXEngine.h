@@ -45,7 +45,10 @@ class VOQCldImportKVEXEngine {
   //   SRTM) gives one triangle mesh (VOQCldPolygon) whose vertices are its valid samples in
   //   reading order: each grid square with its four corners valid gives two triangles (the
   //   diagonal from its first-row, first-column corner), with exactly three valid, one on
-  //   those three; every triangle counter-clockwise seen from +z. A raster without any such
+  //   those three; every triangle counter-clockwise seen from +z. The mesh is manifold: where
+  //   the triangles around a sample form fans that meet only at it (voids on two sides of
+  //   it), each fan after the first gets a vertex of its own at the sample's position,
+  //   appended after the samples, so that no sample is dropped. A raster without any such
   //   square gives a point set;
   // - under a terrain context, an "x y z" text gives one triangle mesh over its points: the
   //   plan Delaunay triangulation (VOQPlanDelaunay) of the first of the points of each
@@ -54,7 +57,8 @@ class VOQCldImportKVEXEngine {
   //   give a point set, as a raster without a square does (a terrain surface then refuses
   //   the import for want of a mesh);
   // - otherwise one point set (VOQCldCloud) of the samples.
-  // "NumberOfPoints" counts the vertices or points of the cell.
+  // "NumberOfPoints" counts the vertices (the samples and the vertices added at pinches) or
+  // the points of the cell.
   // S_OK with the cell added; S_FALSE, body untouched (not made), when the file holds no valid
   // sample; E_INVALIDARG for an unknown format, a null factory, a precision other than 1 or
   // 2, lists of different sizes, or a "Sampling" that is not a number above 0; E_FAIL when

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -88,6 +89,70 @@ std::vector<int> GridTriangles(const VOQTerrainSamples& samples) {
     }
   }
   return triangles;
+}
+
+// Makes the grid mesh manifold at its vertices: where the triangles around a sample form
+// several fans that meet only at it (a void beside it on each of two sides, such as a void one
+// column in from the border, or two voids touching at a corner), every fan but the first gets
+// a vertex of its own at the same position, appended to the samples. No sample is dropped
+// and no triangle changes shape. `triangles` numbers the samples from 1.
+// Cost O(n + T), with about 12 bytes per triangle corner for the incidence lists.
+void SplitPinchedVertices(VOQTerrainSamples& samples, std::vector<int>& triangles) {
+  const std::size_t n = samples.Count();
+  const std::size_t corners = triangles.size();
+  std::vector<std::uint32_t> first(n + 2, 0);
+  for (int v : triangles) ++first[static_cast<std::size_t>(v) + 1];
+  for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+  // The corners of each vertex, in triangle order: corner k is triangle k / 3.
+  std::vector<std::uint32_t> around(corners);
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (std::size_t k = 0; k < corners; ++k) around[next[static_cast<std::size_t>(triangles[k])]++] = static_cast<std::uint32_t>(k);
+  }
+  std::vector<int> fan;
+  for (std::size_t v = 1; v <= n; ++v) {
+    const std::uint32_t lo = first[v], hi = first[v + 1];
+    if (hi - lo < 2) continue;
+    // Fans: the triangles around v joined when they share an edge at v, i.e. another vertex.
+    fan.assign(hi - lo, -1);
+    const auto others = [&](std::uint32_t corner, int& a, int& b) {
+      const std::size_t t = corner / 3 * 3;
+      a = triangles[t + (corner % 3 + 1) % 3];
+      b = triangles[t + (corner % 3 + 2) % 3];
+    };
+    int fans = 0;
+    for (std::uint32_t i = 0; i < hi - lo; ++i) {
+      if (fan[i] >= 0) continue;
+      fan[i] = fans;
+      // Flood the fan from triangle i over shared edges.
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (std::uint32_t j = 0; j < hi - lo; ++j) {
+          if (fan[j] != fans) continue;
+          int a, b;
+          others(around[lo + j], a, b);
+          for (std::uint32_t k = 0; k < hi - lo; ++k) {
+            if (fan[k] >= 0) continue;
+            int c, d;
+            others(around[lo + k], c, d);
+            if (a == c || a == d || b == c || b == d) {
+              fan[k] = fans;
+              grew = true;
+            }
+          }
+        }
+      }
+      ++fans;
+    }
+    for (int f = 1; f < fans; ++f) {
+      samples.x.push_back(samples.x[v - 1]);
+      samples.y.push_back(samples.y[v - 1]);
+      samples.z.push_back(samples.z[v - 1]);
+      const int copy = static_cast<int>(samples.Count());
+      for (std::uint32_t i = 0; i < hi - lo; ++i)
+        if (fan[i] == f) triangles[around[lo + i]] = copy;
+    }
+  }
 }
 
 template <class Real>
@@ -219,6 +284,7 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
   std::vector<int> triangles;
   if (context && context->IsTerrain() && samples.Count() > 0)
     triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples) : ScatteredTriangles(samples, precision);
+  if (VOQTerrainFileFormat::IsGrid(kind) && !triangles.empty()) SplitPinchedVertices(samples, triangles);
   Put(keys, values, "Format", format.str());
   PutSamples(kind, path.str(), samples, keys, values);
   if (samples.Count() == 0) return S_FALSE;

@@ -15,10 +15,18 @@
 //   any more, a failed creation (nothing is left in the factory then), or when the fault point
 //   "VOQCldTopServices::CopyMesh" is armed.
 //   Cost: O(V + T) for V vertices and T triangles.
+//
+// GetZEKContainer(geometry)
+//   The geometric container of a body or cell: the protected side of the factory it was made
+//   in (a cell: of its body), not counted. Null for a null geometry or one whose factory is
+//   gone or has removed it.
 class VOQCldBody;
 class VOQCldPolygon;
+class VOQGeoFactoryProtected;
+class VOQGeometry;
 
 class VOQCldTopServices {
  public:
   static VOQCldPolygon* CopyMesh(VOQCldBody* mesh, VOQCldBody*& copy);
+  static VOQGeoFactoryProtected* GetZEKContainer(const VOQGeometry* geometry);
 };

@@ -48,3 +48,7 @@ VOQCldPolygon* VOQCldTopServices::CopyMesh(VOQCldBody* mesh, VOQCldBody*& copy) 
   copy = body;
   return polygon;
 }
+
+VOQGeoFactoryProtected* VOQCldTopServices::GetZEKContainer(const VOQGeometry* geometry) {
+  return geometry ? VOQGeoFactoryProtected::GetFactoryProtectedInterface(geometry->GetFactory()) : nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "VOQFaultPoints.h"
 #include "VOQIZvrObject.h"
+#include "VOQOmbUniversalLink.h"
 
 namespace {
 
@@ -15,6 +16,14 @@ VOQISpecAttrKey_var ExternalKey(VOQISpecAttrAccess* access, VOQISpecAttrKey* key
   return own;
 }
 
+int StatusOf(const VOQBaseUnknown_var& pointed) {
+  if (!pointed) return VOQOsmExternalServices::NoLink;
+  VOQIZvrObject_var value = pointed;
+  const auto* link = dynamic_cast<const VOQOmbUniversalLink*>(pointed.get());
+  const bool there = (!value || value->IsResolved()) && (!link || link->IsResolved());
+  return there ? VOQOsmExternalServices::InSync : VOQOsmExternalServices::OutOfSync;
+}
+
 }  // namespace
 
 HRESULT VOQOsmExternalServices::SynchronizeStatus(int& status, VOQISpecAttrAccess* access, VOQISpecAttrKey* key,
@@ -23,14 +32,16 @@ HRESULT VOQOsmExternalServices::SynchronizeStatus(int& status, VOQISpecAttrAcces
   VOQISpecAttrKey_var own = ExternalKey(access, key);
   if (!own) return E_FAIL;
   if (index != 0) return E_INVALIDARG;
-  VOQBaseUnknown_var pointed = access->GetPointedElement(own, index);
-  if (!pointed) {
-    status = NoLink;
-    return S_OK;
-  }
-  VOQIZvrObject_var value = pointed;
-  status = (!value || value->IsResolved()) ? InSync : OutOfSync;
+  status = StatusOf(access->GetPointedElement(own, index));
   return S_OK;
+}
+
+HRESULT VOQOsmExternalServices::Synchronize(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, int mode, int index) {
+  if (VOQFaultPoints::Hit("VOQOsmExternalServices::Synchronize")) return E_FAIL;
+  VOQISpecAttrKey_var own = ExternalKey(access, key);
+  if (!own) return E_FAIL;
+  if (mode != 0 || index != 0) return E_INVALIDARG;
+  return StatusOf(access->GetPointedElement(own, index)) == InSync ? S_OK : E_FAIL;
 }
 
 HRESULT VOQOsmExternalServices::Break(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, int index) {

@@ -21,6 +21,7 @@ class VOQFeatContainer : public VOQIContainer {
   VOQISpecObject_var Instanciate(const char* type, const char* catalog) override;
   HRESULT Adopt(VOQISpecObject* member) override;
   HRESULT Remove(VOQISpecObject* member) override;
+  HRESULT Detach(VOQISpecObject* member) override;
   int GetNbMembers() const override { return static_cast<int>(members_.size()); }
   HRESULT ListMembers(VOQListValVOQISpecObject_var& members) override;
 

@@ -30,6 +30,9 @@ class VOQIContainer : public VOQExtensibleObject {
   // Takes a member out: its extensions are released and the container's reference dropped
   // (the object lives on while others hold it, without container). E_FAIL when not a member.
   virtual HRESULT Remove(VOQISpecObject* member) = 0;
+  // Takes a member out and drops the container's reference, leaving its extensions to the
+  // object (VOQISpecObject::RemoveFromModel). E_FAIL when not a member.
+  virtual HRESULT Detach(VOQISpecObject* member) = 0;
 
   virtual int GetNbMembers() const = 0;
   // Appends the members in the order they were made or adopted.

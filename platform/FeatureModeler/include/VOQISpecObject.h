@@ -78,8 +78,22 @@ class VOQISpecObject : public VOQExtensibleObject {
   // For a feature extension: the feature it extends; else null.
   virtual VOQVar<VOQISpecObject> GetExtendedFeature();
 
+  // The object through which the model events of the feature are dispatched (its
+  // VOQIModelEvents answers there): the feature itself, counted for the caller.
+  virtual VOQBaseUnknown* GetEventsObject();
+
+  // Takes the feature out of the model while its extensions live on: a feature extension
+  // leaves the feature it extends, any other feature its container; its attribute values and
+  // feature extensions are dropped (ClearAttributes), so that it points at nothing any more.
+  // The object and its extensions go with its last handle. S_OK; E_FAIL when it is in no
+  // model.
+  virtual HRESULT RemoveFromModel();
+
   // Platform side (attribute access, managers, containers, tests).
   VOQFeatureAttributes& Attributes() { return *attributes_; }
+  // The features alive in the process, in the order they were made (the relations between
+  // features, VOQMmSpecRelations, are found there). Thread-safe.
+  static std::vector<VOQISpecObject*> ListLiveFeatures();
   const VOQFeatureCatalog::Type* GetTypeDefinition() const { return definition_; }
   // Makes QueryInterface refuse `iid` on this object only (tests of missing interfaces).
   void HideInterface(const IID& iid);

@@ -57,11 +57,17 @@ HRESULT VOQFeatContainer::Adopt(VOQISpecObject* member) {
 }
 
 HRESULT VOQFeatContainer::Remove(VOQISpecObject* member) {
+  VOQISpecObject_var gone = member;
+  if (FAILED(Detach(member))) return E_FAIL;
+  gone->ReleaseExtensions();
+  return S_OK;
+}
+
+HRESULT VOQFeatContainer::Detach(VOQISpecObject* member) {
   auto it = std::find_if(members_.begin(), members_.end(), [&](const VOQISpecObject_var& m) { return m.get() == member; });
   if (!member || it == members_.end()) return E_FAIL;
   VOQISpecObject_var gone = *it;
   members_.erase(it);
-  gone->ReleaseExtensions();
   gone->SetContainer(nullptr);
   return S_OK;
 }

@@ -1,5 +1,16 @@
 // Meta objects of the feature modeler's interfaces.
+#include "LifeCycleObject.h"
+#include "VOQIAlias.h"
 #include "VOQIAttrBehavior.h"
+#include "VOQICCPable.h"
+#include "VOQIGraphNode.h"
+#include "VOQIInputDescription.h"
+#include "VOQINavigElement.h"
+#include "VOQINavigModify.h"
+#include "VOQINavigateFilter.h"
+#include "VOQINavigateObject.h"
+#include "VOQIOsmExtension.h"
+#include "VOQIStructureAnalyse.h"
 #include "VOQIBuild.h"
 #include "VOQIContainer.h"
 #include "VOQIIcon.h"
@@ -26,3 +37,14 @@ VOQImplementInterface(VOQIVisuChildren, VOQBaseUnknown)
 VOQImplementInterface(VOQIUpgrade, VOQBaseUnknown)
 VOQImplementInterface(VOQIUpgradeContext, VOQBaseUnknown)
 VOQImplementInterface(VOQIPLMNavRepReference, VOQBaseUnknown)
+VOQImplementInterface(VOQIStructureAnalyse, VOQBaseUnknown)
+VOQImplementInterface(VOQIInputDescription, VOQBaseUnknown)
+VOQImplementInterface(VOQIAlias, VOQBaseUnknown)
+VOQImplementInterface(VOQIOsmExtension, VOQBaseUnknown)
+VOQImplementInterface(VOQICCPable, VOQBaseUnknown)
+VOQImplementInterface(LifeCycleObject, VOQBaseUnknown)
+VOQImplementInterface(VOQIGraphNode, VOQBaseUnknown)
+VOQImplementInterface(VOQINavigElement, VOQBaseUnknown)
+VOQImplementInterface(VOQINavigModify, VOQBaseUnknown)
+VOQImplementInterface(VOQINavigateFilter, VOQBaseUnknown)
+VOQImplementInterface(VOQINavigateObject, VOQBaseUnknown)

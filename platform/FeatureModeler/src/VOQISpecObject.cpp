@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "VOQFaultPoints.h"
 #include "VOQFeatureAttributes.h"
@@ -27,7 +28,22 @@ bool SplitExtensionKey(const char* key, std::string& type, std::string& catalog)
   catalog = k.substr(at + 1);
   return true;
 }
+// The features alive in the process, oldest first.
+struct LiveFeatures {
+  std::mutex mutex;
+  std::vector<VOQISpecObject*> features;
+};
+LiveFeatures& Live() {
+  static LiveFeatures* live = new LiveFeatures;
+  return *live;
+}
 }  // namespace
+
+std::vector<VOQISpecObject*> VOQISpecObject::ListLiveFeatures() {
+  LiveFeatures& live = Live();
+  std::lock_guard lock(live.mutex);
+  return live.features;
+}
 
 VOQISpecObject::VOQISpecObject(const char* lateType, const VOQFeatureCatalog::Type* definition,
                                const char* catalog)
@@ -38,9 +54,19 @@ VOQISpecObject::VOQISpecObject(const char* lateType, const VOQFeatureCatalog::Ty
       attributes_(std::make_unique<VOQFeatureAttributes>(definition)) {
   (void)kSpecObjectType;
   (void)kFeatureExtensionType;
+  LiveFeatures& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.features.push_back(this);
 }
 
 VOQISpecObject::~VOQISpecObject() {
+  {
+    // Features mostly go in the reverse order of their making: search from the newest.
+    LiveFeatures& live = Live();
+    std::lock_guard lock(live.mutex);
+    auto it = std::find(live.features.rbegin(), live.features.rend(), this);
+    if (it != live.features.rend()) live.features.erase(std::next(it).base());
+  }
   // Our extensions may still read the attributes: they go first.
   ReleaseExtensions();
   ClearAttributes();
@@ -150,6 +176,33 @@ HRESULT VOQISpecObject::RemoveFeatureExtension(const char* key) {
 }
 
 VOQISpecObject_var VOQISpecObject::GetExtendedFeature() { return VOQISpecObject_var(extended_); }
+
+VOQBaseUnknown* VOQISpecObject::GetEventsObject() {
+  AddRef();
+  return this;
+}
+
+HRESULT VOQISpecObject::RemoveFromModel() {
+  if (extended_) {
+    VOQISpecObject* owner = extended_;
+    auto it = std::find_if(owner->featureExtensions_.begin(), owner->featureExtensions_.end(),
+                      [this](const Extension& e) { return e.feature.get() == this; });
+    if (it == owner->featureExtensions_.end()) return E_FAIL;
+    // Our own handle keeps us alive until the attributes are gone.
+    VOQISpecObject_var self = this;
+    owner->featureExtensions_.erase(it);
+    owner->MarkModified();
+    extended_ = nullptr;
+    ClearAttributes();
+    return S_OK;
+  }
+  VOQIContainer* container = container_;
+  if (!container) return E_FAIL;
+  VOQISpecObject_var self = this;
+  if (FAILED(container->Detach(this))) return E_FAIL;
+  ClearAttributes();
+  return S_OK;
+}
 
 void VOQISpecObject::HideInterface(const IID& iid) {
   if (std::find(hidden_.begin(), hidden_.end(), iid) == hidden_.end()) hidden_.push_back(iid);

@@ -7,6 +7,13 @@
 // A body made with `polyhedral` false stands for a body of exact geometry that the
 // polyhedral tools do not handle: it keeps its data but VOQPGMTopTools::
 // IsAZEKPolyhedralTopology answers false for it.
+//
+// Surfaces, volumes and curves of the stand-in are such bodies: their triangles and
+// polylines are the geometry itself, so every tessellation of a body (VOQCldPolygonServices::
+// Tessellate and the services built on it) gives its triangles and wires as they are. A body
+// records the sag that a host surface would be tessellated within (SetSag), 0.1 mm unless set;
+// the tessellation services report it (VOQCldTolerance::GetSagAndStep) so that callers choose
+// their own accuracy from it.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -29,6 +36,14 @@ class VOQBody : public VOQGeometry {
   static VOQBody* Create(VOQGeoFactory* factory, bool polyhedral = true);
 
   bool IsPolyhedral() const { return polyhedral_; }
+
+  // The recorded sag, millimetres: kDefaultSag until SetSag gives another. SetSag answers
+  // E_INVALIDARG, nothing changed, for a sag that is not a positive finite number.
+  static constexpr double kDefaultSag = 0.1;
+  double GetSag() const { return sag_; }
+  HRESULT SetSag(double sag);
+  // The recorded sag and step 0 (a body's edges have no length limit).
+  void GetSagAndStep(double& sag, double& step) const override;
 
   // Room for this many vertices and triangles in all, so that a large body is filled
   // without moving its arrays (a hint: nothing else changes).
@@ -81,6 +96,7 @@ class VOQBody : public VOQGeometry {
   VOQCell* NewCell(int dimension, VOQDomain* domain, int vertex);
   bool polyhedral_;
   std::uint64_t modifications_ = 0;
+  double sag_ = kDefaultSag;
   std::vector<VOQMathPoint> vertices_;
   std::vector<std::array<int, 3>> triangles_;
   std::vector<VOQDomain*> domains_;  // counted

@@ -4,6 +4,7 @@
 // (not stored with documents) until the body's topology changes or the body goes.
 #include <memory>
 
+#include "VOQTriangleSoup.h"
 #include "VOQZEKAttribute.h"
 
 class VOQBody;
@@ -23,6 +24,13 @@ class VOQBodySolidCache : public VOQZEKAttribute {
   // receives the modeler's resolution for the body: 1e-9 of the diagonal of the shells' box,
   // at least 1e-9 mm.
   const VOQMeshSolidQuery* GetQuery(double& tolerance);
+
+  // The mesh of the closed shells of `body` (VOQBody::GetClosedShells), on the vertices they
+  // use, numbered in the order the shells' triangles meet them, and the modeler's resolution
+  // for it (1e-9 of the diagonal of its box, at least 1e-9 mm): what the query is built on.
+  // False, with an empty mesh, when the body is null, has no closed shell or a vertex of them
+  // is not finite.
+  static bool ClosedShellMesh(VOQBody* body, VOQTriangleSoup& soup, double& resolution);
 
   void InvalidateExtendedCachesOnTopology() override;
   const VOQZEKAttrId* GetZEKAttrId() const override { return &_UAID; }

@@ -24,6 +24,19 @@
 //   body, a body that is not polyhedral, or when a body or cell cannot be made.
 //   Cost O(V + T) per cell.
 //
+// Tessellate(body, cloud, sag, step, angle)
+//   The triangles of a topological body (a surface or a volume) as one new triangle mesh cell
+//   made in the cloud body `cloud` and owned by it, not listed (the caller adds it): every
+//   triangle of the body under its own number and in its own turn (triangle t of the body is
+//   triangle t of the cell), active, over the vertices that the triangles use in ascending
+//   number of the body; completed. The stand-in's bodies are their own tessellation (VOQBody),
+//   so the accuracy asked (sag and step in millimetres, 0 for the body's own sag and no step
+//   limit; angle in radians, the largest turn between neighbouring triangles) does not change
+//   the result. Null for a null body or cloud body, a cloud body without factory, a body
+//   without triangle (a curve, a point), a sag, step or angle that is negative or not finite,
+//   when the cell cannot be made, or when the fault point "VOQCldPolygonServices::Tessellate"
+//   is armed. Cost O(V + T).
+//
 // CreateBasicMesh(polygon)
 //   The seed of a mesh enrichment (VOQCldBasicMesh, new, the caller deletes it): every vertex
 //   number of the polygon with its coordinates, removed vertices included, and the active
@@ -46,6 +59,7 @@ class VOQCldPolygonServices {
   static VOQCldPolygon* GetFirstPolygon(const VOQCldBody* body);
   static HRESULT ExtractActivePolygon(VOQCldPolygon* polygon, VOQCldPolygon*& extracted);
   static VOQCldBody* CreateCldBodyFromBodyPH(VOQGeoFactoryProtected* factory, VOQBody* body);
+  static VOQCldPolygon* Tessellate(VOQBody* body, VOQCldBody* cloud, double sag, double step, double angle);
   static VOQCldBasicMesh* CreateBasicMesh(VOQCldPolygon* polygon);
   static VOQCldBasicCloud* CreateBasicCloud(VOQCldBody* body);
 };

@@ -1,6 +1,7 @@
 #include "VOQBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,17 @@ VOQBody::~VOQBody() {
     s->body_ = nullptr;
     s->Release();
   }
+}
+
+HRESULT VOQBody::SetSag(double sag) {
+  if (!std::isfinite(sag) || !(sag > 0.0)) return E_INVALIDARG;
+  sag_ = sag;
+  return S_OK;
+}
+
+void VOQBody::GetSagAndStep(double& sag, double& step) const {
+  sag = sag_;
+  step = 0.0;
 }
 
 void VOQBody::Reserve(int vertices, int triangles) {

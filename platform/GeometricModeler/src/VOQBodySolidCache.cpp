@@ -59,9 +59,23 @@ const VOQMeshSolidQuery* VOQBodySolidCache::GetQuery(double& tolerance) {
   query_.reset();
   tolerance_ = 1e-9;
 
+  VOQTriangleSoup soup;
+  if (!ClosedShellMesh(body, soup, tolerance_)) return nullptr;
+  tolerance = tolerance_;
+  try {
+    query_ = std::make_unique<VOQMeshSolidQuery>(soup);
+  } catch (const std::invalid_argument&) {
+    query_.reset();
+  }
+  return query_.get();
+}
+
+bool VOQBodySolidCache::ClosedShellMesh(VOQBody* body, VOQTriangleSoup& soup, double& resolution) {
+  soup = VOQTriangleSoup();
+  resolution = 1e-9;
+  if (!body) return false;
   // One mesh of every closed shell, on the vertices they use: a point in a lump's void is
   // enclosed twice, an even number of times, so it counts as outside.
-  VOQTriangleSoup soup;
   std::vector<int> number(static_cast<std::size_t>(body->GetNbVertices()) + 1, -1);
   VOQMathBox box;
   for (const VOQShell* shell : body->GetClosedShells()) {
@@ -74,7 +88,10 @@ const VOQMeshSolidQuery* VOQBodySolidCache::GetQuery(double& tolerance) {
         if (n < 0) {
           VOQMathPoint p;
           body->GetVertex(v[k], p);
-          if (!p.IsFinite()) return nullptr;
+          if (!p.IsFinite()) {
+            soup = VOQTriangleSoup();
+            return false;
+          }
           n = static_cast<int>(soup.vertices.size());
           soup.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
           box.AddInside(p);
@@ -84,14 +101,7 @@ const VOQMeshSolidQuery* VOQBodySolidCache::GetQuery(double& tolerance) {
       soup.triangles.push_back(corners);
     }
   }
-  if (soup.triangles.empty()) return nullptr;
-  const double diagonal = box.GetLow().DistanceTo(box.GetHigh());
-  tolerance_ = std::max(1e-9, 1e-9 * diagonal);
-  tolerance = tolerance_;
-  try {
-    query_ = std::make_unique<VOQMeshSolidQuery>(soup);
-  } catch (const std::invalid_argument&) {
-    query_.reset();
-  }
-  return query_.get();
+  if (soup.triangles.empty()) return false;
+  resolution = std::max(1e-9, 1e-9 * box.GetLow().DistanceTo(box.GetHigh()));
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -17,11 +18,12 @@ void CopyPointData(const VOQCldPolygon* from, int v, VOQCldPolygon* to, int w) {
   if (SUCCEEDED(from->GetPointSymbol(v, symbol))) to->SetPointSymbol(w, symbol);
 }
 
-// A polygon in `cloud` on the given triangles of the body (vertices in ascending number).
-bool AddPolygon(VOQGeoFactoryProtected* factory, VOQCldBody* cloud, const VOQBody* body,
-                const std::vector<int>& triangles) {
+// A new polygon made in `cloud` (not listed) on the given triangles of the body, in their
+// order, over the vertices they use in ascending number; completed. Null when it cannot be made.
+VOQCldPolygon* MakePolygon(VOQGeoFactoryProtected* factory, VOQCldBody* cloud, const VOQBody* body,
+                           const std::vector<int>& triangles) {
   VOQCldPolygon* polygon = factory->CreateCldPolygon(cloud);
-  if (!polygon) return false;
+  if (!polygon) return nullptr;
   std::vector<int> number(static_cast<std::size_t>(body->GetNbVertices()) + 1, 0);
   for (int t : triangles) {
     int v[3];
@@ -41,8 +43,15 @@ bool AddPolygon(VOQGeoFactoryProtected* factory, VOQCldBody* cloud, const VOQBod
                          number[static_cast<std::size_t>(v[2])]);
   }
   polygon->Complete();
-  cloud->AddCell(polygon);
-  return true;
+  return polygon;
+}
+
+// A polygon in `cloud` on the given triangles of the body, listed there.
+bool AddPolygon(VOQGeoFactoryProtected* factory, VOQCldBody* cloud, const VOQBody* body,
+                const std::vector<int>& triangles) {
+  VOQCldPolygon* polygon = MakePolygon(factory, cloud, body, triangles);
+  if (polygon) cloud->AddCell(polygon);
+  return polygon != nullptr;
 }
 }  // namespace
 
@@ -149,6 +158,18 @@ VOQCldBody* VOQCldPolygonServices::CreateCldBodyFromBodyPH(VOQGeoFactoryProtecte
   }
   cloud->Complete();
   return cloud;
+}
+
+VOQCldPolygon* VOQCldPolygonServices::Tessellate(VOQBody* body, VOQCldBody* cloud, double sag, double step,
+                                                 double angle) {
+  if (!body || !cloud || VOQFaultPoints::Hit("VOQCldPolygonServices::Tessellate")) return nullptr;
+  for (double value : {sag, step, angle})
+    if (!std::isfinite(value) || value < 0.0) return nullptr;
+  auto* factory = VOQGeoFactoryProtected::GetFactoryProtectedInterface(cloud->GetFactory());
+  if (!factory || body->GetNbTriangles() == 0) return nullptr;
+  std::vector<int> all(static_cast<std::size_t>(body->GetNbTriangles()));
+  for (std::size_t t = 0; t < all.size(); ++t) all[t] = static_cast<int>(t) + 1;
+  return MakePolygon(factory, cloud, body, all);
 }
 
 VOQCldBasicMesh* VOQCldPolygonServices::CreateBasicMesh(VOQCldPolygon* polygon) {

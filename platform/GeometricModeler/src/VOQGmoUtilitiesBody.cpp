@@ -9,3 +9,9 @@ HRESULT VOQGmoUtilitiesBody::GetBody(const VOQISpecObject_var& feature, VOQBody*
   body = dynamic_cast<VOQBody*>(result.get());
   return body ? S_OK : E_FAIL;
 }
+
+int VOQGmoUtilitiesBody::GetHigherDimFromSpec(const VOQISpecObject_var& feature) {
+  VOQBody* body = nullptr;
+  if (FAILED(GetBody(feature, body))) return -1;
+  return body->GetDimension();
+}

@@ -8,7 +8,9 @@
 // (VOQIParmAsStored: ValueStored, ValuateInModelUnits) is in model units (millimetres,
 // degrees). Integer parameters keep the double they are given (IntegerValue truncates toward
 // zero); boolean parameters hold 0 or 1.
+#include "VOQIParmFormat.h"
 #include "VOQISpecObject.h"
+#include "VOQIValue.h"
 #include "VOQIZvrMagnitude.h"
 #include "VOQIZvrParmManipulator.h"
 #include "VOQString.h"
@@ -34,8 +36,21 @@ class VOQIZvrParm : public VOQISpecObject {
   // The former name of ValuateInSI, which did not say its unit.
   [[deprecated("say the unit: ValuateInSI")]] HRESULT Valuate(double value) { return ValuateInSI(value); }
   // The value in the current unit of the magnitude, with its symbol ("10mm", "45deg", "3",
-  // "true"); numbers in "%g" under the "C" locale.
+  // "true"); numbers in "%g" under the "C" locale. A length parameter with a display format
+  // reads as the format gives it.
   virtual VOQUnicodeString Show() const = 0;
+  // The value as a knowledge value, counted: a real (SI base units) for lengths, angles and
+  // reals, an integer or a boolean for those kinds. Null when memory is exhausted.
+  virtual VOQIValue_var GetValue() const = 0;
+
+  // The full path name of the parameter: its name, which for the parameter of a feature
+  // attribute is the feature's name, "\" and the attribute's
+  // ("TrnImageMappingInternal.1\UpperLeftX"). Relative to `publisher` (a feature; null for
+  // none): when the path starts with the publisher's name and "\", the rest of it.
+  virtual VOQUnicodeString GetPathName(VOQBaseUnknown* publisher = nullptr) = 0;
+  // The display format (a reference is kept; null: none, the value then shows in the unit).
+  virtual HRESULT SetDisplayFormat(VOQIParmFormat* format) = 0;
+  virtual VOQIParmFormat_var GetDisplayFormat() const = 0;
 
   // The manipulator, or null.
   virtual VOQIZvrParmManipulator_var GetManipulator() const = 0;

@@ -3,7 +3,8 @@
 // stored value is the attribute's value, read and written through the feature's attribute
 // access, so that the attribute can be edited as a parameter. It holds a reference on the
 // feature; its title, manipulator and properties are its own (a new one is made at each
-// request).
+// request). A value written through it is advised to the feature's knowledge instance
+// (VOQIInstance::AdviseAttributeChanged with the attribute's name and the new value).
 #include <string>
 
 #include "VOQZvrParmBase.h"

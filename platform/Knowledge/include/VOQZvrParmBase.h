@@ -20,6 +20,10 @@ class VOQZvrParmBase : public VOQIZvrParm {
   HRESULT Valuate(int value) override { return SetStoredValue(static_cast<double>(value)); }
   HRESULT Valuate(bool value) override { return SetStoredValue(value ? 1.0 : 0.0); }
   VOQUnicodeString Show() const override;
+  VOQIValue_var GetValue() const override;
+  VOQUnicodeString GetPathName(VOQBaseUnknown* publisher = nullptr) override;
+  HRESULT SetDisplayFormat(VOQIParmFormat* format) override;
+  VOQIParmFormat_var GetDisplayFormat() const override { return format_; }
   VOQIZvrParmManipulator_var GetManipulator() const override { return manipulator_; }
   HRESULT SetManipulator(VOQIZvrParmManipulator* manipulator) override;
   HRESULT SetHidden(VOQZvr::Boolean hidden) override;
@@ -50,6 +54,7 @@ class VOQZvrParmBase : public VOQIZvrParm {
   VOQZvr::ParmType type_;
   VOQUnicodeString title_;
   VOQIZvrParmManipulator_var manipulator_;
+  VOQIParmFormat_var format_;
   VOQZvr::Boolean hidden_ = VOQZvr::False;
   VOQZvr::Boolean enabled_ = VOQZvr::True;
   int access_ = VOQZvr::ReadWrite;

@@ -1,5 +1,11 @@
 // Meta objects of the knowledge layer's interfaces, and the late type of its parameters.
+#include "VOQIInstance.h"
+#include "VOQIKweCustomNaming.h"
 #include "VOQIParmAsStored.h"
+#include "VOQIParmFormat.h"
+#include "VOQIParmPublisher.h"
+#include "VOQIValue.h"
+#include "VOQIVisitor.h"
 #include "VOQIScalesServices.h"
 #include "VOQIZvrMagnitude.h"
 #include "VOQIZvrParm.h"
@@ -15,6 +21,12 @@ VOQImplementInterface(VOQIZvrParm, VOQISpecObject)
 VOQImplementInterface(VOQIParmAsStored, VOQBaseUnknown)
 VOQImplementInterface(VOQIZvrParmFactory, VOQBaseUnknown)
 VOQImplementInterface(VOQIScalesServices, VOQBaseUnknown)
+VOQImplementInterface(VOQIValue, VOQBaseUnknown)
+VOQImplementInterface(VOQIParmFormat, VOQBaseUnknown)
+VOQImplementInterface(VOQIVisitor, VOQBaseUnknown)
+VOQImplementInterface(VOQIParmPublisher, VOQBaseUnknown)
+VOQImplementInterface(VOQIInstance, VOQBaseUnknown)
+VOQImplementInterface(VOQIKweCustomNaming, VOQBaseUnknown)
 
 namespace {
 // Parameters are spec objects: the platform's feature extensions reach them too.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "VOQFeatureAttributes.h"
+#include "VOQIInstance.h"
 #include "VOQISpecAttrAccess.h"
 
 VOQImplementClass(VOQZvrAttributeParm, TypeOfClass_Implementation, VOQIZvrParm, "VOQZvrParm")
@@ -55,11 +56,16 @@ HRESULT VOQZvrAttributeParm::SetStoredValue(double value) {
   if (!access) return E_FAIL;
   VOQISpecAttrKey_var key;
   key.Attach(access->GetAttrKey(attribute_.c_str()));
+  HRESULT hr = E_FAIL;
   switch (GetParmType()) {
-    case VOQZvr::Integer: return access->SetInteger(key, static_cast<int>(std::trunc(value)));
-    case VOQZvr::Bool: return access->SetBoolean(key, value != 0.0);
-    default: return access->SetDouble(key, value);
+    case VOQZvr::Integer: hr = access->SetInteger(key, static_cast<int>(std::trunc(value))); break;
+    case VOQZvr::Bool: hr = access->SetBoolean(key, value != 0.0); break;
+    default: hr = access->SetDouble(key, value); break;
   }
+  // The feature's knowledge instance hears of every value written through the knowledge layer.
+  if (SUCCEEDED(hr))
+    if (VOQIInstance_var instance = feature_.get()) instance->AdviseAttributeChanged(attribute_.c_str(), GetValue());
+  return hr;
 }
 
 bool VOQZvrAttributeParm::IsValuated() const {

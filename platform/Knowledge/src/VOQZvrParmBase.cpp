@@ -4,6 +4,7 @@
 
 #include "VOQExtremeScaleServices.h"
 #include "VOQParmDictionary.h"
+#include "VOQValue.h"
 
 double VOQZvrParmBase::StoredPerSI(VOQZvr::ParmType type) {
   switch (type) {
@@ -42,10 +43,34 @@ VOQUnicodeString VOQZvrParmBase::Show() const {
     case VOQZvr::Integer: return VOQFormatC("%d", IntegerValue());
     default: break;
   }
+  if (type_ == VOQZvr::Length && format_) return format_->FormatLength(const_cast<VOQZvrParmBase*>(this));
   VOQIZvrMagnitude_var magnitude = GetMagnitude();
   VOQIZvrUnit_var unit = VOQExtremeScaleServices::GetCurrentUnit(magnitude);
   if (!unit) return VOQFormatC("%g", Value());
   return VOQUnicodeString(VOQFormatC("%g", unit->AntiConvert(Value()))) + unit->GetSymbol();
+}
+
+VOQIValue_var VOQZvrParmBase::GetValue() const {
+  VOQIValue_var value;
+  switch (type_) {
+    case VOQZvr::Bool: value.Attach(VOQValue::CreateBoolean(BooleanValue())); break;
+    case VOQZvr::Integer: value.Attach(VOQValue::CreateInteger(IntegerValue())); break;
+    default: value.Attach(VOQValue::CreateReal(Value())); break;
+  }
+  return value;
+}
+
+VOQUnicodeString VOQZvrParmBase::GetPathName(VOQBaseUnknown* publisher) {
+  const std::string path = GetName().str();
+  VOQISpecObject_var owner = publisher;
+  if (!owner) return path;
+  const std::string prefix = owner->GetName().str() + "\\";
+  return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+}
+
+HRESULT VOQZvrParmBase::SetDisplayFormat(VOQIParmFormat* format) {
+  format_ = format;
+  return S_OK;
 }
 
 HRESULT VOQZvrParmBase::SetManipulator(VOQIZvrParmManipulator* manipulator) {

@@ -45,3 +45,14 @@ VOQBaseUnknown* ToCreateBOA(VOQBaseUnknown* object, void* context, const VOQMeta
 // answers. Null when none can be had.
 VOQBaseUnknown* VOQAcquireImplementation(VOQBaseUnknown* object, const VOQMetaClass* cls,
                                          VOQClassCreator creator);
+
+// Registers the platform's BOA class `Class` (one made per extended object, on first
+// request) as the implementation of `Interface` for the late type its meta class names.
+#define VOQImplementPlatformBOA(Class, Interface)                                               \
+  namespace {                                                                                  \
+  VOQBaseUnknown* New##Class() { return new Class; }                                           \
+  VOQBaseUnknown* Create##Class(VOQBaseUnknown* object, void* context) {                       \
+    return ToCreateBOA(object, context, Class::MetaObject(), Interface::ClassId(), &New##Class); \
+  }                                                                                            \
+  VOQFillDictionary entry##Class{Class::MetaObject(), Interface::MetaObject(), &Create##Class, nullptr, 1}; \
+  }

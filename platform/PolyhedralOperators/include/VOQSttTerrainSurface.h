@@ -40,7 +40,9 @@
 //                                    kernel's loops. The result does not depend on it.
 // Run():
 //   1. Each sample takes the tolerance of the first zone that contains it (inside or on the
-//      boundary); outside every zone, the rule of ForceOutSideWorkingZones applies.
+//      boundary, as VOQCivilTopoServices::PointInBody tells; VOQSttZoneClassifier finds it
+//      through a plan index); outside every zone, the rule of ForceOutSideWorkingZones
+//      applies.
 //   2. The samples are projected to the working plane (u, v) and their heights taken along
 //      its normal w; tolerances are measured along w.
 //   3. Greedy insertion on a 2-D Delaunay triangulation (VOQGreedyTinBuilder, CGAL exact
@@ -61,10 +63,11 @@
 //   progress object; the factory then holds no body of the run, nor when memory runs out (tests
 //   run out of it with the fault point "VOQSttTerrainSurface::MakeBody", which throws
 //   std::bad_alloc once the body has its vertices). A second Run is refused.
-// Cost: O(n) to gather, classify (plus O(log T) per sample and zone of T zone triangles)
-//   and project the samples, then the kernel's O(n log m) for m vertices (a grid, seen in
-//   the plane, takes the kernel's lattice path), then the body's O(m) open shell
-//   (VOQBody::AddShell's closedness test); up to about 230 bytes per sample at the peak, the
+// Cost: O(n) to gather, classify (VOQSttZoneClassifier: O(log Z) per sample for Z zones,
+//   plus the few outline edges near it) and project the samples, then the kernel's
+//   O(n log m) for m vertices (a grid, seen in the plane, takes the kernel's lattice path),
+//   then the body's O(m) open shell (VOQBody::AddShell's closedness test); up to about 230
+//   bytes per sample at the peak, the
 //   input cell included (about 150 for a grid). Without zones the points are gathered on the
 //   run's threads (reading a cell is const); zones are classified on the caller's thread.
 //   Progress: gathering takes the first 10 %, the kernel the rest.
@@ -81,7 +84,7 @@
 
 class VOQCldUniCell;
 class VOQGeoFactory;
-class VOQMathPoint;
+class VOQSttZoneClassifier;
 class VOQThreadPool;
 class VOQTopData;
 class VOQZEKProgressBar;
@@ -125,14 +128,14 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   void CheckInputs();
   void GatherSamples(Samples& samples);
   void GatherAll(std::size_t cell, Samples& samples, VOQThreadPool& pool);
-  void GatherByZone(std::size_t cell, Samples& samples);
+  void GatherByZone(std::size_t cell, Samples& samples, const VOQSttZoneClassifier& zones);
   Frame WorkingFrame(const Samples& samples) const;
   void ProjectToFrame(Samples& samples, const Frame& frame) const;
   VOQGreedyTinBuilder::Result BuildTin(const Samples& samples) const;
   void MakeBody(const Samples& samples, const VOQGreedyTinBuilder::Result& tin);
-  // The tolerance of the first zone that holds p (inside or on its boundary); -1 outside
-  // every zone.
-  double ZoneTolerance(const VOQMathPoint& p) const;
+  // The tolerance of the first zone that holds the point (inside or on its boundary); -1
+  // outside every zone.
+  double ZoneTolerance(const VOQSttZoneClassifier& zones, const double xyz[3]) const;
   bool HasZones() const;
   std::vector<std::uint8_t> SurveyFlags(std::size_t cell, int count) const;
   // Refuses the run ("interrupted") when the progress object asks to stop.

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "VOQCivilTopoServices.h"
 #include "VOQCldUniCell.h"
 #include "VOQError.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
 #include "VOQGreedyTinBuilder.h"
+#include "VOQSttZoneClassifier.h"
 #include "VOQThreadPool.h"
 #include "VOQTopData.h"
 #include "VOQZEKProgressBar.h"
@@ -245,10 +245,13 @@ void VOQSttTerrainSurface::GatherSamples(Samples& s) {
   s.tol.resize(zoned ? s.total : 0);
   s.imposed.resize(s.anyImposed ? s.total : 0);
   VOQThreadPool pool(Threads());
+  const std::unique_ptr<const VOQSttZoneClassifier> zones(zoned ? new VOQSttZoneClassifier(zones_) : nullptr);
   for (std::size_t k = 0; k < cells_.size(); ++k) {
     if (!cells_[k]) continue;
-    if (zoned) GatherByZone(k, s);
-    else GatherAll(k, s, pool);
+    if (zoned)
+      GatherByZone(k, s, *zones);
+    else
+      GatherAll(k, s, pool);
   }
   s.x.resize(s.n);
   s.y.resize(s.n);
@@ -319,7 +322,7 @@ void VOQSttTerrainSurface::GatherAll(std::size_t k, Samples& s, VOQThreadPool& p
 }
 
 // With zones each point takes the tolerance of its zone, on this thread.
-void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s) {
+void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s, const VOQSttZoneClassifier& zones) {
   VOQCldUniCell* cell = cells_[k];
   const int count = cell->GetNbPoints(0);
   const std::vector<std::uint8_t> survey = SurveyFlags(k, count);
@@ -332,7 +335,7 @@ void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s) {
     if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
       Refuse("point " + std::to_string(i) + " of cell " + std::to_string(k + 1) + " is not finite");
     const bool isSurvey = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0;
-    double t = ZoneTolerance(VOQMathPoint(xyz));
+    double t = ZoneTolerance(zones, xyz);
     if (t < 0.0) {
       if (!keepOutside && !isSurvey) continue;
       t = tolerance_;
@@ -346,14 +349,9 @@ void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s) {
   }
 }
 
-double VOQSttTerrainSurface::ZoneTolerance(const VOQMathPoint& p) const {
-  for (std::size_t z = 0; z < zones_.size(); ++z) {
-    if (!zones_[z]) continue;
-    const int where = VOQCivilTopoServices::PointInBody(factory_, topData_, p, zones_[z]);
-    if (where == VOQCivilTopoServices::PointInBodyInside || where == VOQCivilTopoServices::PointInBodyBoundary)
-      return zoneTolerances_[z];
-  }
-  return -1.0;
+double VOQSttTerrainSurface::ZoneTolerance(const VOQSttZoneClassifier& zones, const double xyz[3]) const {
+  const int zone = zones.Classify(xyz[0], xyz[1], xyz[2]);
+  return zone >= 0 ? zoneTolerances_[static_cast<std::size_t>(zone)] : -1.0;
 }
 
 VOQSttTerrainSurface::Frame VOQSttTerrainSurface::WorkingFrame(const Samples& s) const {

@@ -6,6 +6,11 @@
 // it are removed when the process exits normally. Its path is absolute, with no symbolic link
 // in it (realpath), so that paths made here compare as text.
 //
+// Owner tag: the process holds an exclusive advisory lock (flock) on the directory for its
+// whole life, and writes its process id into the file ".owner" in it once the lock is held.
+// The kernel drops the lock when the process ends, however it ends, so a directory whose lock
+// can be taken belongs to a process that is gone (RemoveAbandoned).
+//
 // Files are made exclusively (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600), each in a
 // subdirectory of its own made with mkdtemp, so that a file keeps the name it is given (an
 // SRTM tile keeps its tile name, a raster its extension) and two files of one name never
@@ -42,4 +47,17 @@ class VOQSysTemporaryDirectory {
   // Deletes a file made here and its subdirectory; true when deleted. Any other path: false,
   // nothing touched.
   static bool Remove(const std::string& path);
+
+  // Removes the private directory and everything in it now, without waiting for an
+  // operation in progress on another thread (a copy being written): for a process that is
+  // about to end on a signal. Later operations make nothing. Takes no lock.
+  static void RemoveNow();
+
+  // Removes the private directories of processes that are gone, in the folders where they
+  // are made ($TMPDIR, /tmp): each "voq-XXXXXX" folder of this user, not a link, whose lock
+  // can be taken and that carries the owner tag, or carries none and is older than an hour
+  // (a process that ended before it could tag it, or a version that did not tag). The
+  // directory of a live process (its lock held) is never touched. Answers how many were
+  // removed. Cost: one directory scan per folder.
+  static int RemoveAbandoned();
 };

@@ -1,15 +1,20 @@
 #include "VOQSysTemporaryDirectory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "VOQFaultPoints.h"
 #include "VOQSystemServices.h"
@@ -37,6 +42,13 @@ State& TheState() {
   return *state;
 }
 
+// The directory's path once it is made, for RemoveNow, which takes no lock; never freed.
+std::atomic<const std::string*> g_made{nullptr};
+std::atomic<bool> g_removed{false};
+
+constexpr const char* kOwnerTag = ".owner";
+constexpr auto kUntaggedAge = std::chrono::hours(1);
+
 void RemoveAtExit() {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
@@ -46,14 +58,26 @@ void RemoveAtExit() {
   s.files.clear();
 }
 
+// Makes the directory, takes its lock for the life of the process (the descriptor stays
+// open; the kernel drops the lock at the end) and tags it with the process id.
 std::string MakeDirectoryIn(const char* parent) {
   if (!parent || !*parent) return {};
   std::string pattern = std::string(parent) + "/voq-XXXXXX";
   if (!mkdtemp(pattern.data())) return {};
   char resolved[PATH_MAX];
-  if (!realpath(pattern.c_str(), resolved)) {
+  const int fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (!realpath(pattern.c_str(), resolved) || fd < 0 || flock(fd, LOCK_EX) != 0) {
+    if (fd >= 0) close(fd);
     rmdir(pattern.c_str());
     return {};
+  }
+  const int tag = openat(fd, kOwnerTag, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (tag >= 0) {
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (write(tag, pid.data(), pid.size()) < 0) {
+      // The tag only speeds up the clean-up of a directory left behind; the lock decides.
+    }
+    close(tag);
   }
   return resolved;
 }
@@ -64,7 +88,10 @@ const std::string& PathLocked(State& s) {
     s.tried = true;
     s.path = MakeDirectoryIn(VOQGetEnv("TMPDIR"));
     if (s.path.empty()) s.path = MakeDirectoryIn("/tmp");
-    if (!s.path.empty()) std::atexit(&RemoveAtExit);
+    if (!s.path.empty()) {
+      std::atexit(&RemoveAtExit);
+      g_made.store(new std::string(s.path));
+    }
   }
   return s.path;
 }
@@ -98,7 +125,7 @@ void Forget(State& s, const std::string& path) {
 // Makes the file and opens it for writing; -1 on failure. The caller holds the lock.
 int MakeLocked(State& s, std::string_view name, std::string_view owner, std::string& made) {
   const std::string file = FileNameOf(name);
-  if (file.empty() || VOQFaultPoints::Hit("VOQSysTemporaryDirectory::MakeFile")) return -1;
+  if (file.empty() || g_removed.load() || VOQFaultPoints::Hit("VOQSysTemporaryDirectory::MakeFile")) return -1;
   const std::string& root = PathLocked(s);
   if (root.empty()) return -1;
   std::string directory = root + "/f-XXXXXX";
@@ -202,4 +229,52 @@ bool VOQSysTemporaryDirectory::Remove(const std::string& path) {
   if (it == s.files.end() || !StillOurs(normal, it->second)) return false;
   Forget(s, normal);
   return true;
+}
+
+void VOQSysTemporaryDirectory::RemoveNow() {
+  g_removed.store(true);
+  if (const std::string* path = g_made.load()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(*path, ignored);
+  }
+}
+
+int VOQSysTemporaryDirectory::RemoveAbandoned() {
+  std::vector<std::string> parents;
+  if (const char* tmp = VOQGetEnv("TMPDIR"); tmp && *tmp) parents.emplace_back(tmp);
+  parents.emplace_back("/tmp");
+  const std::string* own = g_made.load();
+  char resolved[PATH_MAX];
+  if (parents.size() == 2 && realpath(parents[0].c_str(), resolved) && std::string(resolved) == "/tmp") parents.pop_back();
+  const auto now = std::chrono::system_clock::now();
+  int removed = 0;
+  for (const std::string& parent : parents) {
+    DIR* folder = opendir(parent.c_str());
+    if (!folder) continue;
+    std::vector<std::string> candidates;
+    for (dirent* entry; (entry = readdir(folder)) != nullptr;) {
+      const std::string name = entry->d_name;
+      if (name.size() == 10 && name.compare(0, 4, "voq-") == 0) candidates.push_back(parent + "/" + name);
+    }
+    closedir(folder);
+    for (const std::string& path : candidates) {
+      struct stat info;
+      if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) continue;
+      if (own && realpath(path.c_str(), resolved) && *own == resolved) continue;
+      const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat tag;
+        const bool tagged = fstatat(fd, kOwnerTag, &tag, AT_SYMLINK_NOFOLLOW) == 0;
+        const auto made = std::chrono::system_clock::from_time_t(info.st_mtime);
+        if (tagged || now - made > kUntaggedAge) {
+          std::error_code error;
+          std::filesystem::remove_all(path, error);
+          if (!error) ++removed;
+        }
+      }
+      close(fd);
+    }
+  }
+  return removed;
 }

@@ -5,5 +5,16 @@
 class VOQModify : public VOQNotification {
   VOQDeclareClass
  public:
-  explicit VOQModify(VOQBaseUnknown* object = nullptr) : VOQNotification(object) {}
+  // `interfaceId`: the interface through which the object changed (VOQBaseUnknown's for a
+  // change of the object as a whole); `kind`: what changed, 1 for the object's model.
+  explicit VOQModify(VOQBaseUnknown* object = nullptr, const IID& interfaceId = VOQBaseUnknown::ClassId(),
+                     int kind = 1)
+      : VOQNotification(object), interfaceId_(interfaceId), kind_(kind) {}
+
+  const IID& GetInterfaceId() const { return interfaceId_; }
+  int GetKind() const { return kind_; }
+
+ private:
+  IID interfaceId_;
+  int kind_;
 };

@@ -34,9 +34,13 @@ class VOQTrnFactoryImageMappingTest : public VOQTrnFactoryFixture {
     terrain->GetFeatureExtension(kKey, extension);
     return extension;
   }
+  // The model events of an object: the platform's, or those behind the tie of the module's
+  // own (an image mapping's).
   static const VOQExtIModelEvents* EventsOf(VOQBaseUnknown* object) {
     VOQIModelEvents_var events = object;
-    return dynamic_cast<const VOQExtIModelEvents*>(events.get());
+    if (const auto* own = dynamic_cast<const VOQExtIModelEvents*>(events.get())) return own;
+    auto* tie = dynamic_cast<VOQTieData<VOQIModelEvents>*>(events.get());
+    return tie ? dynamic_cast<const VOQExtIModelEvents*>(tie->tieImplWord()) : nullptr;
   }
   static const VOQMmiGlobalDispatcherExt* DispatcherOf(VOQBaseUnknown* object) {
     VOQIMmiGlobalDispatcher_var dispatcher = object;

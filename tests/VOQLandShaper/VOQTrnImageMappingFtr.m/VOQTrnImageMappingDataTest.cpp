@@ -243,29 +243,15 @@ TEST_F(VOQTrnImageMappingDataTest, GeolocationReadsThatCannotBeMade) {
   EXPECT_EQ(Reports(), 1);
 }
 
-TEST_F(VOQTrnImageMappingDataTest, TheOperationsStillToComeAnswerNotImplemented) {
-  VOQIZvrParm_var parameter;
-  VOQUnicodeString path, name;
-  VOQListValVOQBaseUnknown_var documents;
+TEST_F(VOQTrnImageMappingDataTest, TheDrawingImagesAnswerNotImplemented) {
   VOQPixelImage* image = nullptr;
-  const HRESULT answers[] = {
-      mapping_->AddImage(nullptr),
-      mapping_->GetImageDocuments(documents),
-      mapping_->ReorderImages({"a"}),
-      mapping_->GetImageFilePath(1, false, path, name, false),
-      mapping_->RemoveImage(1),
-      mapping_->GetUpperLeftXParm(1, parameter),
-      mapping_->GetUpperLeftYParm(1, parameter),
-      mapping_->GetLowerRightXParm(1, parameter),
-      mapping_->GetLowerRightYParm(1, parameter),
-      mapping_->MigrateLegacyData(),
-      mapping_->CopyFrom(mapping_),
-      mapping_->GenerateFaceTextureImage({0, 0, 0, 0}, VOQITrnImageMapping::TrnIMBlendNone, {0, 1, 0}, {}, {},
-                                         nullptr, image),
-      mapping_->GenerateOutlineTextureImage({0, 0, 0, 0}, VOQITrnImageMapping::TrnIMBlendHalf, {0, 1, 0}, {}, {},
-                                            image),
-  };
-  for (HRESULT hr : answers) EXPECT_EQ(hr, E_NOTIMPL);
+  EXPECT_EQ(mapping_->GenerateFaceTextureImage({0, 0, 0, 0}, VOQITrnImageMapping::TrnIMBlendNone, {0, 1, 0}, {}, {},
+                                               nullptr, image),
+            E_NOTIMPL);
+  EXPECT_EQ(mapping_->GenerateOutlineTextureImage({0, 0, 0, 0}, VOQITrnImageMapping::TrnIMBlendHalf, {0, 1, 0}, {},
+                                                  {}, image),
+            E_NOTIMPL);
+  EXPECT_EQ(image, nullptr);
 }
 
 }  // namespace

@@ -259,20 +259,23 @@ TEST_F(VOQTrnWatershedFtrImplTest, ChangingTheTerrainDropsTheSetsMapsAndPathsBut
   EXPECT_EQ(same, callback);
 }
 
-TEST_F(VOQTrnWatershedFtrImplTest, TheComputationsStillToComeAnswerNotImplemented) {
+TEST_F(VOQTrnWatershedFtrImplTest, WithoutTerrainTheComputationsFailAndMakeNothing) {
   VOQCldBody* body = Result();
   VOQCldScan* scan = nullptr;
   int number = 0;
   unsigned char r = 0, g = 0, b = 0;
-  EXPECT_EQ(watershed_->ComputeSegmentation(nullptr), E_NOTIMPL);
-  EXPECT_EQ(watershed_->CreateSegmentation(body), E_NOTIMPL);
-  EXPECT_EQ(watershed_->DropWater(VOQMathLine(), 0, 0, 0, body), E_NOTIMPL);
-  EXPECT_EQ(watershed_->ComputeWaterDrops(0, 0, 0, body), E_NOTIMPL);
-  EXPECT_EQ(watershed_->ShowLongestPath(nullptr, 1), E_NOTIMPL);
-  EXPECT_EQ(watershed_->GetLongestPathColor(nullptr, r, g, b), E_NOTIMPL);
-  EXPECT_EQ(watershed_->ComputeLongestPath(nullptr, scan, number), E_NOTIMPL);
-  EXPECT_EQ(watershed_->CollectExistingBasinResults(), E_NOTIMPL);
-  EXPECT_EQ(watershed_->XMLExport("report.xml", {}, {}), E_NOTIMPL);
+  EXPECT_EQ(watershed_->ComputeSegmentation(nullptr), E_FAIL) << "the terrain's code";
+  EXPECT_GT(Reports(kImpl), 0);
+  EXPECT_EQ(watershed_->CreateSegmentation(body), E_FAIL);
+  EXPECT_EQ(watershed_->DropWater(VOQMathLine(), 0, 0, 0, body), E_FAIL);
+  EXPECT_EQ(watershed_->ComputeWaterDrops(0, 0, 0, body), E_FAIL);
+  EXPECT_EQ(watershed_->ShowLongestPath(nullptr, 1), E_FAIL);
+  EXPECT_EQ(watershed_->GetLongestPathColor(nullptr, r, g, b), E_FAIL);
+  EXPECT_EQ(watershed_->ComputeLongestPath(nullptr, scan, number), E_FAIL);
+  EXPECT_EQ(watershed_->CollectExistingBasinResults(), S_OK);
+  EXPECT_EQ(watershed_->GetMergedSetOfBasins(), nullptr);
+  EXPECT_EQ(body->GetNbCells(), 0);
+  EXPECT_EQ(watershed_->XMLExport("report.xml", {}, {}), E_NOTIMPL) << "the report is still to come";
 }
 
 }  // namespace

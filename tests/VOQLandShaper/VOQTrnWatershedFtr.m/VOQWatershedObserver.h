@@ -1,5 +1,6 @@
 #pragma once
 // An observer of watershed features that writes down what it hears, in order.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ class VOQWatershedObserver : public VOQITrnWatershedObserver {
   }
   HRESULT OnProgress(VOQITrnWatershedObservable_var& o, const double& percentage,
                      const VOQUnicodeString& text) override {
-    return Note({"progress", o.get(), percentage, text.str(), 0, false});
+    const HRESULT hr = Note({"progress", o.get(), percentage, text.str(), 0, false});
+    if (onProgress) onProgress();
+    return hr;
   }
   HRESULT OnComputationDone(VOQITrnWatershedObservable_var& o, const WatershedType& type, bool interrupted) override {
     return Note({"done", o.get(), -1, "", type, interrupted});
@@ -40,6 +43,8 @@ class VOQWatershedObserver : public VOQITrnWatershedObserver {
   std::vector<Heard> heard;
   // What every operation answers (the observables do not look at it).
   HRESULT answer = S_OK;
+  // Run after each progress report is written down (a user who interrupts, say).
+  std::function<void()> onProgress;
 
  private:
   HRESULT Note(Heard h) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iomanip>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include "VOQCldConfigurations.h"
@@ -14,6 +16,7 @@
 #include "VOQCldImportKVEXEngine.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
+#include "VOQMeshTopologyCheck.h"
 #include "VOQTerrainFileFixture.h"
 #include "VOQTerrainReadError.h"
 
@@ -107,8 +110,9 @@ TEST_F(ImportEngine, UnderTheTerrainContextARasterBecomesAMeshOverItsValidSample
   ASSERT_NE(body, nullptr);
   auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
   ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->GetNbPoints(0), 8) << "the nodata centre is no vertex";
-  // Four squares, each with the centre missing: one triangle each.
+  // Four squares, each with the centre missing: one triangle each, meeting its neighbours at
+  // the middle of an edge of the raster only, so each of those four samples is two vertices.
+  EXPECT_EQ(mesh->GetNbPoints(0), 12) << "the nodata centre is no vertex";
   ASSERT_EQ(mesh->GetNbTriangles(1), 4);
   for (int t = 1; t <= 4; ++t) {
     int v[3];
@@ -124,7 +128,7 @@ TEST_F(ImportEngine, UnderTheTerrainContextARasterBecomesAMeshOverItsValidSample
   EXPECT_EQ(first[0], 1005.0) << "the file's own units";
   EXPECT_EQ(first[1], 1995.0);
   EXPECT_TRUE(mesh->IsComplete());
-  EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), "8");
+  EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), "12");
 
   VOQCldConfigurations::SetContext(nullptr);
   ASSERT_EQ(Insert(Raster(true), "GeoTIFF", body), S_OK);
@@ -142,6 +146,73 @@ TEST_F(ImportEngine, AFullGridGivesTwoTrianglesASquare) {
   auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->GetNbTriangles(1), 8);
+}
+
+// Voids that leave a sample between two fans of triangles meeting only at it (next to the
+// border, two voids touching at a corner): the mesh is manifold all the same, each valid
+// sample is a vertex, and a pinched sample is one vertex per fan, at the same place.
+TEST_F(ImportEngine, VoidsGiveAManifoldMeshThatKeepsEverySample) {
+  struct Layout {
+    const char* why;
+    int side;
+    std::vector<std::pair<int, int>> voids;  // (row, column)
+    int pinches;                             // vertices added
+  };
+  std::vector<std::pair<int, int>> random;
+  {
+    std::mt19937 generator(18);
+    std::set<std::pair<int, int>> chosen;
+    while (chosen.size() < 32) chosen.insert({static_cast<int>(generator() % 40), static_cast<int>(generator() % 40)});
+    random.assign(chosen.begin(), chosen.end());
+  }
+  const std::vector<Layout> layouts = {
+      {"one column in from the west border", 6, {{2, 1}}, 1},
+      {"one column in from the east border", 6, {{2, 4}}, 1},
+      {"one row in from the north border", 6, {{1, 3}}, 1},
+      {"one row in from the south border", 6, {{4, 3}}, 1},
+      {"next to the north-west corner", 6, {{1, 1}}, 2},
+      {"next to the south-east corner", 6, {{4, 4}}, 2},
+      {"a diagonal pair, the pinch", 6, {{2, 2}, {3, 3}}, 0},
+      {"a diagonal pair one row in from the border", 6, {{1, 2}, {2, 3}}, -1},
+      {"2 % random voids", 40, random, -1},
+      {"no void", 6, {}, 0},
+  };
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.why);
+    const int n = layout.side;
+    std::vector<float> z(static_cast<std::size_t>(n) * n);
+    for (int k = 0; k < n * n; ++k) z[static_cast<std::size_t>(k)] = static_cast<float>(k % 7);
+    for (const auto& [r, c] : layout.voids) z[static_cast<std::size_t>(r * n + c)] = -9999.0f;
+    const std::string raster = WriteGeoTiff("v.tif", n, n, "EPSG:32632", {0, 1, 0, 0, 0, -1}, z, true, -9999.0);
+    VOQCldBody* body = nullptr;
+    ASSERT_EQ(Insert(raster, "GeoTIFF", body), S_OK);
+    auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(body));
+    ASSERT_NE(mesh, nullptr);
+    VOQTriangleSoup soup;
+    std::set<std::pair<double, double>> places;
+    for (int v = 1; v <= mesh->GetNbPoints(0); ++v) {
+      double p[3];
+      mesh->GetPoint(v, p);
+      soup.vertices.push_back({p[0], p[1], p[2]});
+      places.insert({p[0], p[1]});
+    }
+    for (int t = 1; t <= mesh->GetNbTriangles(1); ++t) {
+      int v[3];
+      mesh->GetTriangle(t, v);
+      soup.triangles.push_back({v[0] - 1, v[1] - 1, v[2] - 1});
+    }
+    const VOQMeshTopologyCheck check(soup);
+    EXPECT_TRUE(check.NonManifoldVertices().empty());
+    EXPECT_TRUE(check.NonManifoldEdges().empty());
+    const std::size_t valid = static_cast<std::size_t>(n * n) - layout.voids.size();
+    EXPECT_EQ(places.size(), valid) << "every valid sample is a vertex";
+    if (layout.pinches >= 0) {
+      EXPECT_EQ(soup.vertices.size(), valid + static_cast<std::size_t>(layout.pinches));
+    }
+    EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), std::to_string(soup.vertices.size()));
+    body->GetFactory()->Remove(body, 1);
+  }
 }
 
 TEST_F(ImportEngine, AnSrtmTileIsInsertedRelativeToItsCorner) {

@@ -90,3 +90,20 @@ TEST_F(VOQCldTopServicesTest, CopyMeshGivesNothingWithoutAMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VOQCldTopServicesTest, TheContainerOfABodyOrCellIsItsFactoryWhileItHoldsIt) {
+  VOQCldBody* body = Body();
+  VOQCldPolygon* mesh = Square(body);
+  VOQBody* curve = Curve({{0, 0, 0}, {1, 0, 0}}, false);
+  EXPECT_EQ(VOQCldTopServices::GetZEKContainer(body), factory_.get());
+  EXPECT_EQ(VOQCldTopServices::GetZEKContainer(mesh), factory_.get());
+  EXPECT_EQ(VOQCldTopServices::GetZEKContainer(curve), factory_.get());
+  EXPECT_EQ(VOQCldTopServices::GetZEKContainer(nullptr), nullptr);
+  VOQBody_var kept(curve);
+  factory_->Remove(curve);
+  EXPECT_EQ(VOQCldTopServices::GetZEKContainer(curve), nullptr) << "removed from the model";
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "VOQMathBox2D.h"
 #include "VOQMathConstants.h"
 #include "VOQMathLine.h"
+#include "VOQMathLine2D.h"
 #include "VOQMathPlane.h"
 #include "VOQMathPoint.h"
 #include "VOQMathTransformation.h"
@@ -121,6 +122,28 @@ TEST(VOQMathLineAndPlane, ProjectOrthogonally) {
   const VOQMathPlane aligned(VOQMathPoint(0, 0, 0), VOQMathPoint(1, 1, 1), VOQMathPoint(2, 2, 2));
   EXPECT_FALSE(aligned.IsValid());
   EXPECT_EQ(aligned.GetNormal(), VOQMathVector(0, 0, 1));
+}
+
+TEST(VOQMathLine2D, IntersectGivesTheParametersOnBothLinesAndRefusesParallelOnes) {
+  // The segment (0, 0)-(4, 4) and the segment (0, 4)-(4, 0) cross at their middles.
+  const VOQMathLine2D a(VOQMathPoint2D(0, 0), VOQMathPoint2D(4, 4)), b(VOQMathPoint2D(0, 4), VOQMathPoint2D(4, 0));
+  double t = -1, u = -1;
+  ASSERT_EQ(a.Intersect(b, t, u), S_OK);
+  EXPECT_DOUBLE_EQ(t, 0.5);
+  EXPECT_DOUBLE_EQ(u, 0.5);
+  // Beyond the ends: the parameters leave [0, 1].
+  const VOQMathLine2D c(VOQMathPoint2D(10, 0), VOQMathVector2D(0, 1));
+  ASSERT_EQ(a.Intersect(c, t, u), S_OK);
+  EXPECT_DOUBLE_EQ(t, 2.5);
+  EXPECT_DOUBLE_EQ(u, 10.0);
+  EXPECT_EQ(a.Eval(t), VOQMathPoint2D(10, 10));
+
+  t = u = 7;
+  const VOQMathLine2D parallel(VOQMathPoint2D(1, 0), VOQMathPoint2D(3, 2));
+  EXPECT_EQ(a.Intersect(parallel, t, u), E_FAIL);
+  EXPECT_EQ(a.Intersect(VOQMathLine2D(VOQMathPoint2D(1, 1), VOQMathVector2D(0, 0)), t, u), E_FAIL) << "null direction";
+  EXPECT_EQ(a.Intersect(VOQMathLine2D(VOQMathPoint2D(std::nan(""), 1), VOQMathVector2D(0, 1)), t, u), E_FAIL);
+  EXPECT_EQ(t, 7.0) << "untouched on failure";
 }
 
 TEST(VOQMathVector, AnglesAndNormalization) {

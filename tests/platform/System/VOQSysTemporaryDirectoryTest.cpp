@@ -1,12 +1,17 @@
 // The process's private temporary directory, the files it makes and the ones it refuses to
 // call its own; the plain file services; the split of a path into directory and file name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "VOQFaultPoints.h"
 #include "VOQSplitPath.h"
@@ -30,6 +35,73 @@ TEST(TemporaryDirectory, IsPrivateToTheProcessAndFreeOfLinks) {
   ASSERT_EQ(stat(root.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(fs::canonical(root).string(), root);
+}
+
+// The directories of processes that are gone are removed, those of live ones never: a process
+// that ended without its exit handlers (a crash, a kill) left its tagged directory; a
+// directory whose lock is held belongs to a live process; an untagged young one may be in the
+// making.
+TEST(TemporaryDirectory, TheDirectoriesOfProcessesThatAreGoneAreRemoved) {
+  // The process of the dead directory is this test program run again for the statement of
+  // EXPECT_EXIT, which runs the test from its start: it finds the folder in the environment.
+  const char* given = getenv("VOQ_ABANDONED_TEST_FOLDER");
+  std::string parent = given ? given : (fs::temp_directory_path() / "voq-abandoned-test-XXXXXX").string();
+  if (!given) {
+    ASSERT_NE(mkdtemp(parent.data()), nullptr);
+  }
+  setenv("VOQ_ABANDONED_TEST_FOLDER", parent.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("TMPDIR", parent.c_str(), 1);
+        VOQSysTemporaryDirectory::MakeFile("left.tif", "test");
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  unsetenv("VOQ_ABANDONED_TEST_FOLDER");
+  const char* saved = getenv("TMPDIR");
+  const std::string previous = saved ? saved : "";
+  setenv("TMPDIR", parent.c_str(), 1);
+  const auto directories = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(parent)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  ASSERT_EQ(directories().size(), 1u) << "the dead process's directory";
+  const std::string dead = directories()[0];
+  EXPECT_TRUE(fs::exists(parent + "/" + dead + "/.owner"));
+
+  fs::create_directory(parent + "/voq-live01");
+  std::ofstream(parent + "/voq-live01/.owner") << "1\n";
+  const int live = open((parent + "/voq-live01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  fs::create_directory(parent + "/voq-young1");
+
+  EXPECT_GE(VOQSysTemporaryDirectory::RemoveAbandoned(), 1);
+  EXPECT_EQ(directories(), (std::vector<std::string>{"voq-live01", "voq-young1"}));
+  close(live);
+  VOQSysTemporaryDirectory::RemoveAbandoned();
+  EXPECT_EQ(directories(), (std::vector<std::string>{"voq-young1"})) << "its owner is gone now";
+
+  if (saved) setenv("TMPDIR", previous.c_str(), 1);
+  else unsetenv("TMPDIR");
+  fs::remove_all(parent);
+}
+
+// At a signal the directory goes at once, and nothing is made in it afterwards (in a process
+// of its own: the directory is the process's).
+TEST(TemporaryDirectory, RemoveNowTakesTheDirectoryAndEveryLaterFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string made = VOQSysTemporaryDirectory::MakeFile("input.tif");
+        const std::string root = VOQSysTemporaryDirectory::GetPath();
+        VOQSysTemporaryDirectory::RemoveNow();
+        const bool gone = !made.empty() && !fs::exists(root);
+        _exit(gone && VOQSysTemporaryDirectory::MakeFile("late.tif").empty() ? 4 : 5);
+      },
+      ::testing::ExitedWithCode(4), "");
 }
 
 TEST(TemporaryDirectory, FilesKeepTheirNameAndNeverMeet) {

@@ -1,15 +1,20 @@
-// The host's recorded events on features and part documents: model-event connections, the
-// global dispatcher and its listeners, and redraw requests.
+// The host's events on features and part documents: model-event connections and the
+// dispatch of notifications along them, the global dispatcher and its listeners, redraw
+// requests, and the graphic materials of features.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "VOQDelete.h"
 #include "VOQDocument.h"
 #include "VOQExtIModelEvents.h"
 #include "VOQFaultPoints.h"
+#include "VOQIGraphicMaterial.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQIMechanicalFeature.h"
 #include "VOQMmiGlobalDispatcherExt.h"
+#include "VOQModify.h"
+#include "VOQRecordingVisu.h"
 #include "VOQRedrawEventExt.h"
 #include "VOQRegistrationKit.h"
 
@@ -148,6 +153,92 @@ TEST_F(VOQHostEventsTest, ThePartOfAFeatureIsItsDocument) {
 
   VOQFaultGuard fault("VOQIMechanicalFeature::GetPart");
   EXPECT_EQ(mechanical->GetPart(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Dispatching notifications -------------------------------------------------------------
+
+TEST(VOQModelEventsDispatchTest, ANotificationReachesTheObjectThenEachFollowerOnceThroughACycle) {
+  VOQISpecObject_var a = VOQRecordingVisu::MakeFeature("a");
+  VOQISpecObject_var b = VOQRecordingVisu::MakeFeature("b");
+  VOQISpecObject_var c = VOQRecordingVisu::MakeFeature("c");
+  VOQISpecObject_var d = VOQRecordingVisu::MakeFeature("d");
+  // b follows a, c follows b, a follows c; d follows both a and b.
+  const std::pair<VOQISpecObject*, VOQISpecObject*> follows[] = {
+      {b, a}, {c, b}, {a, c}, {d, a}, {d, b}};
+  for (const auto& [follower, followed] : follows) ASSERT_EQ(VOQIModelEvents_var(follower)->ConnectTo(followed), S_OK);
+
+  const VOQModify modify(a);
+  ASSERT_EQ(VOQIModelEvents_var(a)->Dispatch(modify), S_OK);
+  for (const VOQISpecObject_var& f : {a, b, c, d}) {
+    const VOQRecordingVisu* heard = VOQRecordingVisu::Of(f);
+    ASSERT_EQ(heard->GetHeard().size(), 1u) << f->GetName().str();
+    EXPECT_EQ(heard->GetHeard()[0].kind, "VOQModify");
+    EXPECT_EQ(heard->GetHeard()[0].about, a.get());
+  }
+  EXPECT_EQ(VOQIModelEvents_var(a)->GetDispatcher(), a.get());
+
+  // d follows nobody any more; a dispatch from d reaches d alone.
+  VOQIModelEvents_var(d)->DeconnectAll();
+  const VOQDelete removal(b);
+  VOQIModelEvents_var(b)->Dispatch(removal);
+  EXPECT_EQ(VOQRecordingVisu::Of(d)->Count("VOQDelete"), 0);
+  EXPECT_EQ(VOQRecordingVisu::Of(a)->Count("VOQDelete"), 1);
+  EXPECT_EQ(VOQIModelEvents_var(c)->DeconnectFrom(b), S_OK);
+  EXPECT_EQ(VOQIModelEvents_var(c)->DeconnectFrom(b), E_FAIL) << "not connected any more";
+  {
+    VOQFaultGuard fault("VOQIModelEvents::Dispatch");
+    EXPECT_EQ(VOQIModelEvents_var(a)->Dispatch(modify), E_FAIL);
+  }
+}
+
+TEST(VOQModelEventsDispatchTest, AnObjectThatGoesLeavesNoConnectionBehind) {
+  VOQISpecObject_var follower = VOQRecordingVisu::MakeFeature("follower");
+  auto* events = dynamic_cast<VOQExtIModelEvents*>(VOQIModelEvents_var(follower).get());
+  {
+    VOQISpecObject_var followed = VOQRecordingVisu::MakeFeature("followed");
+    ASSERT_EQ(events->ConnectTo(followed), S_OK);
+    EXPECT_TRUE(events->IsConnectedTo(followed));
+  }
+  EXPECT_TRUE(events->GetConnections().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VOQGraphicMaterialTest, EachOwnerAppliesOneMaterialAndTheLastAppliedShows) {
+  VOQISpecObject_var feature = VOQRecordingVisu::MakeFeature("terrain");
+  VOQISpecObject_var texture = VOQRecordingVisu::MakeFeature("texture");
+  VOQISpecObject_var paint = VOQRecordingVisu::MakeFeature("paint");
+  VOQISpecObject_var newer = VOQRecordingVisu::MakeFeature("newer");
+  VOQIGraphicMaterial_var materials = feature;
+  ASSERT_TRUE(materials);
+  const auto current = [&] {
+    VOQBaseUnknown* m = nullptr;
+    materials->GetCurrentMaterial(m);
+    VOQBaseUnknown_var held;
+    held.Attach(m);
+    return held;
+  };
+  EXPECT_FALSE(current());
+  ASSERT_EQ(materials->ApplyMaterial(paint, "Paint"), S_OK);
+  ASSERT_EQ(materials->ApplyMaterial(texture, "VOQTrnImageMappingVisu"), S_OK);
+  EXPECT_EQ(current().get(), texture.get());
+  ASSERT_EQ(materials->ApplyMaterial(newer, "Paint"), S_OK) << "replaces the owner's earlier one";
+  EXPECT_EQ(materials->GetNbMaterials(), 2);
+  EXPECT_EQ(current().get(), newer.get());
+  EXPECT_EQ(materials->RemoveMaterial("Paint"), S_OK);
+  EXPECT_EQ(current().get(), texture.get()) << "the one applied before shows again";
+  EXPECT_EQ(materials->RemoveMaterial("Paint"), S_FALSE);
+  EXPECT_EQ(materials->RemoveMaterial("VOQTrnImageMappingVisu", 2), E_INVALIDARG);
+  EXPECT_EQ(materials->ApplyMaterial(nullptr, "Paint"), E_FAIL);
+  EXPECT_EQ(materials->ApplyMaterial(paint, ""), E_FAIL);
+  EXPECT_EQ(materials->RemoveMaterial("VOQTrnImageMappingVisu"), S_OK);
+  EXPECT_FALSE(current());
 }
 
 }  // namespace

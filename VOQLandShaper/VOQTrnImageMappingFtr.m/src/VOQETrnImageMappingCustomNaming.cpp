@@ -1,0 +1,5 @@
+#include "VOQETrnImageMappingCustomNaming.h"
+
+VOQModuleClass(VOQETrnImageMappingCustomNaming, VOQIKweCustomNaming, "TrnImageMappingInternal",
+               TypeOfClass_DataExtension)
+VOQRegisterBOA(VOQIKweCustomNaming, VOQETrnImageMappingCustomNaming)

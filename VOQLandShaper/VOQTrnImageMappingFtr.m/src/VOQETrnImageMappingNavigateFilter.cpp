@@ -1,0 +1,4 @@
+#include "VOQETrnImageMappingNavigateFilter.h"
+
+VOQModuleClass(VOQETrnImageMappingNavigateFilter, VOQINavigateFilter, "TrnImageMapping", TypeOfClass_DataExtension)
+VOQRegisterBOA(VOQINavigateFilter, VOQETrnImageMappingNavigateFilter)

@@ -1,0 +1,4 @@
+#include "VOQTrnImageMappingModelEvent.h"
+
+VOQModuleClass(VOQTrnImageMappingModelEvent, VOQExtIModelEvents, "TrnImageMapping", TypeOfClass_CodeExtension)
+VOQRegisterTIE(VOQIModelEvents, VOQTrnImageMappingModelEvent)

@@ -1,0 +1,84 @@
+#pragma once
+// A command of voq-host, and the program that runs one.
+//
+// A command is one class, derived from this one, in a source file of its own, with its
+// arguments in another (a struct of the shared argument groups, VOQHostCommonArguments,
+// VOQHostImportOptions, VOQHostSurfaceOptions, plus its own options): its file registers it
+// with a namespace-scope static
+//
+//   const VOQHostCommand::Registration kRegistration{"terrain", &Usage, &Make};
+//
+// and nothing else names it. A command's Run() builds its model (VOQHostTerrainModel: the
+// import and, when it needs one, the terrain surface), fills its report and ends with
+// Publish(), which writes its results as one set.
+//
+// Main(), for every command, in this order:
+//   1. signals end the run cleanly from here on (VOQHostSignals);
+//   2. no word, "-h" or "--help": the usage of every command ("--help" after a command's
+//      name: its own); an unknown command is refused with the list of commands;
+//   3. the command parses its words (Parse);
+//   4. the output folder is checked before any work, and stranded replacements in it are
+//      recovered (VOQHostOutputSet::CheckFolder); the private temporary directories of
+//      processes that are gone are removed (VOQSysTemporaryDirectory::RemoveAbandoned);
+//   5. the module library is loaded (VOQHostModuleLoader);
+//   6. Run(); its report is printed on standard output, then "results in DIR: " and the
+//      names of the results.
+// Every failure is printed on standard error as "voq-host: " and its message, control bytes
+// escaped (VOQHostText::Escaped), and the status is 1 (2 for a usage error without words);
+// running out of memory outside a guarded step reads "voq-host: not enough memory".
+//
+// The fault points named in VOQ_HOST_FAULT_POINTS ("name[:count[:from]]", comma-separated,
+// as VOQFaultPoints::Arm takes them) are armed at the start, so that tests can reach the
+// failure paths of the built program; nothing else reads that variable.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VOQHostCommonArguments.h"
+#include "VOQHostReport.h"
+
+class VOQHostCommand {
+ public:
+  using Maker = std::unique_ptr<VOQHostCommand> (*)();
+  using UsageText = std::string (*)();
+
+  struct Registration {
+    Registration(const char* name, UsageText usage, Maker make);
+  };
+
+  // One result file of a command: its name in the output folder and the function that writes
+  // it at the path given (a path in the staging folder).
+  struct Result {
+    std::string name;
+    std::function<void(const std::string& path)> write;
+  };
+
+  virtual ~VOQHostCommand() = default;
+  // Parses the words after the command's name (VOQHostError for a bad one).
+  virtual void Parse(const std::vector<std::string>& words) = 0;
+  // The arguments every command has; valid after Parse.
+  virtual const VOQHostCommonArguments& Common() const = 0;
+  // Runs the command, the module loaded; answers its report.
+  virtual VOQHostReport Run() = 0;
+
+  // The names of the results written by Publish, report.txt last.
+  const std::vector<std::string>& Published() const { return published_; }
+
+  // The identifier of this run (16 hexadecimal digits, random), written into every result
+  // so that a set can be told whole: the report's "run" entry, a comment of a PLY, a text
+  // of a PNG.
+  static const std::string& RunId();
+
+  static int Main(int argc, char** argv, const std::string& builtInModule);
+
+ protected:
+  // Makes the output folder when missing, writes each result, then `report` (with its "run"
+  // and "time writing" entries) as report.txt, and puts them in place as one set that
+  // replaces the earlier one (VOQHostOutputSet). A step longer than a second shows a progress
+  // line. Running out of memory reads "not enough memory to write the results".
+  void Publish(const std::vector<Result>& results, VOQHostReport& report);
+
+ private:
+  std::vector<std::string> published_;
+};

@@ -1,0 +1,3 @@
+#include "VOQITrnImageMappingProxy.h"
+
+VOQImplementInterface(VOQITrnImageMappingProxy, VOQBaseUnknown)

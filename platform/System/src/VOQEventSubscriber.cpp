@@ -1,0 +1,3 @@
+#include "VOQEventSubscriber.h"
+
+VOQImplementClass(VOQEventSubscriber, TypeOfClass_Implementation, VOQBaseUnknown, "")

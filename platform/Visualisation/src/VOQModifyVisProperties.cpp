@@ -1,0 +1,3 @@
+#include "VOQModifyVisProperties.h"
+
+VOQImplementClass(VOQModifyVisProperties, TypeOfClass_Implementation, VOQModify, "")
