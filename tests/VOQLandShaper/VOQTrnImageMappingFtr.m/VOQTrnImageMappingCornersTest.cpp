@@ -107,7 +107,9 @@ TEST_F(VOQTrnImageMappingCornersTest, CornerParametersAreTitledAfterTheFileAndSh
       ASSERT_EQ(parameter->ValuateInSI(2.0), S_OK);
       double value = 0.0;
       mapping->GetUpperLeftX(i, value);
-      if (std::string(corner) == "UpperLeftX") EXPECT_EQ(value, 2000.0);
+      if (std::string(corner) == "UpperLeftX") {
+        EXPECT_EQ(value, 2000.0);
+      }
     }
   }
   EXPECT_EQ(Reports(), 0);
