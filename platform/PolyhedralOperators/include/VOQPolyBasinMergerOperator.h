@@ -52,8 +52,9 @@
 //
 // Cost: sorting the P passes once at creation, O(P log P); each Run or ComputeForest then
 // O(P a(K) + T) with the unmerged data's T triangles; the operator holds the copy of the
-// data (about 4 bytes per vertex, 8 per triangle, 150 per basin and 90 per pass) and 24
-// bytes per pass.
+// data (4 bytes per vertex and per triangle, about 70 per basin and 60 per pass) and 32
+// bytes per pass in merge order.
+#include <array>
 #include <vector>
 
 #include "VOQPolyOperatorCallbackHolder.h"
@@ -75,12 +76,28 @@ class VOQPolyBasinMergerOperator : public VOQPolyOperatorCallbackHolder {
 
   // The spill forest at t (see above); empty for t negative or NaN.
   std::vector<VOQPolyWatershedMerge_t> ComputeForest(double threshold) const;
-  // The unmerged segmentation the operator was made with.
-  const VOQPolyWatershedSegmentationData_t& GetUnmergedData() const { return unmerged_; }
 
  private:
-  // A pass in merge order: the two basins (0 the outside) and the pass record.
+  // What the merge reads of an unmerged basin (its triangles come from the triangle basins).
+  struct Basin {
+    int sinkVertex = 0;
+    double sinkZ = 0.0;
+    std::array<unsigned char, 3> color{0, 0, 0};
+    int highestVertex = 0;
+    double highestZ = 0.0;
+    double area = 0.0;
+    double perimeter = 0.0;
+  };
+  // A pass between two basins (a < b), or to the outside (a = 0).
+  struct Pass {
+    int a;
+    int b;
+    VOQPolyWatershedPass_t pass;
+  };
+  // A pass in merge order, its sort keys beside it.
   struct OrderedPass {
+    double level;
+    int vertex;
     int a;
     int b;
     const VOQPolyWatershedPass_t* pass;
@@ -91,7 +108,13 @@ class VOQPolyBasinMergerOperator : public VOQPolyOperatorCallbackHolder {
   bool Merge(double threshold, VOQPolyOperatorProgress* progress, std::vector<int>& group,
              std::vector<const VOQPolyWatershedPass_t*>& closing, std::vector<VOQPolyWatershedMerge_t>& forest) const;
 
-  VOQPolyWatershedSegmentationData_t unmerged_;
+  // The unmerged segmentation, copied: basins by id (index 0 unused), passes between basins
+  // in ascending pair, passes to the outside in ascending id, and the labels.
+  std::vector<Basin> basins_;
+  std::vector<Pass> passes_;
+  std::vector<Pass> outside_;
+  VOQLargeVector<int> vertexBasins_;
+  VOQLargeVector<int> triangleBasins_;
   std::vector<OrderedPass> order_;
   int nbBasins_ = 0;
 };

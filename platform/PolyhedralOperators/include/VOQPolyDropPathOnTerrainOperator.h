@@ -29,11 +29,11 @@
 // before the preparation, or when the path would pass 4 (V + T) segments.
 // Cost: preparation O(V + T) (the flow model with stars, VOQTinFlowModel, plus 24 bytes per
 // triangle); a drop O(k s) for k segments and vertices of s triangles around them.
-#include <map>
 #include <memory>
 
 #include "VOQPolyDropSegment.h"
 #include "VOQPolyMeshReference.h"
+#include "VOQPolySortedMap.h"
 #include "VOQTinFlowModel.h"
 #include "VOQTolerance.h"
 #include "VOQTypes.h"
@@ -69,7 +69,7 @@ class VOQPolyDropPathOnTerrainOperator {
                                    const VOQPolyWatershedSegmentationData_t& data);
   VOQPolyMeshReference mesh_;
   VOQTolerance tolerance_;
-  std::map<int, int> sinks_;  // of the data: sink vertex -> basin id
+  VOQPolySortedMap<int, int> sinks_;  // of the data: sink vertex -> basin id
   std::shared_ptr<const VOQTinFlowModel> model_;
   std::unique_ptr<VOQTinDropTracer> tracer_;
 };

@@ -25,11 +25,11 @@
 // triangle) and per spill (triangle 0); empty when the basin is its sink alone. E_FAIL for a
 // vertex that is no sink of the working data, or before Prepare; E_INVALIDARG for a third
 // argument other than 0.
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "VOQPolyDropSegment.h"
+#include "VOQPolySortedMap.h"
 #include "VOQTinFlowModel.h"
 #include "VOQTolerance.h"
 #include "VOQTypes.h"
@@ -70,11 +70,11 @@ class VOQPolyLongestPathInBasinOper {
   const VOQPolyDropPathOnTerrainOperator* drop_;
   const VOQPolyWatershedPathExtender* extender_;
   std::shared_ptr<const VOQTinFlowModel> model_;
-  std::map<int, int> sinks_;
-  // After Prepare, by vertex number: the flow distance and the end of the way down; by end
-  // vertex: the start of its longest path.
+  VOQPolySortedMap<int, int> sinks_;
+  // After Prepare, by vertex number: the flow distance, the end of the way down, and (for an
+  // end) the start of its longest path.
   std::vector<double> distance_;
   std::vector<int> end_;
-  std::map<int, int> farthest_;
+  std::vector<int> farthest_;
   bool prepared_ = false;
 };

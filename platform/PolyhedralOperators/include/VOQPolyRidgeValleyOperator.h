@@ -18,7 +18,7 @@
 // its two faces, ascending. S_OK; E_FAIL before a successful Run. (Chains of edges are the
 // graph operator's, VOQPolyRidgeValleyGraphOperator.)
 // Cost: the flow model with its stars (VOQTinFlowModel; the graph operator walks them), then
-// O(T); 16 bytes per ridge or valley edge.
+// O(T) with 24 bytes per triangle while running; 16 bytes per ridge or valley edge kept.
 #include <functional>
 #include <memory>
 #include <vector>

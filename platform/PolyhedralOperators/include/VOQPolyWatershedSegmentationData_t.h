@@ -1,8 +1,10 @@
 #pragma once
 // A watershed segmentation of a TIN: its basins with their passes, as the segmentation
 // operator computes them (unmerged) or the basin merger makes them (merged). A plain value:
-// copying copies every record (a deep copy); records live in ordered maps, so a pointer to
-// a record stays valid while the data lives and its basin map is not changed.
+// copying copies every record (a deep copy). The basin map is a std::map, so that a pointer
+// to a record stays valid while the data lives and its basin map is not changed; the other
+// four ordered maps, built once in key order by the operators and only read after, are
+// sorted vectors (VOQPolySortedMap), cheap to copy.
 //
 // Numbering: basin ids 1..K in ascending key of their sinks (z, then the flat distance, then
 // the vertex number: VOQTinFlowModel), mesh vertex and triangle numbers from 1.
@@ -13,6 +15,7 @@
 #include "VOQLargeBlockAllocator.h"
 #include "VOQPolyWatershedBasin_t.h"
 #include "VOQPolyWatershedMerge_t.h"
+#include "VOQPolySortedMap.h"
 #include "VOQPolyWatershedPass_t.h"
 
 struct VOQPolyWatershedSegmentationData_t {
@@ -20,13 +23,13 @@ struct VOQPolyWatershedSegmentationData_t {
   std::map<int, VOQPolyWatershedBasin_t> basins;
   // (lower id, higher id) -> the pass between two basins, for every pair of basins joined by
   // a mesh edge between their vertices or sharing a triangle edge.
-  std::map<std::pair<int, int>, VOQPolyWatershedPass_t> passes;
+  VOQPolySortedMap<std::pair<int, int>, VOQPolyWatershedPass_t> passes;
   // basin id -> its pass to the outside, for every basin that has a boundary vertex.
-  std::map<int, VOQPolyWatershedPass_t> outsidePasses;
+  VOQPolySortedMap<int, VOQPolyWatershedPass_t> outsidePasses;
   // sink vertex -> basin id.
-  std::map<int, int> sinks;
+  VOQPolySortedMap<int, int> sinks;
   // Merged data only: unmerged basin id -> what became of it. Empty in unmerged data.
-  std::map<int, VOQPolyWatershedMerge_t> merges;
+  VOQPolySortedMap<int, VOQPolyWatershedMerge_t> merges;
   // Index by vertex number (0 unused; size: the mesh's vertex count + 1): the basin whose
   // sink the vertex drains to, 0 for a vertex no active triangle has.
   VOQLargeVector<int> vertexBasins;

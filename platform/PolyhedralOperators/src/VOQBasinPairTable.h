@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VOQLargeBlockAllocator.h"
+#include "VOQPolySortedMap.h"
 #include "VOQPolyWatershedPass_t.h"
 
 class VOQBasinPairTable {
@@ -53,11 +54,15 @@ class VOQBasinPairTable {
   void Offer(int a, int p, int b, int q, double level, int vertex) {
     bool swapped;
     VOQPolyWatershedPass_t& pass = At(a, b, swapped);
+    Lower(pass, swapped ? q : p, swapped ? p : q, level, vertex);
+  }
+  // Keeps the edge (first, second) at `level` and `vertex` when it is lower than the pass.
+  static void Lower(VOQPolyWatershedPass_t& pass, int first, int second, double level, int vertex) {
     if (level < pass.level || (level == pass.level && vertex < pass.vertex)) {
       pass.level = level;
       pass.vertex = vertex;
-      pass.first = swapped ? q : p;
-      pass.second = swapped ? p : q;
+      pass.first = first;
+      pass.second = second;
     }
   }
   void AddSharedLength(int a, int b, double length) {
@@ -73,13 +78,14 @@ class VOQBasinPairTable {
       f(static_cast<int>(keys_[i] >> 32), static_cast<int>(keys_[i] & 0xFFFFFFFFu), passes_[i]);
   }
   // The pairs as an ordered map (the table is emptied).
-  std::map<std::pair<int, int>, VOQPolyWatershedPass_t> TakeOrdered() {
-    std::vector<std::uint32_t> order(keys_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [this](std::uint32_t x, std::uint32_t y) { return keys_[x] < keys_[y]; });
-    std::map<std::pair<int, int>, VOQPolyWatershedPass_t> out;
-    for (std::uint32_t i : order)
-      out.emplace_hint(out.end(), std::make_pair(static_cast<int>(keys_[i] >> 32), static_cast<int>(keys_[i] & 0xFFFFFFFFu)),
+  VOQPolySortedMap<std::pair<int, int>, VOQPolyWatershedPass_t> TakeOrdered() {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(keys_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = {keys_[i], static_cast<std::uint32_t>(i)};
+    std::sort(order.begin(), order.end());
+    VOQPolySortedMap<std::pair<int, int>, VOQPolyWatershedPass_t> out;
+    out.reserve(order.size());
+    for (const auto& [key, i] : order)
+      out.emplace_hint(out.end(), std::make_pair(static_cast<int>(key >> 32), static_cast<int>(key & 0xFFFFFFFFu)),
                        passes_[i]);
     *this = VOQBasinPairTable(1);
     return out;

@@ -35,14 +35,22 @@ VOQPolyBasinMergerOperator* VOQPolyBasinMergerOperator::CreateInstance(const VOQ
 }
 
 VOQPolyBasinMergerOperator::VOQPolyBasinMergerOperator(const VOQPolyWatershedSegmentationData_t& unmerged)
-    : unmerged_(unmerged), nbBasins_(static_cast<int>(unmerged.basins.size())) {
-  order_.reserve(unmerged_.passes.size() + unmerged_.outsidePasses.size());
-  for (const auto& [ids, pass] : unmerged_.passes)
-    if (pass.vertex != 0 && std::isfinite(pass.level)) order_.push_back({ids.first, ids.second, &pass});
-  for (const auto& [id, pass] : unmerged_.outsidePasses) order_.push_back({0, id, &pass});
+    : vertexBasins_(unmerged.vertexBasins), triangleBasins_(unmerged.triangleBasins),
+      nbBasins_(static_cast<int>(unmerged.basins.size())) {
+  basins_.resize(static_cast<std::size_t>(nbBasins_) + 1);
+  for (const auto& [id, r] : unmerged.basins)
+    basins_[id] = {r.sinkVertex, r.sinkZ, r.color, r.highestVertex, r.highestZ, r.area, r.perimeter};
+  passes_.reserve(unmerged.passes.size());
+  for (const auto& [ids, pass] : unmerged.passes) passes_.push_back({ids.first, ids.second, pass});
+  outside_.reserve(unmerged.outsidePasses.size());
+  for (const auto& [id, pass] : unmerged.outsidePasses) outside_.push_back({0, id, pass});
+  order_.reserve(passes_.size() + outside_.size());
+  for (const Pass& p : passes_)
+    if (p.pass.vertex != 0 && std::isfinite(p.pass.level)) order_.push_back({p.pass.level, p.pass.vertex, p.a, p.b, &p.pass});
+  for (const Pass& p : outside_) order_.push_back({p.pass.level, p.pass.vertex, 0, p.b, &p.pass});
   std::sort(order_.begin(), order_.end(), [](const OrderedPass& x, const OrderedPass& y) {
-    if (x.pass->level != y.pass->level) return x.pass->level < y.pass->level;
-    if (x.pass->vertex != y.pass->vertex) return x.pass->vertex < y.pass->vertex;
+    if (x.level != y.level) return x.level < y.level;
+    if (x.vertex != y.vertex) return x.vertex < y.vertex;
     if (x.a != y.a) return x.a < y.a;
     return x.b < y.b;
   });
@@ -61,7 +69,7 @@ bool VOQPolyBasinMergerOperator::Merge(double threshold, VOQPolyOperatorProgress
   std::vector<int> parent(static_cast<std::size_t>(K) + 1), lowest(static_cast<std::size_t>(K) + 1);
   for (int i = 0; i <= K; ++i) parent[i] = lowest[i] = i;
   std::vector<double> sinkZ(static_cast<std::size_t>(K) + 1, 0.0);
-  for (const auto& [id, record] : unmerged_.basins) sinkZ[id] = record.sinkZ;
+  for (int b = 1; b <= K; ++b) sinkZ[b] = basins_[b].sinkZ;
   std::vector<unsigned char> closed(static_cast<std::size_t>(K) + 1, 0);
   closed[0] = 1;
   std::vector<const VOQPolyWatershedPass_t*> closingOfRoot(static_cast<std::size_t>(K) + 1, nullptr);
@@ -169,26 +177,26 @@ HRESULT VOQPolyBasinMergerOperator::Run(VOQPolyWatershedSegmentationData_t& data
   std::vector<VOQPolyWatershedBasin_t> rec(static_cast<std::size_t>(M) + 1);
   std::vector<std::size_t> count(static_cast<std::size_t>(M) + 1, 0);
   for (int m = 1; m <= M; ++m) {
-    const VOQPolyWatershedBasin_t& r = unmerged_.basins.at(lowestOf[m]);
+    const Basin& r = basins_[lowestOf[m]];
     rec[m].sinkVertex = r.sinkVertex;
     rec[m].sinkZ = r.sinkZ;
     rec[m].color = r.color;
     rec[m].highestVertex = r.highestVertex;
     rec[m].highestZ = r.highestZ;
   }
-  for (const auto& [b, r] : unmerged_.basins) {
+  for (int b = 1; b <= K; ++b) {
+    const Basin& r = basins_[b];
     VOQPolyWatershedBasin_t& m = rec[merged[b]];
     m.area += r.area;
     m.perimeter += r.perimeter;
-    count[merged[b]] += r.triangles.size();
     if (r.highestZ > m.highestZ || (r.highestZ == m.highestZ && r.highestVertex < m.highestVertex)) {
       m.highestZ = r.highestZ;
       m.highestVertex = r.highestVertex;
     }
   }
-  VOQBasinPairTable pairs(unmerged_.passes.size());
-  for (const auto& [ids, pass] : unmerged_.passes) {
-    const int ma = merged[ids.first], mb = merged[ids.second];
+  VOQBasinPairTable pairs(passes_.size());
+  for (const auto& [a, b, pass] : passes_) {
+    const int ma = merged[a], mb = merged[b];
     if (ma == mb) {
       rec[ma].perimeter -= 2.0 * pass.sharedLength;
       continue;
@@ -197,7 +205,7 @@ HRESULT VOQPolyBasinMergerOperator::Run(VOQPolyWatershedSegmentationData_t& data
     pairs.AddSharedLength(ma, mb, pass.sharedLength);
   }
   std::vector<VOQPolyWatershedPass_t> outside(static_cast<std::size_t>(M) + 1);
-  for (const auto& [b, pass] : unmerged_.outsidePasses) {
+  for (const auto& [zero, b, pass] : outside_) {
     VOQPolyWatershedPass_t& o = outside[merged[b]];
     if (pass.level < o.level || (pass.level == o.level && pass.vertex < o.vertex)) o = pass;
   }
@@ -207,23 +215,25 @@ HRESULT VOQPolyBasinMergerOperator::Run(VOQPolyWatershedSegmentationData_t& data
     r.outletVertex = c ? c->vertex : r.highestVertex;
     r.depth = (c ? c->level : r.highestZ) - r.sinkZ;
     r.relief = r.highestZ - r.sinkZ;
-    r.triangles.reserve(count[m]);
   }
-  out.triangleBasins.assign(unmerged_.triangleBasins.size(), 0);
-  for (std::size_t t = 1; t < unmerged_.triangleBasins.size(); ++t) {
-    const int b = unmerged_.triangleBasins[t];
-    if (b == 0) continue;
-    const int m = merged[b];
-    out.triangleBasins[t] = m;
-    rec[m].triangles.push_back(static_cast<int>(t));
-  }
-  out.vertexBasins.assign(unmerged_.vertexBasins.size(), 0);
-  for (std::size_t v = 1; v < unmerged_.vertexBasins.size(); ++v)
-    if (const int b = unmerged_.vertexBasins[v]) out.vertexBasins[v] = merged[b];
+  out.triangleBasins.assign(triangleBasins_.size(), 0);
+  for (std::size_t t = 1; t < triangleBasins_.size(); ++t)
+    if (const int b = triangleBasins_[t]) ++count[out.triangleBasins[t] = merged[b]];
+  for (int m = 1; m <= M; ++m) rec[m].triangles.reserve(count[m]);
+  for (std::size_t t = 1; t < triangleBasins_.size(); ++t)
+    if (const int m = out.triangleBasins[t]) rec[m].triangles.push_back(static_cast<int>(t));
+  out.vertexBasins.assign(vertexBasins_.size(), 0);
+  for (std::size_t v = 1; v < vertexBasins_.size(); ++v)
+    if (const int b = vertexBasins_[v]) out.vertexBasins[v] = merged[b];
   if (progress.IsInterrupted()) return S_FALSE;
 
+  std::vector<std::pair<int, int>> sinks;
+  for (int m = 1; m <= M; ++m) sinks.emplace_back(rec[m].sinkVertex, m);
+  std::sort(sinks.begin(), sinks.end());
+  out.sinks.reserve(sinks.size());
+  for (const auto& [vertex, m] : sinks) out.sinks.emplace(vertex, m);
+  out.merges.reserve(static_cast<std::size_t>(K));
   for (int m = 1; m <= M; ++m) {
-    out.sinks.emplace(rec[m].sinkVertex, m);
     if (outside[m].vertex != 0) out.outsidePasses.emplace_hint(out.outsidePasses.end(), m, outside[m]);
     out.basins.emplace_hint(out.basins.end(), m, std::move(rec[m]));
   }

@@ -85,11 +85,11 @@ HRESULT VOQPolyLongestPathInBasinOper::Prepare(const VOQPolyWatershedSegmentatio
       onWalk[w] = 0;
     }
   }
-  farthest_.clear();
+  farthest_.assign(static_cast<std::size_t>(nV) + 1, 0);
   for (int v = 1; v <= nV; ++v) {
     if (!m.IsVertexUsed(v)) continue;
-    const auto [it, added] = farthest_.emplace(end_[v], v);
-    if (!added && distance_[v] > distance_[it->second]) it->second = v;
+    int& best = farthest_[end_[v]];
+    if (best == 0 || distance_[v] > distance_[best]) best = v;
   }
   prepared_ = true;
   return S_OK;
@@ -98,13 +98,13 @@ HRESULT VOQPolyLongestPathInBasinOper::Prepare(const VOQPolyWatershedSegmentatio
 HRESULT VOQPolyLongestPathInBasinOper::GetLongestPath(int sinkVertex, VOQPolyDropPath& path, int option) const {
   if (option != 0) return E_INVALIDARG;
   if (!prepared_ || !sinks_.count(sinkVertex) || !model_->IsVertexUsed(sinkVertex)) return E_FAIL;
-  const auto start = farthest_.find(end_[sinkVertex]);
-  if (start == farthest_.end()) return E_FAIL;
+  const int start = farthest_[end_[sinkVertex]];
+  if (start == 0) return E_FAIL;
   const VOQTinFlowModel& m = *model_;
   VOQPolyDropPath out;
   std::shared_ptr<const VOQPolyMeshElement> from =
-      std::make_shared<const VOQPolyMeshElement>(VOQPolyMeshElement{VOQPolyMeshElement::Vertex, start->second, 0});
-  for (int v = start->second; v != end_[sinkVertex];) {
+      std::make_shared<const VOQPolyMeshElement>(VOQPolyMeshElement{VOQPolyMeshElement::Vertex, start, 0});
+  for (int v = start; v != end_[sinkVertex];) {
     bool spill;
     const int next = Next(v, spill);
     if (next == 0 || out.size() > static_cast<std::size_t>(m.GetNbVertices())) break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "VOQFaultPoints.h"
+#include "VOQLargeBlockAllocator.h"
 #include "VOQPolyOperatorProgress.h"
 #include "VOQTinFaceSlope.h"
 
@@ -40,19 +41,22 @@ HRESULT VOQPolyRidgeValleyOperator::Run() {
     if (nx * (o.x - a.x) + ny * (o.y - a.y) < 0.0) nx = -nx, ny = -ny;
     return -f.gx * nx - f.gy * ny;
   };
-  const auto face = [&](int t) {
+  // Each face's slope once, then each interior edge once, from its lower-numbered face.
+  VOQLargeVector<VOQTinFaceSlope> faces(static_cast<std::size_t>(nT) + 1);
+  for (int t = 1; t <= nT; ++t) {
+    if (!m.IsTriangleUsed(t)) continue;
     const std::array<int, 3>& c = m.GetTriangle(t);
-    return VOQTinFaceSlope::Of(m.GetPosition(c[0]), m.GetPosition(c[1]), m.GetPosition(c[2]), resolution);
-  };
+    faces[t] = VOQTinFaceSlope::Of(m.GetPosition(c[0]), m.GetPosition(c[1]), m.GetPosition(c[2]), resolution);
+  }
   for (int t = 1; t <= nT; ++t) {
     if (progress.Tick(static_cast<std::size_t>(t), static_cast<std::size_t>(nT))) return S_FALSE;
     if (!m.IsTriangleUsed(t)) continue;
-    const VOQTinFaceSlope f = face(t);
+    const VOQTinFaceSlope& f = faces[t];
     if (f.kind != VOQTinFaceSlope::Sloped) continue;
     for (int k = 0; k < 3; ++k) {
       const int g = m.GetTwin(t, k);
       if (g == 0 || g < t) continue;
-      const VOQTinFaceSlope fg = face(g);
+      const VOQTinFaceSlope& fg = faces[g];
       if (fg.kind != VOQTinFaceSlope::Sloped) continue;
       const std::array<int, 3>& c = m.GetTriangle(t);
       const int a = c[k], b = c[(k + 1) % 3];

@@ -77,18 +77,31 @@ HRESULT Segment(const VOQTinFlowModel& model, VOQPolyOperatorProgress& progress,
       const int other = model.GetTwin(t, k);
       const int bo = other != 0 ? tb[other] : 0;
       const int k1 = k == 2 ? 0 : k + 1;
+      const int q = c[k1];
+      // The edge's pass (its ends in different vertex basins), seen once.
+      const bool once = other == 0 || other > t;
+      const int bv = vb[v], bq = vb[q];
+      const bool pass = once && bv != bq;
       if (bo != b) {
         const double length = Distance(*p[k], *p[k1]);
         r.perimeter += length;
-        if (other > t) pairs.AddSharedLength(b, bo, length);
+        if (other > t) {
+          if (pass && std::minmax(b, bo) == std::minmax(bv, bq)) {
+            // One look-up for both: the usual case.
+            bool swapped;
+            VOQPolyWatershedPass_t& both = pairs.At(bv, bq, swapped);
+            both.sharedLength += length;
+            const double zq = p[k1]->z;
+            VOQBasinPairTable::Lower(both, swapped ? q : v, swapped ? v : q, std::max(z, zq),
+                                     z > zq ? v : (zq > z ? q : std::min(v, q)));
+            continue;
+          }
+          pairs.AddSharedLength(b, bo, length);
+        }
       }
-      if (other != 0 && other < t) continue;
-      const int q = c[k1];
-      const int bv = vb[v], bq = vb[q];
-      if (bv == bq) continue;
-      const double zv = z, zq = p[k1]->z;
-      const int at = zv > zq ? v : (zq > zv ? q : std::min(v, q));
-      pairs.Offer(bv, v, bq, q, std::max(zv, zq), at);
+      if (!pass) continue;
+      const double zq = p[k1]->z;
+      pairs.Offer(bv, v, bq, q, std::max(z, zq), z > zq ? v : (zq > z ? q : std::min(v, q)));
     }
   }
   if (progress.StartSubStep("Passes")) return S_FALSE;

@@ -139,30 +139,34 @@ HRESULT VOQTinFlowModel::BuildTopology(const VOQIPolyMesh& mesh, VOQPolyOperator
       bestSlope2[high] = slope2;
     }
   };
-  std::vector<StarEdge> edges;
+  // The edges of a star, in a buffer that grows for the rare vertex of many triangles.
+  std::vector<StarEdge> buffer(64);
   for (int v = 1; v <= nV; ++v) {
     if (progress && progress->Tick(static_cast<std::size_t>(nT) + 2 * static_cast<std::size_t>(v),
                                    static_cast<std::size_t>(nT) + 2 * static_cast<std::size_t>(nV)))
       return S_FALSE;
-    edges.clear();
+    const std::size_t most = 2 * static_cast<std::size_t>(starOffset_[v + 1] - starOffset_[v]);
+    if (buffer.size() < most) buffer.resize(most);
+    StarEdge* edges = buffer.data();
+    std::size_t count = 0;
     for (int i = starOffset_[v]; i < starOffset_[v + 1]; ++i) {
       const int t = starTriangles_[i];
       const std::array<int, 3>& c = triangle_[t];
       const int corner = (c[1] == v) + 2 * (c[2] == v);
       const int next = c[corner == 2 ? 0 : corner + 1], prev = c[corner == 0 ? 2 : corner - 1];
-      if (next > v) edges.push_back({next, t, corner});
-      if (prev > v) edges.push_back({prev, t, corner == 0 ? 2 : corner - 1});
+      if (next > v) edges[count++] = {next, t, corner};
+      if (prev > v) edges[count++] = {prev, t, corner == 0 ? 2 : corner - 1};
     }
     // Insertion sort: a star has a handful of edges.
-    for (std::size_t i = 1; i < edges.size(); ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
       const StarEdge e = edges[i];
       std::size_t j = i;
       for (; j > 0 && edges[j - 1].w > e.w; --j) edges[j] = edges[j - 1];
       edges[j] = e;
     }
-    for (std::size_t i = 0; i < edges.size();) {
+    for (std::size_t i = 0; i < count;) {
       std::size_t j = i + 1;
-      while (j < edges.size() && edges[j].w == edges[i].w) ++j;
+      while (j < count && edges[j].w == edges[i].w) ++j;
       if (j - i > 2) return E_FAIL;
       const int w = edges[i].w;
       const double zv = position_[v].z, zw = position_[w].z;
@@ -244,13 +248,9 @@ HRESULT VOQTinFlowModel::BuildKeys(VOQPolyOperatorProgress* progress) {
     }
   }
 
-  // Sinks in key order (a sink's flat distance is 0), then the sink of every vertex.
+  // The sink of every vertex, each chain of successors walked once; then the sinks in key
+  // order (a sink's flat distance is 0).
   std::vector<std::pair<double, int>> sinks;
-  for (int v = 1; v <= nV; ++v)
-    if (starOffset_[v + 1] > starOffset_[v] && successor_[v] == 0) sinks.emplace_back(position_[v].z, v);
-  std::sort(sinks.begin(), sinks.end());
-  sinks_.resize(sinks.size());
-  for (std::size_t i = 0; i < sinks.size(); ++i) sinks_[i] = sinks[i].second;
   sink_.assign(static_cast<std::size_t>(nV) + 1, 0);
   std::vector<int> chain;
   for (int v = 1; v <= nV; ++v) {
@@ -262,10 +262,16 @@ HRESULT VOQTinFlowModel::BuildKeys(VOQPolyOperatorProgress* progress) {
       chain.push_back(u);
       u = successor_[u];
     }
-    const int s = sink_[u] != 0 ? sink_[u] : u;
-    sink_[u] = s;
+    if (sink_[u] == 0) {
+      sink_[u] = u;
+      sinks.emplace_back(position_[u].z, u);
+    }
+    const int s = sink_[u];
     for (int x : chain) sink_[x] = s;
   }
+  std::sort(sinks.begin(), sinks.end());
+  sinks_.resize(sinks.size());
+  for (std::size_t i = 0; i < sinks.size(); ++i) sinks_[i] = sinks[i].second;
 
   lowest_.assign(static_cast<std::size_t>(nbTriangles_) + 1, 0);
   for (int t = 1; t <= nbTriangles_; ++t) {

@@ -61,7 +61,8 @@ TEST(VOQPolyWatershedSegmentationOperatorTest, TiltedPlaneIsOneBasinOfDepthZero)
   EXPECT_DOUBLE_EQ(b.area, 50.0 * 40.0);
   EXPECT_DOUBLE_EQ(b.relief, 20.0);
   EXPECT_TRUE(s.data.passes.empty());
-  EXPECT_EQ(s.data.sinks, (std::map<int, int>{{1, 1}}));
+  ASSERT_EQ(s.data.sinks.size(), 1u);
+  EXPECT_EQ(s.data.sinks.at(1), 1);
 }
 
 TEST(VOQPolyWatershedSegmentationOperatorTest, InvertedConeIsOneBasinDeepToItsLowestBoundaryVertex) {
