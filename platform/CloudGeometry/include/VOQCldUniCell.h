@@ -69,6 +69,8 @@ class VOQCldUniCell : public VOQCldCell {
   HRESULT GetPointColor(int i, unsigned char& red, unsigned char& green, unsigned char& blue,
                         unsigned char& alpha) const;
   HRESULT ResetPointColor(int i);
+  // The number of points that carry a colour of their own. Cost: O(points).
+  int GetNbPointColors() const;
   HRESULT SetPointSymbol(int i, int symbol);
   HRESULT GetPointSymbol(int i, int& symbol) const;
 

@@ -171,6 +171,12 @@ HRESULT VOQCldUniCell::ResetPointColor(int i) {
   return S_OK;
 }
 
+int VOQCldUniCell::GetNbPointColors() const {
+  int n = 0;
+  for (int i = 1; i <= Points().Size(); ++i) n += Points().At(i).hasColor ? 1 : 0;
+  return n;
+}
+
 HRESULT VOQCldUniCell::SetPointSymbol(int i, int symbol) {
   if (!Points().IsValidNumber(i)) return E_INVALIDARG;
   Points().At(i).symbol = symbol;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "VOQFace.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
 
@@ -90,7 +91,8 @@ HRESULT VOQBody::GetTriangle(int t, int vertices[3]) const {
 }
 
 VOQCell* VOQBody::NewCell(int dimension, VOQDomain* domain, int vertex) {
-  auto* cell = new VOQCell(dimension, domain, vertex);
+  VOQCell* cell =
+      dimension == 2 ? new VOQFace(static_cast<VOQShell*>(domain)) : new VOQCell(dimension, domain, vertex);
   if (cell) cells_.push_back(cell);
   return cell;
 }

@@ -1,12 +1,11 @@
 #include "VOQMsgCatalog.h"
 
-#include <dlfcn.h>
-
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "VOQSysResourcePath.h"
 #include "VOQSystemServices.h"
 
 namespace {
@@ -19,16 +18,6 @@ struct Catalogs {
 Catalogs& C() {
   static Catalogs* c = new Catalogs;
   return *c;
-}
-
-// The folder "resources/msgcatalog" beside the folder of the library holding this code.
-std::string ShippedFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&ShippedFolder), &info) || !info.dli_fname) return {};
-  std::string lib = info.dli_fname;
-  auto slash = lib.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : lib.substr(0, slash);
-  return dir + "/../resources/msgcatalog";
 }
 
 std::string Trim(const std::string& s) {
@@ -71,24 +60,15 @@ std::map<std::string, std::string> Parse(std::istream& in) {
 
 const std::map<std::string, std::string>& Load(Catalogs& c, const std::string& name) {
   if (auto it = c.loaded.find(name); it != c.loaded.end()) return it->second;
-  std::vector<std::string> dirs = c.extraPaths;
-  if (const char* env = VOQGetEnv("VOQ_MSGCATALOG_PATH")) {
-    std::stringstream ss(env);
-    std::string d;
-    while (std::getline(ss, d, ':'))
-      if (!d.empty()) dirs.push_back(d);
-  }
-  dirs.push_back(ShippedFolder());
   std::map<std::string, std::string> messages;
   // A catalog name is a plain file name; anything that could leave the folder is refused.
-  if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
-    for (const std::string& d : dirs) {
-      std::ifstream in(d + "/" + name + ".msg");
-      if (!in) continue;
-      VOQSystemAudit::CountFileRead();
-      messages = Parse(in);
-      break;
-    }
+  std::string path;
+  if (VOQSysResourcePath::IsPlainName(name))
+    path = VOQSysResourcePath::Find(VOQSysResourcePath::Folders(c.extraPaths, "VOQ_MSGCATALOG_PATH", "msgcatalog"),
+                                    name + ".msg");
+  if (std::ifstream in(path); !path.empty() && in) {
+    VOQSystemAudit::CountFileRead();
+    messages = Parse(in);
   }
   return c.loaded.emplace(name, std::move(messages)).first->second;
 }

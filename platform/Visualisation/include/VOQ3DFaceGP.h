@@ -10,6 +10,9 @@
 // (f0 f2 f3) ... Normals are 3 floats per vertex, or 3 for the whole face; texture
 // coordinates `textureDimension` floats per vertex. Null arrays go with zero counts.
 //
+// Vertex colours (SetVertexColors, none until given): red, green, blue and alpha bytes per
+// vertex, which the offscreen renderer's programs read in their coloured mode.
+//
 // Every array is copied (the allocation mode is recorded, whatever it is). A face whose
 // arrays do not fit (a float count that is no multiple of 3, an index outside the vertices
 // or not a multiple of 3, a strip or fan of fewer than 3 indices, a missing array for a
@@ -38,6 +41,14 @@ class VOQ3DFaceGP : public VOQGraphicPrimitive {
   const std::vector<float>& GetNormals() const { return normals_; }
   const std::vector<float>& GetTextureCoordinates() const { return texture_; }
   int GetTextureDimension() const { return textureDimension_; }
+  // Replaces the texture coordinates: `dimension` (1 to 3) floats per vertex. E_INVALIDARG,
+  // nothing changed, for a null array or another dimension.
+  HRESULT SetTextureCoordinates(const float* coordinates, int dimension);
+  // Replaces the vertex colours: 4 bytes per vertex (GetNbVertices of them), or none for a
+  // null array.
+  void SetVertexColors(const unsigned char* rgba);
+  // 4 bytes per vertex, or empty.
+  const std::vector<unsigned char>& GetVertexColors() const { return colours_; }
   int GetAllocationMode() const { return allocation_; }
   // The index arrays as given (float offsets).
   const std::vector<int>& GetTriangleIndices() const { return triangleIndices_; }
@@ -58,6 +69,7 @@ class VOQ3DFaceGP : public VOQGraphicPrimitive {
   std::vector<float> vertices_;
   std::vector<float> normals_;
   std::vector<float> texture_;
+  std::vector<unsigned char> colours_;
   int textureDimension_;
   int allocation_;
   std::vector<int> triangleIndices_;

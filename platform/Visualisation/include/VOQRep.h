@@ -20,8 +20,13 @@
 //   is recorded in order. Bit InheritColor (0x0002) makes the representation's colour,
 //   InheritOpacity (0x0004) its opacity, InheritThickness (0x0040) its thickness replace
 //   those of everything drawn below it, when it holds that value; the outermost such
-//   representation of a tree wins. InheritLineType (0x0010) and InheritMaterial (0x1000)
-//   and the other bits are recorded, not drawn.
+//   representation of a tree wins. InheritMaterial (0x1000) does the same for the graphic
+//   material (see below). InheritLineType (0x0010) and the other bits are recorded, not
+//   drawn.
+// - graphic material (SetGraphicMaterial): the material the faces below it are drawn with
+//   by the offscreen renderer (VOQSupport::DrawSceneDirectly): that of the nearest
+//   representation holding one, unless an outer one holding one has InheritMaterial. The
+//   material inheritance value (SetMaterialInheritance) is recorded, not drawn.
 // - show state: a hidden representation (SetShow(0)) is not drawn, nor anything below it.
 //
 // Every live representation is known to the scene graph (VOQSceneGraph::GetLiveReps), from
@@ -33,6 +38,9 @@
 #include "VOQGraphicAttributeSet.h"
 #include "VOQGraphicPrimitive.h"
 #include "VOQVar.h"
+
+class VOQGraphicMaterial;
+class VOQMappingOperator;
 
 class VOQRep : public VOQBaseUnknown {
   VOQDeclareClass
@@ -63,6 +71,20 @@ class VOQRep : public VOQBaseUnknown {
   const VOQGraphicAttributeSet& GetGraphicAttributeSet() const { return attributes_; }
   enum HeldValue : unsigned { HeldColor = 1, HeldOpacity = 2, HeldThickness = 4 };
   bool Holds(HeldValue value) const { return (held_ & value) != 0; }
+
+  // Keeps `material` (a reference is taken; null drops the one kept). Settings of the
+  // representation itself: TakeContent leaves them.
+  void SetGraphicMaterial(VOQGraphicMaterial* material);
+  // The material kept, not counted; null when none.
+  VOQGraphicMaterial* GetGraphicMaterial() const { return material_; }
+  void SetMaterialInheritance(int inheritance) { materialInheritance_ = inheritance; }
+  int GetMaterialInheritance() const { return materialInheritance_; }
+
+  // Gives every face primitive at or below this representation (VOQ3DFaceGP, hidden ones
+  // included) the texture coordinates `op` computes from its vertices (the operator's array
+  // overload of ComputeTextureCoordinates), 3 per vertex, in place of those it had.
+  // E_INVALIDARG for a null operator. Cost: O(vertices below).
+  HRESULT UpdateTextureCoordinates(VOQMappingOperator* op);
 
   // 1 shown, 0 hidden. A new representation is shown.
   void SetShow(int shown) { shown_ = shown != 0; }
@@ -110,6 +132,8 @@ class VOQRep : public VOQBaseUnknown {
   unsigned held_ = 0;
   int inheritance_ = 0;
   std::vector<int> inheritanceCalls_;
+  VOQGraphicMaterial* material_ = nullptr;  // counted
+  int materialInheritance_ = 0;
   bool shown_ = true;
 };
 VOQDeclareHandle(VOQRep);

@@ -76,3 +76,15 @@ bool VOQ3DFaceGP::Expand() {
   }
   return true;
 }
+
+HRESULT VOQ3DFaceGP::SetTextureCoordinates(const float* coordinates, int dimension) {
+  if (!coordinates || dimension < 1 || dimension > 3) return E_INVALIDARG;
+  texture_.assign(coordinates, coordinates + static_cast<std::size_t>(dimension) * GetNbVertices());
+  textureDimension_ = dimension;
+  return S_OK;
+}
+
+void VOQ3DFaceGP::SetVertexColors(const unsigned char* rgba) {
+  if (rgba) colours_.assign(rgba, rgba + 4 * static_cast<std::size_t>(GetNbVertices()));
+  else colours_.clear();
+}

@@ -1,7 +1,11 @@
 #include "VOQRep.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "VOQ3DFaceGP.h"
+#include "VOQGraphicMaterial.h"
+#include "VOQMappingOperator.h"
 #include "VOQSceneGraph.h"
 
 VOQImplementClass(VOQRep, TypeOfClass_Implementation, VOQBaseUnknown, "")
@@ -10,6 +14,7 @@ VOQRep::VOQRep() { VOQSceneGraph::Register(this); }
 
 VOQRep::~VOQRep() {
   ReleaseContent();
+  SetGraphicMaterial(nullptr);
   VOQSceneGraph::Unregister(this);
 }
 
@@ -30,6 +35,29 @@ HRESULT VOQRep::SetColor(int red, int green, int blue, int alpha) {
 void VOQRep::SetGraphicAttributeSet(const VOQGraphicAttributeSet& attributes) {
   attributes_ = attributes;
   held_ |= HeldColor | HeldOpacity | HeldThickness;
+}
+
+void VOQRep::SetGraphicMaterial(VOQGraphicMaterial* material) {
+  if (material) material->AddRef();
+  if (VOQGraphicMaterial* previous = std::exchange(material_, material)) previous->Release();
+}
+
+HRESULT VOQRep::UpdateTextureCoordinates(VOQMappingOperator* op) {
+  if (!op) return E_INVALIDARG;
+  std::vector<VOQRep*> stack{this};
+  std::vector<float> uvw;
+  while (!stack.empty()) {
+    VOQRep* r = stack.back();
+    stack.pop_back();
+    for (const Primitive& p : r->primitives_) {
+      auto* face = dynamic_cast<VOQ3DFaceGP*>(p.primitive);
+      if (!face) continue;
+      op->ComputeTextureCoordinates(*face, uvw);
+      face->SetTextureCoordinates(uvw.data(), 3);
+    }
+    stack.insert(stack.end(), r->children_.begin(), r->children_.end());
+  }
+  return S_OK;
 }
 
 VOQRep* VOQRep::GetChild(int i) const {

@@ -12,6 +12,7 @@
 #include "VOQ3DFaceGP.h"
 #include "VOQ3DLineGP.h"
 #include "VOQ3DMarkerGP.h"
+#include "VOQInheritedAttributes.h"
 
 namespace {
 
@@ -43,38 +44,6 @@ std::vector<const T*> Ordered(const std::unordered_map<const T*, unsigned long l
   for (const auto& e : byAge) out.push_back(e.second);
   return out;
 }
-
-// The values an outer representation imposes on what lies below it.
-struct Imposed {
-  bool color = false, opacity = false, thickness = false;
-  VOQGraphicAttributeSet values;
-
-  Imposed Under(const VOQRep& rep) const {
-    Imposed next = *this;
-    const int mode = rep.GetInheritanceMode();
-    const VOQGraphicAttributeSet& own = rep.GetGraphicAttributeSet();
-    if (!color && (mode & VOQRep::InheritColor) && rep.Holds(VOQRep::HeldColor)) {
-      next.color = true;
-      next.values.SetColor(own.GetRed(), own.GetGreen(), own.GetBlue());
-    }
-    if (!opacity && (mode & VOQRep::InheritOpacity) && rep.Holds(VOQRep::HeldOpacity)) {
-      next.opacity = true;
-      next.values.SetOpacity(own.GetOpacity());
-    }
-    if (!thickness && (mode & VOQRep::InheritThickness) && rep.Holds(VOQRep::HeldThickness)) {
-      next.thickness = true;
-      next.values.SetThickness(own.GetThickness());
-    }
-    return next;
-  }
-
-  VOQGraphicAttributeSet Apply(VOQGraphicAttributeSet set) const {
-    if (color) set.SetColor(values.GetRed(), values.GetGreen(), values.GetBlue());
-    if (opacity) set.SetOpacity(values.GetOpacity());
-    if (thickness) set.SetThickness(values.GetThickness());
-    return set;
-  }
-};
 
 // Where the points of a representation go: model space itself, or the plane of a placement.
 struct Placement {
@@ -114,9 +83,9 @@ void AddText(const VOQ2DGeometricTextGP& gp, const Placement& where, VOQSceneIte
   item.height = gp.GetHeight() * scale;
 }
 
-void Walk(const VOQRep& rep, const Imposed& above, const Placement& where, std::vector<VOQSceneItem>& out) {
+void Walk(const VOQRep& rep, const VOQInheritedAttributes& above, const Placement& where, std::vector<VOQSceneItem>& out) {
   if (!rep.IsShown()) return;
-  const Imposed imposed = above.Under(rep);
+  const VOQInheritedAttributes imposed = above.Under(rep);
   for (int i = 1; i <= rep.GetNbPrimitives(); ++i) {
     const VOQGraphicPrimitive* gp = rep.GetPrimitive(i);
     VOQSceneItem item;
@@ -240,6 +209,6 @@ VOQBaseUnknown* VOQSceneGraph::GetObjectOf(const VOQRep* rep) {
 
 std::vector<VOQSceneItem> VOQSceneGraph::Flatten(const VOQRep& root) {
   std::vector<VOQSceneItem> items;
-  Walk(root, Imposed{}, Placement{}, items);
+  Walk(root, VOQInheritedAttributes{}, Placement{}, items);
   return items;
 }

@@ -234,7 +234,7 @@ TEST(VOQGraphicMaterialTest, EachOwnerAppliesOneMaterialAndTheLastAppliedShows) 
   EXPECT_EQ(materials->RemoveMaterial("Paint"), S_OK);
   EXPECT_EQ(current().get(), texture.get()) << "the one applied before shows again";
   EXPECT_EQ(materials->RemoveMaterial("Paint"), S_FALSE);
-  EXPECT_EQ(materials->RemoveMaterial("VOQTrnImageMappingVisu", 2), E_INVALIDARG);
+  EXPECT_EQ(materials->RemoveMaterial("VOQTrnImageMappingVisu", 3), E_INVALIDARG);
   EXPECT_EQ(materials->ApplyMaterial(nullptr, "Paint"), E_FAIL);
   EXPECT_EQ(materials->ApplyMaterial(paint, ""), E_FAIL);
   EXPECT_EQ(materials->RemoveMaterial("VOQTrnImageMappingVisu"), S_OK);

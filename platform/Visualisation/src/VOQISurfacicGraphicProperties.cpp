@@ -1,0 +1,3 @@
+#include "VOQISurfacicGraphicProperties.h"
+
+VOQImplementInterface(VOQISurfacicGraphicProperties, VOQBaseUnknown)
