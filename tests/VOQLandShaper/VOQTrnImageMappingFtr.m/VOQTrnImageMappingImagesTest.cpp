@@ -2,6 +2,7 @@
 // reordered, and the temporary copies of their files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,13 +30,15 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every path under the process's temporary directory, and every file beside it.
+// Every path under the process's temporary directory, and the files beside it that a copy
+// named "../x" would make. Other processes write beside it too: their files do not count.
 std::vector<std::string> TemporaryFiles() {
   std::vector<std::string> found;
   const std::filesystem::path directory = VOQSysTemporaryDirectory::GetPath();
   for (const auto& e : std::filesystem::recursive_directory_iterator(directory)) found.push_back(e.path());
   for (const auto& e : std::filesystem::directory_iterator(directory.parent_path()))
-    if (e.is_regular_file()) found.push_back(e.path());
+    if (e.path().filename().string().rfind("x", 0) == 0) found.push_back(e.path());
+  std::sort(found.begin(), found.end());
   return found;
 }
 
