@@ -36,54 +36,20 @@
 #include <string>
 #include <vector>
 
-#include "VOQBenchHeights.h"
+#include "VOQBenchGridTerrain.h"
 #include "VOQCldPolygonPlanarSectionOper.h"
 #include "VOQGeoFactoryProtected.h"
 
 namespace {
 
-constexpr int kSide = 1025;
-constexpr double kMillimetresPerMetre = 1000.0;
+constexpr int kSide = kBenchSide;
+constexpr double kMillimetresPerMetre = kBenchMillimetresPerMetre;
 constexpr int kLevelCounts[] = {100, 1000};
 
 std::string g_heights;
 bool g_smooth = false;
 
-// Heights in metres, row by row.
-std::vector<double> ReadHeights() {
-  std::vector<double> z(static_cast<std::size_t>(kSide) * kSide);
-  if (g_smooth) {
-    constexpr double kPi = 3.14159265358979323846;
-    for (int j = 0; j < kSide; ++j)
-      for (int i = 0; i < kSide; ++i)
-        z[static_cast<std::size_t>(j) * kSide + i] = 120.0 * std::sin(2 * kPi * i / 700.0) * std::cos(2 * kPi * j / 900.0) +
-                                                   60.0 * std::sin(2 * kPi * (i + j) / 400.0 + 1.0) +
-                                                   2e-4 * (i - 512.0) * (i - 512.0);
-    return z;
-  }
-  std::uint32_t w = 0, h = 0;
-  if (!VOQReadBenchHeights(g_heights, w, h, z) || w != kSide || h != kSide) {
-    std::cerr << "cannot read 1025 x 1025 heights from " << g_heights << " (--heights=FILE or --smooth)\n";
-    std::exit(2);
-  }
-  return z;
-}
-
-// N levels strictly inside the range, metres: the middles of N equal slices.
-std::vector<double> Levels(const std::vector<double>& z, int n) {
-  const auto [lo, hi] = std::minmax_element(z.begin(), z.end());
-  std::vector<double> levels(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) levels[static_cast<std::size_t>(k)] = *lo + (k + 0.5) * (*hi - *lo) / n;
-  return levels;
-}
-
-long StatusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
-  return 0;
-}
+std::vector<double> ReadHeights() { return VOQBenchGridHeights(g_smooth, g_heights); }
 
 // The total length of the level L on the grid, metres, summed triangle by triangle: each cut
 // triangle's piece between the points of its two cut edges, interpolated from the end of the
@@ -126,43 +92,18 @@ double CheckLength(const std::vector<double>& zm, const std::vector<std::array<i
 void BM_PlanarSection(benchmark::State& state) {
   const int nbLevels = kLevelCounts[state.range(0)];
   const std::vector<double> zm = ReadHeights();
-  const std::vector<double> levels = Levels(zm, nbLevels);
-
-  std::vector<std::array<int, 3>> triangles;
-  triangles.reserve(2 * static_cast<std::size_t>(kSide - 1) * (kSide - 1));
-  for (int j = 0; j + 1 < kSide; ++j)
-    for (int i = 0; i + 1 < kSide; ++i) {
-      const int a = j * kSide + i, b = a + 1, c = a + kSide + 1, d = a + kSide;
-      triangles.push_back({a, b, c});
-      triangles.push_back({a, c, d});
-    }
+  const std::vector<double> levels = VOQBenchLevels(zm, nbLevels);
+  const std::vector<std::array<int, 3>> triangles = VOQBenchGridTriangles();
   VOQGeoFactoryProtected_var factory;
   factory.Attach(VOQGeoFactoryProtected::CreateFactory());
-  VOQCldBody* body = factory->CreateCldBody();
-  VOQCldPolygon* mesh = factory->CreateCldPolygon(body);
-  {
-    std::vector<double> xyz;
-    xyz.reserve(3 * zm.size());
-    for (int j = 0; j < kSide; ++j)
-      for (int i = 0; i < kSide; ++i)
-        xyz.insert(xyz.end(), {i * kMillimetresPerMetre, j * kMillimetresPerMetre,
-                               zm[static_cast<std::size_t>(j) * kSide + i] * kMillimetresPerMetre});
-    std::vector<int> vertices;
-    vertices.reserve(3 * triangles.size());
-    for (const auto& t : triangles) vertices.insert(vertices.end(), {t[0] + 1, t[1] + 1, t[2] + 1});
-    mesh->SetPointsAndTriangles(static_cast<int>(zm.size()), xyz.data(), static_cast<int>(triangles.size()),
-                                vertices.data());
-  }
-  mesh->Complete();
-  body->AddCell(mesh);
-  body->Complete();
+  VOQCldBody* body = VOQBenchGridMesh(factory.get(), zm, triangles);
   const double check = CheckLength(zm, triangles, levels);
 
   // The peak resident size is reset once the mesh stands (and freed memory is given back), so
   // that what the section adds shows.
   malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long base = StatusKb("VmRSS:");
+  VOQBenchResetPeak();
+  const long base = VOQBenchStatusKb("VmRSS:");
   double length = 0.0, firstRun = 0.0;
   long polylines = 0, points = 0;
   for (auto _ : state) {
@@ -193,8 +134,8 @@ void BM_PlanarSection(benchmark::State& state) {
   state.counters["check_m"] = check;
   state.counters["check_rel"] = std::fabs(length - check) / check;
   state.counters["first_run_ms"] = firstRun;
-  state.counters["beyond_mesh_mb"] = static_cast<double>(StatusKb("VmHWM:") - base) / 1024.0;
-  state.counters["peak_rss_mb"] = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+  state.counters["beyond_mesh_mb"] = static_cast<double>(VOQBenchStatusKb("VmHWM:") - base) / 1024.0;
+  state.counters["peak_rss_mb"] = static_cast<double>(VOQBenchStatusKb("VmHWM:")) / 1024.0;
 }
 BENCHMARK(BM_PlanarSection)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -226,18 +167,14 @@ int main(int argc, char** argv) {
   std::vector<char*> rest;
   std::string tif;
   int printLevels = 0;
-  for (int i = 0; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--heights=", 0) == 0)
-      g_heights = a.substr(10);
-    else if (a == "--smooth")
-      g_smooth = true;
-    else if (a.rfind("--write-tif=", 0) == 0)
+  for (char* arg : VOQBenchTerrainFlags(argc, argv, g_heights, g_smooth)) {
+    const std::string a = arg;
+    if (a.rfind("--write-tif=", 0) == 0)
       tif = a.substr(12);
     else if (a.rfind("--print-levels=", 0) == 0)
       printLevels = std::stoi(a.substr(15));
     else
-      rest.push_back(argv[i]);
+      rest.push_back(arg);
   }
   if (!tif.empty()) {
     if (WriteTif(tif)) return 0;
@@ -245,7 +182,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (printLevels > 0) {
-    for (double l : Levels(ReadHeights(), printLevels)) std::printf("%.17g\n", l);
+    for (double l : VOQBenchLevels(ReadHeights(), printLevels)) std::printf("%.17g\n", l);
     return 0;
   }
   int n = static_cast<int>(rest.size());

@@ -150,7 +150,112 @@ void CheckOptions(const VOQHostReliefImage::Options& o) {
     throw VOQHostError("the relief image's sun azimuth and vertical exaggeration must be finite numbers");
   if (!(o.sunAltitudeDegrees > 0.0 && o.sunAltitudeDegrees <= 90.0))
     throw VOQHostError("the relief image's sun altitude must be above 0 and at most 90 degrees");
+  for (const auto& area : o.areas)
+    if (!(area.opacity >= 0.0 && area.opacity <= 1.0))
+      throw VOQHostError("the relief image's areas take an opacity from 0 to 1");
+  for (const auto& line : o.lines)
+    if (!(line.width > 0.0) || !std::isfinite(line.width))
+      throw VOQHostError("the relief image's lines take a width above 0 pixels");
 }
+
+// Draws the overlays onto the image: each marks the pixels it covers (one mark per overlay,
+// so that a pixel covered twice is tinted once), then tints them.
+class Overlays {
+ public:
+  explicit Overlays(VOQHostReliefImage::Rgba& image)
+      : image_(image), marks_(static_cast<std::size_t>(image.width) * image.height, 0) {}
+
+  void Fill(const VOQHostReliefImage::Area& area) {
+    ++serial_;
+    const std::size_t n = area.vertices.size();
+    for (const auto& t : area.triangles) {
+      double px[3], py[3];
+      bool usable = true;
+      for (int k = 0; k < 3 && usable; ++k) {
+        usable = t[k] >= 0 && static_cast<std::size_t>(t[k]) < n;
+        if (!usable) break;
+        const auto& p = area.vertices[static_cast<std::size_t>(t[k])];
+        px[k] = Column(p[0]);
+        py[k] = Row(p[1]);
+        usable = std::isfinite(px[k]) && std::isfinite(py[k]);
+      }
+      if (usable) Triangle(px, py);
+    }
+    Tint(area.colour, area.opacity);
+  }
+
+  void Stroke(const VOQHostReliefImage::Line& line) {
+    ++serial_;
+    const double half = line.width / 2.0;
+    for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
+      const double x0 = Column(line.points[k][0]), y0 = Row(line.points[k][1]);
+      const double x1 = Column(line.points[k + 1][0]), y1 = Row(line.points[k + 1][1]);
+      if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
+      Segment(x0, y0, x1, y1, half);
+    }
+    Tint(line.colour, 1.0);
+  }
+
+ private:
+  // Pixel coordinates where pixel centres are whole numbers.
+  double Column(double x) const { return (x - image_.originX) / image_.pixelSize - 0.5; }
+  double Row(double y) const { return (image_.originY - y) / image_.pixelSize - 0.5; }
+
+  void Mark(int r, int c) {
+    const std::size_t at = static_cast<std::size_t>(r) * image_.width + c;
+    if (marks_[at] == serial_) return;
+    marks_[at] = serial_;
+    covered_.push_back(at);
+  }
+
+  void Triangle(const double px[3], const double py[3]) {
+    double area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+    if (!(std::abs(area) > 1e-12)) return;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    const double slack = -1e-9 * area * sign;
+    const int c0 = std::max(0, static_cast<int>(std::ceil(std::min({px[0], px[1], px[2]}))));
+    const int c1 = std::min(image_.width - 1, static_cast<int>(std::floor(std::max({px[0], px[1], px[2]}))));
+    const int r0 = std::max(0, static_cast<int>(std::ceil(std::min({py[0], py[1], py[2]}))));
+    const int r1 = std::min(image_.height - 1, static_cast<int>(std::floor(std::max({py[0], py[1], py[2]}))));
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        bool inside = true;
+        for (int k = 0; k < 3 && inside; ++k) {
+          const int a = (k + 1) % 3, b = (k + 2) % 3;
+          inside = sign * ((px[b] - px[a]) * (r - py[a]) - (py[b] - py[a]) * (c - px[a])) >= slack;
+        }
+        if (inside) Mark(r, c);
+      }
+  }
+
+  void Segment(double x0, double y0, double x1, double y1, double half) {
+    const int c0 = std::max(0, static_cast<int>(std::ceil(std::min(x0, x1) - half)));
+    const int c1 = std::min(image_.width - 1, static_cast<int>(std::floor(std::max(x0, x1) + half)));
+    const int r0 = std::max(0, static_cast<int>(std::ceil(std::min(y0, y1) - half)));
+    const int r1 = std::min(image_.height - 1, static_cast<int>(std::floor(std::max(y0, y1) + half)));
+    const double dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const double t = length2 > 0.0 ? std::clamp(((c - x0) * dx + (r - y0) * dy) / length2, 0.0, 1.0) : 0.0;
+        const double ex = c - (x0 + t * dx), ey = r - (y0 + t * dy);
+        if (ex * ex + ey * ey <= half * half) Mark(r, c);
+      }
+  }
+
+  void Tint(const VOQHostReliefImage::Colour& colour, double opacity) {
+    for (std::size_t at : covered_) {
+      std::uint8_t* px = image_.pixels.data() + 4 * at;
+      for (int k = 0; k < 3; ++k) px[k] = ToByte(opacity * colour[static_cast<std::size_t>(k)] + (1.0 - opacity) * px[k]);
+      px[3] = 255;
+    }
+    covered_.clear();
+  }
+
+  VOQHostReliefImage::Rgba& image_;
+  std::vector<std::uint32_t> marks_;
+  std::vector<std::size_t> covered_;
+  std::uint32_t serial_ = 0;
+};
 
 }  // namespace
 
@@ -220,6 +325,9 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
       px[3] = 255;
     }
   }
+  Overlays overlays(image);
+  for (const Area& area : options.areas) overlays.Fill(area);
+  for (const Line& line : options.lines) overlays.Stroke(line);
   return image;
 }
 

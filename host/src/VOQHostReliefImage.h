@@ -19,14 +19,26 @@
 // and pixel size share the model unit, so slopes are true unless verticalExaggeration
 // says otherwise.
 //
+// Overlays (Options::areas, then Options::lines, in the order given), drawn over the
+// relief in the same plan frame: an area covers the pixels whose centre lies in one of its
+// triangles (edges included) and tints them with its colour at its opacity over what is
+// there, so that the shading shows through; a line covers the pixels whose centre lies within
+// half its width (pixels) of one of its segments and paints them in its colour. Each overlay
+// tints a pixel once, however many of its triangles or segments cover it; a covered pixel
+// becomes opaque. Overlay coordinates are model units, like the mesh's; z is not read; a
+// triangle or segment with a coordinate that is not finite or an index out of range is left
+// out.
+//
 // Deterministic: the same mesh and options give the same bytes, whatever the order of the
 // triangles (a pixel keeps the highest height offered, which no order changes).
 //
 // Errors (VOQHostError): a mesh that fails Validate(), one with no triangle or with no
 // extent in x or y, a width outside [1, kMaxSide], a computed height above kMaxSide, a sun
-// altitude outside (0, 90] degrees or a non-finite option; WritePng also reports a file that
+// altitude outside (0, 90] degrees, a non-finite option, an opacity outside [0, 1] or a line
+// width that is not above 0; WritePng also reports a file that
 // cannot be written and GDAL's own failures.
-// Cost: O(width x height + sum over triangles of the pixels in their plan box) time,
+// Cost: O(width x height + sum over triangles, overlays' included, of the pixels in their
+// plan box + sum over segments of the pixels in their box) time,
 // O(width x height) memory.
 #include <array>
 #include <cstdint>
@@ -38,6 +50,20 @@
 
 class VOQHostReliefImage {
  public:
+  using Colour = std::array<std::uint8_t, 3>;
+  // A filled region: triangles of 0-based indices into its vertices.
+  struct Area {
+    std::vector<std::array<double, 3>> vertices;
+    std::vector<std::array<int, 3>> triangles;
+    Colour colour{};
+    double opacity = 0.6;  // 0 leaves the relief as it is, 1 hides it
+  };
+  // A polyline.
+  struct Line {
+    std::vector<std::array<double, 3>> points;
+    Colour colour{};
+    double width = 2.0;  // pixels
+  };
   struct Options {
     int width = 1024;                 // columns, pixels
     double sunAzimuthDegrees = 315.0;  // clockwise from north: 315 is the north-west
@@ -45,6 +71,8 @@ class VOQHostReliefImage {
     double verticalExaggeration = 1.0;  // scales the slopes of the shading, not the colours
     // Texts of the PNG (tEXt chunks), key and value; no effect on the pixels.
     std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<Area> areas;
+    std::vector<Line> lines;
   };
 
   // An image of `height` rows of `width` pixels, 4 bytes each (R, G, B, A), row after row

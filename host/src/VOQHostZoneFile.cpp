@@ -1,46 +1,21 @@
 #include "VOQHostZoneFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 
 #include "VOQHostError.h"
-#include "VOQHostText.h"
+#include "VOQHostInputLines.h"
 
 namespace {
 
 using Point = std::array<double, 2>;
-
-// The farthest a vertex may lie from the origin, in CRS units (metres or feet of a projected
-// CRS): beyond it, the millimetres of the model and the zone's geometry lose their meaning.
-constexpr double kFarthest = 1e9;
 
 // A zone while it is read: its vertices with the line each came from.
 struct Draft {
   VOQHostZoneFile::Zone zone;
   std::vector<int> lines;
 };
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t k = 0;
-  while (k < line.size()) {
-    while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
-    const std::size_t start = k;
-    while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
-    if (k > start) words.push_back(line.substr(start, k - start));
-  }
-  return words;
-}
-
-bool ParseNumber(const std::string& word, double& value) {
-  const char* end = word.data() + word.size();
-  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
 
 // Sign of the turn a -> b -> c: +1 left (counter-clockwise), -1 right, 0 collinear.
 int Turn(const Point& a, const Point& b, const Point& c) {
@@ -124,22 +99,17 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
   std::vector<Zone> zones;
   Draft draft;
   bool open = false;
-  std::istringstream lines(text);
-  std::string line;
-  for (int at = 1; std::getline(lines, line); ++at) {
-    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> words = Words(line);
-    if (words.empty()) continue;
-    const std::string here = name + ":" + std::to_string(at) + ": ";
+  for (const VOQHostInputLines::Line& line : VOQHostInputLines::Split(text)) {
+    const std::vector<std::string>& words = line.words;
+    const int at = line.number;
+    const std::string here = VOQHostInputLines::Where(name, at);
     if (words[0] == "zone") {
       if (open) {
         Finish(draft, name, static_cast<int>(zones.size()) + 1);
         zones.push_back(std::move(draft.zone));
       }
       if (words.size() != 2) throw VOQHostError(here + "a \"zone\" line takes one tolerance in millimetres");
-      double tolerance = 0.0;
-      if (!ParseNumber(words[1], tolerance)) throw VOQHostError(here + VOQHostText::Quoted(words[1]) + " is not a number");
+      const double tolerance = VOQHostInputLines::Number(words[1], here);
       if (!(tolerance > 0.0)) throw VOQHostError(here + "the tolerance must be more than 0 mm, not " + words[1]);
       draft = Draft{};
       draft.zone.toleranceMm = tolerance;
@@ -148,12 +118,7 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
       continue;
     }
     Point p{};
-    for (std::size_t k = 0; k < words.size() && k < 2; ++k) {
-      if (!ParseNumber(words[k], p[k])) throw VOQHostError(here + VOQHostText::Quoted(words[k]) + " is not a number");
-      if (std::fabs(p[k]) > kFarthest)
-        throw VOQHostError(here + VOQHostText::Quoted(words[k]) +
-                           " lies beyond 1,000,000,000 CRS units from the origin, which is no place on Earth");
-    }
+    for (std::size_t k = 0; k < words.size() && k < 2; ++k) p[k] = VOQHostInputLines::Coordinate(words[k], here);
     if (words.size() != 2) throw VOQHostError(here + "a vertex line takes two numbers, x and y");
     if (!open) throw VOQHostError(here + "a vertex before the first \"zone\" line");
     draft.zone.polygon.push_back(p);
@@ -168,10 +133,5 @@ std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Parse(const std::string& tex
 }
 
 std::vector<VOQHostZoneFile::Zone> VOQHostZoneFile::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw VOQHostError(VOQHostText::Escaped(path) + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw VOQHostError(VOQHostText::Escaped(path) + ": cannot be read");
-  return Parse(text.str(), path);
+  return Parse(VOQHostInputLines::Read(path), path);
 }

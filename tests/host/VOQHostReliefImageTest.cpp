@@ -203,6 +203,10 @@ TEST(HostReliefImage, BadMeshesAndOptionsAreRefused) {
   lowSun.sunAltitudeDegrees = 0;
   Options nanExaggeration;
   nanExaggeration.verticalExaggeration = std::nan("");
+  Options opaqueBeyond;
+  opaqueBeyond.areas.push_back({{}, {}, {0, 0, 0}, 1.5});
+  Options noWidth;
+  noWidth.lines.push_back({{}, {0, 0, 0}, 0.0});
   const struct {
     const char* why;
     VOQHostMesh mesh;
@@ -218,6 +222,8 @@ TEST(HostReliefImage, BadMeshesAndOptionsAreRefused) {
        Grid(1, 1, 1000, 2000, [](double, double) { return 0.0; }), Width(VOQHostReliefImage::kMaxSide), "limit"},
       {"sun on the horizon", plane, lowSun, "sun altitude"},
       {"NaN exaggeration", plane, nanExaggeration, "finite"},
+      {"an opacity above 1", plane, opaqueBeyond, "opacity from 0 to 1"},
+      {"a line without width", plane, noWidth, "width above 0"},
   };
   for (const auto& c : cases) {
     try {
@@ -227,6 +233,43 @@ TEST(HostReliefImage, BadMeshesAndOptionsAreRefused) {
       EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.why;
     }
   }
+}
+
+// A flat 100 x 100 mm square at 100 pixels: an area over its west half at half opacity, and
+// a line of 3 pixels along y = 25 mm over both, then a second line across the first.
+TEST(HostReliefImage, AreasTintAndLinesPaintThePixelsTheyCoverOnce) {
+  const VOQHostMesh plane = Grid(2, 2, 100, 100, [](double, double) { return 0.0; });
+  const VOQHostReliefImage::Rgba bare = VOQHostReliefImage::Render(plane, Width(100));
+  Options options = Width(100);
+  // The west half in two parts that share the side y = 50.5 mm, the centres of row 49; a
+  // triangle with a bad index and one with a coordinate that is no number, left out.
+  options.areas.push_back({{{0, 0, 0}, {50, 0, 0}, {50, 50.5, 0}, {0, 50.5, 0}, {50, 100, 0}, {0, 100, 0},
+                            {std::nan(""), 0, 0}},
+                           {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {3, 4, 5}, {0, 2, 9}, {6, 1, 4}},
+                           {255, 0, 0},
+                           0.5});
+  options.lines.push_back({{{0, 25, 0}, {100, 25, 0}}, {0, 0, 255}, 3.0});
+  options.lines.push_back({{{80, 0, 0}, {80, 100, 0}, {80, 0, 0}}, {0, 255, 0}, 1.0});
+  const VOQHostReliefImage::Rgba image = VOQHostReliefImage::Render(plane, options);
+  const auto rgb = [](const VOQHostReliefImage::Rgba& i, int row, int column) {
+    const std::uint8_t* p = i.At(row, column);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // West half, off the line: half red over the relief, the shared side's pixels tinted once.
+  for (const auto& [row, column] : {std::pair{10, 10}, std::pair{49, 20}, std::pair{49, 49}, std::pair{90, 5}}) {
+    const auto under = rgb(bare, row, column), over = rgb(image, row, column);
+    EXPECT_NEAR(over[0], (255 + under[0]) / 2.0, 1.0) << row << " " << column;
+    EXPECT_NEAR(over[1], under[1] / 2.0, 1.0) << row << " " << column;
+  }
+  EXPECT_EQ(rgb(image, 10, 60), rgb(bare, 10, 60)) << "east of the area, the relief as it was";
+  // Row 74 holds y = 25.5 mm: on the blue line, over the area and beyond it.
+  EXPECT_EQ(rgb(image, 74, 10), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(rgb(image, 74, 70), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(rgb(image, 72, 70), rgb(bare, 72, 70)) << "beyond half the line's width";
+  // The green line goes there and back: one column painted, then drawn over the blue one.
+  EXPECT_EQ(rgb(image, 10, 79), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(rgb(image, 74, 79), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(rgb(image, 10, 81), rgb(bare, 10, 81));
 }
 
 class HostReliefPngTest : public VOQHostTempFolder {};

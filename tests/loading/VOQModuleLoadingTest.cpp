@@ -7,6 +7,12 @@
 
 #include "VOQDictionary.h"
 #include "VOQExtensibleObject.h"
+#include "VOQI3DGeoVisu.h"
+#include "VOQIAttrBehavior.h"
+#include "VOQICldFeatureBase.h"
+#include "VOQICldTools.h"
+#include "VOQICldZLevelMap.h"
+#include "VOQIContextualSubMenu.h"
 #include "VOQModuleLoader.h"
 #include "VOQSystemServices.h"
 #include "VOQVar.h"
@@ -86,6 +92,29 @@ TEST(ModuleLoading, RegistrationsComeAndGoWithTheirModule) {
     ASSERT_TRUE(toy.Unload());
     EXPECT_TRUE(VOQDictionary::Find("ToyLoadType", kToyLoaded).empty()) << "entries outlived the module";
     EXPECT_EQ(AskToy(toy, "ToyLoadType"), -1);
+  }
+}
+
+TEST(ModuleLoading, TheZLevelMapsExtensionsComeAndGoWithTheModule) {
+  VOQModuleLoader module(VOQ_MODULE_PATH);
+  const IID interfaces[] = {VOQI3DGeoVisu::ClassId(), VOQICldTools::ClassId(), VOQIContextualSubMenu::ClassId(),
+                            VOQICldFeatureBase::ClassId(), VOQIAttrBehavior::ClassId(), VOQICldZLevelMap::ClassId()};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first load" : "load again");
+    LoadAudit audit;
+    ASSERT_TRUE(module.Load()) << module.Error();
+    audit.ExpectUnchanged();
+    for (const IID& iid : interfaces) EXPECT_EQ(VOQDictionary::Find("VOQCldZLevelMap", iid).size(), 1u);
+    {
+      VOQBaseUnknown_var map;
+      map.Attach(new VOQExtensibleObject("VOQCldZLevelMap"));
+      VOQI3DGeoVisu_var first = map, second = map;
+      ASSERT_TRUE(first);
+      EXPECT_EQ(first.get(), second.get()) << "the kept tie";
+      EXPECT_EQ(first->GetRep(), nullptr);
+    }
+    ASSERT_TRUE(module.Unload());
+    for (const IID& iid : interfaces) EXPECT_TRUE(VOQDictionary::Find("VOQCldZLevelMap", iid).empty());
   }
 }
 

@@ -21,6 +21,7 @@
 #include "VOQCivilTopoServices.h"
 #include "VOQCldDistServices.h"
 #include "VOQCldFeatAttrManager.h"
+#include "VOQCldTolerance.h"
 #include "VOQCldToleranceInitValue.h"
 #include "VOQCldZLevelMapSteppedLevels.h"
 #include "VOQIGLCartesian3DExtension.h"
@@ -172,11 +173,6 @@ double PowerOfTen(double x) {
   while (p > a) p *= 0.1;
   return p * 10.0;
 }
-
-// The sag and step an input's geometry was tessellated with (millimetres). The stand-in's
-// bodies record no sag yet, so every input answers 0 and leaves the map's sag as it is; this
-// is the one place that reads it.
-void InputSagAndStep(VOQGeometry*, double& sag, double& step) { sag = step = 0.0; }
 
 // The font-size factor that a localisation gives the default text sizes.
 double FontSizeFactor() {
@@ -528,7 +524,7 @@ HRESULT VOQCldFtrZLevelMapImpl::SetInputs(const VOQListValVOQISpecObject_var& in
     double sag = kDefaultSag;
     GetSag(sag);
     double inputSag = 0.0, inputStep = 0.0;
-    InputSagAndStep(geometry, inputSag, inputStep);
+    VOQCldTolerance::GetSagAndStep(geometry, inputSag, inputStep);
     if (inputSag > sag) SetSag(inputSag);
   }
 

@@ -17,13 +17,24 @@
 // of the listed sets of the body.
 //
 // Points of a body: the points of its uni-cells reached with the option off, each cell once,
-// in listing order. Identifiers are unique in the factory.
+// in listing order. Identifiers are unique in the factory; a point's identifier is its
+// reference in the body (greater than 0; 0 refers to no point). A body made from a set of
+// points (VOQGeoFactoryProtected::CreateCldBody(set)) keeps that set as its point store
+// besides its cells; the store's points are not the body's points.
+//
+// Selection values: an unsigned value per point reference, kept by the body, 0 until set. The
+// preparation call (Prepare), which a module makes before it walks the body's cells, sets
+// every one back to 0. Operators that work on a selection (VOQCloudSmartDuplicateOper) read
+// them.
+#include <unordered_map>
 #include <vector>
 
 #include "VOQCldCell.h"
 #include "VOQGeometry.h"
 
+class VOQCldSetOfPointsD;
 class VOQGeoFactory;
+class VOQCldUniCell;
 
 class VOQCldBody : public VOQGeometry {
   VOQDeclareClass
@@ -60,9 +71,31 @@ class VOQCldBody : public VOQGeometry {
   // E_FAIL (xyz untouched) when no point of the body has that identifier.
   HRESULT GetPointCoordinates(int id, double xyz[3]) const;
 
+  // The preparation call: every point's selection value back to 0, and the points indexed
+  // by reference for FindPoint. Answers S_OK.
+  HRESULT Prepare();
+  // Selection value of the point of reference `reference`: E_INVALIDARG for a reference
+  // below 1 (nothing kept). The body does not check that a point has the reference: a value
+  // kept for a reference that is no point of it is never read by a walk over its points.
+  HRESULT SetPointSelection(int reference, unsigned int value);
+  // 0 for a reference whose value was not set since the last preparation.
+  unsigned int GetPointSelection(int reference) const;
+
+  // The point of reference `reference`: the listed uni-cell (option off) that holds it and
+  // its number there. False (outputs untouched) when no point of the body has it. The body
+  // indexes its points on first use and after each change of its list of cells; a reference
+  // it does not find makes it index them again once (points added to its cells since are
+  // found then; a scan taken out of a listed set since may still be found until then).
+  // Cost O(1) on average; O(points) for a reference that is no point of it.
+  bool FindPoint(int reference, VOQCldUniCell*& cell, int& number) const;
+
   // Merges `other` into this body: lists every cell that `other` lists itself (option on),
   // in its order. S_OK; E_INVALIDARG for null or the body itself.
   HRESULT Merge(VOQCldBody* other);
+
+  // The point store of a body made from a set of points (not counted: the body holds it);
+  // null for any other body.
+  VOQCldSetOfPointsD* GetPointStore() const { return store_; }
 
  private:
   friend class VOQGeoFactoryProtected;
@@ -72,9 +105,21 @@ class VOQCldBody : public VOQGeometry {
   void Own(VOQCldCell* cell);
   // The listed cells with option 0 or 1, each once, in body order.
   std::vector<VOQCldCell*> Walk(int option) const;
+  // Indexes the points of the listed cells by reference; the index holds a reference on each
+  // cell it names, so that a look-up never meets a cell that is gone.
+  void IndexPoints() const;
   std::vector<VOQCldCell*> owned_;
   std::vector<VOQCldCell*> listed_;
   bool complete_ = false;
+  VOQCldSetOfPointsD* store_ = nullptr;  // one reference
+  std::unordered_map<int, unsigned int> selection_;
+  struct PointPlace {
+    VOQCldUniCell* cell;
+    int number;
+  };
+  mutable std::unordered_map<int, PointPlace> pointIndex_;
+  mutable std::vector<VOQCldCell_var> indexedCells_;
+  mutable bool indexed_ = false;
 };
 VOQDeclareHandle(VOQCldBody);
 VOQDeclareListPtr(VOQCldBody);

@@ -3,6 +3,7 @@
 // points.
 #include "VOQCldUniCell.h"
 #include "VOQMathPlane.h"
+#include "VOQTypes.h"
 
 class VOQCldScan : public VOQCldUniCell {
   VOQDeclareClass
@@ -24,9 +25,23 @@ class VOQCldScan : public VOQCldUniCell {
   // than three) answers false.
   bool IsPlanar(VOQMathPlane& plane, double tolerance) const;
 
+  // The plane the polyline lies in, as its maker gives it (the section plane that produced
+  // it, the plane of the scan it copies): kept as given; GetPlane answers S_FALSE, `plane`
+  // untouched, until one is given.
+  void SetPlane(const VOQMathPlane& plane);
+  HRESULT GetPlane(VOQMathPlane& plane) const;
+
+  // Appends a point that copies the point of reference `reference` (its identifier) of the
+  // body the scan was made in (VOQCldBody::FindPoint): its position, colour and symbol, active,
+  // under a new identifier. Answers its number, or 0 (nothing appended) when the scan's body
+  // is gone or has no point of that reference.
+  int AppendPointReference(int reference);
+
  private:
   friend class VOQGeoFactoryProtected;
   explicit VOQCldScan(VOQCldBody* body);
+  VOQMathPlane plane_;
+  bool hasPlane_ = false;
 };
 VOQDeclareHandle(VOQCldScan);
 VOQDeclareListPtr(VOQCldScan);

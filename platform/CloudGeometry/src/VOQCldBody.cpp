@@ -7,6 +7,7 @@
 #include "VOQCldCloud.h"
 #include "VOQCldPolygon.h"
 #include "VOQCldScan.h"
+#include "VOQCldSetOfPointsD.h"
 #include "VOQCldSetOfScans.h"
 #include "VOQCldUniCell.h"
 #include "VOQCldVectors.h"
@@ -33,6 +34,8 @@ bool IsCellTypeCode(unsigned int code) {
 VOQCldBody::VOQCldBody(VOQGeoFactory* factory) : VOQGeometry(MetaObject()->GetName(), factory) {}
 
 VOQCldBody::~VOQCldBody() {
+  pointIndex_.clear();
+  indexedCells_.clear();
   std::vector<VOQCldCell*> listed, owned;
   listed.swap(listed_);
   owned.swap(owned_);
@@ -42,6 +45,7 @@ VOQCldBody::~VOQCldBody() {
     c->body_ = nullptr;
     c->Release();
   }
+  if (store_) store_->Release();
 }
 
 void VOQCldBody::Own(VOQCldCell* cell) { owned_.push_back(cell); }
@@ -52,6 +56,7 @@ VOQCldCell* VOQCldBody::AddCell(VOQCldCell* cell) {
     cell->AddRef();
     listed_.push_back(cell);
     complete_ = false;
+    indexed_ = false;
   }
   return cell;
 }
@@ -77,7 +82,10 @@ HRESULT VOQCldBody::RemoveCell(VOQCldCell* cell) {
     for (int i = 1; i <= set->GetNbScans(); ++i) unlist(set->GetScan(i));
   removed = removed || !unlisted.empty();
   for (VOQCldCell* c : unlisted) c->Release();
-  if (removed) complete_ = false;
+  if (removed) {
+    complete_ = false;
+    indexed_ = false;
+  }
   return removed ? S_OK : S_FALSE;
 }
 
@@ -194,4 +202,50 @@ HRESULT VOQCldBody::Merge(VOQCldBody* other) {
   const std::vector<VOQCldCell*> cells = other->listed_;
   for (VOQCldCell* c : cells) AddCell(c);
   return S_OK;
+}
+
+HRESULT VOQCldBody::Prepare() {
+  selection_.clear();
+  IndexPoints();
+  return S_OK;
+}
+
+HRESULT VOQCldBody::SetPointSelection(int reference, unsigned int value) {
+  if (reference < 1) return E_INVALIDARG;
+  if (value == 0) selection_.erase(reference);
+  else selection_[reference] = value;
+  return S_OK;
+}
+
+unsigned int VOQCldBody::GetPointSelection(int reference) const {
+  auto it = selection_.find(reference);
+  return it == selection_.end() ? 0u : it->second;
+}
+
+void VOQCldBody::IndexPoints() const {
+  pointIndex_.clear();
+  indexedCells_.clear();
+  for (VOQCldCell* c : Walk(0)) {
+    auto* u = dynamic_cast<VOQCldUniCell*>(c);
+    if (!u) continue;
+    indexedCells_.emplace_back(c);
+    for (int i = 1; i <= u->GetNbPoints(0); ++i)
+      if (const int id = u->GetPointId(i)) pointIndex_.emplace(id, PointPlace{u, i});
+  }
+  indexed_ = true;
+}
+
+bool VOQCldBody::FindPoint(int reference, VOQCldUniCell*& cell, int& number) const {
+  if (reference < 1) return false;
+  // A hit is checked against the cell: its points may have been renumbered since.
+  auto look = [&]() {
+    auto it = pointIndex_.find(reference);
+    if (it == pointIndex_.end() || it->second.cell->GetPointId(it->second.number) != reference) return false;
+    cell = it->second.cell;
+    number = it->second.number;
+    return true;
+  };
+  if (indexed_ && look()) return true;
+  IndexPoints();
+  return look();
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "VOQCldBody.h"
+
 VOQImplementClass(VOQCldScan, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldScan")
 
 VOQCldScan::VOQCldScan(VOQCldBody* body) : VOQCldUniCell(MetaObject()->GetName(), body) {}
@@ -56,4 +58,32 @@ bool VOQCldScan::IsPlanar(VOQMathPlane& plane, double tolerance) const {
     }
   }
   return false;
+}
+
+void VOQCldScan::SetPlane(const VOQMathPlane& plane) {
+  plane_ = plane;
+  hasPlane_ = true;
+}
+
+HRESULT VOQCldScan::GetPlane(VOQMathPlane& plane) const {
+  if (!hasPlane_) return S_FALSE;
+  plane = plane_;
+  return S_OK;
+}
+
+int VOQCldScan::AppendPointReference(int reference) {
+  VOQCldBody* body = GetBody();
+  VOQCldUniCell* from = nullptr;
+  int number = 0;
+  if (!body || !body->FindPoint(reference, from, number)) return 0;
+  VOQMathPoint p;
+  from->GetPoint(number, p);
+  unsigned char rgba[4];
+  const bool coloured = from->GetPointColor(number, rgba[0], rgba[1], rgba[2], rgba[3]) == S_OK;
+  int symbol = 0;
+  from->GetPointSymbol(number, symbol);
+  const int i = AddPoint(p);
+  if (coloured) SetPointColor(i, rgba[0], rgba[1], rgba[2], rgba[3]);
+  if (symbol != 0) SetPointSymbol(i, symbol);
+  return i;
 }

@@ -20,6 +20,10 @@
 //   The geometric container of a body or cell: the protected side of the factory it was made
 //   in (a cell: of its body), not counted. Null for a null geometry or one whose factory is
 //   gone or has removed it.
+//
+// GetRUZContainer(body)
+//   The factory container of a cloud body, in which the cloud tools make new bodies and cells
+//   "on" it: the same container as GetZEKContainer, null alike.
 class VOQCldBody;
 class VOQCldPolygon;
 class VOQGeoFactoryProtected;
@@ -29,4 +33,5 @@ class VOQCldTopServices {
  public:
   static VOQCldPolygon* CopyMesh(VOQCldBody* mesh, VOQCldBody*& copy);
   static VOQGeoFactoryProtected* GetZEKContainer(const VOQGeometry* geometry);
+  static VOQGeoFactoryProtected* GetRUZContainer(const VOQCldBody* body);
 };

@@ -52,3 +52,5 @@ VOQCldPolygon* VOQCldTopServices::CopyMesh(VOQCldBody* mesh, VOQCldBody*& copy) 
 VOQGeoFactoryProtected* VOQCldTopServices::GetZEKContainer(const VOQGeometry* geometry) {
   return geometry ? VOQGeoFactoryProtected::GetFactoryProtectedInterface(geometry->GetFactory()) : nullptr;
 }
+
+VOQGeoFactoryProtected* VOQCldTopServices::GetRUZContainer(const VOQCldBody* body) { return GetZEKContainer(body); }

@@ -1,9 +1,11 @@
 // What a feature's build works with: the geometric factory of the feature's document (made
-// and kept by the document on first use) and new topological data for the one build.
-// Installed when the host loads.
+// and kept by the document on first use) and new topological data for the one build, under
+// the modeler's software configuration (the first level of its algorithms, one for the
+// process). Installed when the host loads.
 #include "VOQDocument.h"
 #include "VOQFeatureGeometryHooks.h"
 #include "VOQGeoFactoryProtected.h"
+#include "VOQSoftwareConfiguration.h"
 #include "VOQTopData.h"
 
 namespace {
@@ -23,7 +25,8 @@ void OpenForFeature(VOQISpecObject* feature, VOQGeoFactory*& factory, VOQTopData
     kept = made.get();
   }
   factory = kept;
-  topData = new VOQTopData();
+  static VOQSoftwareConfiguration configuration;
+  topData = new VOQTopData(&configuration);
 }
 
 void CloseAfterBuild(VOQGeoFactory*, VOQTopData* topData) { delete topData; }

@@ -16,6 +16,12 @@ class VOQMathBox {
   VOQMathPoint GetHigh() const { return {xmax_, ymax_, zmax_}; }
   void GetLow(VOQMathPoint& low) const { low = GetLow(); }
   void GetHigh(VOQMathPoint& high) const { high = GetHigh(); }
+  // Sets the limits to the coordinates of two corners, low then high, as given: a low
+  // coordinate above its high one makes the box empty.
+  void SetExtremities(const VOQMathPoint& low, const VOQMathPoint& high);
+  // The middle of the limits, coordinate by coordinate (also for an empty box: (0, 0, 0) for
+  // one never widened).
+  void GetBoxCenter(VOQMathPoint& centre) const;
 
   bool IsEmpty() const;
   void SetToEmpty();

@@ -17,6 +17,14 @@ void VOQMathBox::SetLimits(double xmin, double xmax, double ymin, double ymax, d
   *this = VOQMathBox(xmin, xmax, ymin, ymax, zmin, zmax);
 }
 
+void VOQMathBox::SetExtremities(const VOQMathPoint& low, const VOQMathPoint& high) { *this = VOQMathBox(low, high); }
+
+void VOQMathBox::GetBoxCenter(VOQMathPoint& centre) const {
+  // Halves first, so that the limits of a box never widened (the largest doubles) do not
+  // overflow.
+  centre.SetCoord(0.5 * xmin_ + 0.5 * xmax_, 0.5 * ymin_ + 0.5 * ymax_, 0.5 * zmin_ + 0.5 * zmax_);
+}
+
 void VOQMathBox::GetLimits(double& xmin, double& xmax, double& ymin, double& ymax, double& zmin,
                            double& zmax) const {
   xmin = xmin_;

@@ -183,12 +183,36 @@ TEST_F(VOQCldFtrZLevelMapDefaultsTest, ChainsStopAtTheFirstFailure) {
   EXPECT_EQ(step, 10.0) << "the step was brought under the range before";
 }
 
-TEST_F(VOQCldFtrZLevelMapDefaultsTest, InputsThatAreNotTessellatedKeepTheSag) {
-  ASSERT_EQ(map_->SetSag(0.1), S_OK);
-  EXPECT_EQ(map_->SetInputs({Input(0, 0, 0, 100, 100, 10)}), S_OK);
-  double sag = 0.0;
-  map_->GetSag(sag);
-  EXPECT_EQ(sag, 0.1);
+TEST_F(VOQCldFtrZLevelMapDefaultsTest, ASurfaceRaisesTheSagToItsOwn) {
+  // A feature holding a triangle surface whose tessellation was made within `sag`.
+  const auto surface = [this](double sag) {
+    VOQBody* body = VOQBody::Create(factory_.get());
+    const int a = body->AddVertex(VOQMathPoint(0, 0, 0)), b = body->AddVertex(VOQMathPoint(100, 0, 5));
+    const int c = body->AddVertex(VOQMathPoint(0, 100, 10));
+    body->AddShell({body->AddTriangle(a, b, c)});
+    EXPECT_EQ(body->SetSag(sag), S_OK);
+    VOQISpecObject_var feature = Make();
+    feature->SetResult(body);
+    return feature;
+  };
+  struct Case {
+    const char* why;
+    double surfaceSag;  // 0: a cloud input, which has no tessellation
+    double expected;
+  } cases[] = {
+      {"a cloud keeps the sag", 0.0, 0.1},
+      {"a coarser surface raises it", 0.5, 0.5},
+      {"a finer surface leaves it", 0.05, 0.1},
+  };
+  for (const Case& c : cases) {
+    VOQICldZLevelMap_var map = NewMap();
+    ASSERT_EQ(map->SetSag(0.1), S_OK);
+    EXPECT_EQ(map->SetInputs({c.surfaceSag > 0 ? surface(c.surfaceSag) : Input(0, 0, 0, 100, 100, 10)}), S_OK)
+        << c.why;
+    double sag = 0.0;
+    map->GetSag(sag);
+    EXPECT_EQ(sag, c.expected) << c.why;
+  }
 }
 
 }  // namespace

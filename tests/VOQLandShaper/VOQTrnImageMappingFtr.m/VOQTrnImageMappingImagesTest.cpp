@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,14 +30,19 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every path under the process's temporary directory, and the files beside it that a copy
-// named "../x" would make. Other processes write beside it too: their files do not count.
+// Every path under the process's temporary directory, and every file beside it that a copy
+// escaping it could have made (named after the identifiers "x" and "a/b", or an image file).
+// Other files beside it are not counted: other programs write there while the tests run.
 std::vector<std::string> TemporaryFiles() {
   std::vector<std::string> found;
   const std::filesystem::path directory = VOQSysTemporaryDirectory::GetPath();
   for (const auto& e : std::filesystem::recursive_directory_iterator(directory)) found.push_back(e.path());
-  for (const auto& e : std::filesystem::directory_iterator(directory.parent_path()))
-    if (e.path().filename().string().rfind("x", 0) == 0) found.push_back(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(directory.parent_path())) {
+    const std::string name = e.path().filename().string();
+    const bool escaped = name.starts_with("x") || name.starts_with("b") || name.starts_with(".") ||
+                         name.ends_with(".png");
+    if (e.is_regular_file() && escaped) found.push_back(e.path());
+  }
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -211,17 +216,23 @@ TEST_F(VOQTrnImageMappingImagesTest, AFilePathNamesTheCopyAfterTheDocumentAndOnl
     EXPECT_FALSE(std::filesystem::exists(path.str())) << "nothing written";
   }
 
+  // The copy's file name: "a.png", or with a time stamp "a_TMP_" and twelve digits before ".png".
+  const auto namesTheCopy = [](const std::string& file, bool timeStamp) {
+    if (!timeStamp) return file == "a.png";
+    const std::string digits = file.size() == 22 ? file.substr(6, 12) : "";
+    return file.starts_with("a_TMP_") && file.ends_with(".png") && digits.size() == 12 &&
+           std::all_of(digits.begin(), digits.end(), [](unsigned char d) { return std::isdigit(d); });
+  };
   struct Case {
     bool timeStamp;
-    const char* pattern;  // of the copy's file name
   };
-  for (const Case& c : {Case{false, "a\\.png"}, Case{true, "a_TMP_[0-9]{12}\\.png"}}) {
+  for (const Case& c : {Case{false}, Case{true}}) {
     std::vector<std::string> copies;
     for (int twice = 0; twice < 2; ++twice) {
       ASSERT_EQ(mapping_->GetImageFilePath(1, true, path, name, c.timeStamp), S_OK);
       EXPECT_EQ(name, "a.png");
       const std::filesystem::path copy = path.str();
-      EXPECT_TRUE(std::regex_match(copy.filename().string(), std::regex(c.pattern))) << copy;
+      EXPECT_TRUE(namesTheCopy(copy.filename().string(), c.timeStamp)) << copy;
       EXPECT_EQ(copy.parent_path().parent_path(), directory) << "a folder of its own in the temporary directory";
       EXPECT_TRUE(VOQSysTemporaryDirectory::IsMadeHere(copy, "VOQTrnImageMapping"));
       EXPECT_EQ(Contents(copy), Contents(source));

@@ -29,16 +29,17 @@ TEST(CldFtrMsgManager, DefaultTextsNameTheCodeTheNumberAndTheParameters) {
 }
 
 TEST(CldFtrMsgManager, SpecMessagesJoinTheNumberedAndTheCommonMessage) {
-  VOQCldFtrMsgManager m("VOQCldFtrZLevelMap");
+  // A command that ships no catalog: the default texts show how the two are joined.
+  VOQCldFtrMsgManager m("VOQToyCmd");
   struct Case {
     int number;
     VOQCldResErrorEnums::ErrorCode code;
     const char* expected;
   } cases[] = {
-      {1, VOQCldResErrorEnums::UndefinedError, "VOQCldFtrZLevelMap: message 1."},
+      {1, VOQCldResErrorEnums::UndefinedError, "VOQToyCmd: message 1."},
       {0, VOQCldResErrorEnums::InvalidFeature, "The feature or its data cannot be used (error 1)."},
       {1, VOQCldResErrorEnums::InvalidFeature,
-       "VOQCldFtrZLevelMap: message 1.\nThe feature or its data cannot be used (error 1)."},
+       "VOQToyCmd: message 1.\nThe feature or its data cannot be used (error 1)."},
       {0, VOQCldResErrorEnums::UndefinedError, "The feature could not be built (error 0)."},
   };
   for (const Case& c : cases) EXPECT_STREQ(m.BuildSpecMessage(c.number, c.code).ConvertToChar(), c.expected);

@@ -6,6 +6,7 @@
 #include "VOQFeatureGeometryHooks.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQGmoUtilitiesBody.h"
+#include "VOQSoftwareConfiguration.h"
 #include "VOQTopData.h"
 
 TEST(VOQGmoUtilitiesBody, AnswersTheTopologicalBodyThatAFeatureKeeps) {
@@ -49,6 +50,8 @@ TEST(VOQBuildGeometry, ABuildWorksInTheFactoryOfItsFeaturesDocument) {
   VOQFeatureGeometryHooks::OpenForBuild(feature, factory, topData);
   ASSERT_NE(factory, nullptr);
   ASSERT_NE(topData, nullptr);
+  ASSERT_NE(topData->GetSoftwareConfiguration(), nullptr) << "the modeler's operators run under a configuration";
+  EXPECT_EQ(topData->GetSoftwareConfiguration()->GetLevel(), 1);
   EXPECT_EQ(document->GetGeometricFactory(), factory) << "made on first use and kept by the document";
   VOQFeatureGeometryHooks::CloseAfterBuild(factory, topData);
 

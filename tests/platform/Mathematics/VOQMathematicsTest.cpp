@@ -55,6 +55,24 @@ TEST(VOQMathBox, StartsEmptyAndWidensOnlyWithFinitePoints) {
   EXPECT_FALSE(VOQMathBox().IsContaining(VOQMathPoint(0, 0, 0)));
 }
 
+TEST(VOQMathBox, ExtremitiesAndCentre) {
+  VOQMathBox box;
+  VOQMathPoint centre(7, 7, 7);
+  box.GetBoxCenter(centre);
+  EXPECT_EQ(centre, VOQMathPoint(0, 0, 0)) << "a box never widened has its centre at the origin, no overflow";
+  box.SetExtremities(VOQMathPoint(-2, 1, 10), VOQMathPoint(4, 2, 10));
+  EXPECT_EQ(box, VOQMathBox(-2, 4, 1, 2, 10, 10));
+  box.GetBoxCenter(centre);
+  EXPECT_EQ(centre, VOQMathPoint(1, 1.5, 10));
+  // Corners given the wrong way round are kept as given: the box is empty, its centre still
+  // the middle of its limits (a grid over a box shrunk past its extent lies nowhere).
+  box.SetExtremities(VOQMathPoint(3, 0, 0), VOQMathPoint(1, 4, 0));
+  EXPECT_TRUE(box.IsEmpty());
+  EXPECT_FALSE(box.IsContaining(VOQMathPoint(2, 2, 0)));
+  box.GetBoxCenter(centre);
+  EXPECT_EQ(centre, VOQMathPoint(2, 2, 0));
+}
+
 TEST(VOQMathBox, ANaNLimitMakesTheBoxEmptyAndEmptyBoxesAreNeutral) {
   EXPECT_TRUE(VOQMathBox(0, 1, 0, 1, kNaN, 1).IsEmpty());
   EXPECT_TRUE(VOQMathBox(0, 1, 0, 1, 2, 1).IsEmpty());

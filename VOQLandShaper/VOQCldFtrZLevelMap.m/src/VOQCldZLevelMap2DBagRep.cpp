@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMap2DBagRep.h"
+
+VOQCldZLevelMap2DBagRep::~VOQCldZLevelMap2DBagRep() = default;

@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMap2DCustomRep.h"
+
+VOQCldZLevelMap2DCustomRep::~VOQCldZLevelMap2DCustomRep() = default;

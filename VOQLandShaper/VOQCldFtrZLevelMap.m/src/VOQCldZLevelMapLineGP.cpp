@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMapLineGP.h"
+
+VOQCldZLevelMapLineGP::~VOQCldZLevelMapLineGP() = default;

@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMapMarkerGP.h"
+
+VOQCldZLevelMapMarkerGP::~VOQCldZLevelMapMarkerGP() = default;

@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMapPointSet.h"
+
+VOQCldZLevelMapPointSet::~VOQCldZLevelMapPointSet() = default;

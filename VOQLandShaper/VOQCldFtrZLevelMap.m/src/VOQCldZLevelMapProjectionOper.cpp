@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMapProjectionOper.h"
+
+VOQCldZLevelMapProjectionOper::~VOQCldZLevelMapProjectionOper() = default;

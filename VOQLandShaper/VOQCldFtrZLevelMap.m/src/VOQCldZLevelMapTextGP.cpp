@@ -1,0 +1,3 @@
+#include "VOQCldZLevelMapTextGP.h"
+
+VOQCldZLevelMapTextGP::~VOQCldZLevelMapTextGP() = default;

@@ -1,0 +1,3 @@
+#include "VOQICldFeatureBase.h"
+
+VOQImplementInterface(VOQICldFeatureBase, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQICldTools.h"
+
+VOQImplementInterface(VOQICldTools, VOQBaseUnknown)

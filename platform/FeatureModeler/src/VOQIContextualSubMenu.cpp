@@ -1,0 +1,3 @@
+#include "VOQIContextualSubMenu.h"
+
+VOQImplementInterface(VOQIContextualSubMenu, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIMfZeroDimResult.h"
+
+VOQImplementInterface(VOQIMfZeroDimResult, VOQBaseUnknown)
