@@ -45,6 +45,10 @@
 //     set (VOQCldVectors) with, per measured point, the vector from the point to its
 //     nearest point (or line hit) on the targets, state 1 when the point lies on the positive
 //     side (its signed distance >= 0, whatever Absolute says), else 0.
+//   Threads [0]: the threads of the run, the caller's included; 0 takes the hardware's. The
+//     measures (VOQMeshDistanceQuery's batches) and the orthogonality test run on a pool of
+//     them (VOQThreadPool, helpers started only for more than 8192 points); the results, and
+//     their order, do not depend on it.
 //
 // Compute: S_OK when the points were measured, even when none was (no point accepted, all
 // beyond the threshold or not orthogonal): GetResult then answers no body and a record of
@@ -77,13 +81,15 @@
 // About 1.25 to 1.45 million points a second on one core for 1,000,000 points against a
 // 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
 // bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
-// a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp). One thread; the classifier is called from the
-// caller's thread.
+// a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp), on one
+// thread. Gathering, thinning, classifying and building the result run on the caller's
+// thread; the classifier is called from it.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
 // and GetLastSettings() those of the last operator destroyed (what the host's journal keeps
 // of a computation), so tests can see what a caller passed.
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -115,6 +121,7 @@ class VOQCldTopDistAnalysisOper {
     double step = -1.0;
     int type = 1;
     int normal = 1;
+    std::size_t threads = 0;
     std::array<double, 3> direction{0.0, 0.0, 0.0};
     bool directionSet = false;
     int nbSources = 0;
@@ -137,6 +144,7 @@ class VOQCldTopDistAnalysisOper {
   void SetType(int type);
   void SetNormal(int normal);
   void SetDirection(double x, double y, double z);
+  void SetThreads(std::size_t threads);
   HRESULT SetListSources(const VOQListPtrVOQGeometry& sources);
   HRESULT SetListTargets(const VOQListPtrVOQGeometry& targets);
 
