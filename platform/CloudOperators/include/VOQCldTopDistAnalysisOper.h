@@ -77,7 +77,8 @@
 // Cost: O(T log T) to index T target triangles, O(P log T) for P source points near the
 // targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P + T) to thin, to test
 // orthogonality (only the points whose nearest points lie on edges or vertices, grouped by
-// triangle) and to build the result; memory about 450 bytes per triangle and 150 per point.
+// triangle) and to build the result; memory about 450 bytes per triangle and 150 per point,
+// the index and the triangles given back before the result is built.
 // About 1.25 to 1.45 million points a second on one core for 1,000,000 points against a
 // 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
 // bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under

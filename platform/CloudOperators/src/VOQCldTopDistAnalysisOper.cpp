@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -431,7 +432,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    const VOQMeshDistanceQuery query(soup);
+    // The index is the largest holder of the measures (about 340 bytes a triangle): it goes
+    // once they are taken, before the result is built.
+    std::optional<VOQMeshDistanceQuery> query(std::in_place, soup);
     VOQThreadPool pool(s.threads);
 
     // The candidate points: gathered, thinned, classified.
@@ -471,11 +474,11 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     out.triangle = triangle;
     out.feature = feature;
     if (alongNormal) {
-      query.NearestBatch(points, options, out, &pool);
+      query->NearestBatch(points, options, out, &pool);
     } else {
       const std::vector<double> unit{direction[0] / directionLength, direction[1] / directionLength,
                                      direction[2] / directionLength};
-      query.AlongLineBatch(points, unit, options, out, &pool);
+      query->AlongLineBatch(points, unit, options, out, &pool);
       // The line's parameter runs from the point to its hit; the distance runs from the hit.
       for (double& d : measure) d = -d;
     }
@@ -484,6 +487,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // vertices only. Those points are copied out grouped by triangle, with their feet, so
     // that the test reads the points and the mesh in order rather than at random (the points
     // come in source order, the triangles in mesh order).
+    query.reset();
     std::vector<unsigned char> rejected;
     if (alongNormal && s.onlyOrtho) {
       auto pending = [&](std::size_t i) {
@@ -521,6 +525,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         });
       }
     }
+
+    soup = VOQTriangleSoup();
+    std::vector<int>().swap(triangle);
+    std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
 
     // The measured points are moved to the front, in order: points, signed measures, feet.
     std::size_t kept = 0;
