@@ -26,9 +26,11 @@
 // extent in x or y, a width outside [1, kMaxSide], a computed height above kMaxSide, a sun
 // altitude outside (0, 90] degrees or a non-finite option; WritePng also reports a file that
 // cannot be written and GDAL's own failures.
-// Cost: O(width x height + sum over triangles of the pixels in their plan box) time,
-// O(width x height) memory.
+// Cost: O(width x height + sum over triangles of the pixels in their plan box) time, on the
+// threads of Options::threads: the triangles are drawn in bands of 16 rows (each triangle in
+// the bands its plan box spans), then the bands shaded; O(width x height + triangles) memory.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -43,6 +45,9 @@ class VOQHostReliefImage {
     double sunAzimuthDegrees = 315.0;  // clockwise from north: 315 is the north-west
     double sunAltitudeDegrees = 45.0;  // above the horizon
     double verticalExaggeration = 1.0;  // scales the slopes of the shading, not the colours
+    // Threads of the drawing, the caller's included (VOQThreadPool; 0: the hardware's). The
+    // image does not depend on it.
+    std::size_t threads = 0;
     // Texts of the PNG (tEXt chunks), key and value; no effect on the pixels.
     std::vector<std::pair<std::string, std::string>> texts;
   };
