@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +33,7 @@
 #include "VOQTrnFeatureServices.h"
 #include "VOQTrnGeolocationServices.h"
 #include "VOQUpgradeContextImpl.h"
+#include "VOQZEKOutput.h"
 
 namespace {
 
@@ -343,8 +344,7 @@ HRESULT VOQTrnImageMappingServices::InitGeolocation(VOQITrnImageMapping_var& map
     VOQUnicodeString crs;
     HRESULT hr = mapping->GetFileCRSIdentifier(i, crs);
     if (SUCCEEDED(hr) && mode == 0 && services->CompareCRS(crs, target) != 0) {
-      std::fputs("CRS_IS_CONVERTED", stdout);
-      std::fflush(stdout);
+      VOQZEKOutput::GetOut() << "CRS_IS_CONVERTED" << std::flush;
       // Corners are model units on both sides, so neither side is scaled.
       VOQMathPoint2D first, second;
       hr = ReadCorners(mapping, i, first, second);

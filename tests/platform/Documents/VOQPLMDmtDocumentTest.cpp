@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include <stdlib.h>
+#include <unistd.h>
 
 #include "VOQFaultPoints.h"
 #include "VOQPLMDmtDocument.h"
@@ -16,20 +16,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test has a directory of its own for its tile, so that tests run in parallel never
-// remove a file another one is reading.
 class DmtDocument : public ::testing::Test {
  protected:
+  // Each test has its own folder: the runner starts the tests of this fixture side by side,
+  // and one test's teardown must not delete the file another is reading.
   void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "voq-dmt-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (fs::path(dir_) / "voq-dmt-N45E006.hgt").string();
+    folder_ = fs::path(testing::TempDir()) /
+              ("voq-dmt-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    path_ = (folder_ / "voq-dmt-N45E006.hgt").string();
     std::ofstream(path_) << "tile";
   }
   void TearDown() override {
     VOQFaultPoints::DisarmAll();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    fs::remove_all(folder_);
   }
   VOQIPLMDmtFile_var FileOf(VOQIPLMDmtDocument* document) {
     VOQIPLMDmtFile* file = nullptr;
@@ -38,7 +39,7 @@ class DmtDocument : public ::testing::Test {
     held.Attach(file);
     return held;
   }
-  std::string dir_;
+  fs::path folder_;
   std::string path_;
 };
 
