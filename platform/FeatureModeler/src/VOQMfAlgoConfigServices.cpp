@@ -13,3 +13,13 @@ HRESULT VOQMfAlgoConfigServices::GetConfigurationLevel(const VOQISpecObject_var&
   level = feature->GetConfigurationLevel();
   return S_OK;
 }
+
+HRESULT VOQMfAlgoConfigServices::GetConfiguration(const VOQISpecObject_var& feature,
+                                                  VOQSoftwareConfiguration*& configuration, int& level) {
+  configuration = nullptr;
+  if (!feature || VOQFaultPoints::Hit("VOQMfAlgoConfigServices::GetConfiguration")) return E_FAIL;
+  const int recorded = feature->GetConfigurationLevel();
+  level = recorded != 0 ? recorded : CurrentLevel;
+  configuration = new VOQSoftwareConfiguration(level);
+  return S_OK;
+}

@@ -30,6 +30,16 @@ class VOQMathSetOfPointsND {
   void Reverse();
   void RemoveAll() { coords_.clear(); }
 
+  // Where the point `point` lies against the polygon through the set's points in plan (their
+  // coordinates 1 and 2, those of `point` too): -1 inside, 0 on an edge (within the larger
+  // of the two `tolerance` values, millimetres), 1 outside; 2 when no polygon can be had (a
+  // set of dimension below 2, fewer than 3 points in the range, a range or plane refused, a
+  // coordinate that is not finite). The polygon runs from point `first` to point `last` (0:
+  // the first, and the last point of the set); `plane` must be 0 (coordinates 1 and 2);
+  // `closed` non-zero joins the last point to the first, without which no point is inside.
+  // Insideness is the even-odd rule. O(number of points).
+  int PointPosition(const double* point, const double tolerance[2], int first, int last, int plane, int closed) const;
+
   // The coordinates, point after point (GetNbPoints() * GetDimension() values).
   const std::vector<double>& GetData() const { return coords_; }
 

@@ -1,6 +1,7 @@
 #include "VOQMathSetOfPointsND.h"
 
 #include <algorithm>
+#include <cmath>
 
 VOQMathSetOfPointsND::VOQMathSetOfPointsND(int dimension) : dimension_(std::max(dimension, 1)) {}
 
@@ -44,4 +45,33 @@ void VOQMathSetOfPointsND::Reverse() {
     std::swap_ranges(coords_.begin() + static_cast<std::ptrdiff_t>(a) * dimension_,
                      coords_.begin() + static_cast<std::ptrdiff_t>(a + 1) * dimension_,
                      coords_.begin() + static_cast<std::ptrdiff_t>(b) * dimension_);
+}
+
+int VOQMathSetOfPointsND::PointPosition(const double* point, const double tolerance[2], int first, int last,
+                                        int plane, int closed) const {
+  constexpr int kNone = 2;
+  if (!point || !tolerance || dimension_ < 2 || plane != 0) return kNone;
+  const int n = GetNbPoints();
+  const int from = first == 0 ? 1 : first;
+  const int to = last == 0 ? n : last;
+  if (from < 1 || to > n || to - from + 1 < 3) return kNone;
+  const double px = point[0], py = point[1];
+  const double band = std::max(tolerance[0], tolerance[1]);
+  if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(band)) return kNone;
+  bool inside = false;
+  const int edges = closed ? to - from + 1 : to - from;
+  for (int e = 0; e < edges; ++e) {
+    const double* a = GetCoords(from + e);
+    const double* b = GetCoords(from + (e + 1) % (to - from + 1));
+    if (!std::isfinite(a[0]) || !std::isfinite(a[1]) || !std::isfinite(b[0]) || !std::isfinite(b[1])) return kNone;
+    // Distance to the edge first: a point on the boundary is neither inside nor outside.
+    const double ex = b[0] - a[0], ey = b[1] - a[1];
+    const double length2 = ex * ex + ey * ey;
+    double t = length2 > 0.0 ? ((px - a[0]) * ex + (py - a[1]) * ey) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (std::hypot(px - (a[0] + t * ex), py - (a[1] + t * ey)) <= band) return 0;
+    // Even-odd crossing of the ray towards +x; an edge counts for the half-open y range.
+    if ((a[1] > py) != (b[1] > py) && px < a[0] + (py - a[1]) * ex / ey) inside = !inside;
+  }
+  return closed && inside ? -1 : 1;
 }

@@ -10,9 +10,11 @@
 // counter-clockwise) about the position. An empty text has L = 0 (c1 = c2, c3 = c4). The
 // height and angle are used as given (a negative height gives a box below the text's line).
 //
-// The other construction values (a mode, flags, a font style, a limit, a scale, an offset
-// and two options) are recorded as given and read back with their getters; they change
-// neither the box nor the drawing. The font may be null (the default font is drawn then).
+// The font style is drawn (1 bold, 2 italic, 3 bold italic, anything else plain: the text
+// styles of the host's features); it does not change the box. The other construction
+// values (a mode, flags, a limit, a scale, an offset and two options) are recorded as given
+// and read back with their getters; they change neither the box nor the drawing. The font
+// may be null (the default font is drawn then).
 //
 // Cost: construction copies the text; the box is computed on each call, O(length of text).
 #include <array>

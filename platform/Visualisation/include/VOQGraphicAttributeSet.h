@@ -2,6 +2,8 @@
 // The packed graphic attributes under which a primitive is drawn: two 32-bit words.
 //
 //   word 1   bits 24 to 31  type code (0xFF: none), recorded, not drawn
+//            bits 18 to 23  line type, 0 to 63: 0 and 1 solid, 2 dashed, 3 dotted, 4 dash-dot
+//                           (drawn by the SVG writer; other types are drawn solid)
 //            bits 12 to 17  line thickness, 0 to 63 (drawn max(1, thickness) pixels wide)
 //            other bits     recorded as given
 //   word 2   bits 24 to 31  red, bits 16 to 23 green, bits 8 to 15 blue,
@@ -32,6 +34,13 @@ class VOQGraphicAttributeSet {
              ((static_cast<std::uint32_t>(thickness) & kThicknessMask) << kThicknessShift);
   }
 
+  constexpr int GetLineType() const { return static_cast<int>((word1_ >> kLineTypeShift) & kFieldMask); }
+  // Only the low six bits of `lineType` are kept; the other bits of word 1 stay.
+  void SetLineType(int lineType) {
+    word1_ = (word1_ & ~(kFieldMask << kLineTypeShift)) |
+             ((static_cast<std::uint32_t>(lineType) & kFieldMask) << kLineTypeShift);
+  }
+
   constexpr int GetRed() const { return static_cast<int>((word2_ >> 24) & 0xFF); }
   constexpr int GetGreen() const { return static_cast<int>((word2_ >> 16) & 0xFF); }
   constexpr int GetBlue() const { return static_cast<int>((word2_ >> 8) & 0xFF); }
@@ -48,6 +57,8 @@ class VOQGraphicAttributeSet {
  private:
   static constexpr int kThicknessShift = 12;
   static constexpr std::uint32_t kThicknessMask = 0x3Fu;
+  static constexpr int kLineTypeShift = 18;
+  static constexpr std::uint32_t kFieldMask = 0x3Fu;
   std::uint32_t word1_ = 0xFF000000u;
   std::uint32_t word2_ = 0x000000FFu;
 };

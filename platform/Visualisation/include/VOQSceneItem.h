@@ -31,12 +31,14 @@ struct VOQSceneItem {
 
   // Texts: the characters, the height (model units), the angle of the text's line in plan
   // (degrees, counter-clockwise from the x axis), the anchor code, the font name (empty:
-  // none given) and the four corners of its box (c1 lower left, c2 lower right, c3 upper
-  // right, c4 upper left).
+  // none given), the font style (1 bold, 2 italic, 3 bold italic, anything else plain) and
+  // the four corners of its box (c1 lower left, c2 lower right, c3 upper right, c4 upper
+  // left).
   VOQUnicodeString text;
   double height = 0.0;
   double angle = 0.0;
   int anchor = 0;
   std::string font;
+  int fontStyle = 0;
   std::array<VOQMathPoint, 4> corners{};
 };

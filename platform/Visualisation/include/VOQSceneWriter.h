@@ -6,14 +6,16 @@
 // each kind in the order of the items, so that lines and points stay visible over filled
 // polygons. Colours and opacities are those the items are drawn with (VOQSceneItem::drawn);
 // a line is max(1, thickness) pixels wide; markers are their symbols (VOQMarkerShape).
+// In SVG a line of line type 2, 3 or 4 (VOQGraphicAttributeSet) is dashed, dotted or
+// dash-dotted, its dashes a few line widths long; the PNG draws every line solid.
 //
 // SVG: frame.width x frame.height pixels; the geometry is written in model coordinates under
 // one transform (model to pixel: the frame's), so the numbers of the file are the scene's
 // (floats written with 9 significant digits, "C" locale); stroke widths are model lengths
 // of their pixel widths at the frame's scale. A text is written at its box: its first corner (c1), turned by its angle,
 // at its height, its length fitted to the box (textLength), in its font's family (the
-// default font's without one); texts with an empty string or a height that is not above 0
-// are left out.
+// default font's without one), bold and italic after its font style; texts with an empty
+// string or a height that is not above 0 are left out.
 //
 // PNG: an RGBA picture of the frame (VOQScenePainter draws it), over the background when
 // one is given (it must have the frame's size), else over transparent pixels. Texts are

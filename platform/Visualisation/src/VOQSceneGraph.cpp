@@ -70,6 +70,7 @@ void AddText(const VOQ2DGeometricTextGP& gp, const Placement& where, VOQSceneIte
   item.text = gp.GetText();
   item.anchor = gp.GetAnchor();
   if (gp.GetFont()) item.font = gp.GetFont()->GetName().str();
+  item.fontStyle = gp.GetConstructionValues().fontStyle;
   // The text's line and height as the placement draws them: its directions may turn and
   // scale the plane.
   const double a = gp.GetAngle() * std::numbers::pi / 180.0;

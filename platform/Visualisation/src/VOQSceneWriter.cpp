@@ -84,9 +84,22 @@ void Face(std::string& svg, const VOQSceneItem& item, double pixel) {
   svg += " d=\"" + d + "\"/>\n";
 }
 
+// The dash pattern of a line type, in model units for a line `width` pixels wide; empty for
+// a solid line. Dots are round caps on dashes of no length.
+std::string Dashes(int lineType, double width, double pixel) {
+  const double w = width * pixel;
+  switch (lineType) {
+    case 2: return " stroke-dasharray=\"" + Num(4 * w) + " " + Num(3 * w) + "\"";
+    case 3: return " stroke-dasharray=\"0 " + Num(2.5 * w) + "\"";
+    case 4: return " stroke-dasharray=\"" + Num(5 * w) + " " + Num(2.5 * w) + " 0 " + Num(2.5 * w) + "\"";
+    default: return {};
+  }
+}
+
 void Line(std::string& svg, const VOQSceneItem& item, double pixel) {
-  const std::string stroke =
-      std::string(kStroke) + Paint("stroke", item.drawn) + Width(std::max(1, item.drawn.GetThickness()), pixel);
+  const int width = std::max(1, item.drawn.GetThickness());
+  const std::string stroke = std::string(kStroke) + Paint("stroke", item.drawn) + Width(width, pixel) +
+                             Dashes(item.drawn.GetLineType(), width, pixel);
   const auto& p = item.points;
   if (item.lineType == 0) {
     std::string d;
@@ -147,6 +160,8 @@ void Text(std::string& svg, const VOQSceneItem& item) {
   // model's frame, whose y goes up.
   svg += "<text transform=\"matrix(" + Num(c) + " " + Num(s) + " " + Num(s) + " " + Num(-c) + " " + Num(c1.GetX()) +
          " " + Num(c1.GetY()) + ")\" font-family=\"" + font->GetFamily() + "\" font-size=\"" + Num(item.height) + "\"";
+  if (item.fontStyle == 1 || item.fontStyle == 3) svg += " font-weight=\"bold\"";
+  if (item.fontStyle == 2 || item.fontStyle == 3) svg += " font-style=\"italic\"";
   if (length > 0.0 && std::isfinite(length))
     svg += " textLength=\"" + Num(length) + "\" lengthAdjust=\"spacingAndGlyphs\"";
   svg += Paint("fill", item.drawn) + ">" + Escape(item.text.str()) + "</text>\n";

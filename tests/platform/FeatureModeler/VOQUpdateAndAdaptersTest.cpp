@@ -154,6 +154,28 @@ TEST_F(Updates, ConfigurationDataRecordsTheCurrentLevel) {
   EXPECT_EQ(g->GetConfigurationLevel(), VOQMfAlgoConfigServices::CurrentLevel);
 }
 
+TEST_F(Updates, TheSoftwareConfigurationIsOfTheFeaturesLevel) {
+  VOQISpecObject_var f = Make("ToyPlain");
+  VOQSoftwareConfiguration* configuration = nullptr;
+  int level = -1;
+  ASSERT_EQ(VOQMfAlgoConfigServices::GetConfiguration(f, configuration, level), S_OK);
+  EXPECT_EQ(level, VOQMfAlgoConfigServices::CurrentLevel) << "no data yet: the current level";
+  EXPECT_EQ(configuration->GetLevel(), level);
+  delete configuration;
+  f->SetConfigurationLevel(3);
+  ASSERT_EQ(VOQMfAlgoConfigServices::GetConfiguration(f, configuration, level), S_OK);
+  EXPECT_EQ(level, 3);
+  EXPECT_EQ(configuration->GetLevel(), 3);
+  delete configuration;
+  level = -1;
+  EXPECT_EQ(VOQMfAlgoConfigServices::GetConfiguration(nullptr, configuration, level), E_FAIL);
+  EXPECT_EQ(configuration, nullptr);
+  EXPECT_EQ(level, -1);
+  VOQFaultGuard fail("VOQMfAlgoConfigServices::GetConfiguration");
+  EXPECT_EQ(VOQMfAlgoConfigServices::GetConfiguration(f, configuration, level), E_FAIL);
+  EXPECT_EQ(configuration, nullptr);
+}
+
 TEST(FeatureAdapters, VisibleChildrenFollowTheirFeatureAndVisuChildrenAreNone) {
   VOQGmoSpecVisibleChildAdapter visible;
   int status = -1;

@@ -1,8 +1,10 @@
 // Points, boxes, lines, planes, transformations and the colour conversion of the host.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "VOQColorConversion.h"
 #include "VOQMathBox.h"
@@ -12,6 +14,7 @@
 #include "VOQMathLine2D.h"
 #include "VOQMathPlane.h"
 #include "VOQMathPoint.h"
+#include "VOQMathSetOfPointsND.h"
 #include "VOQMathTransformation.h"
 #include "VOQMathVector2D.h"
 
@@ -186,4 +189,35 @@ TEST(VOQConvertIntHSLToIntRGB, GivesThePureColoursOfTheHueCircle) {
     EXPECT_EQ(g, c.green) << c.why;
     EXPECT_EQ(b, c.blue) << c.why;
   }
+}
+
+TEST(VOQMathSetOfPointsND, PointPositionAgainstAPolygonInPlan) {
+  // An L-shaped polygon: (0,0) (4,0) (4,1) (1,1) (1,4) (0,4).
+  VOQMathSetOfPointsND polygon(2);
+  const std::vector<std::array<double, 2>> corners = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+  for (const auto& p : corners) polygon.AddPoint(p.data());
+  const double tolerance[2] = {0.001, 0.01};
+  struct Case {
+    const char* why;
+    double x, y;
+    int position;
+  };
+  const Case cases[] = {
+      {"inside the foot", 3, 0.5, -1},   {"inside the leg", 0.5, 3, -1},  {"in the notch", 2, 2, 1},
+      {"far outside", -5, 2, 1},         {"on an edge", 2, 0, 0},         {"at a vertex", 1, 1, 0},
+      {"within the larger tolerance", 2, 1.005, 0}, {"on the closing edge", 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    const double p[2] = {c.x, c.y};
+    EXPECT_EQ(polygon.PointPosition(p, tolerance, 0, 0, 0, 1), c.position) << c.why;
+  }
+  const double inside[2] = {3, 0.5};
+  EXPECT_EQ(polygon.PointPosition(inside, tolerance, 0, 0, 0, 0), 1) << "an open polyline holds nothing";
+  EXPECT_EQ(polygon.PointPosition(inside, tolerance, 1, 3, 0, 1), -1) << "the triangle of the first three points";
+  EXPECT_EQ(polygon.PointPosition(inside, tolerance, 1, 2, 0, 1), 2) << "two points are no polygon";
+  EXPECT_EQ(polygon.PointPosition(inside, tolerance, 0, 0, 1, 1), 2) << "another plane is refused";
+  const double nan[2] = {NAN, 0};
+  EXPECT_EQ(polygon.PointPosition(nan, tolerance, 0, 0, 0, 1), 2);
+  VOQMathSetOfPointsND line(1);
+  EXPECT_EQ(line.PointPosition(inside, tolerance, 0, 0, 0, 1), 2);
 }

@@ -38,3 +38,16 @@ TEST(GraphicAttributeSet, FieldsLandInTheirBits) {
   EXPECT_EQ(spot.GetRed(), 0xFF) << "only the low byte of a component";
   EXPECT_EQ(spot.GetOpacity(), 255) << "a colour leaves the opacity";
 }
+
+TEST(GraphicAttributeSet, TheLineTypeHasSixBitsOfItsOwn) {
+  VOQGraphicAttributeSet curve(0xFF040400u, 0);
+  EXPECT_EQ(curve.GetLineType(), 1) << "the contour display's base word is a solid line";
+  curve.SetLineType(2);
+  curve.SetThickness(5);
+  EXPECT_EQ(curve.GetWord1(), 0xFF085400u);
+  EXPECT_EQ(curve.GetLineType(), 2);
+  EXPECT_EQ(curve.GetThickness(), 5) << "the fields do not overlap";
+  curve.SetLineType(64);
+  EXPECT_EQ(curve.GetLineType(), 0) << "only the low six bits";
+  EXPECT_EQ(curve.GetTypeCode(), 0xFF);
+}

@@ -6,6 +6,7 @@
 #include "VOQ2DGeometricTextGP.h"
 #include "VOQFaultPoints.h"
 #include "VOQFont.h"
+#include "VOQRevFontList.h"
 
 namespace {
 
@@ -89,4 +90,24 @@ TEST(Font, ASmallListOfNamedFontsWithADefault) {
     EXPECT_EQ(VOQFont::sGetFont(c.name, 7), font) << "one font per name, whatever the style";
   }
   EXPECT_NE(VOQFont::sGetFont(VOQFont::sGetDefaultFont(), 0), nullptr) << "the default font is always found";
+}
+
+TEST(RevFontList, ShortNamesOfTheFontsItKnowsOthersAsGiven) {
+  VOQRevFontList* list = VOQRevFontList::sGetRevFontList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list, VOQRevFontList::sGetRevFontList()) << "one list for the process";
+  struct Case {
+    const char* name;
+    const char* shortName;
+    bool drawable;  // a font of the stand-in
+  };
+  const Case cases[] = {{"Sans", "Sans", true},         {"SERIF", "Serif", true},   {"mono", "Mono", true},
+                        {"sans-serif", "Sans", true},   {"monospace", "Mono", true}, {"Arial", "Arial", false},
+                        {"Serif Bold", "Serif Bold", false}, {"", "", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(list->ShortName(c.name), c.shortName) << c.name;
+    EXPECT_EQ(VOQFont::sGetFont(list->ShortName(c.name)) != nullptr, c.drawable) << c.name;
+  }
+  VOQFaultGuard fail("VOQRevFontList::sGetRevFontList");
+  EXPECT_EQ(VOQRevFontList::sGetRevFontList(), nullptr);
 }

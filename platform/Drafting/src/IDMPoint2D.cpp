@@ -1,0 +1,3 @@
+#include "IDMPoint2D.h"
+
+VOQImplementInterface(IDMPoint2D, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIDftElementInView.h"
+
+VOQImplementInterface(VOQIDftElementInView, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIDftGenGeomAccess.h"
+
+VOQImplementInterface(VOQIDftGenGeomAccess, VOQBaseUnknown)

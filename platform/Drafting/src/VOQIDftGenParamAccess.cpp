@@ -1,0 +1,3 @@
+#include "VOQIDftGenParamAccess.h"
+
+VOQImplementInterface(VOQIDftGenParamAccess, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIDftGenRequest.h"
+
+VOQImplementInterface(VOQIDftGenRequest, VOQBaseUnknown)

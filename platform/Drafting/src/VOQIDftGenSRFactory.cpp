@@ -1,0 +1,3 @@
+#include "VOQIDftGenSRFactory.h"
+
+VOQImplementInterface(VOQIDftGenSRFactory, VOQBaseUnknown)

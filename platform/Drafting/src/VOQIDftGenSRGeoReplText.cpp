@@ -1,0 +1,3 @@
+#include "VOQIDftGenSRGeoReplText.h"
+
+VOQImplementInterface(VOQIDftGenSRGeoReplText, VOQIDftGenSymbolicRep)

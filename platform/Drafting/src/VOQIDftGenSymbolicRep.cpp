@@ -1,0 +1,3 @@
+#include "VOQIDftGenSymbolicRep.h"
+
+VOQImplementInterface(VOQIDftGenSymbolicRep, VOQBaseUnknown)

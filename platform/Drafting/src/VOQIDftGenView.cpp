@@ -1,0 +1,3 @@
+#include "VOQIDftGenView.h"
+
+VOQImplementInterface(VOQIDftGenView, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIDftPublicGenRequest.h"
+
+VOQImplementInterface(VOQIDftPublicGenRequest, VOQBaseUnknown)

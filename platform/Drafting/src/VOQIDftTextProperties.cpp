@@ -1,0 +1,3 @@
+#include "VOQIDftTextProperties.h"
+
+VOQImplementInterface(VOQIDftTextProperties, VOQBaseUnknown)

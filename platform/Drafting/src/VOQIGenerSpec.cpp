@@ -1,0 +1,3 @@
+#include "VOQIGenerSpec.h"
+
+VOQImplementInterface(VOQIGenerSpec, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIHlrView.h"
+
+VOQImplementInterface(VOQIHlrView, VOQBaseUnknown)

@@ -1,0 +1,3 @@
+#include "VOQIUnknownList.h"
+
+VOQImplementInterface(VOQIUnknownList, VOQBaseUnknown)

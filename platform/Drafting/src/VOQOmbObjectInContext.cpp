@@ -1,0 +1,3 @@
+#include "VOQOmbObjectInContext.h"
+
+VOQImplementInterface(VOQOmbObjectInContext, VOQBaseUnknown)
