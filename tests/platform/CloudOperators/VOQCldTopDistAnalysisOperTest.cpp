@@ -155,6 +155,7 @@ struct ThreadsCase {
   const char* why;
   int normal, onlyOrtho, type;
   double threshold;
+  bool someLeftOut;  // by the orthogonality test or the threshold
 };
 
 struct Outcome {
@@ -221,14 +222,14 @@ TEST_F(VOQCldTopDistAnalysisOperTest, SeveralThreadsGiveTheResultsOfOneInTheSame
   };
 
   const ThreadsCase cases[] = {
-      {"along the normals, signed", 1, 0, 1, -1.0},
-      {"orthogonal only, with the vectors", 1, 1, 2, -1.0},
-      {"along a slanted direction within a threshold", 0, 0, 1, 12.0},
+      {"along the normals, signed", 1, 0, 1, -1.0, false},
+      {"orthogonal only, with the vectors", 1, 1, 2, -1.0, true},
+      {"along a slanted direction within a threshold", 0, 0, 1, 12.0, true},
   };
   for (const ThreadsCase& c : cases) {
     const Outcome one = run(c, 1), four = run(c, 4);
     EXPECT_GT(one.record.GetNbPoints(), 10000) << c.why;
-    EXPECT_LT(one.record.GetNbPoints(), 40000) << c.why;
+    EXPECT_EQ(one.record.GetNbPoints() < 40000, c.someLeftOut) << c.why;
     EXPECT_EQ(four.record.GetNbPoints(), one.record.GetNbPoints()) << c.why;
     EXPECT_EQ(four.record.GetMinimum(), one.record.GetMinimum()) << c.why;
     EXPECT_EQ(four.record.GetMaximum(), one.record.GetMaximum()) << c.why;

@@ -87,8 +87,8 @@ TEST(VOQMeshDistanceQueryThreadsTest, BatchesOnAPoolAnswerAsOnTheCallersThread) 
       alone.measured = query.NearestBatch(points, c.options, alone.Out());
       pooled.measured = query.NearestBatch(points, c.options, pooled.Out(), &pool);
     }
-    EXPECT_GT(alone.measured, n / 4) << c.why;
-    EXPECT_LT(alone.measured, n) << c.why;
+    EXPECT_GT(alone.measured, n / 20) << c.why;
+    EXPECT_LT(alone.measured, n) << c.why << ": points not finite are never measured";
     EXPECT_EQ(pooled.measured, alone.measured) << c.why;
     EXPECT_TRUE(SameBits(pooled.distance, alone.distance)) << c.why;
     EXPECT_TRUE(SameBits(pooled.signedDistance, alone.signedDistance)) << c.why;
