@@ -83,7 +83,8 @@
 // 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
 // bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
 // a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp), on one
-// thread. Gathering, thinning, classifying and building the result run on the caller's
+// thread; 1.3 to 1.5 million on 8 threads under a load of 30 on 15 cores, the measures
+// being the part that runs on the threads. Gathering, thinning, classifying and building the result run on the caller's
 // thread; the classifier is called from it.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
