@@ -1,8 +1,6 @@
 #include "VOQTrnWatershedBasinsDisplayer.h"
 
-#include <cstdint>
 #include <limits>
-#include <set>
 #include <unordered_map>
 
 #include "VOQAssert.h"
@@ -10,11 +8,11 @@
 #include "VOQTrnPolyPtr.h"
 #include "VOQTrnWatershedCells.h"
 #include "VOQTrnWatershedFtrCallBack.h"
+#include "VOQTrnWatershedPalette.h"
 #include "VOQTrnWatershedServices.h"
 
 namespace {
 constexpr const char* kSource = "VOQTrnWatershedFtr.m/src/VOQTrnWatershedBasinsDisplayer";
-constexpr int kPaletteSize = 1000;
 // The point symbol of the sinks.
 constexpr int kSinkSymbol = 5;
 
@@ -43,41 +41,12 @@ VOQTrnWatershedBasinsDisplayer::~VOQTrnWatershedBasinsDisplayer() {
 }
 
 VOQTrnWatershedBasinsDisplayer::Palette VOQTrnWatershedBasinsDisplayer::BuildPalette() {
-  Palette rows(kPaletteSize);
-  const std::array<std::array<unsigned char, 3>, 6> first = {
-      {{244, 140, 157}, {204, 137, 210}, {252, 109, 163}, {102, 194, 7}, {133, 12, 97}, {64, 243, 153}}};
-  const std::array<unsigned char, 3> beforeLast = {189, 41, 249}, last = {96, 23, 83};
-  std::set<std::array<unsigned char, 3>> used(first.begin(), first.end());
-  used.insert(beforeLast);
-  used.insert(last);
-  for (std::size_t i = 0; i < first.size(); ++i) rows[i] = first[i];
-  rows[kPaletteSize - 2] = beforeLast;
-  rows[kPaletteSize - 1] = last;
-  // The other rows: a fixed sequence of the splitmix64 generator, each colour new and not
-  // dark (some component at 40 or above), so that neighbouring basins stand apart on a
-  // terrain of any shade.
-  std::uint64_t state = 0x5EED0F8A51B5ull;
-  for (int i = static_cast<int>(first.size()); i < kPaletteSize - 2; ++i) {
-    for (;;) {
-      std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-      z ^= z >> 31;
-      const std::array<unsigned char, 3> colour = {static_cast<unsigned char>(z), static_cast<unsigned char>(z >> 8),
-                                                   static_cast<unsigned char>(z >> 16)};
-      if (colour[0] < 40 && colour[1] < 40 && colour[2] < 40) continue;
-      if (!used.insert(colour).second) continue;
-      rows[static_cast<std::size_t>(i)] = colour;
-      break;
-    }
-  }
-  return rows;
+  return VOQTrnWatershedPalette::Build(
+      {{244, 140, 157}, {204, 137, 210}, {252, 109, 163}, {102, 194, 7}, {133, 12, 97}, {64, 243, 153}},
+      {{189, 41, 249}, {96, 23, 83}}, 0x5EED0F8A51B5ull);
 }
 
-int VOQTrnWatershedBasinsDisplayer::PaletteRow(int basinId) {
-  const int row = basinId % kPaletteSize;
-  return row < 0 ? row + kPaletteSize : row;
-}
+int VOQTrnWatershedBasinsDisplayer::PaletteRow(int basinId) { return VOQTrnWatershedPalette::Row(basinId); }
 
 HRESULT VOQTrnWatershedBasinsDisplayer::GetBasinLowestPoint(const VOQTrnWatershedFtrSetOfBasins* set,
                                                             const VOQPolyWatershedBasin_t* record,

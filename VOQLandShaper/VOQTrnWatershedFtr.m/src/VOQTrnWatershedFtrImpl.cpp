@@ -24,6 +24,8 @@
 #include "VOQTrnWatershedBasinsMerger.h"
 #include "VOQTrnWatershedCells.h"
 #include "VOQTrnWatershedFtrCallBack.h"
+#include "VOQSysDynamicCast.h"
+#include "VOQTrnWatershedFtrXMLExporter.h"
 #include "VOQTrnWatershedServices.h"
 
 VOQModuleClass(VOQTrnWatershedFtrImpl, VOQITrnWatershed, "TrnWatershed", TypeOfClass_CodeExtension)
@@ -746,9 +748,41 @@ HRESULT VOQTrnWatershedFtrImpl::GetLongestPathLength(int sinkVertex, double& len
   return S_OK;
 }
 
-// --- XML report (not built yet: E_NOTIMPL, nothing changed) ----------------------------------
+// --- XML report ----------------------------------------------------------------------------
 
-HRESULT VOQTrnWatershedFtrImpl::XMLExport(const VOQUnicodeString&, const std::vector<VOQCldPolygon_var>&,
-                                          const std::vector<VOQCldPolygon_var>&) {
-  return E_NOTIMPL;
+HRESULT VOQTrnWatershedFtrImpl::XMLExport(const VOQUnicodeString& path, const std::vector<VOQCldPolygon_var>& basins,
+                                          const std::vector<VOQCldPolygon_var>& catchments) {
+  if (!workingSet_) return E_FAIL;
+  const VOQITrnWatershed_var self(this);
+  const VOQITrnWatershedObservable_var observable(self);
+  if (!self || !observable) return Reported(__LINE__, E_UNEXPECTED);
+  VOQTrnWatershedFtrCallBack* given = nullptr;
+  GetCallBack(given);
+  auto* callback = static_cast<VOQTrnWatershedFtrCallBack*>(
+      VOQSysDynamicCast(VOQTrnWatershedFtrCallBack::MetaObject(), given, "VOQTrnWatershedFtrCallBack"));
+  if (!callback) return E_FAIL;
+  callback->BeginStep("VOQTrnWatershedFtrBuild::VisuSlopes", {});
+  callback->StartSubStep("VOQTrnWatershedFtrBuild", "XMLExport");
+  VOQISpecObject_var terrain;
+  const HRESULT found = GetTerrain(terrain);
+  if (FAILED(found)) return Reported(__LINE__, found);
+
+  // Every catchment cell of the result body, as polygons: a cell that is no polygon gives a
+  // null entry, which the report refuses.
+  VOQListPtrVOQCldCell cells;
+  VOQTrnWatershedServices::GetAllCellsOfAType(self, Watershed_Type_Contribution, cells);
+  std::vector<VOQCldPolygon_var> everyCatchment;
+  for (VOQCldCell* cell : cells) everyCatchment.emplace_back(dynamic_cast<VOQCldPolygon*>(cell));
+
+  VOQTrnWatershedFtrXMLExporter exporter(workingSet_.get(), terrain, &everyCatchment, this);
+  exporter.SetCallBack(callback);
+  std::vector<VOQTrnWatershedFtrBasin> records;
+  for (const VOQCldPolygon_var& basin : basins) {
+    VOQTrnWatershedFtrSetOfBasins::Records::iterator record;
+    if (SUCCEEDED(workingSet_->GetFtrBasin(basin.get(), record))) records.push_back(*record);
+  }
+  std::vector<VOQCldPolygon_var> chosen = catchments;
+  const HRESULT exported = exporter.Export(path, &records, &chosen);
+  observable->NotifyComputationDone(Watershed_Type_XMLExport, false);
+  return exported;
 }

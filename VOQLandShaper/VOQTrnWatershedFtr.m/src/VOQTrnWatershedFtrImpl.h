@@ -149,6 +149,11 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
   // or the colour.
   void SetBasinName(VOQCldPolygon* basin, const VOQUnicodeString& name) override;
   void SetBasinColor(VOQCldPolygon* basin, unsigned char red, unsigned char green, unsigned char blue) override;
+  // The XML report (VOQTrnWatershedFtrXMLExporter) of the working set's basins among
+  // `basins` (a polygon the set does not know is left out) and of `catchments`, with every
+  // catchment polygon of the result body; then the observers hear XMLExport done. The
+  // exporter's code; E_FAIL without working set or callback; E_UNEXPECTED (reported) without
+  // the feature's interfaces; GetTerrain's code (reported).
   HRESULT XMLExport(const VOQUnicodeString& path, const std::vector<VOQCldPolygon_var>& basins,
                     const std::vector<VOQCldPolygon_var>& catchments) override;
   // With a result body: the feature is marked not up to date when a basin polygon has area,
@@ -158,7 +163,8 @@ class VOQTrnWatershedFtrImpl : public VOQITrnWatershed {
 
   // The length of the longest flow path of the basin of `sinkVertex` (the XML report's):
   // S_OK; E_FAIL, length untouched, without engine or when the engine has no path for it.
-  HRESULT GetLongestPathLength(int sinkVertex, double& length);
+  // Virtual, so that the XML report reaches it through the object alone.
+  virtual HRESULT GetLongestPathLength(int sinkVertex, double& length);
   // Renews the water-drop engine on the terrain polygon's mesh, set up with a fresh
   // segmentation and the kept merger. The engine is kept only while the feature holds it:
   // one that a segmentation run from its own set-up replaced is let go.

@@ -16,6 +16,10 @@
 #include "VOQIZvrParm.h"
 #include "VOQString.h"
 
+class VOQBody;
+class VOQGeoFactory;
+class VOQTopData;
+
 class VOQCivilFeatureServices {
  public:
   // A new feature of type `type` from catalog `catalog` in `container` (an object that
@@ -66,6 +70,18 @@ class VOQCivilFeatureServices {
   // (VOQOmbUniversalLink), any other pointed element as it is. E_FAIL when the link points
   // nowhere or its document has gone.
   static HRESULT GetExternalElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQBaseUnknown_var& element);
+
+  // The tessellation of a curve feature: a new polyhedral body in `factory` holding the wires
+  // of the feature's topological body (VOQCldGenServices::GetBody), in their order, over
+  // copies of the vertices they use (in order of first use), with the body's recorded sag;
+  // triangles and points of the feature are left out. The stand-in's curves are their own
+  // polylines, so no point is added. The body is reported to `topData` (when given) as
+  // "TessellateSpec"; the caller owns it (removes it from the factory) and `flag` := 1 tells
+  // so. Null, `flag` := 0, for a null factory or feature, a feature without topological body
+  // or without wire, and when the fault point "VOQCivilFeatureServices::TessellateSpec" is
+  // armed. Cost O(n) for the wires' n vertices.
+  static VOQBody* TessellateSpec(VOQGeoFactory* factory, VOQTopData* topData, const VOQISpecObject_var& feature,
+                                 int& flag);
 
   // Whether the feature is hidden: its show state (VOQIVisProperties, property VOQVPShow of
   // the whole object) is 0. S_OK; E_FAIL for a null feature or when the state cannot be read.

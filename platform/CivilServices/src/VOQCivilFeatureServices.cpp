@@ -1,5 +1,10 @@
 #include "VOQCivilFeatureServices.h"
 
+#include <map>
+#include <vector>
+
+#include "VOQBody.h"
+#include "VOQCldGenServices.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQFeatureAttributes.h"
@@ -7,6 +12,8 @@
 #include "VOQIMechanicalImportInternal.h"
 #include "VOQIParmAsStored.h"
 #include "VOQOmbUniversalLink.h"
+#include "VOQTopData.h"
+#include "VOQWire.h"
 #include "VOQZvrAttributeParm.h"
 
 namespace {
@@ -158,4 +165,36 @@ HRESULT VOQCivilFeatureServices::GetExternalElement(VOQISpecAttrAccess* access, 
 VOQISpecObject_var VOQCivilFeatureServices::GetExtendedObject(const VOQISpecObject_var& extension) {
   if (!extension || Fails("GetExtendedObject")) return nullptr;
   return extension->GetExtendedFeature();
+}
+
+VOQBody* VOQCivilFeatureServices::TessellateSpec(VOQGeoFactory* factory, VOQTopData* topData,
+                                                 const VOQISpecObject_var& feature, int& flag) {
+  flag = 0;
+  if (!factory || !feature || Fails("TessellateSpec")) return nullptr;
+  const VOQBody* curve = VOQCldGenServices::GetBody(feature);
+  if (!curve) return nullptr;
+  std::vector<const VOQWire*> wires;
+  for (int i = 1; i <= curve->GetNbDomains(); ++i)
+    if (const auto* wire = dynamic_cast<const VOQWire*>(curve->GetDomain(i))) wires.push_back(wire);
+  if (wires.empty()) return nullptr;
+  VOQBody* body = VOQBody::Create(factory);
+  if (!body) return nullptr;
+  body->SetSag(curve->GetSag());
+  std::map<int, int> copied;  // vertex of the curve -> vertex of the new body
+  for (const VOQWire* wire : wires) {
+    std::vector<int> vertices;
+    for (int v : wire->GetVertices()) {
+      auto [at, added] = copied.try_emplace(v, 0);
+      if (added) {
+        VOQMathPoint p;
+        curve->GetVertex(v, p);
+        at->second = body->AddVertex(p);
+      }
+      vertices.push_back(at->second);
+    }
+    body->AddWire(vertices);
+  }
+  if (topData) topData->Report("TessellateSpec", body);
+  flag = 1;
+  return body;
 }

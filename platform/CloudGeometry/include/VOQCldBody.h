@@ -17,12 +17,15 @@
 // of the listed sets of the body.
 //
 // Points of a body: the points of its uni-cells reached with the option off, each cell once,
-// in listing order. Identifiers are unique in the factory.
+// in listing order. Identifiers are unique in the factory. A body made from a set of points
+// (VOQGeoFactoryProtected::CreateCldBody(set)) keeps that set as its point store besides its
+// cells; the store's points are not the body's points.
 #include <vector>
 
 #include "VOQCldCell.h"
 #include "VOQGeometry.h"
 
+class VOQCldSetOfPointsD;
 class VOQGeoFactory;
 
 class VOQCldBody : public VOQGeometry {
@@ -64,6 +67,10 @@ class VOQCldBody : public VOQGeometry {
   // in its order. S_OK; E_INVALIDARG for null or the body itself.
   HRESULT Merge(VOQCldBody* other);
 
+  // The point store of a body made from a set of points (not counted: the body holds it);
+  // null for any other body.
+  VOQCldSetOfPointsD* GetPointStore() const { return store_; }
+
  private:
   friend class VOQGeoFactoryProtected;
   explicit VOQCldBody(VOQGeoFactory* factory);
@@ -75,6 +82,7 @@ class VOQCldBody : public VOQGeometry {
   std::vector<VOQCldCell*> owned_;
   std::vector<VOQCldCell*> listed_;
   bool complete_ = false;
+  VOQCldSetOfPointsD* store_ = nullptr;  // one reference
 };
 VOQDeclareHandle(VOQCldBody);
 VOQDeclareListPtr(VOQCldBody);

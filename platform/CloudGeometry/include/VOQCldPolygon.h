@@ -63,7 +63,8 @@ class VOQCldPolygon : public VOQCldUniCell {
   HRESULT GetVertexNormal(int v, VOQMathVector& normal) const;
 
   // The mesh with a reference for the caller (who releases it); answers true when the mesh
-  // holds a triangle, false for an empty mesh (which is given all the same).
+  // holds a triangle, false for an empty mesh (which is given all the same). False with a
+  // null mesh when the fault point "VOQCldPolygon::GetMesh" is armed.
   bool GetMesh(VOQIPolyMesh*& mesh) const;
 
   // The per-vertex "used" test: a triangle uses vertex v.

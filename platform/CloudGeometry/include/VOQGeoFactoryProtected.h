@@ -7,11 +7,15 @@
 // listed: the caller fills it, completes it and adds it (VOQCldBody::AddCell). Each creation
 // answers null for a null body, when memory is exhausted, or when its fault point
 // ("VOQGeoFactoryProtected::CreateCldBody", "...::CreateCldCloud", "...::CreateCldScan",
-// "...::CreateCldPolygon", "...::CreateCldVectors", "...::CreateCldSetOfScans") is armed.
+// "...::CreateCldPolygon", "...::CreateCldVectors", "...::CreateCldSetOfScans",
+// "...::CreateCldSetOfPointsD") is armed.
+#include <cstddef>
+
 #include "VOQCldBody.h"
 #include "VOQCldCloud.h"
 #include "VOQCldPolygon.h"
 #include "VOQCldScan.h"
+#include "VOQCldSetOfPointsD.h"
 #include "VOQCldSetOfScans.h"
 #include "VOQCldVectors.h"
 #include "VOQGeoFactory.h"
@@ -21,13 +25,22 @@ class VOQGeoFactoryProtected : public VOQGeoFactory {
  public:
   // A new factory with one reference (the caller's), or null when memory is exhausted.
   static VOQGeoFactoryProtected* CreateFactory();
-  // The protected side of `factory` (the same object, no reference added); null for null.
+  // The protected side of `factory` (the same object, no reference added); null for null and
+  // when the fault point "VOQGeoFactoryProtected::GetFactoryProtectedInterface" is armed.
   static VOQGeoFactoryProtected* GetFactoryProtectedInterface(VOQGeoFactory* factory);
 
   // A new empty body. Made "from" an entity (a geometry), it goes into the entity's factory
   // when the entity has one (so a body made from another is in the same factory), and
   // copies nothing from it.
   VOQCldBody* CreateCldBody(VOQGeometry* from = nullptr);
+  // A new empty body in the set's factory that keeps `points` as its point store
+  // (VOQCldBody::GetPointStore, a reference held): no cell is made or listed for it. Null for
+  // a null set, besides the cases above.
+  VOQCldBody* CreateCldBody(VOQCldSetOfPointsD* points);
+  // Made from nothing: CreateCldBody() (a null pointer names no set of points).
+  VOQCldBody* CreateCldBody(std::nullptr_t) { return CreateCldBody(static_cast<VOQGeometry*>(nullptr)); }
+  // A new empty set of points for this factory, with one reference, the caller's.
+  VOQCldSetOfPointsD* CreateCldSetOfPointsD();
   VOQCldCloud* CreateCldCloud(VOQCldBody* body);
   VOQCldScan* CreateCldScan(VOQCldBody* body);
   VOQCldPolygon* CreateCldPolygon(VOQCldBody* body);

@@ -7,6 +7,7 @@
 #include "VOQCldCloud.h"
 #include "VOQCldPolygon.h"
 #include "VOQCldScan.h"
+#include "VOQCldSetOfPointsD.h"
 #include "VOQCldSetOfScans.h"
 #include "VOQCldUniCell.h"
 #include "VOQCldVectors.h"
@@ -42,6 +43,7 @@ VOQCldBody::~VOQCldBody() {
     c->body_ = nullptr;
     c->Release();
   }
+  if (store_) store_->Release();
 }
 
 void VOQCldBody::Own(VOQCldCell* cell) { owned_.push_back(cell); }

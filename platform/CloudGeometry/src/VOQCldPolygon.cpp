@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VOQCldSurveyPntAttr.h"
+#include "VOQFaultPoints.h"
 
 VOQImplementClass(VOQCldPolygon, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldPolygon")
 
@@ -165,6 +166,10 @@ bool VOQCldPolygon::IsTriangleActive(int t) const { return mesh_->IsTriangleActi
 HRESULT VOQCldPolygon::SetTriangleActive(int t, bool active) { return mesh_->SetTriangleActive(t, active); }
 
 bool VOQCldPolygon::GetMesh(VOQIPolyMesh*& mesh) const {
+  if (VOQFaultPoints::Hit("VOQCldPolygon::GetMesh")) {
+    mesh = nullptr;
+    return false;
+  }
   mesh_->AddRef();
   mesh = mesh_;
   return mesh_->GetNbTriangles() > 0;

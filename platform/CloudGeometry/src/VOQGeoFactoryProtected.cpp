@@ -7,6 +7,7 @@ VOQImplementClass(VOQGeoFactoryProtected, TypeOfClass_Implementation, VOQGeoFact
 VOQGeoFactoryProtected* VOQGeoFactoryProtected::CreateFactory() { return new VOQGeoFactoryProtected(); }
 
 VOQGeoFactoryProtected* VOQGeoFactoryProtected::GetFactoryProtectedInterface(VOQGeoFactory* factory) {
+  if (VOQFaultPoints::Hit("VOQGeoFactoryProtected::GetFactoryProtectedInterface")) return nullptr;
   return dynamic_cast<VOQGeoFactoryProtected*>(factory);
 }
 
@@ -17,6 +18,20 @@ VOQCldBody* VOQGeoFactoryProtected::CreateCldBody(VOQGeometry* from) {
   if (!body) return nullptr;
   factory->Adopt(body);
   return body;
+}
+
+VOQCldBody* VOQGeoFactoryProtected::CreateCldBody(VOQCldSetOfPointsD* points) {
+  if (!points) return nullptr;
+  VOQCldBody* body = CreateCldBody(static_cast<VOQGeometry*>(points));
+  if (!body) return nullptr;
+  points->AddRef();
+  body->store_ = points;
+  return body;
+}
+
+VOQCldSetOfPointsD* VOQGeoFactoryProtected::CreateCldSetOfPointsD() {
+  if (VOQFaultPoints::Hit("VOQGeoFactoryProtected::CreateCldSetOfPointsD")) return nullptr;
+  return new VOQCldSetOfPointsD(this);
 }
 
 template <class Cell>

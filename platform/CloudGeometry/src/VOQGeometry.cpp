@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
 #include "VOQIZEKObject.h"
 #include "VOQZEKAttribute.h"
@@ -30,7 +31,7 @@ VOQZEKAttribute* VOQGeometry::GetAttribute(const VOQZEKAttrId* id) const {
 }
 
 int VOQGeometry::PutAttribute(VOQZEKAttribute* attribute) {
-  if (!attribute || attribute->GetObject()) return 0;
+  if (!attribute || attribute->GetObject() || VOQFaultPoints::Hit("VOQGeometry::PutAttribute")) return 0;
   if (GetAttribute(attribute->GetZEKAttrId())) return 0;
   attributes_.push_back(attribute);
   attribute->PutObject(this);

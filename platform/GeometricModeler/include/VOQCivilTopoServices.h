@@ -31,6 +31,16 @@
 //   domain), as VOQCldTopPortage::CreateTopPoint makes it. S_OK with the point; E_FAIL with
 //   `point` untouched for a null body, an empty one, a body of several vertices, or one
 //   with triangles or domains (a curve, a surface, a volume). O(1).
+//
+// IsPoint(body)
+//   True exactly for a body of one vertex: the point bodies of GetMathPointFromBody. O(1).
+// IsCurve(body)
+//   True exactly for a body of one wire of at least two vertices: no triangle, the wire its
+//   only domain, every vertex of the body on it (a closed wire included). False for null.
+//   O(n) for the wire's n vertices.
+// GetPointFromBody(body, point)
+//   The point of a point body, as GetMathPointFromBody: S_OK, or E_FAIL with `point`
+//   untouched for any body that is not one vertex.
 #include "VOQMathPoint.h"
 #include "VOQString.h"
 
@@ -50,5 +60,8 @@ class VOQCivilTopoServices {
   static VOQBody* CreateCloseBody(VOQGeoFactory* factory, VOQTopData* topData, VOQBody* body,
                                   VOQUnicodeString& message);
   static HRESULT GetMathPointFromBody(const VOQBody* body, VOQMathPoint& point);
+  static bool IsPoint(const VOQBody* body);
+  static bool IsCurve(const VOQBody* body);
+  static HRESULT GetPointFromBody(const VOQBody* body, VOQMathPoint& point);
   static int PointInBody(VOQGeoFactory* factory, VOQTopData* topData, const VOQMathPoint& point, VOQBody* body);
 };

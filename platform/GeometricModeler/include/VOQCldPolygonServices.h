@@ -37,6 +37,16 @@
 //   when the cell cannot be made, or when the fault point "VOQCldPolygonServices::Tessellate"
 //   is armed. Cost O(V + T).
 //
+// CreatePolygonFromPolyMesh(factory, mesh, body)
+//   A new triangle mesh cell made in `body` through `factory` (owned by the body, not listed:
+//   the caller adds it) holding a copy of `mesh`: every vertex under its own number, with its
+//   position (new point identifiers of the factory), and every triangle under its own number
+//   with its active flag; completed. The mesh is only read (no reference is kept). Null for a
+//   null argument, a mesh whose vertices or triangles cannot be read or whose triangle the
+//   cell refuses (a repeated vertex), or when the cell cannot be made (fault point
+//   "VOQGeoFactoryProtected::CreateCldPolygon"); nothing is made in the body then.
+//   Cost O(V + T).
+//
 // CreateBasicMesh(polygon)
 //   The seed of a mesh enrichment (VOQCldBasicMesh, new, the caller deletes it): every vertex
 //   number of the polygon with its coordinates, removed vertices included, and the active
@@ -60,6 +70,8 @@ class VOQCldPolygonServices {
   static HRESULT ExtractActivePolygon(VOQCldPolygon* polygon, VOQCldPolygon*& extracted);
   static VOQCldBody* CreateCldBodyFromBodyPH(VOQGeoFactoryProtected* factory, VOQBody* body);
   static VOQCldPolygon* Tessellate(VOQBody* body, VOQCldBody* cloud, double sag, double step, double angle);
+  static VOQCldPolygon* CreatePolygonFromPolyMesh(VOQGeoFactoryProtected* factory, const VOQIPolyMesh* mesh,
+                                                  VOQCldBody* body);
   static VOQCldBasicMesh* CreateBasicMesh(VOQCldPolygon* polygon);
   static VOQCldBasicCloud* CreateBasicCloud(VOQCldBody* body);
 };

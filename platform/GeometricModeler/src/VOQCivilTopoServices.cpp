@@ -1,5 +1,6 @@
 #include "VOQCivilTopoServices.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "VOQBodySolidCache.h"
 #include "VOQMeshSolidQuery.h"
 #include "VOQTopData.h"
+#include "VOQWire.h"
 
 namespace {
 // Six times the signed volume the shell encloses: positive when its normals point out.
@@ -118,4 +120,23 @@ int VOQCivilTopoServices::PointInBody(VOQGeoFactory*, VOQTopData*, const VOQMath
 HRESULT VOQCivilTopoServices::GetMathPointFromBody(const VOQBody* body, VOQMathPoint& point) {
   if (!body || body->GetNbVertices() != 1 || body->GetNbTriangles() != 0 || body->GetNbDomains() != 0) return E_FAIL;
   return body->GetVertex(1, point);
+}
+
+bool VOQCivilTopoServices::IsPoint(const VOQBody* body) {
+  VOQMathPoint unused;
+  return SUCCEEDED(GetMathPointFromBody(body, unused));
+}
+
+bool VOQCivilTopoServices::IsCurve(const VOQBody* body) {
+  if (!body || body->GetNbTriangles() != 0 || body->GetNbDomains() != 1) return false;
+  const auto* wire = dynamic_cast<const VOQWire*>(body->GetDomain(1));
+  if (!wire || wire->GetVertices().size() < 2) return false;
+  std::vector<bool> onWire(static_cast<std::size_t>(body->GetNbVertices()) + 1, false);
+  for (int v : wire->GetVertices())
+    if (v >= 1 && v <= body->GetNbVertices()) onWire[static_cast<std::size_t>(v)] = true;
+  return std::count(onWire.begin() + 1, onWire.end(), true) == body->GetNbVertices();
+}
+
+HRESULT VOQCivilTopoServices::GetPointFromBody(const VOQBody* body, VOQMathPoint& point) {
+  return GetMathPointFromBody(body, point);
 }

@@ -172,6 +172,46 @@ VOQCldPolygon* VOQCldPolygonServices::Tessellate(VOQBody* body, VOQCldBody* clou
   return MakePolygon(factory, cloud, body, all);
 }
 
+VOQCldPolygon* VOQCldPolygonServices::CreatePolygonFromPolyMesh(VOQGeoFactoryProtected* factory,
+                                                                const VOQIPolyMesh* mesh, VOQCldBody* body) {
+  if (!factory || !mesh || !body) return nullptr;
+  // Everything is read and checked before the cell is made, so that a refused mesh leaves
+  // nothing in the body.
+  const int nv = mesh->GetNbVertices(), nt = mesh->GetNbTriangles();
+  std::vector<double> xyz;
+  std::vector<int> corners;
+  std::vector<bool> active;
+  try {
+    xyz.reserve(3 * static_cast<std::size_t>(nv));
+    corners.reserve(3 * static_cast<std::size_t>(nt));
+    active.reserve(static_cast<std::size_t>(nt));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  for (int v = 1; v <= nv; ++v) {
+    VOQMathPoint p;
+    if (FAILED(mesh->GetVertexPosition(v, p))) return nullptr;
+    xyz.insert(xyz.end(), {p.GetX(), p.GetY(), p.GetZ()});
+  }
+  for (int t = 1; t <= nt; ++t) {
+    int v[3];
+    if (FAILED(mesh->GetTriangleVertices(t, v))) return nullptr;
+    for (int k = 0; k < 3; ++k)
+      if (v[k] < 1 || v[k] > nv || v[k] == v[(k + 1) % 3]) return nullptr;
+    corners.insert(corners.end(), v, v + 3);
+    active.push_back(mesh->IsTriangleActive(t));
+  }
+  VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
+  if (!polygon) return nullptr;
+  if (nv > 0) polygon->AddPoints(nv, xyz.data());
+  for (int t = 0; t < nt; ++t) {
+    const int* v = &corners[3 * static_cast<std::size_t>(t)];
+    polygon->AddTriangle(v[0], v[1], v[2], active[static_cast<std::size_t>(t)]);
+  }
+  polygon->Complete();
+  return polygon;
+}
+
 VOQCldBasicMesh* VOQCldPolygonServices::CreateBasicMesh(VOQCldPolygon* polygon) {
   if (!polygon || VOQFaultPoints::Hit("VOQCldPolygonServices::CreateBasicMesh")) return nullptr;
   try {

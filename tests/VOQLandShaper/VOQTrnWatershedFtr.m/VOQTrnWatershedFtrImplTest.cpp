@@ -275,7 +275,7 @@ TEST_F(VOQTrnWatershedFtrImplTest, WithoutTerrainTheComputationsFailAndMakeNothi
   EXPECT_EQ(watershed_->CollectExistingBasinResults(), S_OK);
   EXPECT_EQ(watershed_->GetMergedSetOfBasins(), nullptr);
   EXPECT_EQ(body->GetNbCells(), 0);
-  EXPECT_EQ(watershed_->XMLExport("report.xml", {}, {}), E_NOTIMPL) << "the report is still to come";
+  EXPECT_EQ(watershed_->XMLExport("report.xml", {}, {}), E_FAIL) << "no working set to report";
 }
 
 }  // namespace

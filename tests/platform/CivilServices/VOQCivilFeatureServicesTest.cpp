@@ -2,6 +2,7 @@
 // references and applicative containers, parameters of attributes, pointed elements.
 #include <gtest/gtest.h>
 
+#include "VOQBody.h"
 #include "VOQCivilFeatureServices.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
@@ -9,7 +10,10 @@
 #include "VOQIMechanicalImportInternal.h"
 #include "VOQIParmAsStored.h"
 #include "VOQIZvrParmFactory.h"
+#include "VOQGeoFactoryProtected.h"
 #include "VOQParmDictionary.h"
+#include "VOQTopData.h"
+#include "VOQWire.h"
 
 namespace {
 
@@ -186,4 +190,65 @@ TEST_F(CivilFeatureServices, AnImportGivesTheReferenceOfThePartItBringsIn) {
   imported->Release();
 }
 
+}  // namespace
+
+namespace {
+TEST_F(CivilFeatureServices, ACurveTessellatesIntoANewBodyOfItsWires) {
+  VOQGeoFactoryProtected_var factory;
+  factory.Attach(VOQGeoFactoryProtected::CreateFactory());
+  VOQBody* curve = VOQBody::Create(factory.get());
+  curve->SetSag(0.5);
+  curve->AddVertex({9, 9, 9});  // a vertex of no wire is left out
+  for (int i = 0; i < 4; ++i) curve->AddVertex({10.0 * i, 0, double(i)});
+  curve->AddWire({2, 3, 4});
+  curve->AddWire({4, 5});
+  curve->AddTriangle(1, 2, 3);
+  VOQISpecObject_var feature = Make("TrnSurface", "VeltrixPhase2.feat");
+  feature->SetResult(curve);
+
+  VOQTopData topData;
+  int flag = 7;
+  VOQBody* body = VOQCivilFeatureServices::TessellateSpec(factory.get(), &topData, feature, flag);
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(body, curve);
+  EXPECT_EQ(flag, 1) << "a new body for the caller";
+  EXPECT_TRUE(factory->Contains(body));
+  EXPECT_EQ(body->GetSag(), 0.5);
+  EXPECT_EQ(body->GetNbTriangles(), 0);
+  ASSERT_EQ(body->GetNbDomains(), 2);
+  EXPECT_EQ(dynamic_cast<VOQWire*>(body->GetDomain(1))->GetVertices(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(dynamic_cast<VOQWire*>(body->GetDomain(2))->GetVertices(), (std::vector<int>{3, 4}))
+      << "a vertex shared by two wires is copied once";
+  VOQMathPoint p;
+  body->GetVertex(4, p);
+  EXPECT_EQ(p.GetX(), 30.0);
+  ASSERT_EQ(topData.GetNbReports(), 1);
+  EXPECT_STREQ(topData.GetReportOperation(1), "TessellateSpec");
+
+  VOQBody* surface = VOQBody::Create(factory.get());
+  surface->AddVertex({0, 0, 0});
+  surface->AddVertex({1, 0, 0});
+  surface->AddVertex({0, 1, 0});
+  surface->AddTriangle(1, 2, 3);
+  VOQISpecObject_var withoutWire = Make("TrnSurface", "VeltrixPhase2.feat");
+  withoutWire->SetResult(surface);
+  VOQISpecObject_var withoutBody = Make("TrnSurface", "VeltrixPhase2.feat");
+  struct Case {
+    const char* why;
+    VOQGeoFactory* factory;
+    VOQISpecObject_var feature;
+  } cases[] = {{"no factory", nullptr, feature},
+               {"no feature", factory.get(), nullptr},
+               {"a surface", factory.get(), withoutWire},
+               {"no result", factory.get(), withoutBody}};
+  for (const Case& c : cases) {
+    flag = 7;
+    EXPECT_EQ(VOQCivilFeatureServices::TessellateSpec(c.factory, nullptr, c.feature, flag), nullptr) << c.why;
+    EXPECT_EQ(flag, 0) << c.why;
+  }
+  VOQFaultGuard fail("VOQCivilFeatureServices::TessellateSpec");
+  EXPECT_EQ(VOQCivilFeatureServices::TessellateSpec(factory.get(), nullptr, feature, flag), nullptr);
+  feature->SetResult(nullptr);
+  withoutWire->SetResult(nullptr);
+}
 }  // namespace

@@ -225,3 +225,36 @@ TEST_F(VOQCldBodyTest, CreationFailsWhenItsFaultPointIsArmed) {
   EXPECT_EQ(VOQGeoFactoryProtected::GetFactoryProtectedInterface(nullptr), nullptr);
   EXPECT_EQ(VOQGeoFactoryProtected::GetFactoryProtectedInterface(factory_.get()), factory_.get());
 }
+
+TEST_F(VOQCldBodyTest, ABodyMadeFromASetOfPointsKeepsItAsItsStoreAndListsNoCell) {
+  VOQCldSetOfPointsD_var points;
+  points.Attach(factory_->CreateCldSetOfPointsD());
+  ASSERT_TRUE(points);
+  EXPECT_EQ(points->GetFactory(), factory_.get());
+  EXPECT_EQ(points->AddPoint({1, 2, 3}), 1);
+  VOQMathPoint p;
+  EXPECT_EQ(points->GetPoint(1, p), S_OK);
+  EXPECT_EQ(p.GetZ(), 3.0);
+  EXPECT_EQ(points->GetPoint(2, p), E_INVALIDARG);
+
+  VOQCldBody* body = factory_->CreateCldBody(points.get());
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(factory_->Contains(body));
+  EXPECT_EQ(body->GetPointStore(), points.get());
+  EXPECT_EQ(body->GetNbCells(VOQCldCell::TypeCode, 0), 0) << "the store is no cell";
+  EXPECT_EQ(body->GetNbCells(VOQCldCloud::TypeCode, 0), 0);
+  EXPECT_EQ(body->GetNbPoints(), 0) << "nor are its points those of the body's cells";
+  EXPECT_EQ(body_->GetPointStore(), nullptr);
+
+  // The body holds the set when its maker lets it go, until the body itself goes.
+  VOQCldSetOfPointsD* raw = points.get();
+  raw->AddRef();
+  points = nullptr;
+  EXPECT_EQ(raw->Release(), 1u);
+  EXPECT_EQ(factory_->Remove(body), S_OK);
+
+  EXPECT_EQ(factory_->CreateCldBody(static_cast<VOQCldSetOfPointsD*>(nullptr)), nullptr);
+  VOQFaultPoints::Arm("VOQGeoFactoryProtected::CreateCldSetOfPointsD");
+  EXPECT_EQ(factory_->CreateCldSetOfPointsD(), nullptr);
+  VOQFaultPoints::DisarmAll();
+}

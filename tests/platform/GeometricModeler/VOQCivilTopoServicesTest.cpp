@@ -276,6 +276,45 @@ TEST_F(VOQCivilTopoServicesTest, OnlyABodyOfOneVertexIsAPoint) {
     } else {
       EXPECT_EQ(p.GetX() + p.GetY() + p.GetZ(), 21.0) << c.why << ": the point is untouched";
     }
+    VOQMathPoint q(7, 7, 7);
+    EXPECT_EQ(VOQCivilTopoServices::GetPointFromBody(c.body, q), c.expected) << c.why;
+    EXPECT_EQ(q.GetX(), p.GetX()) << c.why;
+    EXPECT_EQ(VOQCivilTopoServices::IsPoint(c.body), c.expected == S_OK) << c.why;
   }
+}
+
+TEST_F(VOQCivilTopoServicesTest, OnlyABodyOfOneWireIsACurve) {
+  const auto polyline = [this](int n, bool closed) {
+    VOQBody* body = NewBody();
+    std::vector<int> vertices;
+    for (int i = 0; i < n; ++i) vertices.push_back(body->AddVertex({double(i), double(i * i), 0}));
+    if (closed) vertices.push_back(vertices.front());
+    body->AddWire(vertices);
+    return body;
+  };
+  VOQBody* twoWires = polyline(3, false);
+  twoWires->AddWire({1, 2});
+  VOQBody* looseVertex = polyline(2, false);
+  looseVertex->AddVertex({9, 9, 9});
+  VOQBody* withTriangle = polyline(3, false);
+  withTriangle->AddTriangle(1, 2, 3);
+  VOQBody* point = NewBody();
+  point->AddVertex({1, 1, 1});
+  struct Case {
+    const char* why;
+    const VOQBody* body;
+    bool curve;
+  } cases[] = {
+      {"a segment", polyline(2, false), true},
+      {"a polyline of five vertices", polyline(5, false), true},
+      {"a closed polyline", polyline(4, true), true},
+      {"two wires", twoWires, false},
+      {"a vertex on no wire", looseVertex, false},
+      {"a wire beside a triangle", withTriangle, false},
+      {"a point", point, false},
+      {"an empty body", NewBody(), false},
+      {"no body", nullptr, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VOQCivilTopoServices::IsCurve(c.body), c.curve) << c.why;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "VOQCldPolyMesh.h"
 #include "VOQCldPolygonServices.h"
 #include "VOQFaultPoints.h"
 #include "VOQPolyhedralBodies.h"
@@ -105,4 +106,42 @@ TEST_F(VOQCldPolygonServicesTest, ExtractsTheActiveTrianglesIntoANewPolygonOnlyW
   EXPECT_EQ(VOQCldPolygonServices::ExtractActivePolygon(polygon, extracted), E_FAIL);
   EXPECT_EQ(extracted, nullptr);
   EXPECT_EQ(VOQCldPolygonServices::ExtractActivePolygon(nullptr, extracted), E_INVALIDARG);
+}
+
+TEST_F(VOQCldPolygonServicesTest, APolygonCopiesAMeshUnderItsOwnNumbers) {
+  VOQCldPolyMesh* raw = VOQCldPolyMesh::Create();
+  for (const VOQMathPoint& p : {VOQMathPoint(0, 0, 1), VOQMathPoint(4, 0, 2), VOQMathPoint(4, 3, 3),
+                                VOQMathPoint(0, 3, 4), VOQMathPoint(9, 9, 9)})
+    raw->AddVertex(p, 70);
+  raw->AddTriangle(1, 2, 3);
+  raw->AddTriangle(1, 3, 4, false);
+  VOQCldBody* body = factory_->CreateCldBody();
+
+  VOQCldPolygon* polygon = VOQCldPolygonServices::CreatePolygonFromPolyMesh(factory_, raw, body);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(polygon->GetBody(), body);
+  EXPECT_FALSE(body->IsListed(polygon)) << "made in the body, for the caller to add";
+  EXPECT_TRUE(polygon->IsComplete());
+  EXPECT_EQ(polygon->GetNbPoints(0), 5) << "every vertex, the unused one too";
+  EXPECT_EQ(polygon->GetNbTriangles(1), 2);
+  EXPECT_FALSE(polygon->IsTriangleActive(2)) << "the active flags come along";
+  int v[3];
+  polygon->GetTriangle(2, v);
+  EXPECT_EQ(std::vector<int>(v, v + 3), (std::vector<int>{1, 3, 4}));
+  double xyz[3];
+  polygon->GetPoint(3, xyz);
+  EXPECT_EQ(std::vector<double>(xyz, xyz + 3), (std::vector<double>{4, 3, 3}));
+  EXPECT_NE(polygon->GetPointId(1), 70) << "identifiers are the factory's own";
+  raw->AddVertex({1, 1, 1});
+  EXPECT_EQ(polygon->GetNbPoints(0), 5) << "a copy: later edits of the mesh do not reach it";
+
+  EXPECT_EQ(VOQCldPolygonServices::CreatePolygonFromPolyMesh(nullptr, raw, body), nullptr);
+  EXPECT_EQ(VOQCldPolygonServices::CreatePolygonFromPolyMesh(factory_, nullptr, body), nullptr);
+  EXPECT_EQ(VOQCldPolygonServices::CreatePolygonFromPolyMesh(factory_, raw, nullptr), nullptr);
+  const int owned = body->GetNbOwnedCells();
+  VOQFaultPoints::Arm("VOQGeoFactoryProtected::CreateCldPolygon");
+  EXPECT_EQ(VOQCldPolygonServices::CreatePolygonFromPolyMesh(factory_, raw, body), nullptr);
+  VOQFaultPoints::DisarmAll();
+  EXPECT_EQ(body->GetNbOwnedCells(), owned);
+  raw->Release();
 }
