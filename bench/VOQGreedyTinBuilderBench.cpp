@@ -7,12 +7,14 @@
 //                         little-endian uint32, then width * height float64 in metres,
 //                         row by row (sample (i, j) at x = i, y = j);
 //   --list-errors         prints the maximum errors, in metres, one per line, and exits;
+//   --threads=N           threads of the kernel's runs, the caller's included (0, the
+//                         default: the kernel's own choice, VOQGreedyTinBuilder::Threads);
 //   --print-hashes        builds the TIN once per maximum error and prints a hash of its
 //                         vertices (sample numbers) and triangles, to check that a change
 //                         of the kernel leaves its output as it was; then exits.
 //
-// Counters: vertices kept, kept_pct (of the samples), max_error (measured, m) and
-// peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
+// Counters: vertices kept, kept_pct (of the samples), max_error (measured, m), threads (of
+// the runs) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
 // benchmark per process to read it per case).
 
 #include "VOQGreedyTinBuilder.h"
@@ -35,6 +37,8 @@ constexpr int kSide = 1025;  // 2^10 + 1: the grid diamond-square fills exactly
 
 // Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept.
 constexpr double kMaxErrors[] = {4.8, 2.6, 1.65};
+
+std::size_t g_threads = 0;
 
 // splitmix64, mapped to [-1, 1): the same numbers on every platform and library.
 struct Noise {
@@ -116,7 +120,9 @@ void BM_GreedyTin(benchmark::State& state) {
   const Grid& g = Positions();
   const double tol[] = {maxError};
   const VOQGreedyTinBuilder::Samples samples{g.x, g.y, h, tol, {}};
-  const VOQGreedyTinBuilder builder;
+  VOQGreedyTinBuilder::Options options;
+  options.threads = g_threads;
+  const VOQGreedyTinBuilder builder(options);
   VOQGreedyTinBuilder::Result r;
   for (auto _ : state) {
     r = builder.Run(samples);
@@ -126,6 +132,7 @@ void BM_GreedyTin(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(r.vertices.size());
   state.counters["kept_pct"] = 100.0 * static_cast<double>(r.vertices.size()) / static_cast<double>(h.size());
   state.counters["max_error"] = r.maxAbsoluteError;
+  state.counters["threads"] = static_cast<double>(VOQGreedyTinBuilder::Threads(g_threads));
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_GreedyTin)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -179,6 +186,8 @@ int main(int argc, char** argv) {
     } else if (a == "--print-hashes") {
       PrintHashes();
       return 0;
+    } else if (a.rfind("--threads=", 0) == 0) {
+      g_threads = std::stoul(a.substr(10));
     } else if (a == "--list-errors") {
       for (double e : kMaxErrors) std::printf("%.17g\n", e);
       return 0;

@@ -15,6 +15,7 @@
 #include <limits>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "VOQHostPlyReader.h"
@@ -83,6 +84,19 @@ TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheTolera
   const double minimum = std::stod(ReportValue(report, "deviation minimum"));
   EXPECT_LE(std::max(std::fabs(maximum), std::fabs(minimum)), 100.0 * (1 + 1e-6)) << report;
   EXPECT_GT(std::stoi(ReportValue(report, "deviation points")), 0);
+  // One line per step: its time, the process's peak memory so far and its memory at the
+  // step's end; the peak never falls from one step to the next.
+  const std::regex step(R"(([0-9]+\.[0-9]{3}) s, peak resident memory ([0-9]+\.[0-9]) MB so far, ([0-9]+\.[0-9]) MB at its end)");
+  double peak = 0;
+  for (const char* name : {"step import", "step terrain surface and deviation", "step writing"}) {
+    std::smatch m;
+    const std::string line = ReportValue(report, name);
+    ASSERT_TRUE(std::regex_match(line, m, step)) << name << ": " << line;
+    EXPECT_GE(std::stod(m[2]), peak) << name;
+    peak = std::stod(m[2]);
+    EXPECT_GT(std::stod(m[3]), 0.0) << name;
+    EXPECT_LE(std::stod(m[3]), peak) << name;
+  }
 
   // A square extent gives a square image of the default width.
   std::unique_ptr<GDALDataset> png(GDALDataset::Open((Out() + "/terrain.png").c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
