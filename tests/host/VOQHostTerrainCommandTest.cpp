@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "VOQHostPlyReader.h"
@@ -86,16 +86,21 @@ TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheTolera
   EXPECT_GT(std::stoi(ReportValue(report, "deviation points")), 0);
   // One line per step: its time, the process's peak memory so far and its memory at the
   // step's end; the peak never falls from one step to the next.
-  const std::regex step(R"(([0-9]+\.[0-9]{3}) s, peak resident memory ([0-9]+\.[0-9]) MB so far, ([0-9]+\.[0-9]) MB at its end)");
   double peak = 0;
   for (const char* name : {"step import", "step terrain surface and deviation", "step writing"}) {
-    std::smatch m;
     const std::string line = ReportValue(report, name);
-    ASSERT_TRUE(std::regex_match(line, m, step)) << name << ": " << line;
-    EXPECT_GE(std::stod(m[2]), peak) << name;
-    peak = std::stod(m[2]);
-    EXPECT_GT(std::stod(m[3]), 0.0) << name;
-    EXPECT_LE(std::stod(m[3]), peak) << name;
+    double seconds = -1, peakSoFar = -1, atEnd = -1;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf s, peak resident memory %lf MB so far, %lf MB at its end%n", &seconds,
+                          &peakSoFar, &atEnd, &used),
+              3)
+        << name << ": " << line;
+    EXPECT_EQ(static_cast<std::size_t>(used), line.size()) << name << ": " << line;
+    EXPECT_GE(seconds, 0.0) << name;
+    EXPECT_GE(peakSoFar, peak) << name;
+    peak = peakSoFar;
+    EXPECT_GT(atEnd, 0.0) << name;
+    EXPECT_LE(atEnd, peak) << name;
   }
 
   // A square extent gives a square image of the default width.
