@@ -53,6 +53,13 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+// A value as the user would write it back (no trailing zeros).
+std::string Shortest(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
 std::string BuildMessage(const VOQISpecObject_var& feature) {
   const std::string text = feature->GetBuildMessage().str();
   return text.empty() ? std::string("no reason given") : text;
@@ -110,7 +117,7 @@ void VOQHostContourMap::Run() {
 
     VOQRawColldouble majors, minors;
     if (map->GetLevels(majors, minors) != S_OK)
-      throw VOQHostError("--step: " + Fixed(r.stepMm / 1000.0, 3) + " m with " + std::to_string(r.minor) +
+      throw VOQHostError("--step: " + Shortest(r.stepMm / 1000.0) + " m with " + std::to_string(r.minor) +
                          " minor contours gives more levels over the terrain's altitudes (" +
                          Fixed(r.lowest / 1000.0, 3) + " to " + Fixed(r.highest / 1000.0, 3) +
                          " m) than the contour map allows");
