@@ -188,6 +188,11 @@ TEST_F(HostContoursCommandTest, TheHillsGiveTheirContoursSummitsAndPassInSevenLa
   EXPECT_EQ(ReportValue(report, "step"), "5.000 m");
   EXPECT_EQ(ReportValue(report, "minor count"), "4");
   EXPECT_EQ(ReportValue(report, "major contours"), std::to_string(majors.size()));
+  const std::vector<Feature> minors = Layer(*package, "minor_contours");
+  EXPECT_EQ(ReportValue(report, "minor contours"), std::to_string(minors.size()));
+  double minorLength = 0.0;
+  for (const Feature& f : minors) minorLength += f.geometry->toLineString()->get_Length();
+  EXPECT_NEAR(std::stod(ReportValue(report, "minor contours length")), minorLength, 0.01);
   EXPECT_EQ(ReportValue(report, "labels"), std::to_string(labels.size()));
   EXPECT_EQ(ReportValue(report, "summits"), "2");
   EXPECT_EQ(ReportValue(report, "passes"), "1");
