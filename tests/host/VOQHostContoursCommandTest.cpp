@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "VOQHostLayerReader.h"
 #include "VOQHostProgram.h"
 
 #ifdef VOQ_HOST_PATH
@@ -47,29 +48,12 @@ class HostContoursCommandTest : public VOQHostProgram {
   int Contours(const std::string& options, const std::string& out) {
     return Shell("contours '" + tif_ + "' --crs EPSG:32632 --tolerance 5 " + options + " --out '" + out + "'");
   }
-  struct Feature {
-    Geometry geometry;
-    std::map<std::string, std::string> fields;
-  };
-  static std::vector<Feature> Layer(GDALDataset& package, const char* name) {
-    std::vector<Feature> features;
-    OGRLayer* layer = package.GetLayerByName(name);
-    EXPECT_TRUE(layer) << name;
-    if (!layer) return features;
-    layer->ResetReading();
-    while (OGRFeature* raw = layer->GetNextFeature()) {
-      std::unique_ptr<OGRFeature> f(raw);
-      Feature feature{Geometry(f->StealGeometry()), {}};
-      for (int k = 0; k < f->GetFieldCount(); ++k) feature.fields[f->GetFieldDefnRef(k)->GetNameRef()] = f->GetFieldAsString(k);
-      features.push_back(std::move(feature));
-    }
-    return features;
-  }
+  using Feature = VOQHostLayerFeature;
+  static std::vector<Feature> Layer(GDALDataset& package, const char* name) { return VOQHostReadLayer(package, name); }
   static std::unique_ptr<GDALDataset> Package(const std::string& folder) {
-    return std::unique_ptr<GDALDataset>(
-        GDALDataset::Open((folder + "/contours.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    return VOQHostOpenPackage(folder + "/contours.gpkg");
   }
-  static double Number(const Feature& f, const char* field) { return std::stod(f.fields.at(field)); }
+  static double Number(const Feature& f, const char* field) { return f.Number(field); }
   static const OGRPoint& PointOf(const Feature& f) { return *f.geometry->toPoint(); }
 
   // The total length of GDAL's contours of the raster at `levels`.
