@@ -75,7 +75,7 @@ class VOQCldGenServices {
   //   7  a vertex of a checked triangle whose coordinates are not finite.
   // Within a cell, faults are looked for in the order 7, 3, 4, 6, 5. Cost O(T) per cell of T
   // triangles (a sort of each vertex's neighbours aside), with about 16 bytes per triangle and
-  // 8 per vertex beside the mesh.
+  // 8 per vertex beside the mesh; the vertices are looked at on the hardware's threads.
   static int CheckMesh(const VOQISpecObject_var& feature, int option);
 
   // Brings the feature up to date (VOQISpecObject::Update: its build runs when it is not up

@@ -20,6 +20,7 @@
 #include "VOQIMechanicalFeature.h"
 #include "VOQMsgCatalog.h"
 #include "VOQParmDictionary.h"
+#include "VOQThreadPool.h"
 
 namespace {
 // The interface `Interface` of the feature's container, counted for the caller.
@@ -56,8 +57,8 @@ void Join(std::vector<int>& parent, int a, int b) {
 // and triangles that no chain of shared edges joins at the vertex make more than one fan.
 // Without such faults the triangles of a vertex are one piece, so the pieces of the mesh
 // are those of its vertices joined along the triangles. Cost O(T) time plus a sort of each
-// vertex's few neighbours; about 16 bytes per triangle and 8 per vertex, positions read in
-// place.
+// vertex's few neighbours, the vertices looked at on the hardware's threads (VOQThreadPool);
+// about 16 bytes per triangle and 8 per vertex, positions read in place.
 int CheckCell(const VOQCldPolygon& polygon, int option) {
   const int nbVertices = polygon.GetNbPoints(0), nbTriangles = polygon.GetNbTriangles(1);
   const auto checked = [&](int t, int corners[3]) {
@@ -94,45 +95,61 @@ int CheckCell(const VOQCldPolygon& polygon, int option) {
     if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return 7;
   }
 
-  bool nonManifoldEdge = false, nonManifoldVertex = false, inconsistent = false;
+  // The faults of each vertex, looked at in chunks on the pool (each chunk writes its own
+  // flags; the answer does not depend on the order).
+  enum : std::uint8_t { kNonManifoldEdge = 1, kNonManifoldVertex = 2, kInconsistent = 4 };
+  constexpr int kChunk = 1 << 15;
+  const auto chunks = static_cast<std::size_t>(nbVertices / kChunk + 1);
+  std::vector<std::uint8_t> faults(chunks, 0);
   struct Side {
     int other;     // the neighbour at the side's far end
     int triangle;  // index in the vertex's list
     bool out;      // the triangle runs from the vertex to the neighbour
   };
-  std::vector<Side> sides;
-  std::vector<int> fan;
-  for (int v = 1; v <= nbVertices && !nonManifoldEdge; ++v) {
-    const std::uint32_t lo = first[static_cast<std::size_t>(v)], hi = first[static_cast<std::size_t>(v) + 1];
-    if (hi == lo) continue;
-    sides.clear();
-    for (std::uint32_t i = lo; i < hi; ++i) {
-      int c[3];
-      polygon.GetTriangle(around[i], c);
-      const int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
-      sides.push_back({c[(k + 1) % 3], static_cast<int>(i - lo), true});
-      sides.push_back({c[(k + 2) % 3], static_cast<int>(i - lo), false});
-    }
-    std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) {
-      return a.other != b.other ? a.other < b.other : a.triangle < b.triangle;
-    });
-    fan.resize(hi - lo);
-    std::iota(fan.begin(), fan.end(), 0);
-    for (std::size_t i = 0; i < sides.size();) {
-      std::size_t j = i;
-      int out = 0;
-      for (; j < sides.size() && sides[j].other == sides[i].other; ++j) {
-        out += sides[j].out ? 1 : 0;
-        if (j > i) Join(fan, sides[i].triangle, sides[j].triangle);
+  const auto look = [&](std::size_t chunk) {
+    std::vector<Side> sides;
+    std::vector<int> fan;
+    std::uint8_t found = 0;
+    const int from = static_cast<int>(chunk) * kChunk + 1, to = std::min(nbVertices, from + kChunk - 1);
+    for (int v = from; v <= to; ++v) {
+      const std::uint32_t lo = first[static_cast<std::size_t>(v)], hi = first[static_cast<std::size_t>(v) + 1];
+      if (hi == lo) continue;
+      sides.clear();
+      for (std::uint32_t i = lo; i < hi; ++i) {
+        int c[3];
+        polygon.GetTriangle(around[i], c);
+        const int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
+        sides.push_back({c[(k + 1) % 3], static_cast<int>(i - lo), true});
+        sides.push_back({c[(k + 2) % 3], static_cast<int>(i - lo), false});
       }
-      if (j - i >= 3) nonManifoldEdge = true;
-      if (j - i == 2 && out != 1) inconsistent = true;
-      i = j;
+      std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) {
+        return a.other != b.other ? a.other < b.other : a.triangle < b.triangle;
+      });
+      fan.resize(hi - lo);
+      std::iota(fan.begin(), fan.end(), 0);
+      for (std::size_t i = 0; i < sides.size();) {
+        std::size_t j = i;
+        int out = 0;
+        for (; j < sides.size() && sides[j].other == sides[i].other; ++j) {
+          out += sides[j].out ? 1 : 0;
+          if (j > i) Join(fan, sides[i].triangle, sides[j].triangle);
+        }
+        if (j - i >= 3) found |= kNonManifoldEdge;
+        if (j - i == 2 && out != 1) found |= kInconsistent;
+        i = j;
+      }
+      int fans = 0;
+      for (std::size_t i = 0; i < fan.size(); ++i) fans += Root(fan, static_cast<int>(i)) == static_cast<int>(i) ? 1 : 0;
+      if (fans > 1) found |= kNonManifoldVertex;
     }
-    int fans = 0;
-    for (std::size_t i = 0; i < fan.size(); ++i) fans += Root(fan, static_cast<int>(i)) == static_cast<int>(i) ? 1 : 0;
-    if (fans > 1) nonManifoldVertex = true;
-  }
+    faults[chunk] = found;
+  };
+  VOQThreadPool pool(chunks > 1 ? 0 : 1);
+  pool.For(chunks, look);
+  std::uint8_t all = 0;
+  for (std::uint8_t f : faults) all |= f;
+  const bool nonManifoldEdge = (all & kNonManifoldEdge) != 0, nonManifoldVertex = (all & kNonManifoldVertex) != 0,
+             inconsistent = (all & kInconsistent) != 0;
   if (nonManifoldEdge) return 3;
   if (nonManifoldVertex) return 4;
   if (inconsistent) return 6;
