@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <map>
 #include <string>
 
@@ -18,6 +21,7 @@
 #include "VOQI3DGeoVisu.h"
 #include "VOQIGraphicMaterial.h"
 #include "VOQMappingOperator.h"
+#include "VOQModify.h"
 #include "VOQPLMTransaction.h"
 #include "VOQPixelImage.h"
 #include "VOQShaderScene.h"
@@ -136,6 +140,8 @@ TEST_F(VOQTrnImageMappingVisuTest, TheBakedTextureShowsEachImageWhereItLies) {
 
 TEST_F(VOQTrnImageMappingVisuTest, TheGdalPathDrapesTheMergedRaster) {
   Drape drape;
+  // The merge's pixels: the images' mean times 100 / (quality + 50), 16.7 units at 100.
+  drape.scene.mapping->SetImageQuality(100);
   setenv(kForceGdal, "", 1);
   testing::internal::CaptureStdout();
   ASSERT_NE(drape.Visu()->GiveRep(), nullptr);
@@ -143,7 +149,8 @@ TEST_F(VOQTrnImageMappingVisuTest, TheGdalPathDrapesTheMergedRaster) {
   VOQVar<VOQBaseUnknown> shown = drape.Shown();
   ASSERT_TRUE(shown);
   EXPECT_STREQ(shown->IsA(), "VOQTrnImageMappingVisuMaterial") << "no shader material";
-  ExpectImageColours(*PlainOf(shown), 8);
+  // Nearest merged pixel: at most one source pixel over in x or y.
+  ExpectImageColours(*PlainOf(shown), 13);
   ASSERT_EQ(drape.scene.observer->done.size(), 1u);
   EXPECT_EQ(drape.scene.observer->done[0], TrnIMInfo_Done);
 }
@@ -203,6 +210,80 @@ TEST_F(VOQTrnImageMappingVisuTest, WithoutGeolocationNothingIsComputed) {
   VOQBaseUnknown* material = nullptr;
   VOQIGraphicMaterial_var(VOQBaseUnknown_var(scene.terrain))->GetCurrentMaterial(material);
   EXPECT_EQ(material, nullptr);
+}
+
+// The GDAL path: what the observers hear and what the terrain shows after one computation.
+struct Merge {
+  std::vector<int> done;
+  bool shown = false;
+};
+
+Merge RunGdal(Drape& drape) {
+  setenv(kForceGdal, "1", 1);
+  testing::internal::CaptureStdout();
+  drape.Visu()->ModifyRep(VOQModify(drape.scene.mapping));
+  testing::internal::GetCapturedStdout();
+  unsetenv(kForceGdal);
+  Merge merge;
+  merge.done = drape.scene.observer->done;
+  merge.shown = static_cast<bool>(drape.Shown());
+  drape.scene.observer->done.clear();
+  return merge;
+}
+
+TEST_F(VOQTrnImageMappingVisuTest, TheGdalPathReportsHowTheMergeWent) {
+  struct Case {
+    const char* name;
+    std::function<void(Drape&)> prepare;
+    std::vector<int> done;
+    bool shown;
+  };
+  auto jpeg = [](Drape& d, int bands) {
+    d.scene.AddFile(d.scene.parts.Files().WriteImage("top.jpg", "JPEG", 4, 4, 3, [](int, int, int) { return 90; }),
+                    20.0, 20.0, 60.0, 60.0);
+    if (bands == 4)
+      d.scene.AddFile(
+          d.scene.parts.Files().WriteImage("clear.png", "PNG", 4, 4, 4, [](int, int, int) { return 200; }), 60.0,
+          60.0, 90.0, 90.0);
+    d.scene.mapping->SetTransparencyFlag(true);
+  };
+  const Case cases[] = {
+      {"two images", [](Drape&) {}, {TrnIMInfo_Done}, true},
+      {"quality 5: no merge", [](Drape& d) { d.scene.mapping->SetImageQuality(5); }, {TrnIMInfo_MergeFailed}, false},
+      {"transparency, a JPEG and no four bands", [&](Drape& d) { jpeg(d, 3); }, {TrnIMInfo_NoTransparentRaster}, false},
+      {"transparency, a JPEG beside four bands", [&](Drape& d) { jpeg(d, 4); }, {TrnIMInfo_OpaqueFormat}, true},
+      {"a copy that does not open is left out",
+       [](Drape& d) {
+         const std::string path =
+             d.scene.parts.Files().WriteImage("broken.png", "PNG", 2, 2, 3, [](int, int, int) { return 1; });
+         std::FILE* f = std::fopen(path.c_str(), "w");
+         std::fputs("not a raster", f);
+         std::fclose(f);
+         d.scene.AddFile(path, 0.0, 0.0, 10.0, 10.0);
+       },
+       {TrnIMInfo_Done}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drape drape;
+    c.prepare(drape);
+    const Merge merge = RunGdal(drape);
+    EXPECT_EQ(merge.done, c.done);
+    EXPECT_EQ(merge.shown, c.shown);
+  }
+}
+
+TEST_F(VOQTrnImageMappingVisuTest, AnInterruptedMergeKeepsThePreviousMaterialAndIsNotReported) {
+  Drape drape;
+  ASSERT_TRUE(RunGdal(drape).shown);
+  VOQVar<VOQBaseUnknown> before = drape.Shown();
+  drape.scene.observer->interruptAt = 1;
+  const Merge merge = RunGdal(drape);
+  EXPECT_TRUE(merge.done.empty()) << "no completion";
+  EXPECT_EQ(drape.Shown().get(), before.get()) << "the previous material stays";
+  bool request = true;
+  drape.scene.mapping->GetInterruptRequest(request);
+  EXPECT_FALSE(request) << "the request is answered";
 }
 
 }  // namespace
