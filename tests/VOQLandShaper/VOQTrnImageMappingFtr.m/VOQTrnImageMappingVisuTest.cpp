@@ -40,7 +40,8 @@ unsigned char Sample(int k, int b, int x, int y) { return static_cast<unsigned c
 
 // A 200 x 200 terrain draped with two 4 x 8 images, one per half (pixels 25 units wide).
 struct Drape {
-  Drape() : scene("EPSG:32632", {0.0, 0.0}) {
+  explicit Drape(double azimuth = 0.0, double shift1 = 0.0, double shift2 = 0.0)
+      : scene("EPSG:32632", {0.0, 0.0}, azimuth, shift1, shift2) {
     VOQGeoFactoryProtected_var factory;
     factory.Attach(VOQGeoFactoryProtected::CreateFactory());
     VOQBody* body = VOQBody::Create(factory);
@@ -136,6 +137,60 @@ TEST_F(VOQTrnImageMappingVisuTest, TheBakedTextureShowsEachImageWhereItLies) {
   ASSERT_NE(plain, nullptr) << "baked";
   ExpectImageColours(*plain, 6);
   EXPECT_EQ(drape.scene.observer->done.size(), 1u);
+}
+
+// (u, v) of the point (x, y) under the material's operator.
+std::array<float, 2> UvAt(VOQGraphicMaterial& material, double x, double y) {
+  const float vertex[3] = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+  float uvw[3] = {-1.0f, -1.0f, -1.0f};
+  material.GetMappingOperator()->ComputeTextureCoordinates(vertex, 1, nullptr, 0, nullptr, 0, uvw, nullptr);
+  return {uvw[0], uvw[1]};
+}
+
+TEST_F(VOQTrnImageMappingVisuTest, TheImagesBoxFollowsTheShiftsAndTheAzimuthOverItsTolerance) {
+  struct Case {
+    const char* name;
+    double azimuth, shift1, shift2;
+    // Where (u, v) is (0, 0) and (1, 1).
+    std::array<double, 2> origin, end;
+  };
+  const Case cases[] = {
+      {"shifted", 0.0, 5.0, 7.0, {5.0, 7.0}, {205.0, 207.0}},
+      {"azimuth within the tolerance", 1e-12, 5.0, 7.0, {5.0, 7.0}, {205.0, 207.0}},
+      // Both corners turn half a turn about the origin, then move back over the terrain.
+      {"half a turn", 180.0, 200.0, 200.0, {200.0, 200.0}, {0.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drape drape(c.azimuth, c.shift1, c.shift2);
+    testing::internal::CaptureStdout();
+    EXPECT_NE(drape.Visu()->GiveRep(), nullptr);
+    testing::internal::GetCapturedStdout();
+    VOQVar<VOQBaseUnknown> shown = drape.Shown();
+    VOQGraphicMaterial* plain = PlainOf(shown);
+    ASSERT_NE(plain, nullptr);
+    const std::array<float, 2> origin = UvAt(*plain, c.origin[0], c.origin[1]);
+    const std::array<float, 2> end = UvAt(*plain, c.end[0], c.end[1]);
+    EXPECT_NEAR(origin[0], 0.0, 1e-5);
+    EXPECT_NEAR(origin[1], 0.0, 1e-5);
+    EXPECT_NEAR(end[0], 1.0, 1e-5);
+    EXPECT_NEAR(end[1], 1.0, 1e-5);
+  }
+}
+
+TEST_F(VOQTrnImageMappingVisuTest, WithoutImagesNeitherPathTexturesTheTerrain) {
+  VOQShaderScene scene("EPSG:32632", {0.0, 0.0});
+  for (const char* gdal : std::vector<const char*>{"", nullptr}) {
+    if (gdal) setenv(kForceGdal, gdal, 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VOQI3DGeoVisu_var(scene.mapping)->GiveRep(), nullptr);
+    testing::internal::GetCapturedStdout();
+    unsetenv(kForceGdal);
+    VOQBaseUnknown* material = nullptr;
+    VOQIGraphicMaterial_var(VOQBaseUnknown_var(scene.terrain))->GetCurrentMaterial(material);
+    EXPECT_EQ(material, nullptr);
+    if (material) material->Release();
+  }
 }
 
 TEST_F(VOQTrnImageMappingVisuTest, TheGdalPathDrapesTheMergedRaster) {
