@@ -161,7 +161,13 @@ VOQRep* VOQTrnImageMappingVisu::BuildRep() {
     material->Release();
   }
   VOQIOsmExtension_var extension = mapping;
-  if (VOQISpecObject_var terrain = TerrainOf(extension)) VOQTrnImageMappingServices::SendModifyNotif(terrain);
+  if (VOQISpecObject_var terrain = TerrainOf(extension)) {
+    // The mapping follows its terrain: the notification comes back to ModifyRep, which must
+    // not compute the texture just made a second time.
+    echoing_ = true;
+    VOQScopeGuard endEcho([&] { echoing_ = false; });
+    VOQTrnImageMappingServices::SendModifyNotif(terrain);
+  }
   dropMade.Dismiss();
   return rep;
 }
@@ -187,7 +193,7 @@ int VOQTrnImageMappingVisu::ModifyRep(const VOQNotification& notification) {
       materials->RemoveMaterial(Steps::kOwner, 0);
       if (VOQISurfacicGraphicProperties_var surface = VOQBaseUnknown_var(terrain)) surface->SetSurfacicProperties(9);
     }
-  } else {
+  } else if (!echoing_) {
     VOQTrnImageMappingGraphicMaterial* material = nullptr;
     ComputeTextureTimed(material);
     if (material) material->Release();

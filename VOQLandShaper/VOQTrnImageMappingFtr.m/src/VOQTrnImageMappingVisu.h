@@ -10,7 +10,9 @@
 // (null when that fails), the representation's texture coordinates recomputed with the
 // shader material's operator, and the terrain sent a modify notification.
 // ModifyRep: a VOQDelete removes the owner's material from the terrain; anything else
-// recomputes the texture. Either way the base's ModifyRep follows and gives the result.
+// recomputes the texture, except the echo of BuildRep's own notification of the terrain
+// (the mapping follows its terrain), which would compute it twice. Either way the base's
+// ModifyRep follows and gives the result.
 //
 // The texture: the shader path (VOQTrnImageMappingShaderManager over the terrain's box),
 // whose material is baked offscreen into one VOQTrnImageMappingVisuMaterial; when the
@@ -79,4 +81,5 @@ class VOQTrnImageMappingVisu : public VOQExtIVisu {
   VOQTrnImageMappingOperator* operator_ = nullptr;  // counted
   VOQMathPoint2D part_first_, part_second_;
   VOQMathPoint2D images_upper_left_, images_lower_right_;
+  bool echoing_ = false;  // BuildRep is telling the terrain of the new texture
 };
