@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 #include <map>
@@ -24,6 +25,8 @@
 #include "VOQModify.h"
 #include "VOQPLMTransaction.h"
 #include "VOQPixelImage.h"
+#include "VOQRecord.h"
+#include "VOQSysTemporaryDirectory.h"
 #include "VOQShaderScene.h"
 #include "VOQSysSettingRepository.h"
 #include "VOQTexturePixelImage.h"
@@ -339,6 +342,46 @@ TEST_F(VOQTrnImageMappingVisuTest, AnInterruptedMergeKeepsThePreviousMaterialAnd
   bool request = true;
   drape.scene.mapping->GetInterruptRequest(request);
   EXPECT_FALSE(request) << "the request is answered";
+}
+
+class Recorder : public VOQRecord {
+ public:
+  int IsReplay() const override { return 0; }
+  int IsCapture() const override { return 1; }
+};
+
+TEST_F(VOQTrnImageMappingVisuTest, WhileRecordingAMergeOverHalfAGigabyteIsRefused) {
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big" : "small");
+    Drape drape;
+    drape.scene.AddFile(
+        drape.scene.parts.Files().WriteImage("geo.tif", "GTiff", 4, 4, 3, [](int, int, int) { return 77; }), 50.0,
+        50.0, 150.0, 150.0);
+    // The merged GeoTIFF is written in place: made sparse beyond the limit while the merge runs.
+    drape.scene.observer->onProgress = [big] {
+      if (!big) return;
+      for (const auto& entry :
+           std::filesystem::recursive_directory_iterator(VOQSysTemporaryDirectory::GetPath()))
+        if (entry.path().filename().string().find("_merge") != std::string::npos &&
+            entry.path().extension() == ".tif")
+          std::filesystem::resize_file(entry.path(), 500000001);
+    };
+    Recorder recorder;
+    VOQRecord* before = VOQRecord::SetMain(&recorder);
+    VOQAssertionRecord::Clear();
+    setenv(kForceGdal, "1", 1);
+    testing::internal::CaptureStdout();
+    VOQRep* rep = drape.Visu()->GiveRep();
+    testing::internal::GetCapturedStdout();
+    unsetenv(kForceGdal);
+    VOQRecord::SetMain(before);
+    EXPECT_EQ(rep == nullptr, big) << "E_UNEXPECTED ends the display";
+    EXPECT_EQ(drape.scene.observer->done.empty(), big) << "no completion";
+    int displayReports = 0;
+    for (const VOQAssertionReport& report : VOQAssertionRecord::Reports())
+      displayReports += report.file == "VOQTrnImageMappingFtr.m/src/VOQTrnImageMappingVisu";
+    EXPECT_EQ(displayReports, big ? 1 : 0);
+  }
 }
 
 }  // namespace
