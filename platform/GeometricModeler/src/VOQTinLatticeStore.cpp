@@ -75,31 +75,39 @@ VOQTinLattice::Prepared VOQTinLatticeStore::PreparedOf(std::int32_t t, bool with
 
 std::size_t VOQTinLatticeStore::ScanTriangle(std::int32_t t, const VOQTinLattice::Prepared& p) {
   VOQTinLattice::Worst w;
+  ScanBands(p, false, w);
+  return ApplyScan(t, p, w);
+}
+
+void VOQTinLatticeStore::ScanBands(const VOQTinLattice::Prepared& p, bool exact, VOQTinLattice::Worst& w) {
+  const auto scan = [&](std::int64_t j0, std::int64_t j1, VOQTinLattice::Worst& out) {
+    if (exact) grid_.ExactRows(p, j0, j1, out);
+    else grid_.ScanRows(p, j0, j1, out);
+  };
   const std::int64_t width = p.i1 - p.i0 + 1, rows = p.j1 - p.j0 + 1;
-  if (width * rows <= T::kParallelNodes) grid_.ScanRows(p, p.j0, p.j1, w);
+  if (width * rows <= T::kParallelNodes) scan(p.j0, p.j1, w);
   else {
     const std::int64_t per = std::max<std::int64_t>(1, static_cast<std::int64_t>(T::kChunk) / width);
     const auto chunks = static_cast<std::size_t>((rows + per - 1) / per);
     bands_.assign(chunks, VOQTinLattice::Worst{});
     T::ForChunks(threads_, chunks, [&](std::size_t c) {
       const std::int64_t j0 = p.j0 + static_cast<std::int64_t>(c) * per;
-      grid_.ScanRows(p, j0, std::min(p.j1, j0 + per - 1), bands_[c]);
+      scan(j0, std::min(p.j1, j0 + per - 1), bands_[c]);
     });
-    for (const VOQTinLattice::Worst& b : bands_) MergeBand(w, b);
-  }
-  return ApplyScan(t, w);
-}
-
-void VOQTinLatticeStore::MergeBand(VOQTinLattice::Worst& w, const VOQTinLattice::Worst& b) {
-  w.above += b.above;
-  w.scanned += b.scanned;
-  if (b.err > w.err) {
-    w.err = b.err;
-    w.node = b.node;
+    for (const VOQTinLattice::Worst& b : bands_) VOQTinLattice::Merge(w, b);
   }
 }
 
-std::size_t VOQTinLatticeStore::ApplyScan(std::int32_t t, const VOQTinLattice::Worst& w) {
+std::size_t VOQTinLatticeStore::ApplyScan(std::int32_t t, const VOQTinLattice::Prepared& p, VOQTinLattice::Worst& w) {
+  // The float scans' worst and count are decided in doubles before they are used: the
+  // worst node's own error, or the whole triangle again when another node is as bad
+  // within their rounding.
+  if (grid_.Tied(w)) {
+    VOQTinLattice::Worst exact;
+    ScanBands(p, true, exact);
+    exact.scanned += w.scanned;
+    w = exact;
+  } else grid_.Decide(p, w);
   Apply(t, static_cast<std::int32_t>(w.node), w.err, static_cast<std::int32_t>(w.above));
   return w.scanned;
 }
@@ -184,8 +192,8 @@ std::size_t VOQTinLatticeStore::ScanStarOnTeam() {
       continue;
     }
     VOQTinLattice::Worst w;
-    for (; b < teamBands_.size() && teamBands_[b].k == k; ++b) MergeBand(w, teamOut_[b]);
-    scanned += ApplyScan(fan[k], w);
+    for (; b < teamBands_.size() && teamBands_[b].k == k; ++b) VOQTinLattice::Merge(w, teamOut_[b]);
+    scanned += ApplyScan(fan[k], prepared_[k], w);
   }
   return scanned;
 }
