@@ -145,7 +145,7 @@ class VOQTinLattice {
   // Asks the processor to fetch the first nodes of every row of a small triangle, so that
   // the cache misses of the triangles about to be scanned overlap.
   void Prefetch(const Prepared& p) const;
-  // Asks the processor to fetch the heights of a node (before MarkVertex).
+  // Asks the processor to fetch the heights of a node (before MarkVertex or Decide).
   void PrefetchNode(std::size_t node) const {
     __builtin_prefetch(_h.get() + node);
     if (_hf) __builtin_prefetch(_hf.get() + node);

@@ -531,9 +531,11 @@ inline float RowBase(const VOQTinLattice::Prepared& p, const FloatScanInput& in,
 
 // The result of the lanes of a float scan: the largest error among them, and among equal
 // ones the lowest node, which is the first in scan order (rows upwards, i rising); the
-// largest error of the other nodes from the other lanes' and every lane's second.
+// largest error of the other nodes from the other lanes' and every lane's second. That is
+// only looked at when the largest is above the limit (see VOQTinLattice::Tied): below, 0
+// stands for it, since the largest error of every part of a scan is offered as a second.
 void TakeLanes(const float* value, const float* second, const std::int32_t* node, const std::int32_t* above, int lanes,
-               std::size_t scanned, VOQTinLattice::Worst& w) {
+               float limit, std::size_t scanned, VOQTinLattice::Worst& w) {
   int best = 0;
   std::int64_t count = 0;
   for (int k = 0; k < lanes; ++k) {
@@ -541,7 +543,11 @@ void TakeLanes(const float* value, const float* second, const std::int32_t* node
     if (value[k] > value[best] || (value[k] == value[best] && node[k] < node[best])) best = k;
   }
   float next = 0.0f;
-  for (int k = 0; k < lanes; ++k) next = std::max({next, second[k], k == best ? 0.0f : value[k]});
+  if (value[best] > limit)
+    for (int k = 0; k < lanes; ++k) {
+      const float other = k == best ? second[k] : std::max(second[k], value[k]);
+      next = other > next ? other : next;
+    }
   w.above += count;
   w.scanned += scanned;
   Offer(w, value[best], next, node[best]);
@@ -593,7 +599,41 @@ void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t 
   _mm_store_ps(second, next);
   _mm_store_si128(reinterpret_cast<__m128i*>(nodes), bestNode);
   _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
-  TakeLanes(value, second, nodes, above, 4, scanned, w);
+  TakeLanes(value, second, nodes, above, 4, in.limit, scanned, w);
+}
+
+// TakeLanes for the eight lanes of the AVX2 scans, in vector registers (the same result):
+// the largest error broadcast, the lowest node of the lanes holding it, and the second
+// largest error of the other nodes (the largest itself when two lanes hold it).
+// The largest of eight lanes, in every lane.
+__attribute__((target("avx2"))) inline __m256 Max8(__m256 v) {
+  v = _mm256_max_ps(v, _mm256_permute2f128_ps(v, v, 1));
+  v = _mm256_max_ps(v, _mm256_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm256_max_ps(v, _mm256_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+__attribute__((target("avx2"))) inline void TakeLanes8(__m256 best, __m256 next, __m256i bestNode, __m256i count,
+                                                       float limit, std::size_t scanned, VOQTinLattice::Worst& w) {
+  const __m256 top = Max8(best);
+  const __m256i holds = _mm256_castps_si256(_mm256_cmp_ps(best, top, _CMP_EQ_OQ));
+  __m256i node = _mm256_blendv_epi8(_mm256_set1_epi32(std::numeric_limits<std::int32_t>::max()), bestNode, holds);
+  node = _mm256_min_epi32(node, _mm256_permute2x128_si256(node, node, 1));
+  node = _mm256_min_epi32(node, _mm256_shuffle_epi32(node, _MM_SHUFFLE(1, 0, 3, 2)));
+  node = _mm256_min_epi32(node, _mm256_shuffle_epi32(node, _MM_SHUFFLE(2, 3, 0, 1)));
+  __m256i sum = _mm256_add_epi32(count, _mm256_permute2x128_si256(count, count, 1));
+  sum = _mm256_add_epi32(sum, _mm256_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm256_add_epi32(sum, _mm256_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  const float value = _mm256_cvtss_f32(top);
+  float second = 0.0f;
+  if (value > limit) {
+    const int lanes = __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(holds))));
+    second = lanes > 1 ? value
+                       : _mm256_cvtss_f32(Max8(_mm256_blendv_ps(_mm256_max_ps(best, next), next,
+                                                                _mm256_castsi256_ps(holds))));
+  }
+  w.above += _mm256_cvtsi256_si32(sum);
+  w.scanned += scanned;
+  Offer(w, value, second, _mm256_cvtsi256_si32(node));
 }
 
 // Eight nodes at a time, on processors with AVX2: a row of up to eight nodes is one pass.
@@ -632,13 +672,7 @@ __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p
     }
     scanned += static_cast<std::size_t>(r.n);
   }
-  alignas(32) float value[8], second[8];
-  alignas(32) std::int32_t nodes[8], above[8];
-  _mm256_store_ps(value, best);
-  _mm256_store_ps(second, next);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(nodes), bestNode);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(above), count);
-  TakeLanes(value, second, nodes, above, 8, scanned, w);
+  TakeLanes8(best, next, bestNode, count, in.limit, scanned, w);
 }
 
 // Whether the eight-node scans may run: the processor has AVX2 and nobody forbade them.
@@ -670,7 +704,7 @@ void ScanFloat1(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t 
     }
     scanned += static_cast<std::size_t>(r.n);
   }
-  TakeLanes(&value, &second, &node, &above, 1, scanned, w);
+  TakeLanes(&value, &second, &node, &above, 1, in.limit, scanned, w);
 }
 #endif
 
@@ -747,7 +781,32 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
   double m = 0.0, md = maxDeviation;
   const bool one = _tolerance.size() == 1;
   const double dt = one ? p.det * _tolerance[0] : 0.0;
-  for (std::int64_t k = 0; k < n; ++k) {
+  std::int64_t k = 0;
+#if defined(__SSE2__)
+  // One tolerance: two nodes at a time, the same operations in the same order (a hole or
+  // vertex gives NaN, which maxpd(r, m) leaves out).
+  if (one && n >= 2) {
+    const __m128d det = _mm_set1_pd(p.det), hc = _mm_set1_pd(p.hc), na = _mm_set1_pd(p.na), row = _mm_set1_pd(rowTerm),
+                  vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0),
+                  noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d at = _mm_set_pd(di + 1.0, di), best = _mm_setzero_pd(), dev = _mm_setzero_pd();
+    for (; k + 2 <= n; k += 2) {
+      const __m128d num = _mm_and_pd(
+          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(_mm_loadu_pd(h + k), hc)), _mm_mul_pd(na, at)), row), noSign);
+      const __m128d r = _mm_div_pd(num, vdt);
+      _mm_storeu_pd(e + k, r);
+      best = _mm_max_pd(r, best);
+      dev = _mm_max_pd(num, dev);
+      at = _mm_add_pd(at, two);
+    }
+    double lanes[2], devs[2];
+    _mm_storeu_pd(lanes, best);
+    _mm_storeu_pd(devs, dev);
+    m = std::max(lanes[0], lanes[1]);
+    md = std::max({md, devs[0], devs[1]});
+  }
+#endif
+  for (; k < n; ++k) {
     // Holes and vertices (NaN) are never taken, and a hole has no tolerance to read.
     if (std::isnan(h[k])) {
       e[k] = h[k];
@@ -788,7 +847,9 @@ void VOQTinLattice::ExactRows(const Prepared& p, std::int64_t j0, std::int64_t j
 void VOQTinLattice::Decide(const Prepared& p, Worst& w) const {
   if (!(w.err > _limit) || w.node < 0) return;
   const auto node = static_cast<std::size_t>(w.node);
-  const std::int64_t i = w.node % _width, j = w.node / _width;
+  // Nodes and sides are below 2^31: a 32-bit division is several times faster.
+  const auto q = static_cast<std::uint32_t>(w.node), width = static_cast<std::uint32_t>(_width);
+  const std::int64_t j = q / width, i = q - j * width;
   const double num = std::abs((p.det * (_h[node] - p.hc) - p.na * (static_cast<double>(i) - p.ic)) -
                               p.nb * (static_cast<double>(j) - p.jc));
   w.err = num / (p.det * Tolerance(node));

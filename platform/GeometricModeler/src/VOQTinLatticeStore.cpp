@@ -155,8 +155,15 @@ std::size_t VOQTinLatticeStore::Distribute(std::int32_t) {
   std::int64_t boxes = 0;
   for (const VOQTinLattice::Prepared& q : prepared_) boxes += q.flat ? 0 : (q.i1 - q.i0 + 1) * (q.j1 - q.j0 + 1);
   if (!team_ || fan.size() > T::kMaxBands || boxes < T::kTeamStarNodes) {
+    // Every triangle scanned first, the heights of the worst nodes to decide in doubles
+    // fetched meanwhile, then decided and applied.
+    scans_.assign(fan.size(), VOQTinLattice::Worst{});
+    for (std::size_t k = 0; k < fan.size(); ++k) {
+      ScanBands(prepared_[k], false, scans_[k]);
+      if (scans_[k].err > grid_.Limit() && scans_[k].node >= 0) grid_.PrefetchNode(static_cast<std::size_t>(scans_[k].node));
+    }
     std::size_t scanned = 0;
-    for (std::size_t k = 0; k < fan.size(); ++k) scanned += ScanTriangle(fan[k], prepared_[k]);
+    for (std::size_t k = 0; k < fan.size(); ++k) scanned += ApplyScan(fan[k], prepared_[k], scans_[k]);
     return scanned + fan.size();
   }
   return ScanStarOnTeam() + fan.size();
@@ -185,16 +192,18 @@ std::size_t VOQTinLatticeStore::ScanStarOnTeam() {
     grid_.ScanRows(prepared_[b.k], b.j0, b.j1, w);
     teamOut_[c] = w;
   });
-  std::size_t scanned = 0, b = 0;
+  // Merged (or scanned alone) first, the heights of the worst nodes to decide in doubles
+  // fetched meanwhile, then decided and applied.
+  scans_.assign(fan.size(), VOQTinLattice::Worst{});
+  std::size_t b = 0;
   for (std::size_t k = 0; k < fan.size(); ++k) {
-    if (b == teamBands_.size() || teamBands_[b].k != k) {
-      scanned += ScanTriangle(fan[k], prepared_[k]);
-      continue;
-    }
-    VOQTinLattice::Worst w;
-    for (; b < teamBands_.size() && teamBands_[b].k == k; ++b) VOQTinLattice::Merge(w, teamOut_[b]);
-    scanned += ApplyScan(fan[k], prepared_[k], w);
+    if (b == teamBands_.size() || teamBands_[b].k != k) ScanBands(prepared_[k], false, scans_[k]);
+    else
+      for (; b < teamBands_.size() && teamBands_[b].k == k; ++b) VOQTinLattice::Merge(scans_[k], teamOut_[b]);
+    if (scans_[k].err > grid_.Limit() && scans_[k].node >= 0) grid_.PrefetchNode(static_cast<std::size_t>(scans_[k].node));
   }
+  std::size_t scanned = 0;
+  for (std::size_t k = 0; k < fan.size(); ++k) scanned += ApplyScan(fan[k], prepared_[k], scans_[k]);
   return scanned;
 }
 

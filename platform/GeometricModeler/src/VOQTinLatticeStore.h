@@ -74,6 +74,7 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
   const bool spin_;
   std::vector<VOQTinLattice::Worst> bands_;
   std::vector<VOQTinLattice::Prepared> prepared_;  // the star's triangles
+  std::vector<VOQTinLattice::Worst> scans_;        // their scans, before they are decided
 
   // Scan team (during the insertions): a band is a star triangle's rows [j0, j1]; its result
   // goes to its own slot.
