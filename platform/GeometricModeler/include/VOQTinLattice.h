@@ -94,7 +94,7 @@ class VOQTinLattice {
   struct Worst {
     std::int64_t node = -1;   // worst node, -1 when none is above error 0
     double err = 0.0;         // its relative error
-    double second = 0.0;      // the largest relative error of the other nodes
+    double second = 0.0;      // the largest relative error of the other nodes (or 0 when err <= Limit())
     std::int64_t above = 0;   // nodes with relative error > Limit() (> 1 once settled)
     std::size_t scanned = 0;  // nodes visited
   };
