@@ -188,8 +188,12 @@ TEST_P(VOQTinLatticeScan, AgreesWithANodeByNodeReference) {
     if (w.err > limit) {
       EXPECT_NEAR(settled.err, ref.worst, fine);
       EXPECT_NEAR(ref.error[static_cast<std::size_t>(settled.node)], ref.worst, fine);
-      if (ref.worst > 1.0 + fine) EXPECT_GT(settled.above, 0);
-      if (ref.worst < 1.0 - fine) EXPECT_EQ(settled.above, 0);
+      if (ref.worst > 1.0 + fine) {
+        EXPECT_GT(settled.above, 0);
+      }
+      if (ref.worst < 1.0 - fine) {
+        EXPECT_EQ(settled.above, 0);
+      }
     }
 
     const std::int64_t split = p.j0 + (p.j1 - p.j0) / 2;
