@@ -11,7 +11,10 @@
 //                         default: the kernel's own choice, VOQGreedyTinBuilder::Threads);
 //   --print-hashes        builds the TIN once per maximum error and prints a hash of its
 //                         vertices (sample numbers) and triangles, to check that a change
-//                         of the kernel leaves its output as it was; then exits.
+//                         of the kernel leaves its output as it was; then exits;
+//   --whole-metres        the heights rounded to whole metres and whole maximum errors
+//                         (as integer-metre elevation models are: many samples lie at
+//                         exactly the maximum error), for every flag above and the runs.
 //
 // Counters: vertices kept, kept_pct (of the samples), max_error (measured, m), threads (of
 // the runs) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
@@ -25,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -36,14 +40,25 @@
 namespace {
 constexpr int kSide = 1025;  // 2^10 + 1: the grid diamond-square fills exactly
 
-// Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept.
+// Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept; with
+// whole-metre heights, whole ones for about 1 %, 8 % and 24 %.
 constexpr double kMaxErrors[] = {4.8, 2.6, 1.65};
+constexpr double kWholeMaxErrors[] = {5.0, 2.0, 1.0};
 
 std::size_t g_threads = 0;
+bool g_whole = false;  // --whole-metres
 
-// The rough terrain of bench/VOQBenchRoughTerrain.h, relief of about 250 m.
+const double* MaxErrors() { return g_whole ? kWholeMaxErrors : kMaxErrors; }
+
+// The rough terrain of bench/VOQBenchRoughTerrain.h, relief of about 250 m; rounded to
+// whole metres with --whole-metres.
 const std::vector<double>& Terrain() {
-  static const std::vector<double> heights = VOQBenchRoughHeights(kSide);
+  static const std::vector<double> heights = [] {
+    std::vector<double> h = VOQBenchRoughHeights(kSide);
+    if (g_whole)
+      for (double& v : h) v = std::round(v);
+    return h;
+  }();
   return heights;
 }
 
@@ -73,7 +88,7 @@ double PeakRssMb() {
 }
 
 void BM_GreedyTin(benchmark::State& state) {
-  const double maxError = kMaxErrors[state.range(0)];
+  const double maxError = MaxErrors()[state.range(0)];
   const std::vector<double>& h = Terrain();
   const Grid& g = Positions();
   const double tol[] = {maxError};
@@ -111,7 +126,8 @@ std::uint64_t OutputHash(const VOQGreedyTinBuilder::Result& r) {
 void PrintHashes() {
   const std::vector<double>& h = Terrain();
   const Grid& g = Positions();
-  for (const double maxError : kMaxErrors) {
+  for (int k = 0; k < 3; ++k) {
+    const double maxError = MaxErrors()[k];
     const double tol[] = {maxError};
     const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
     std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError, r.vertices.size(),
@@ -134,6 +150,8 @@ bool WriteHeights(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<char*> rest;
+  // Before the others, which read the heights.
+  for (int i = 0; i < argc; ++i) g_whole = g_whole || std::string(argv[i]) == "--whole-metres";
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--write-heights=", 0) == 0) {
@@ -147,9 +165,9 @@ int main(int argc, char** argv) {
     } else if (a.rfind("--threads=", 0) == 0) {
       g_threads = std::stoul(a.substr(10));
     } else if (a == "--list-errors") {
-      for (double e : kMaxErrors) std::printf("%.17g\n", e);
+      for (int k = 0; k < 3; ++k) std::printf("%.17g\n", MaxErrors()[k]);
       return 0;
-    } else rest.push_back(argv[i]);
+    } else if (a != "--whole-metres") rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
