@@ -1,12 +1,13 @@
 // The distance-analysis operator end to end: 1,000,000 survey points of a cloud body against
 // a terrain mesh of 199,712 triangles (a 317 x 317 grid, 1 m spacing, noisy heights) held by
-// a triangle-mesh cell, one core. Each iteration is one whole analysis: the lists given, the
+// a triangle-mesh cell, on 1 and on 8 threads (the benchmark's argument). Each iteration is one whole analysis: the lists given, the
 // targets indexed, the points gathered, measured and written into the result cloud with its
 // distances, the result handed over and removed again.
-// Target: at least 1,000,000 points per second and less than 1 GB of memory.
+// Target: at least 1,000,000 points per second on one thread, 6,000,000 on 8, and less than
+// 1 GB of memory.
 //
 // Counters: items_per_second (source points per second), peak_rss_MB (the process's peak
-// resident memory so far), measured (points in the result), triangles.
+// resident memory so far), measured (points in the result), triangles, threads.
 // Cases: along the normals, signed (the plain analysis); orthogonal only and absolute (what a
 // terrain surface asks of its deviation analysis); along the vertical; and the points given
 // in survey order (row by row) instead of random order.
@@ -124,6 +125,7 @@ void Run(benchmark::State& state, const Options& o) {
     if (!o.normal) oper.SetDirection(0, 0, 1);
     oper.SetOnlyOrtho(o.onlyOrtho);
     oper.SetAbsolute(o.absolute);
+    oper.SetThreads(static_cast<std::size_t>(state.range(0)));
     oper.SetListSources(VOQListPtrVOQGeometry{sources});
     oper.SetListTargets(VOQListPtrVOQGeometry{f.terrain});
     if (FAILED(oper.Compute())) {
@@ -140,6 +142,7 @@ void Run(benchmark::State& state, const Options& o) {
   state.counters["peak_rss_MB"] = PeakRssMB();
   state.counters["measured"] = measured;
   state.counters["triangles"] = 2.0 * (kGrid - 1) * (kGrid - 1);
+  state.counters["threads"] = static_cast<double>(state.range(0));
 }
 
 void BM_AlongNormalsSigned(benchmark::State& state) { Run(state, {}); }
@@ -149,9 +152,9 @@ void BM_AlongVertical(benchmark::State& state) { Run(state, {0, 0, 0, false}); }
 
 }  // namespace
 
-BENCHMARK(BM_AlongNormalsSigned)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_AlongNormalsSurveyOrder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_OrthogonalOnlyAbsolute)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_AlongVertical)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_AlongNormalsSigned)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AlongNormalsSurveyOrder)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_OrthogonalOnlyAbsolute)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AlongVertical)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 BENCHMARK_MAIN();

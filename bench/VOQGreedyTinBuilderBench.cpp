@@ -7,12 +7,14 @@
 //                         little-endian uint32, then width * height float64 in metres,
 //                         row by row (sample (i, j) at x = i, y = j);
 //   --list-errors         prints the maximum errors, in metres, one per line, and exits;
+//   --threads=N           threads of the kernel's runs, the caller's included (0, the
+//                         default: the kernel's own choice, VOQGreedyTinBuilder::Threads);
 //   --print-hashes        builds the TIN once per maximum error and prints a hash of its
 //                         vertices (sample numbers) and triangles, to check that a change
 //                         of the kernel leaves its output as it was; then exits.
 //
-// Counters: vertices kept, kept_pct (of the samples), max_error (measured, m) and
-// peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
+// Counters: vertices kept, kept_pct (of the samples), max_error (measured, m), threads (of
+// the runs) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
 // benchmark per process to read it per case).
 
 #include "VOQGreedyTinBuilder.h"
@@ -30,195 +32,171 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kSide = 1025;  // 2^10 + 1: the grid diamond-square fills exactly
 
 // Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept.
 constexpr double kMaxErrors[] = {4.8, 2.6, 1.65};
 
+std::size_t g_threads = 0;
+
 // splitmix64, mapped to [-1, 1): the same numbers on every platform and library.
-struct Noise
-{
-    std::uint64_t s;
-    double operator()()
-    {
-        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
-    }
+struct Noise {
+  std::uint64_t s;
+  double operator()() {
+    std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
+  }
 };
 
 // Fractal terrain by diamond-square midpoint displacement (amplitude halved roughly
 // every octave: roughness 0.55), relief of about 250 m, seed fixed.
-const std::vector<double>& Terrain()
-{
-    static const std::vector<double> heights = [] {
-        const int n = kSide;
-        std::vector<double> h(static_cast<std::size_t>(n) * n, 0.0);
-        auto at = [&](int x, int y) -> double& { return h[static_cast<std::size_t>(y) * n + x]; };
-        Noise rnd{12345};
-        double amp = 200.0;
-        for (int step = n - 1; step > 1; step /= 2, amp *= 0.55)
-        {
-            const int half = step / 2;
-            for (int y = half; y < n; y += step)
-                for (int x = half; x < n; x += step)
-                    at(x, y) = (at(x - half, y - half) + at(x + half, y - half) + at(x - half, y + half) +
-                                at(x + half, y + half)) / 4.0 + amp * rnd();
-            for (int y = 0; y < n; y += half)
-                for (int x = (y / half) % 2 == 0 ? half : 0; x < n; x += step)
-                {
-                    double sum = 0.0;
-                    int count = 0;
-                    const int dx[] = {-half, half, 0, 0}, dy[] = {0, 0, -half, half};
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        const int xx = x + dx[k], yy = y + dy[k];
-                        if (xx >= 0 && xx < n && yy >= 0 && yy < n)
-                        {
-                            sum += at(xx, yy);
-                            ++count;
-                        }
-                    }
-                    at(x, y) = sum / count + amp * rnd();
-                }
+const std::vector<double>& Terrain() {
+  static const std::vector<double> heights = [] {
+    const int n = kSide;
+    std::vector<double> h(static_cast<std::size_t>(n) * n, 0.0);
+    auto at = [&](int x, int y) -> double& { return h[static_cast<std::size_t>(y) * n + x]; };
+    Noise rnd{12345};
+    double amp = 200.0;
+    for (int step = n - 1; step > 1; step /= 2, amp *= 0.55) {
+      const int half = step / 2;
+      for (int y = half; y < n; y += step)
+        for (int x = half; x < n; x += step)
+          at(x, y) =
+              (at(x - half, y - half) + at(x + half, y - half) + at(x - half, y + half) + at(x + half, y + half)) /
+                  4.0 +
+              amp * rnd();
+      for (int y = 0; y < n; y += half)
+        for (int x = (y / half) % 2 == 0 ? half : 0; x < n; x += step) {
+          double sum = 0.0;
+          int count = 0;
+          const int dx[] = {-half, half, 0, 0}, dy[] = {0, 0, -half, half};
+          for (int k = 0; k < 4; ++k) {
+            const int xx = x + dx[k], yy = y + dy[k];
+            if (xx >= 0 && xx < n && yy >= 0 && yy < n) {
+              sum += at(xx, yy);
+              ++count;
+            }
+          }
+          at(x, y) = sum / count + amp * rnd();
         }
-        return h;
-    }();
-    return heights;
+    }
+    return h;
+  }();
+  return heights;
 }
 
-struct Grid
-{
-    std::vector<double> x, y;
+struct Grid {
+  std::vector<double> x, y;
 };
 
-const Grid& Positions()
-{
-    static const Grid g = [] {
-        Grid p;
-        p.x.reserve(static_cast<std::size_t>(kSide) * kSide);
-        p.y.reserve(static_cast<std::size_t>(kSide) * kSide);
-        for (int j = 0; j < kSide; ++j)
-            for (int i = 0; i < kSide; ++i)
-            {
-                p.x.push_back(i);
-                p.y.push_back(j);
-            }
-        return p;
-    }();
-    return g;
+const Grid& Positions() {
+  static const Grid g = [] {
+    Grid p;
+    p.x.reserve(static_cast<std::size_t>(kSide) * kSide);
+    p.y.reserve(static_cast<std::size_t>(kSide) * kSide);
+    for (int j = 0; j < kSide; ++j)
+      for (int i = 0; i < kSide; ++i) {
+        p.x.push_back(i);
+        p.y.push_back(j);
+      }
+    return p;
+  }();
+  return g;
 }
 
-double PeakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
-void BM_GreedyTin(benchmark::State& state)
-{
-    const double maxError = kMaxErrors[state.range(0)];
-    const std::vector<double>& h = Terrain();
-    const Grid& g = Positions();
-    const double tol[] = {maxError};
-    const VOQGreedyTinBuilder::Samples samples{g.x, g.y, h, tol, {}};
-    const VOQGreedyTinBuilder builder;
-    VOQGreedyTinBuilder::Result r;
-    for (auto _ : state)
-    {
-        r = builder.Run(samples);
-        benchmark::DoNotOptimize(r.vertices.data());
-    }
-    state.counters["tolerance"] = maxError;
-    state.counters["vertices"] = static_cast<double>(r.vertices.size());
-    state.counters["kept_pct"] = 100.0 * static_cast<double>(r.vertices.size()) / static_cast<double>(h.size());
-    state.counters["max_error"] = r.maxAbsoluteError;
-    state.counters["peak_rss_mb"] = PeakRssMb();
+void BM_GreedyTin(benchmark::State& state) {
+  const double maxError = kMaxErrors[state.range(0)];
+  const std::vector<double>& h = Terrain();
+  const Grid& g = Positions();
+  const double tol[] = {maxError};
+  const VOQGreedyTinBuilder::Samples samples{g.x, g.y, h, tol, {}};
+  VOQGreedyTinBuilder::Options options;
+  options.threads = g_threads;
+  const VOQGreedyTinBuilder builder(options);
+  VOQGreedyTinBuilder::Result r;
+  for (auto _ : state) {
+    r = builder.Run(samples);
+    benchmark::DoNotOptimize(r.vertices.data());
+  }
+  state.counters["tolerance"] = maxError;
+  state.counters["vertices"] = static_cast<double>(r.vertices.size());
+  state.counters["kept_pct"] = 100.0 * static_cast<double>(r.vertices.size()) / static_cast<double>(h.size());
+  state.counters["max_error"] = r.maxAbsoluteError;
+  state.counters["threads"] = static_cast<double>(VOQGreedyTinBuilder::Threads(g_threads));
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_GreedyTin)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // FNV-1a over the sample number of every vertex, then the three vertex indices of every
 // triangle, in output order.
-std::uint64_t OutputHash(const VOQGreedyTinBuilder::Result& r)
-{
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    const auto mix = [&](std::uint64_t v) {
-        for (int b = 0; b < 8; ++b, v >>= 8)
-            hash = (hash ^ (v & 0xFF)) * 0x100000001B3ull;
-    };
-    for (const VOQGreedyTinBuilder::Vertex& v : r.vertices)
-        mix(v.sample);
-    for (const std::array<std::uint32_t, 3>& t : r.triangles)
-        for (std::uint32_t i : t)
-            mix(i);
-    return hash;
+std::uint64_t OutputHash(const VOQGreedyTinBuilder::Result& r) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  const auto mix = [&](std::uint64_t v) {
+    for (int b = 0; b < 8; ++b, v >>= 8) hash = (hash ^ (v & 0xFF)) * 0x100000001B3ull;
+  };
+  for (const VOQGreedyTinBuilder::Vertex& v : r.vertices) mix(v.sample);
+  for (const std::array<std::uint32_t, 3>& t : r.triangles)
+    for (std::uint32_t i : t) mix(i);
+  return hash;
 }
 
-void PrintHashes()
-{
-    const std::vector<double>& h = Terrain();
-    const Grid& g = Positions();
-    for (const double maxError : kMaxErrors)
-    {
-        const double tol[] = {maxError};
-        const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
-        std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError,
-                    r.vertices.size(), r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError,
-                    static_cast<unsigned long long>(OutputHash(r)));
-    }
+void PrintHashes() {
+  const std::vector<double>& h = Terrain();
+  const Grid& g = Positions();
+  for (const double maxError : kMaxErrors) {
+    const double tol[] = {maxError};
+    const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
+    std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError, r.vertices.size(),
+                r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError,
+                static_cast<unsigned long long>(OutputHash(r)));
+  }
 }
 
-bool WriteHeights(const std::string& path)
-{
-    const std::vector<double>& h = Terrain();
-    std::ofstream out(path, std::ios::binary);
-    const std::uint32_t side = kSide;
-    out.write("VOQH", 4);
-    out.write(reinterpret_cast<const char*>(&side), 4);
-    out.write(reinterpret_cast<const char*>(&side), 4);
-    out.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size() * sizeof(double)));
-    return static_cast<bool>(out);
+bool WriteHeights(const std::string& path) {
+  const std::vector<double>& h = Terrain();
+  std::ofstream out(path, std::ios::binary);
+  const std::uint32_t side = kSide;
+  out.write("VOQH", 4);
+  out.write(reinterpret_cast<const char*>(&side), 4);
+  out.write(reinterpret_cast<const char*>(&side), 4);
+  out.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size() * sizeof(double)));
+  return static_cast<bool>(out);
 }
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i)
-    {
-        const std::string a = argv[i];
-        if (a.rfind("--write-heights=", 0) == 0)
-        {
-            if (!WriteHeights(a.substr(16)))
-            {
-                std::cerr << "cannot write " << a.substr(16) << "\n";
-                return 1;
-            }
-        }
-        else if (a == "--print-hashes")
-        {
-            PrintHashes();
-            return 0;
-        }
-        else if (a == "--list-errors")
-        {
-            for (double e : kMaxErrors)
-                std::printf("%.17g\n", e);
-            return 0;
-        }
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(n, rest.data()))
+int main(int argc, char** argv) {
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--write-heights=", 0) == 0) {
+      if (!WriteHeights(a.substr(16))) {
+        std::cerr << "cannot write " << a.substr(16) << "\n";
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+      }
+    } else if (a == "--print-hashes") {
+      PrintHashes();
+      return 0;
+    } else if (a.rfind("--threads=", 0) == 0) {
+      g_threads = std::stoul(a.substr(10));
+    } else if (a == "--list-errors") {
+      for (double e : kMaxErrors) std::printf("%.17g\n", e);
+      return 0;
+    } else rest.push_back(argv[i]);
+  }
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

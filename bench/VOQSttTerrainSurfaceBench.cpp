@@ -7,13 +7,15 @@
 //   --heights=FILE   the heights, as VOQGreedyTinBuilderBench --write-heights writes them
 //                    ("VOQH", width, height as little-endian uint32, then float64 metres row
 //                    by row, sample (i, j) at x = i m, y = j m); required;
-//   --list-errors    prints the maximum errors, in metres, one per line, and exits.
+//   --list-errors    prints the maximum errors, in metres, one per line, and exits;
+//   --threads=N      threads of the operator's runs, the caller's included (0, the default:
+//                    the kernel's own choice, VOQGreedyTinBuilder::Threads).
 // The cell holds the samples in millimetres (the model unit); the operator's tolerance is
 // the maximum error, the vertical direction is imposed and the surface detail is 5000, so
 // the tolerance alone stops the insertion, as in delatin.
 //
 // Counters: vertices kept, kept_pct (of the samples), max_error (measured by the operator,
-// m) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
+// m), threads (of the runs) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
 // benchmark per process to read it per case).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -35,6 +37,7 @@ constexpr double kMaxErrors[] = {4.8, 2.6, 1.65};
 constexpr double kMillimetresPerMetre = 1000.0;
 
 std::string g_heights;
+std::size_t g_threads = 0;
 
 struct Terrain {
   VOQGeoFactoryProtected_var factory;
@@ -84,6 +87,7 @@ void BM_TerrainSurface(benchmark::State& state) {
     op.SetSurfaceDensity(5000, 1);
     op.ImposedDirection(VOQMathVector(0, 0, 1));
     op.SetDeformSurfaceToMesh(1, 1, 1);
+    op.SetThreads(g_threads);
     op.Run();
     VOQBody* body = op.GetBody();
     vertices = body->GetNbVertices();
@@ -96,6 +100,7 @@ void BM_TerrainSurface(benchmark::State& state) {
   state.counters["vertices"] = vertices;
   state.counters["kept_pct"] = 100.0 * vertices / t.samples;
   state.counters["max_error"] = measured;
+  state.counters["threads"] = static_cast<double>(VOQGreedyTinBuilder::Threads(g_threads));
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_TerrainSurface)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -107,6 +112,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a.rfind("--heights=", 0) == 0) {
       g_heights = a.substr(10);
+    } else if (a.rfind("--threads=", 0) == 0) {
+      g_threads = std::stoul(a.substr(10));
     } else if (a == "--list-errors") {
       for (double e : kMaxErrors) std::printf("%.17g\n", e);
       return 0;

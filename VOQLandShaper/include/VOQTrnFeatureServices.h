@@ -32,7 +32,7 @@
 //   S_OK with their number; no polyhedral body, or sub-elements of another dimension: E_FAIL.
 //
 // NbCldPolygonInSpec(feature, nbValid)
-//   nbValid := 0. The number of triangle-mesh cells (type 0x0D214005, option off) of the
+//   nbValid := 0. The number of triangle-mesh cells (VOQCldPolygon::TypeCode, option off) of the
 //   feature's cloud body, 0 without one; nbValid counts those that pass their validity test.
 //
 // NbClosedDomainInSpec(feature)

@@ -15,6 +15,7 @@
 #include "VOQHostMemoryBudget.h"
 #include "VOQHostModuleLoader.h"
 #include "VOQHostOutputSet.h"
+#include "VOQHostPeakMemory.h"
 #include "VOQHostProgress.h"
 #include "VOQHostSignals.h"
 #include "VOQHostText.h"
@@ -106,7 +107,8 @@ void VOQHostCommand::Publish(const std::vector<Result>& results, VOQHostReport& 
       seconds += progress.Finish();
     }
     report.Add("run", RunId());
-    report.AddSeconds("time writing", seconds);
+    const VOQHostPeakMemory::Figures memory = VOQHostPeakMemory::Now();
+    report.AddStep("writing", seconds, memory.peakBytes, memory.residentBytes);
     report.Write(outputs.Stage("report.txt"));
     outputs.Commit();
     published_ = outputs.Names();

@@ -74,7 +74,7 @@ class VOQHostCommand {
 
  protected:
   // Makes the output folder when missing, writes each result, then `report` (with its "run"
-  // and "time writing" entries) as report.txt, and puts them in place as one set that
+  // and "step writing" entries) as report.txt, and puts them in place as one set that
   // replaces the earlier one (VOQHostOutputSet). A step longer than a second shows a progress
   // line. Running out of memory reads "not enough memory to write the results".
   void Publish(const std::vector<Result>& results, VOQHostReport& report);

@@ -15,6 +15,7 @@
 #include "VOQGdalErrorCapture.h"
 #include "VOQHostAtomicFile.h"
 #include "VOQHostError.h"
+#include "VOQThreadPool.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ struct RampStop {
   double rgb[3];
 };
 // Low to high: valley floors green, slopes sand and brown, summits near white.
-constexpr RampStop kRamp[] = {
-    {0.00, {38, 115, 77}}, {0.25, {121, 178, 90}}, {0.50, {232, 214, 125}},
-    {0.75, {168, 112, 64}}, {1.00, {245, 245, 245}}};
+constexpr RampStop kRamp[] = {{0.00, {38, 115, 77}},
+                              {0.25, {121, 178, 90}},
+                              {0.50, {232, 214, 125}},
+                              {0.75, {168, 112, 64}},
+                              {1.00, {245, 245, 245}}};
 
 std::array<double, 3> Ramp(double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -64,44 +67,84 @@ Extent ExtentOf(const VOQHostMesh& mesh) {
   return e;
 }
 
-// Heights of the pixel centres, kNoHeight where no triangle covers the centre.
-std::vector<double> Rasterise(const VOQHostMesh& mesh, const Extent& e, int width, int height, double pixel) {
-  std::vector<double> z(static_cast<std::size_t>(width) * height, kNoHeight);
-  for (const auto& t : mesh.triangles) {
-    // Corners in pixel coordinates: column and row, the centre of pixel (r, c) at (c, r).
-    double px[3], py[3], pz[3];
-    for (int k = 0; k < 3; ++k) {
-      const auto& p = mesh.vertices[static_cast<std::size_t>(t[k])];
-      px[k] = (p[0] - e.xMin) / pixel - 0.5;
-      py[k] = (e.yMax - p[1]) / pixel - 0.5;
-      pz[k] = p[2];
-    }
-    double area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-    // A triangle seen edge-on from above (a vertical wall) covers no pixel.
-    if (!(std::abs(area) > 1e-12)) continue;
-    const double sign = area > 0 ? 1.0 : -1.0;
-    area *= sign;
-    // Centres on a shared edge belong to both triangles; the small slack keeps rounding
-    // from leaving a hole along such an edge.
-    const double slack = -1e-9 * area;
-    const int c0 = std::max(0, static_cast<int>(std::ceil(std::min({px[0], px[1], px[2]}))));
-    const int c1 = std::min(width - 1, static_cast<int>(std::floor(std::max({px[0], px[1], px[2]}))));
-    const int r0 = std::max(0, static_cast<int>(std::ceil(std::min({py[0], py[1], py[2]}))));
-    const int r1 = std::min(height - 1, static_cast<int>(std::floor(std::max({py[0], py[1], py[2]}))));
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        double w[3];
-        for (int k = 0; k < 3; ++k) {
-          const int a = (k + 1) % 3, b = (k + 2) % 3;
-          w[k] = sign * ((px[b] - px[a]) * (r - py[a]) - (py[b] - py[a]) * (c - px[a]));
-        }
-        if (w[0] < slack || w[1] < slack || w[2] < slack) continue;
-        const double h = (w[0] * pz[0] + w[1] * pz[1] + w[2] * pz[2]) / area;
-        double& cell = z[static_cast<std::size_t>(r) * width + c];
-        cell = std::max(cell, h);
+// Rows of a band of the rasterisation: the triangles are binned by the bands their plan box
+// spans, and each band is drawn by one thread into its own rows.
+constexpr int kBandRows = 16;
+
+// A triangle in pixel coordinates: column and row, the centre of pixel (r, c) at (c, r);
+// its doubled area made positive and the sign that does it. False for a triangle seen
+// edge-on from above (a vertical wall), which covers no pixel.
+struct PixelTriangle {
+  double px[3], py[3], pz[3];
+  double area, sign;
+  int c0, c1, r0, r1;  // pixel box, clamped to the image
+};
+
+bool ToPixels(const VOQHostMesh& mesh, const std::array<int, 3>& t, const Extent& e, int width, int height,
+              double pixel, PixelTriangle& p) {
+  for (int k = 0; k < 3; ++k) {
+    const auto& v = mesh.vertices[static_cast<std::size_t>(t[k])];
+    p.px[k] = (v[0] - e.xMin) / pixel - 0.5;
+    p.py[k] = (e.yMax - v[1]) / pixel - 0.5;
+    p.pz[k] = v[2];
+  }
+  p.area = (p.px[1] - p.px[0]) * (p.py[2] - p.py[0]) - (p.py[1] - p.py[0]) * (p.px[2] - p.px[0]);
+  if (!(std::abs(p.area) > 1e-12)) return false;
+  p.sign = p.area > 0 ? 1.0 : -1.0;
+  p.area *= p.sign;
+  p.c0 = std::max(0, static_cast<int>(std::ceil(std::min({p.px[0], p.px[1], p.px[2]}))));
+  p.c1 = std::min(width - 1, static_cast<int>(std::floor(std::max({p.px[0], p.px[1], p.px[2]}))));
+  p.r0 = std::max(0, static_cast<int>(std::ceil(std::min({p.py[0], p.py[1], p.py[2]}))));
+  p.r1 = std::min(height - 1, static_cast<int>(std::floor(std::max({p.py[0], p.py[1], p.py[2]}))));
+  return p.c0 <= p.c1 && p.r0 <= p.r1;
+}
+
+// Draws rows [rowBegin, rowEnd] of the triangle into z.
+void Draw(const PixelTriangle& p, int rowBegin, int rowEnd, int width, std::vector<double>& z) {
+  // Centres on a shared edge belong to both triangles; the small slack keeps rounding from
+  // leaving a hole along such an edge.
+  const double slack = -1e-9 * p.area;
+  for (int r = std::max(rowBegin, p.r0); r <= std::min(rowEnd, p.r1); ++r) {
+    for (int c = p.c0; c <= p.c1; ++c) {
+      double w[3];
+      for (int k = 0; k < 3; ++k) {
+        const int a = (k + 1) % 3, b = (k + 2) % 3;
+        w[k] = p.sign * ((p.px[b] - p.px[a]) * (r - p.py[a]) - (p.py[b] - p.py[a]) * (c - p.px[a]));
       }
+      if (w[0] < slack || w[1] < slack || w[2] < slack) continue;
+      const double h = (w[0] * p.pz[0] + w[1] * p.pz[1] + w[2] * p.pz[2]) / p.area;
+      double& cell = z[static_cast<std::size_t>(r) * width + c];
+      cell = std::max(cell, h);
     }
   }
+}
+
+// Heights of the pixel centres, kNoHeight where no triangle covers the centre; drawn band
+// by band on the pool.
+std::vector<double> Rasterise(const VOQHostMesh& mesh, const Extent& e, int width, int height, double pixel,
+                              VOQThreadPool& pool) {
+  std::vector<double> z(static_cast<std::size_t>(width) * height, kNoHeight);
+  const auto bands = static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
+  // The triangles of each band, in mesh order (offsets, then the list).
+  std::vector<std::size_t> start(bands + 1, 0);
+  PixelTriangle p;
+  for (const auto& t : mesh.triangles)
+    if (ToPixels(mesh, t, e, width, height, pixel, p))
+      for (int b = p.r0 / kBandRows; b <= p.r1 / kBandRows; ++b) ++start[static_cast<std::size_t>(b) + 1];
+  for (std::size_t b = 1; b <= bands; ++b) start[b] += start[b - 1];
+  std::vector<std::uint32_t> inBand(start[bands]);
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+    if (ToPixels(mesh, mesh.triangles[i], e, width, height, pixel, p))
+      for (int b = p.r0 / kBandRows; b <= p.r1 / kBandRows; ++b)
+        inBand[fill[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+  pool.For(bands, [&](std::size_t band) {
+    const int rowBegin = static_cast<int>(band) * kBandRows;
+    const int rowEnd = std::min(height, rowBegin + kBandRows) - 1;
+    PixelTriangle q;
+    for (std::size_t k = start[band]; k < start[band + 1]; ++k)
+      if (ToPixels(mesh, mesh.triangles[inBand[k]], e, width, height, pixel, q)) Draw(q, rowBegin, rowEnd, width, z);
+  });
   return z;
 }
 
@@ -144,8 +187,8 @@ bool ColumnSlope(const std::vector<double>& z, int width, int height, int r, int
 
 void CheckOptions(const VOQHostReliefImage::Options& o) {
   if (o.width < 1 || o.width > VOQHostReliefImage::kMaxSide)
-    throw VOQHostError("the relief image width must be between 1 and " +
-                       std::to_string(VOQHostReliefImage::kMaxSide) + " pixels, not " + std::to_string(o.width));
+    throw VOQHostError("the relief image width must be between 1 and " + std::to_string(VOQHostReliefImage::kMaxSide) +
+                       " pixels, not " + std::to_string(o.width));
   if (!std::isfinite(o.sunAzimuthDegrees) || !std::isfinite(o.verticalExaggeration))
     throw VOQHostError("the relief image's sun azimuth and vertical exaggeration must be finite numbers");
   if (!(o.sunAltitudeDegrees > 0.0 && o.sunAltitudeDegrees <= 90.0))
@@ -271,8 +314,7 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
   if (mesh.triangles.empty()) throw VOQHostError("cannot draw the relief image: the mesh has no triangle");
   const Extent e = ExtentOf(mesh);
   const double dx = e.xMax - e.xMin, dy = e.yMax - e.yMin;
-  if (!(dx > 0.0) || !(dy > 0.0))
-    throw VOQHostError("cannot draw the relief image: the mesh has no extent in plan");
+  if (!(dx > 0.0) || !(dy > 0.0)) throw VOQHostError("cannot draw the relief image: the mesh has no extent in plan");
 
   const double pixel = dx / options.width;
   const double rows = std::max(1.0, std::round(dy / pixel));
@@ -287,7 +329,8 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
   image.originY = e.yMax;
   image.pixelSize = pixel;
   image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
-  const std::vector<double> z = Rasterise(mesh, e, image.width, image.height, pixel);
+  VOQThreadPool pool(options.threads);
+  const std::vector<double> z = Rasterise(mesh, e, image.width, image.height, pixel, pool);
 
   const double azimuth = options.sunAzimuthDegrees * std::numbers::pi / 180.0;
   const double altitude = options.sunAltitudeDegrees * std::numbers::pi / 180.0;
@@ -296,35 +339,40 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
   const double zRange = e.zMax - e.zMin;
   constexpr double kWeights[3] = {1.0, 2.0, 1.0};
 
-  for (int r = 0; r < image.height; ++r) {
-    for (int c = 0; c < image.width; ++c) {
-      const double h = z[static_cast<std::size_t>(r) * image.width + c];
-      if (h == kNoHeight) continue;
-      // Horn: the x slope averages the rows above, at and below with weights 1 2 1, the y
-      // slope the columns to the west, at and to the east likewise.
-      double gx = 0, gy = 0, wx = 0, wy = 0, s = 0;
-      for (int k = -1; k <= 1; ++k) {
-        if (r + k >= 0 && r + k < image.height && RowSlope(z, image.width, r + k, c, pixel, s)) {
-          gx += kWeights[k + 1] * s;
-          wx += kWeights[k + 1];
+  // Each band of rows is shaded by one thread, into its own rows.
+  pool.For(static_cast<std::size_t>((image.height + kBandRows - 1) / kBandRows), [&](std::size_t band) {
+    const int rowBegin = static_cast<int>(band) * kBandRows;
+    for (int r = rowBegin; r < std::min(image.height, rowBegin + kBandRows); ++r) {
+      for (int c = 0; c < image.width; ++c) {
+        const double h = z[static_cast<std::size_t>(r) * image.width + c];
+        if (h == kNoHeight) continue;
+        // Horn: the x slope averages the rows above, at and below with weights 1 2 1, the y
+        // slope the columns to the west, at and to the east likewise.
+        double gx = 0, gy = 0, wx = 0, wy = 0, s = 0;
+        for (int k = -1; k <= 1; ++k) {
+          if (r + k >= 0 && r + k < image.height && RowSlope(z, image.width, r + k, c, pixel, s)) {
+            gx += kWeights[k + 1] * s;
+            wx += kWeights[k + 1];
+          }
+          if (c + k >= 0 && c + k < image.width && ColumnSlope(z, image.width, image.height, r, c + k, pixel, s)) {
+            gy += kWeights[k + 1] * s;
+            wy += kWeights[k + 1];
+          }
         }
-        if (c + k >= 0 && c + k < image.width && ColumnSlope(z, image.width, image.height, r, c + k, pixel, s)) {
-          gy += kWeights[k + 1] * s;
-          wy += kWeights[k + 1];
-        }
+        gx = wx > 0 ? options.verticalExaggeration * gx / wx : 0.0;
+        gy = wy > 0 ? options.verticalExaggeration * gy / wy : 0.0;
+        // Upward normal (-gx, -gy, 1), normalised, against the direction towards the sun.
+        const double lambert =
+            std::max(0.0, (-gx * sun[0] - gy * sun[1] + sun[2]) / std::sqrt(gx * gx + gy * gy + 1.0));
+        const double light = kAmbient + (1.0 - kAmbient) * lambert;
+        const auto colour = Ramp(zRange > 0 ? (h - e.zMin) / zRange : 0.5);
+        std::uint8_t* px = image.pixels.data() + 4 * (static_cast<std::size_t>(r) * image.width + c);
+        for (int k = 0; k < 3; ++k) px[k] = ToByte(colour[k] * light);
+        px[3] = 255;
       }
-      gx = wx > 0 ? options.verticalExaggeration * gx / wx : 0.0;
-      gy = wy > 0 ? options.verticalExaggeration * gy / wy : 0.0;
-      // Upward normal (-gx, -gy, 1), normalised, against the direction towards the sun.
-      const double lambert =
-          std::max(0.0, (-gx * sun[0] - gy * sun[1] + sun[2]) / std::sqrt(gx * gx + gy * gy + 1.0));
-      const double light = kAmbient + (1.0 - kAmbient) * lambert;
-      const auto colour = Ramp(zRange > 0 ? (h - e.zMin) / zRange : 0.5);
-      std::uint8_t* px = image.pixels.data() + 4 * (static_cast<std::size_t>(r) * image.width + c);
-      for (int k = 0; k < 3; ++k) px[k] = ToByte(colour[k] * light);
-      px[3] = 255;
     }
-  }
+  });
+  // Overlays after the shading, in their order, on the caller's thread.
   Overlays overlays(image);
   for (const Area& area : options.areas) overlays.Fill(area);
   for (const Line& line : options.lines) overlays.Stroke(line);

@@ -38,9 +38,12 @@
 // width that is not above 0; WritePng also reports a file that
 // cannot be written and GDAL's own failures.
 // Cost: O(width x height + sum over triangles, overlays' included, of the pixels in their
-// plan box + sum over segments of the pixels in their box) time,
-// O(width x height) memory.
+// plan box + sum over segments of the pixels in their box) time; the terrain's triangles on
+// the threads of Options::threads (drawn in bands of 16 rows, each triangle in the bands its
+// plan box spans, then the bands shaded), the overlays on the caller's thread;
+// O(width x height + triangles) memory.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -69,6 +72,9 @@ class VOQHostReliefImage {
     double sunAzimuthDegrees = 315.0;  // clockwise from north: 315 is the north-west
     double sunAltitudeDegrees = 45.0;  // above the horizon
     double verticalExaggeration = 1.0;  // scales the slopes of the shading, not the colours
+    // Threads of the drawing, the caller's included (VOQThreadPool; 0: the hardware's). The
+    // image does not depend on it.
+    std::size_t threads = 0;
     // Texts of the PNG (tEXt chunks), key and value; no effect on the pixels.
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<Area> areas;

@@ -32,6 +32,13 @@ void VOQHostReport::AddNumber(const std::string& key, double value, int decimals
   Add(key, text);
 }
 
+void VOQHostReport::AddStep(const std::string& step, double seconds, std::uint64_t peakBytes,
+                            std::uint64_t residentBytes) {
+  const auto mb = [](std::uint64_t bytes) { return FormatNumber(static_cast<double>(bytes) / 1e6, 1); };
+  Add("step " + step, FormatNumber(seconds, 3) + " s, peak resident memory " + mb(peakBytes) + " MB so far, " +
+                          mb(residentBytes) + " MB at its end");
+}
+
 std::string VOQHostReport::FormatNumber(double value, int decimals) {
   if (decimals < 0 || decimals > 17)
     throw VOQHostError("a report number takes 0 to 17 decimals, not " + std::to_string(decimals));

@@ -5,7 +5,7 @@
 //   file read: /data/dem.tif
 //   points: 66049
 //   tolerance: 100.000 mm
-//   time import: 0.412 s
+//   step import: 0.412 s, peak resident memory 181.2 MB so far, 170.4 MB at its end
 //
 // Numbers are formatted with std::to_chars, which never consults a locale, so the report
 // reads the same under any process or C++ global locale: '.' as the decimal point, no
@@ -30,6 +30,10 @@ class VOQHostReport {
   void AddNumber(const std::string& key, double value, int decimals, const std::string& unit = {});
   // A duration in seconds, to the millisecond.
   void AddSeconds(const std::string& key, double seconds) { AddNumber(key, seconds, 3, "s"); }
+  // The line of one step of a command: "step <step>: <seconds> s, peak resident memory
+  // <peak> MB so far, <resident> MB at its end", seconds to the millisecond, the process's
+  // memory (VOQHostPeakMemory) in MB of 10^6 bytes to a tenth.
+  void AddStep(const std::string& step, double seconds, std::uint64_t peakBytes, std::uint64_t residentBytes);
 
   const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
   std::string Text() const;

@@ -16,6 +16,7 @@
 #include "VOQGeoFactoryProtected.h"
 #include "VOQHostError.h"
 #include "VOQHostMemoryBudget.h"
+#include "VOQHostPeakMemory.h"
 #include "VOQHostProgress.h"
 #include "VOQHostReport.h"
 #include "VOQHostText.h"
@@ -178,6 +179,7 @@ void VOQHostTerrainModel::Import() {
   });
   progress.Update(1.0);
   importSeconds_ = progress.Finish();
+  importMemory_ = VOQHostPeakMemory::Now();
 
   VOQCldBody* body = VOQCldGenServices::GetCldBody(import_);
   double x0, x1, y0, y1, z0, z1;
@@ -357,6 +359,7 @@ void VOQHostTerrainModel::BuildSurface() {
   });
   progress.Update(1.0);
   surfaceSeconds_ = progress.Finish();
+  surfaceMemory_ = VOQHostPeakMemory::Now();
   if (mesh_.triangles.empty()) throw VOQHostError("the terrain surface has no triangle");
   if (const std::string fault = mesh_.Validate(); !fault.empty()) throw VOQHostError("the terrain surface is damaged: " + fault);
   for (double v : {deviation_.GetMinimum(), deviation_.GetMaximum(), deviation_.GetMean(),
@@ -387,7 +390,7 @@ void VOQHostTerrainModel::ReportImport(VOQHostReport& report) const {
                              : fileCrs_);
   report.AddCount("points", importedPoints_);
   if (importOptions_.samplingPercent < 100.0) report.AddNumber("sampling", importOptions_.samplingPercent, 3, "%");
-  report.AddSeconds("time import", importSeconds_);
+  report.AddStep("import", importSeconds_, importMemory_.peakBytes, importMemory_.residentBytes);
 }
 
 void VOQHostTerrainModel::ReportSurface(VOQHostReport& report) const {
@@ -421,5 +424,6 @@ void VOQHostTerrainModel::ReportSurface(VOQHostReport& report) const {
   report.AddNumber("deviation mean", deviation_.GetMean(), 3, "mm");
   report.AddNumber("deviation standard deviation", deviation_.GetStandardDeviation(), 3, "mm");
   if (!beyondTolerance_.empty()) report.Add("deviation beyond the tolerance", beyondTolerance_);
-  report.AddSeconds("time terrain surface and deviation", surfaceSeconds_);
+  report.AddStep("terrain surface and deviation", surfaceSeconds_, surfaceMemory_.peakBytes,
+                 surfaceMemory_.residentBytes);
 }

@@ -52,6 +52,7 @@
 #include "VOQHostCommonArguments.h"
 #include "VOQHostImportOptions.h"
 #include "VOQHostMesh.h"
+#include "VOQHostPeakMemory.h"
 #include "VOQHostSurfaceOptions.h"
 #include "VOQHostTerrainFile.h"
 #include "VOQHostZoneFile.h"
@@ -100,9 +101,10 @@ class VOQHostTerrainModel {
   // The CRS of the file's coordinates as the import took it.
   const std::string& FileCrs() const { return fileCrs_; }
 
-  // The entries of each phase: the file, its CRS, the points read, the import's time; the
+  // The entries of each phase: the file, its CRS, the points read, the import's step; the
   // parts left out, vertices, triangles, tolerances, zones, deviation figures (what they
-  // measure, the points not measured and why), the surface's time.
+  // measure, the points not measured and why), each phase's time with its peak resident memory
+  // (VOQHostReport::AddStep).
   void ReportImport(VOQHostReport& report) const;
   void ReportSurface(VOQHostReport& report) const;
 
@@ -138,4 +140,5 @@ class VOQHostTerrainModel {
   int absolute_ = 0;
   double accuracy_ = 0.1;
   double importSeconds_ = 0.0, surfaceSeconds_ = 0.0;
+  VOQHostPeakMemory::Figures importMemory_, surfaceMemory_;  // at the end of each phase
 };

@@ -190,6 +190,23 @@ TEST(HostReliefImage, HighestSurfaceWinsWhereTrianglesOverlapInPlan) {
   ExpectColourNear(lowFirst.At(15, 3), Scaled(VOQHostReliefImage::RampColour(1), light), 1.0, "overlap");
 }
 
+// Bands of rows drawn and shaded on several threads: a rough grid over many bands, with
+// large triangles across the bands laid over it, gives the image of one thread, byte for
+// byte.
+TEST(HostReliefImage, SeveralThreadsDrawTheImageOfOne) {
+  VOQHostMesh mesh = Grid(60, 45, 6000, 4500, [](double x, double y) { return 300 * std::sin(x / 170) * std::cos(y / 90); });
+  const int base = static_cast<int>(mesh.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(), {{500, 300, 250}, {5800, 2000, 320}, {900, 4400, 200}});
+  mesh.triangles.push_back({base, base + 1, base + 2});
+  Options one = Width(300), four = Width(300);
+  one.threads = 1;
+  four.threads = 4;
+  const auto a = VOQHostReliefImage::Render(mesh, one);
+  const auto b = VOQHostReliefImage::Render(mesh, four);
+  ASSERT_EQ(a.height, 225);
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
 TEST(HostReliefImage, BadMeshesAndOptionsAreRefused) {
   const VOQHostMesh plane = Grid(2, 2, 1000, 1000, [](double, double) { return 0.0; });
   VOQHostMesh noTriangle = plane;

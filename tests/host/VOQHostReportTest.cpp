@@ -33,6 +33,7 @@ VOQHostReport SampleReport() {
   r.AddNumber("deviation mean", -0.5, 1);
   r.AddNumber("deviation rms", std::numeric_limits<double>::quiet_NaN(), 3, "mm");
   r.AddSeconds("time import", 2.0625);
+  r.AddStep("import", 2.0625, 1234567890, 987654321);
   r.AddNumber("area", 1e21, 0, "mm2");
   return r;
 }
@@ -46,6 +47,7 @@ constexpr const char* kSampleText =
     "deviation mean: -0.5\n"
     "deviation rms: nan mm\n"
     "time import: 2.062 s\n"
+    "step import: 2.062 s, peak resident memory 1234.6 MB so far, 987.7 MB at its end\n"
     "area: 1000000000000000000000 mm2\n";
 
 TEST(HostReport, LinesKeepTheirOrderAndNumbersTheirDigits) {

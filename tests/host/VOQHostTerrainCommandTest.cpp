@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -83,6 +84,24 @@ TEST_F(HostTerrainCommandTest, ATerrainFileGivesAMeshWithinTheRasterAndTheTolera
   const double minimum = std::stod(ReportValue(report, "deviation minimum"));
   EXPECT_LE(std::max(std::fabs(maximum), std::fabs(minimum)), 100.0 * (1 + 1e-6)) << report;
   EXPECT_GT(std::stoi(ReportValue(report, "deviation points")), 0);
+  // One line per step: its time, the process's peak memory so far and its memory at the
+  // step's end; the peak never falls from one step to the next.
+  double peak = 0;
+  for (const char* name : {"step import", "step terrain surface and deviation", "step writing"}) {
+    const std::string line = ReportValue(report, name);
+    double seconds = -1, peakSoFar = -1, atEnd = -1;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf s, peak resident memory %lf MB so far, %lf MB at its end%n", &seconds,
+                          &peakSoFar, &atEnd, &used),
+              3)
+        << name << ": " << line;
+    EXPECT_EQ(static_cast<std::size_t>(used), line.size()) << name << ": " << line;
+    EXPECT_GE(seconds, 0.0) << name;
+    EXPECT_GE(peakSoFar, peak) << name;
+    peak = peakSoFar;
+    EXPECT_GT(atEnd, 0.0) << name;
+    EXPECT_LE(atEnd, peak) << name;
+  }
 
   // A square extent gives a square image of the default width.
   std::unique_ptr<GDALDataset> png(GDALDataset::Open((Out() + "/terrain.png").c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));

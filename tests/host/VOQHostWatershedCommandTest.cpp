@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "VOQHostLayerReader.h"
 #include "VOQHostProgram.h"
 
 #ifdef VOQ_HOST_PATH
@@ -49,31 +50,13 @@ class HostWatershedCommandTest : public VOQHostProgram {
   int Watershed(const std::string& options, const std::string& out) {
     return Shell("watershed '" + tif_ + "' --crs EPSG:32632 --tolerance 5 " + options + " --out '" + out + "'");
   }
-  // The features of a layer of the run's GeoPackage: their geometries and fields.
-  struct Feature {
-    Geometry geometry;
-    std::map<std::string, std::string> fields;
-  };
-  static std::vector<Feature> Layer(GDALDataset& package, const char* name) {
-    std::vector<Feature> features;
-    OGRLayer* layer = package.GetLayerByName(name);
-    EXPECT_TRUE(layer) << name;
-    if (!layer) return features;
-    layer->ResetReading();
-    while (OGRFeature* raw = layer->GetNextFeature()) {
-      std::unique_ptr<OGRFeature> f(raw);
-      Feature feature{Geometry(f->StealGeometry()), {}};
-      for (int k = 0; k < f->GetFieldCount(); ++k) feature.fields[f->GetFieldDefnRef(k)->GetNameRef()] = f->GetFieldAsString(k);
-      features.push_back(std::move(feature));
-    }
-    return features;
-  }
+  using Feature = VOQHostLayerFeature;
+  static std::vector<Feature> Layer(GDALDataset& package, const char* name) { return VOQHostReadLayer(package, name); }
   static std::unique_ptr<GDALDataset> Package(const std::string& folder) {
-    return std::unique_ptr<GDALDataset>(
-        GDALDataset::Open((folder + "/watershed.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    return VOQHostOpenPackage(folder + "/watershed.gpkg");
   }
   static Geometry PointAt(double x, double y) { return Geometry(new OGRPoint(kEast + x, kNorth + y)); }
-  static double Number(const Feature& f, const char* field) { return std::stod(f.fields.at(field)); }
+  static double Number(const Feature& f, const char* field) { return f.Number(field); }
 
   std::string tif_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Height of a polyhedral surface above a plan position, for tests that check a terrain
-// surface against its samples independently of the code that built it.
+// The height oracle (VOQMeshHeight) over the triangles of a polyhedral body.
 class VOQBody;
+class VOQMathPoint;
 
-// The z of the surface of `body` above (x, y), from the first triangle that holds the
-// position in plan (barycentric test with a 1e-9 margin); NaN when none does.
+// The z of the surface of `body` above (x, y); NaN when no triangle holds the position.
 double VOQBodySurfaceHeight(VOQBody* body, double x, double y);
+// |z - surface| at the plan position of p; +infinity when no triangle holds it.
+double VOQBodySurfaceError(VOQBody* body, const VOQMathPoint& p);

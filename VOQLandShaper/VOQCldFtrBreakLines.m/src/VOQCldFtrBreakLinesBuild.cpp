@@ -1,5 +1,6 @@
 #include "VOQCldFtrBreakLinesBuild.h"
 
+#include <memory>
 #include <new>
 
 #include "VOQCldBody.h"
@@ -75,11 +76,10 @@ VOQCldBody* VOQCldFtrBreakLinesBuild::BuildCldBody(VOQGeoFactory* factory, VOQTo
     }
     nbPoints = polygon->GetNbPoints(1);
 
-    if (auto* oper = new (std::nothrow) VOQCldBreakLinesOper()) {
+    if (std::unique_ptr<VOQCldBreakLinesOper> oper{new (std::nothrow) VOQCldBreakLinesOper()}) {
       oper->LoadMesh(polygon);
       for (const VOQISpecObject_var& scan : scans)
         if (VOQCldBody* body = VOQCldGenServices::GetCldBody(scan)) oper->Run(body);
-      delete oper;
     }
     result = copy;
   };

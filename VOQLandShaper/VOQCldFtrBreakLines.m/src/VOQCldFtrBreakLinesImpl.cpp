@@ -1,25 +1,18 @@
 #include "VOQCldFtrBreakLinesImpl.h"
 
 #include "VOQCivilFtrAttrManager.h"
+#include "VOQFeatureAttributes.h"
 
 VOQModuleClass(VOQCldFtrBreakLinesImpl, VOQICldBreakLines, "CldBreakLines", TypeOfClass_DataExtension)
 VOQRegisterBOA(VOQICldBreakLines, VOQCldFtrBreakLinesImpl)
 
 VOQCldFtrBreakLinesImpl::VOQCldFtrBreakLinesImpl() {
-  VOQBaseUnknown* object = GetImpl();
-  void* out = nullptr;
-  if (object != this && SUCCEEDED(object->QueryInterface(VOQISpecAttrAccess::ClassId(), &out)) && out) {
-    access_ = static_cast<VOQISpecAttrAccess*>(static_cast<VOQBaseUnknown*>(out));
-    meshKey_ = access_->GetAttrKey("Mesh");
-    scanKey_ = access_->GetAttrKey("Scan");
-  }
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  meshKey_ = VOQFeatureAttributes::Key(access_, "Mesh");
+  scanKey_ = VOQFeatureAttributes::Key(access_, "Scan");
 }
 
-VOQCldFtrBreakLinesImpl::~VOQCldFtrBreakLinesImpl() {
-  if (access_) access_->Release();
-  if (meshKey_) meshKey_->Release();
-  if (scanKey_) scanKey_->Release();
-}
+VOQCldFtrBreakLinesImpl::~VOQCldFtrBreakLinesImpl() = default;
 
 HRESULT VOQCldFtrBreakLinesImpl::SetMesh(const VOQISpecObject_var& mesh) {
   return VOQCivilFtrAttrManager::SetSpecObject(access_, meshKey_, mesh);

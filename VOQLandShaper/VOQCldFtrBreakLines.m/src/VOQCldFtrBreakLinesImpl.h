@@ -23,7 +23,7 @@ class VOQCldFtrBreakLinesImpl : public VOQICldBreakLines {
   HRESULT GetScans(VOQListValVOQISpecObject_var& scans) override;
 
  private:
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQISpecAttrKey* meshKey_ = nullptr;
-  VOQISpecAttrKey* scanKey_ = nullptr;
+  VOQISpecAttrAccess_var access_;
+  VOQISpecAttrKey_var meshKey_;
+  VOQISpecAttrKey_var scanKey_;
 };

@@ -1,5 +1,6 @@
 #include "VOQCldExcavationBuild.h"
 
+#include <memory>
 #include <new>
 
 #include "VOQCldGenServices.h"
@@ -8,6 +9,7 @@
 #include "VOQCldTopExcavationOper.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQICldExcavation.h"
+#include "VOQScopeGuard.h"
 
 VOQModuleClass(VOQCldExcavationBuild, VOQIBuild, "CldExcavation", TypeOfClass_CodeExtension)
 VOQRegisterBOA(VOQIBuild, VOQCldExcavationBuild)
@@ -33,7 +35,11 @@ VOQCldBody* VOQCldExcavationBuild::BuildCldBody(VOQGeoFactory* factory, VOQTopDa
   VOQBody* curveBody = VOQCldGenServices::GetBody(curve);
   if (!cloudBody) return nullptr;
 
+  // The point sets of the curve are ours to delete, on every path.
   VOQListPtrVOQMathSetOfPointsND sets;
+  VOQScopeGuard deleteSets([&sets] {
+    for (VOQMathSetOfPointsND* set : sets) delete set;
+  });
   int nbSets = 0;
   VOQCldBody* toExcavate = nullptr;
   VOQCldBody* madeFromSets = nullptr;
@@ -47,21 +53,17 @@ VOQCldBody* VOQCldExcavationBuild::BuildCldBody(VOQGeoFactory* factory, VOQTopDa
     }
     nbSets = sets.Size();
   }
-  for (VOQMathSetOfPointsND* set : sets) delete set;
-  sets.RemoveAll();
+  // The body made from the chained sets is only the operator's input: it goes on every path.
+  VOQScopeGuard removeMadeFromSets([madeFromSets] {
+    if (madeFromSets && madeFromSets->GetFactory()) madeFromSets->GetFactory()->Remove(madeFromSets);
+  });
   if (nbSets != 1) {
     message = BuildCommonMessage(VOQCldResErrorEnums::ComputationFailed);
     return nullptr;
   }
 
-  auto* oper = new (std::nothrow) VOQCldTopExcavationOper(factory);
-  VOQCldBody* result = nullptr;
-  if (oper) {
-    oper->SetParam(height, slope, tolerance, mode);
-    result = oper->Run(toExcavate, curveBody);
-    delete oper;
-  }
-  // The body made from the chained sets was only the operator's input.
-  if (madeFromSets && madeFromSets->GetFactory()) madeFromSets->GetFactory()->Remove(madeFromSets);
-  return result;
+  std::unique_ptr<VOQCldTopExcavationOper> oper(new (std::nothrow) VOQCldTopExcavationOper(factory));
+  if (!oper) return nullptr;
+  oper->SetParam(height, slope, tolerance, mode);
+  return oper->Run(toExcavate, curveBody);
 }

@@ -4,6 +4,7 @@
 #include "VOQCldFeatAttrManager.h"
 #include "VOQCldTerrainInitValue.h"
 #include "VOQCldToleranceInitValue.h"
+#include "VOQFeatureAttributes.h"
 #include "VOQIParmAsStored.h"
 #include "VOQIZvrParmFactory.h"
 #include "VOQMsgCatalog.h"
@@ -12,28 +13,19 @@ VOQModuleClass(VOQCldExcavationImpl, VOQICldExcavation, "CldExcavation", TypeOfC
 VOQRegisterBOA(VOQICldExcavation, VOQCldExcavationImpl)
 
 VOQCldExcavationImpl::VOQCldExcavationImpl() {
-  VOQBaseUnknown* object = GetImpl();
-  void* out = nullptr;
-  if (object == this || FAILED(object->QueryInterface(VOQISpecAttrAccess::ClassId(), &out)) || !out) return;
-  access_ = static_cast<VOQISpecAttrAccess*>(static_cast<VOQBaseUnknown*>(out));
-  cloudKey_ = access_->GetAttrKey("Cloud");
-  curveKey_ = access_->GetAttrKey("Curve");
-  heightKey_ = access_->GetAttrKey("Height");
-  heightParmKey_ = access_->GetAttrKey("HeightParm");
-  slopeKey_ = access_->GetAttrKey("Slope");
-  slopeParmKey_ = access_->GetAttrKey("SlopeParm");
-  toleranceKey_ = access_->GetAttrKey("Tolerance");
-  evaluationModeKey_ = access_->GetAttrKey("EvaluationMode");
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  if (!access_) return;
+  cloudKey_ = VOQFeatureAttributes::Key(access_, "Cloud");
+  curveKey_ = VOQFeatureAttributes::Key(access_, "Curve");
+  heightKey_ = VOQFeatureAttributes::Key(access_, "Height");
+  heightParmKey_ = VOQFeatureAttributes::Key(access_, "HeightParm");
+  slopeKey_ = VOQFeatureAttributes::Key(access_, "Slope");
+  slopeParmKey_ = VOQFeatureAttributes::Key(access_, "SlopeParm");
+  toleranceKey_ = VOQFeatureAttributes::Key(access_, "Tolerance");
+  evaluationModeKey_ = VOQFeatureAttributes::Key(access_, "EvaluationMode");
 }
 
-VOQCldExcavationImpl::~VOQCldExcavationImpl() {
-  for (VOQBaseUnknown* held : {static_cast<VOQBaseUnknown*>(access_), static_cast<VOQBaseUnknown*>(cloudKey_),
-                               static_cast<VOQBaseUnknown*>(curveKey_), static_cast<VOQBaseUnknown*>(heightKey_),
-                               static_cast<VOQBaseUnknown*>(heightParmKey_), static_cast<VOQBaseUnknown*>(slopeKey_),
-                               static_cast<VOQBaseUnknown*>(slopeParmKey_), static_cast<VOQBaseUnknown*>(toleranceKey_),
-                               static_cast<VOQBaseUnknown*>(evaluationModeKey_)})
-    if (held) held->Release();
-}
+VOQCldExcavationImpl::~VOQCldExcavationImpl() = default;
 
 HRESULT VOQCldExcavationImpl::SetCloud(const VOQISpecObject_var& cloud) {
   return VOQCivilFtrAttrManager::SetSpecObject(access_, cloudKey_, cloud);
@@ -72,8 +64,7 @@ HRESULT VOQCldExcavationImpl::SetValue(VOQISpecAttrKey* parmKey, VOQISpecAttrKey
   if (FAILED(GetParm(parmKey, parm))) return VOQCldFeatAttrManager::SetDouble(access_, valueKey, VOQUnicodeString(), value);
   VOQIParmAsStored_var stored = parm;
   if (!stored) return E_FAIL;
-  stored->ValuateStored(value);
-  return S_OK;
+  return stored->ValuateInModelUnits(value);
 }
 
 HRESULT VOQCldExcavationImpl::SetHeightParm(VOQIZvrParm_var parm) {

@@ -50,13 +50,13 @@ class VOQCldExcavationImpl : public VOQICldExcavation {
   HRESULT GetValue(VOQISpecAttrKey* parmKey, VOQISpecAttrKey* valueKey, double& value);
   HRESULT SetValue(VOQISpecAttrKey* parmKey, VOQISpecAttrKey* valueKey, double value);
 
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQISpecAttrKey* cloudKey_ = nullptr;
-  VOQISpecAttrKey* curveKey_ = nullptr;
-  VOQISpecAttrKey* heightKey_ = nullptr;
-  VOQISpecAttrKey* heightParmKey_ = nullptr;
-  VOQISpecAttrKey* slopeKey_ = nullptr;
-  VOQISpecAttrKey* slopeParmKey_ = nullptr;
-  VOQISpecAttrKey* toleranceKey_ = nullptr;
-  VOQISpecAttrKey* evaluationModeKey_ = nullptr;
+  VOQISpecAttrAccess_var access_;
+  VOQISpecAttrKey_var cloudKey_;
+  VOQISpecAttrKey_var curveKey_;
+  VOQISpecAttrKey_var heightKey_;
+  VOQISpecAttrKey_var heightParmKey_;
+  VOQISpecAttrKey_var slopeKey_;
+  VOQISpecAttrKey_var slopeParmKey_;
+  VOQISpecAttrKey_var toleranceKey_;
+  VOQISpecAttrKey_var evaluationModeKey_;
 };

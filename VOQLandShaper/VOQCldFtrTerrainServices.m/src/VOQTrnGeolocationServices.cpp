@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const char* kSource = "VOQCldFtrTerrainServices.m/src/VOQTrnGeolocationServices";
+// The line of the report of a null body, as the host's support tools know it.
+constexpr int kNullBodyLine = 584;
 
 // The PLM occurrence on the current editor's active path, counted; null when there is none.
 VOQIPLMNavOccurrence_var ActiveOccurrence() {
@@ -47,10 +49,11 @@ HRESULT ExtensionOf(const VOQISpecObject_var& feature, VOQIGLExtension_var& exte
   return (SUCCEEDED(hr) && extension) ? S_OK : E_FAIL;
 }
 
-// Whether a system of `type` may take part in a conversion: 1 only where geographic systems
-// are accepted, 4, and 5 when the system is a compound.
+// Whether a system of `type` may take part in a conversion: geographic 2-D only where those
+// are accepted, projected 2-D, and projected 3-D when the system is a compound.
 bool Accepted(int type, VOQIGLCRS* crs, bool geographic) {
-  return (geographic && type == 1) || type == 4 || (type == 5 && crs->CheckCompound());
+  return (geographic && type == VOQIGLCRS::kGeographic2D) || type == VOQIGLCRS::kProjected2D ||
+         (type == VOQIGLCRS::kProjected3D && crs->CheckCompound());
 }
 
 // The values of a geolocation's frame.
@@ -165,10 +168,10 @@ HRESULT VOQTrnGeolocationServices::AddGeolocation(const VOQUnicodeString& crs, c
   VOQIGLServices_var services = VOQGetGLServices();
   if (!services) return E_FAIL;
   VOQIGLCRS_var system;
-  int type = 4;
+  int type = VOQIGLCRS::kProjected2D;
   if (SUCCEEDED(services->GetCRS(crs, system)) && system) system->GetCRSType(type);
   VOQRawColldouble axes{first, second};
-  if (type == 5) axes.Append(third);
+  if (type == VOQIGLCRS::kProjected3D) axes.Append(third);
 
   // Without a reference to geolocate nothing is added, and that is a failure even when the
   // CRS was found.
@@ -238,7 +241,7 @@ HRESULT VOQTrnGeolocationServices::ComputeModifiedPoints(const VOQUnicodeString&
   if (FAILED(lookup)) return lookup;
   if (!from || !to) return E_FAIL;
 
-  int sourceType = 4, targetType = 4;
+  int sourceType = VOQIGLCRS::kProjected2D, targetType = VOQIGLCRS::kProjected2D;
   HRESULT hr = from->GetCRSType(sourceType);
   if (FAILED(hr)) return hr;
   if (!Accepted(sourceType, from, true)) return E_FAIL;
@@ -249,13 +252,13 @@ HRESULT VOQTrnGeolocationServices::ComputeModifiedPoints(const VOQUnicodeString&
   // Geographic points enter the conversion latitude first, in radians.
   VOQRawColldouble in;
   for (const VOQMathPoint* p : {&first, &second}) {
-    if (sourceType == 1) {
+    if (sourceType == VOQIGLCRS::kGeographic2D) {
       in.Append(p->GetY() * VOQDegreeToRadian);
       in.Append(p->GetX() * VOQDegreeToRadian);
     } else {
       in.Append(p->GetX());
       in.Append(p->GetY());
-      if (sourceType == 5) in.Append(p->GetZ());
+      if (sourceType == VOQIGLCRS::kProjected3D) in.Append(p->GetZ());
     }
   }
   VOQRawColldouble out;
@@ -273,7 +276,7 @@ HRESULT VOQTrnGeolocationServices::ComputeModifiedPoints(const VOQUnicodeString&
     first.SetY(out[2]);
     second.SetX(out[4]);
     second.SetY(out[5]);
-    if (in.Size() == 6 && targetType == 5) {
+    if (in.Size() == 6 && targetType == VOQIGLCRS::kProjected3D) {
       first.SetZ(out[3]);
       second.SetZ(out[6]);
     }
@@ -316,7 +319,7 @@ VOQCldBody* VOQTrnGeolocationServices::ComputeModifiedCldBody(const VOQISpecObje
   if (FAILED(extension->GetCRSIdentifier(geolocationCRS))) return nullptr;
   const bool converts = services->CompareCRS(geolocationCRS, target) != 0;
   VOQIGLCRS_var from, to;
-  int fromType = 4, toType = 4;
+  int fromType = VOQIGLCRS::kProjected2D, toType = VOQIGLCRS::kProjected2D;
   if (converts) {
     if (FAILED(services->GetCRS(geolocationCRS, from)) || !from) return nullptr;
     if (FAILED(services->GetCRS(target, to)) || !to) return nullptr;
@@ -368,9 +371,8 @@ VOQCldBody* VOQTrnGeolocationServices::ComputeModifiedCldBody(const VOQISpecObje
         cell->GetPoint(i, p);
         if (converts) {
           // The height of the point stays its own unless both systems carry heights.
-          if (fromType == 5 && toType == 5)
-            p.SetCoord(x[k], y[k], z[k]);
-          else if (toType == 1)
+          if (fromType == VOQIGLCRS::kProjected3D && toType == VOQIGLCRS::kProjected3D) p.SetCoord(x[k], y[k], z[k]);
+          else if (toType == VOQIGLCRS::kGeographic2D)
             p.SetCoord(y[k] * VOQRadianToDegree, x[k] * VOQRadianToDegree, p.GetZ());
           else
             p.SetCoord(x[k], y[k], p.GetZ());
@@ -387,7 +389,7 @@ VOQCldBody* VOQTrnGeolocationServices::ComputeModifiedCldBody(const VOQISpecObje
 
 HRESULT VOQTrnGeolocationServices::UpdateBoundingBox(VOQCldBody* body) {
   if (!body) {
-    __OmyAssertionFailed(kSource, __LINE__);
+    __OmyAssertionFailed(kSource, kNullBodyLine);
     return E_UNEXPECTED;
   }
   VOQListPtrVOQCldCell cells;

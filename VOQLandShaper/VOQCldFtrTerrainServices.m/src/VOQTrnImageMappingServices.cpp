@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +62,7 @@
 #include "VOQTrnFeatureServices.h"
 #include "VOQTrnGeolocationServices.h"
 #include "VOQUpgradeContextImpl.h"
+#include "VOQZEKOutput.h"
 
 namespace Steps = VOQTrnImageMappingShaderSteps;
 
@@ -374,8 +375,7 @@ HRESULT VOQTrnImageMappingServices::InitGeolocation(VOQITrnImageMapping_var& map
     VOQUnicodeString crs;
     HRESULT hr = mapping->GetFileCRSIdentifier(i, crs);
     if (SUCCEEDED(hr) && mode == 0 && services->CompareCRS(crs, target) != 0) {
-      std::fputs("CRS_IS_CONVERTED", stdout);
-      std::fflush(stdout);
+      VOQZEKOutput::GetOut() << "CRS_IS_CONVERTED" << std::flush;
       // Corners are model units on both sides, so neither side is scaled.
       VOQMathPoint2D first, second;
       hr = ReadCorners(mapping, i, first, second);
@@ -1150,7 +1150,6 @@ void VOQTrnImageMappingServices::DebugPixelImage(VOQTexturePixelImage* image, co
     file = name.empty() ? "ImageMapping" : name.substr(0, name.find('.'));
   }
   const std::string path = folder + file + "_" + suffix.str() + ".tif";
-  std::printf("WriteToFile %s\n", path.c_str());
-  std::fflush(stdout);
+  VOQZEKOutput::GetOut() << "WriteToFile " << path << "\n";
   image->WriteToFile("TIFF", VOQString(path.c_str()));
 }

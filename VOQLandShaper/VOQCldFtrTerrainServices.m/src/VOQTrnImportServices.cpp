@@ -14,6 +14,7 @@
 #include "VOQICloudReadReverseFileFactory.h"
 #include "VOQIGLServices.h"
 #include "VOQSplitPath.h"
+#include "VOQZEKOutput.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void VOQTrnImportServices::GetBox(const VOQISpecObject_var& feature, VOQIPLMDmtD
   box.SetToEmpty();
   if (!document) return;
 
-  int crsType = 4;
+  int crsType = VOQIGLCRS::kProjected2D;
   if (VOQIGLServices_var services = VOQGetGLServices()) {
     VOQIGLCRS_var system;
     if (SUCCEEDED(services->GetCRS(crs, system)) && system) system->GetCRSType(crsType);
@@ -109,7 +110,7 @@ void VOQTrnImportServices::GetBox(const VOQISpecObject_var& feature, VOQIPLMDmtD
   if (IsFormatSRTM(format)) {
     VOQUnicodeString name;
     if (SUCCEEDED(document->GetFileName(name))) {
-      std::printf("- FileName : %s\n", name.ConvertToChar());
+      VOQZEKOutput::GetOut() << "- FileName : " << name.ConvertToChar() << '\n';
       srtm = SUCCEEDED(InterpreteSRTMFile(name, latitude, longitude));
     }
   }
@@ -123,7 +124,7 @@ void VOQTrnImportServices::GetBox(const VOQISpecObject_var& feature, VOQIPLMDmtD
   }
   VOQUnicodeString path;
   if (file->GetLocalPath(path) == S_FALSE) file->MakeLocal(path, 0);
-  std::printf("- FilePath : %s\n", path.ConvertToChar());
+  VOQZEKOutput::GetOut() << "- FilePath : " << path.ConvertToChar() << '\n';
 
   VOQGeoFactoryProtected_var factory;
   factory.Attach(VOQCldGenServices::GetZEKFactory(feature));
@@ -164,7 +165,7 @@ void VOQTrnImportServices::GetBox(const VOQISpecObject_var& feature, VOQIPLMDmtD
     box.GetLimits(x0, x1, y0, y1, z0, z1);
     if (srtm) {
       box.SetLimits(x0 + longitude, x1 + longitude, y0 + latitude, y1 + latitude, z0 * s, z1 * s);
-    } else if (crsType == 1) {
+    } else if (crsType == VOQIGLCRS::kGeographic2D) {
       box.SetLimits(x0, x1, y0, y1, z0 * s, z1 * s);
     } else if (s != 1.0) {
       // A negative scale mirrors the box: its limits change places.
@@ -172,7 +173,7 @@ void VOQTrnImportServices::GetBox(const VOQISpecObject_var& feature, VOQIPLMDmtD
       box.AddInside(VOQMathPoint(x0 * s, y0 * s, z0 * s));
       box.AddInside(VOQMathPoint(x1 * s, y1 * s, z1 * s));
     }
-    if (srtm || crsType == 1) {
+    if (srtm || crsType == VOQIGLCRS::kGeographic2D) {
       box.GetLimits(x0, x1, y0, y1, z0, z1);
       if (z0 > z1) box.SetLimits(x0, x1, y0, y1, z1, z0);
     }
@@ -225,8 +226,8 @@ void VOQTrnImportServices::GetListImporter(VOQICldImport_var import, VOQListPtrV
 HRESULT VOQTrnImportServices::InterpreteSRTMFile(const VOQUnicodeString& path, double& latitude, double& longitude) {
   latitude = 0.0;
   longitude = 0.0;
-  std::printf("VOQTrnImportServices::InterpreteSRTMFile : %s ; NbChar = %d \n", path.ConvertToChar(),
-              CharacterCount(path.str()));
+  VOQZEKOutput::GetOut() << "VOQTrnImportServices::InterpreteSRTMFile : " << path.ConvertToChar()
+                         << " ; NbChar = " << CharacterCount(path.str()) << " \n";
 
   VOQUnicodeString directory, fileName;
   VOQSplitPath(path, directory, fileName);
@@ -241,7 +242,8 @@ HRESULT VOQTrnImportServices::InterpreteSRTMFile(const VOQUnicodeString& path, d
       if (index > 1) base = base.substr(0, dot);
     }
   }
-  std::printf("VOQTrnImportServices::InterpreteSRTMFile : %s ; NbChar = %d \n", base.c_str(), CharacterCount(base));
+  VOQZEKOutput::GetOut() << "VOQTrnImportServices::InterpreteSRTMFile : " << base
+                         << " ; NbChar = " << CharacterCount(base) << " \n";
   if (CharacterCount(base) != 7) return E_FAIL;
 
   const std::vector<std::size_t> offsets = CharacterOffsets(base);
@@ -249,10 +251,8 @@ HRESULT VOQTrnImportServices::InterpreteSRTMFile(const VOQUnicodeString& path, d
   const std::string latValue = Characters(base, offsets, 1, 2);
   const std::string lonName = Upper(Characters(base, offsets, 3, 1));
   const std::string lonValue = Characters(base, offsets, 4, 3);
-  std::printf("  LatName = %s\n", latName.c_str());
-  std::printf("  LatValue = %s\n", latValue.c_str());
-  std::printf("  LonName = %s\n", lonName.c_str());
-  std::printf("  LonValue = %s\n", lonValue.c_str());
+  VOQZEKOutput::GetOut() << "  LatName = " << latName << "\n  LatValue = " << latValue << "\n  LonName = " << lonName
+                         << "\n  LonValue = " << lonValue << '\n';
 
   int lat = 0, lon = 0;
   if ((latName == "N" || latName == "S") && (lonName == "E" || lonName == "W") &&

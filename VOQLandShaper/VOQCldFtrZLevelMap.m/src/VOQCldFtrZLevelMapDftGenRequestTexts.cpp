@@ -63,7 +63,7 @@ VOQUnicodeString Altitude(double value, int decimals) {
   return text;
 }
 
-// The clipping of the view, from its generative specification; owns the profile's points.
+// The clipping of the view, from its generation settings; owns the profile's points.
 class Clipping {
  public:
   Clipping(const VOQDftGenContext* context, double tolerance) : tolerance_(tolerance) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include "VOQFeatureAttributes.h"
 
 #include "VOQAssert.h"
 #include "VOQBody.h"
@@ -189,32 +190,16 @@ VOQCldFtrZLevelMapImpl::VOQCldFtrZLevelMapImpl() {
   void* out = nullptr;
   if (SUCCEEDED(QueryInterface(VOQISpecObject::ClassId(), &out)) && out)
     feature_.Attach(static_cast<VOQISpecObject*>(static_cast<VOQBaseUnknown*>(out)));
-  ReleaseAttributes();
-  out = nullptr;
-  if (FAILED(QueryInterface(VOQISpecAttrAccess::ClassId(), &out)) || !out) return;
-  access_ = static_cast<VOQISpecAttrAccess*>(static_cast<VOQBaseUnknown*>(out));
-  manager_ = new (std::nothrow) VOQTrnFtrAttrManager(access_);
-  for (int k = 0; k < kKeyCount; ++k) keys_[k] = access_->GetAttrKey(kKeyNames[k]);
-}
-
-VOQCldFtrZLevelMapImpl::~VOQCldFtrZLevelMapImpl() {
-  ReleaseAttributes();
-  feature_ = nullptr;
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  if (!access_) return;
+  manager_.reset(new (std::nothrow) VOQTrnFtrAttrManager(access_));
+  for (int k = 0; k < kKeyCount; ++k) keys_[k] = VOQFeatureAttributes::Key(access_, kKeyNames[k]);
 }
 
 // Surplus items of "OtherAltitudesParm" (count parameters left behind by a count that was
 // lowered) stay in the list: GetOtherAltitudesParms reads only the items in use, and a
 // parameter the user made must not vanish because an object on the feature went away.
-void VOQCldFtrZLevelMapImpl::ReleaseAttributes() {
-  if (access_) access_->Release();
-  access_ = nullptr;
-  delete manager_;
-  manager_ = nullptr;
-  for (VOQISpecAttrKey*& key : keys_) {
-    if (key) key->Release();
-    key = nullptr;
-  }
-}
+VOQCldFtrZLevelMapImpl::~VOQCldFtrZLevelMapImpl() = default;
 
 // --- Accessor families -----------------------------------------------------------------------
 
@@ -252,7 +237,7 @@ HRESULT VOQCldFtrZLevelMapImpl::SetShadowed(Key parmKey, Key plainKey, T value, 
   if (FAILED(GetParm(parmKey, parm))) return SetPlain(plainKey, value);
   VOQIParmAsStored_var stored = Stored(parm);
   if (!stored) return failWithoutStored ? E_FAIL : S_OK;
-  return stored->ValuateStored(static_cast<double>(value));
+  return stored->ValuateInModelUnits(static_cast<double>(value));
 }
 
 HRESULT VOQCldFtrZLevelMapImpl::GetParmValue(Key key, double& value) {
@@ -270,7 +255,7 @@ HRESULT VOQCldFtrZLevelMapImpl::SetParmValue(Key key, const double& value) {
   const HRESULT hr = VOQCivilFtrAttrManager::GetSpecObject(access_, keys_[key], parm);
   VOQIParmAsStored_var stored = Stored(parm);
   if (!stored) return E_FAIL;
-  const HRESULT valuated = stored->ValuateStored(value);
+  const HRESULT valuated = stored->ValuateInModelUnits(value);
   return FAILED(valuated) ? valuated : hr;
 }
 
@@ -878,7 +863,7 @@ HRESULT VOQCldFtrZLevelMapImpl::DistributeOtherAltitudes() {
       if (!parm) continue;
       SetParmRange(parm, zmin, 1, zmax, 1, scale);
       if (VOQIParmAsStored_var stored = Stored(parm))
-        stored->ValuateStored(zmin + i * (zmax - zmin) / kOtherAltitudeParts);
+        stored->ValuateInModelUnits(zmin + i * (zmax - zmin) / kOtherAltitudeParts);
     }
   return hr;
 }
@@ -916,7 +901,7 @@ HRESULT VOQCldFtrZLevelMapImpl::GetDisplayFlags(bool& flag1, bool& flag2, bool& 
 HRESULT VOQCldFtrZLevelMapImpl::SetAnnotTextSize(double size) {
   VOQIZvrParm_var parm;
   if (SUCCEEDED(GetLineLabelsFontSizeParm(parm))) {
-    if (VOQIParmAsStored_var stored = Stored(parm)) return stored->ValuateStored(size);
+    if (VOQIParmAsStored_var stored = Stored(parm)) return stored->ValuateInModelUnits(size);
     return S_OK;
   }
   HRESULT hr = SetPlain(kAnnotTextSize, size);

@@ -34,6 +34,8 @@
 //
 // Diagnostics: an origin whose geometry is no point and a failing colour component are
 // reported to the host's assertion record with this file's module path and their line.
+#include <memory>
+
 #include "VOQICldZLevelMap.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQISpecAttrKey.h"
@@ -274,7 +276,6 @@ class VOQCldFtrZLevelMapImpl : public VOQICldZLevelMap {
                               double step);
   double ParmScale();
   HRESULT GetMajorPlaneCount(int& count);
-  void ReleaseAttributes();
   HRESULT GetInputsBox(VOQMathPoint& low, VOQMathPoint& high);
   double GetMaxXYExtent();
   HRESULT InitDefaultsFromInputs();
@@ -304,7 +305,7 @@ class VOQCldFtrZLevelMapImpl : public VOQICldZLevelMap {
   HRESULT SetText(Key key, const VOQString& text);
 
   VOQISpecObject_var feature_;
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQTrnFtrAttrManager* manager_ = nullptr;
-  VOQISpecAttrKey* keys_[kKeyCount] = {};
+  VOQISpecAttrAccess_var access_;
+  std::unique_ptr<VOQTrnFtrAttrManager> manager_;
+  VOQISpecAttrKey_var keys_[kKeyCount];
 };

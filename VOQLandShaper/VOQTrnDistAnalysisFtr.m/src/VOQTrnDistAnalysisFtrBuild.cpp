@@ -151,14 +151,15 @@ VOQCldBody* Measure(const VOQISpecObject_var& feature, const VOQICldDistAnalysis
   oper.GetTessel(tessel);
   VOQListValVOQISpecObject_var tesselFeatures;
   if (tessel.Size() > 0) {
-    if (VOQICldFactory* cloudFactory = VOQCldGenServices::GetCldFactory(feature)) {
+    VOQICldFactory_var cloudFactory;
+    cloudFactory.Attach(VOQCldGenServices::GetCldFactory(feature));
+    if (cloudFactory) {
       for (VOQGeometry* geometry : tessel) {
         // Only cloud bodies (geometric type 0x0D100003) can be held by a cloud feature.
         if (!geometry || !geometry->IsOfLateType("VOQCldBody")) continue;
         VOQISpecObject_var held = cloudFactory->CreateDatumFeature(static_cast<VOQCldBody*>(geometry));
         if (held) tesselFeatures.Append(held);
       }
-      cloudFactory->Release();
     }
   }
   analysis->SetTessel(tesselFeatures);

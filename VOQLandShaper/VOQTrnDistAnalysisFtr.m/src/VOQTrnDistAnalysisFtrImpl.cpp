@@ -12,11 +12,12 @@
 // the features at fault. Membership is the lists' own look-up: the same feature object.
 //
 // Diagnostics: the two reports below go to the host's assertion record with this file's
-// module path and their line, which the host's support tools look up.
+// module path and their line numbers, which the host's support tools look up.
 #include "VOQTrnDistAnalysisFtrImpl.h"
 
 #include "../../VOQCldFtrZLevelMap.m/src/VOQTrnFtrAttrManager.h"
 #include "VOQAssert.h"
+#include "VOQFeatureAttributes.h"
 #include "VOQICldDistAnalysis.h"
 
 VOQModuleClass(VOQTrnDistAnalysisFtrImpl, VOQITrnDistAnalysis, "TrnDistAnalysis", TypeOfClass_DataExtension)
@@ -24,6 +25,9 @@ VOQRegisterBOA(VOQITrnDistAnalysis, VOQTrnDistAnalysisFtrImpl)
 
 namespace {
 constexpr const char* kSource = "VOQTrnDistAnalysisFtr.m/src/VOQTrnDistAnalysisFtrImpl";
+// The lines of the two reports, as the host's support tools know them.
+constexpr int kNoZoneListLine = 51;
+constexpr int kNoAnalysisLine = 85;
 constexpr const char* kZonesName = "ListWorkingZone";
 
 // True when the list holds the feature itself (not merely a feature of the same name).
@@ -33,30 +37,23 @@ bool Holds(const VOQListValVOQISpecObject_var& list, const VOQISpecObject_var& f
 }  // namespace
 
 VOQTrnDistAnalysisFtrImpl::VOQTrnDistAnalysisFtrImpl() {
-  VOQBaseUnknown* object = GetImpl();
-  void* out = nullptr;
-  // The object is bound before this constructor runs, so it can be asked for its access;
-  // without one the object stays usable and answers E_FAIL everywhere.
-  if (object == this || FAILED(object->QueryInterface(VOQISpecAttrAccess::ClassId(), &out)) || !out) return;
-  access_ = static_cast<VOQISpecAttrAccess*>(static_cast<VOQBaseUnknown*>(out));
-  // The manager keeps its own reference on the access; ours is released by the destructor.
-  manager_ = new VOQTrnFtrAttrManager(access_);
+  // Without access the object stays usable and answers E_FAIL everywhere.
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  if (!access_) return;
+  // The manager keeps its own reference on the access.
+  manager_ = std::make_unique<VOQTrnFtrAttrManager>(access_);
   // The key is looked up once: the attributes of a feature type do not change while the
   // feature lives. A null key makes every list access fail (the manager refuses it), which
   // is what a feature of a foreign catalog should get; the report tells the host's support
   // which type it was.
-  zonesKey_ = access_->GetAttrKey(kZonesName);
+  zonesKey_ = VOQFeatureAttributes::Key(access_, kZonesName);
   if (!zonesKey_) {
     // The feature type declares no list of working zones: its catalog is not ours.
-    __OmyAssertionFailed(kSource, __LINE__);
+    __OmyAssertionFailed(kSource, kNoZoneListLine);
   }
 }
 
-VOQTrnDistAnalysisFtrImpl::~VOQTrnDistAnalysisFtrImpl() {
-  delete manager_;
-  if (zonesKey_) zonesKey_->Release();
-  if (access_) access_->Release();
-}
+VOQTrnDistAnalysisFtrImpl::~VOQTrnDistAnalysisFtrImpl() = default;
 
 HRESULT VOQTrnDistAnalysisFtrImpl::RemoveWorkingZone(VOQISpecObject_var& zone) {
   if (!zone || !manager_) return E_FAIL;
@@ -82,7 +79,7 @@ HRESULT VOQTrnDistAnalysisFtrImpl::AddWorkingZone(VOQISpecObject_var& zone) {
   VOQICldDistAnalysis_var analysis(GetImpl());
   if (!analysis) {
     // Without the host's analysis the zone's roles cannot be checked.
-    __OmyAssertionFailed(kSource, __LINE__);
+    __OmyAssertionFailed(kSource, kNoAnalysisLine);
     return E_UNEXPECTED;
   }
   if (!zone || !manager_) return E_FAIL;

@@ -21,6 +21,8 @@
 // manager.
 // GetWorkingZones(zones): empties the output, then the zones viewed as VOQISpecObject;
 // E_FAIL without manager.
+#include <memory>
+
 #include "VOQISpecAttrAccess.h"
 #include "VOQISpecAttrKey.h"
 #include "VOQITrnDistAnalysis.h"
@@ -40,7 +42,7 @@ class VOQTrnDistAnalysisFtrImpl : public VOQITrnDistAnalysis {
   HRESULT GetWorkingZones(VOQListValVOQISpecObject_var& zones) override;
 
  private:
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQTrnFtrAttrManager* manager_ = nullptr;
-  VOQISpecAttrKey* zonesKey_ = nullptr;
+  VOQISpecAttrAccess_var access_;
+  std::unique_ptr<VOQTrnFtrAttrManager> manager_;
+  VOQISpecAttrKey_var zonesKey_;
 };

@@ -27,9 +27,9 @@
 #include "VOQMathTransformation.h"
 #include "VOQMsgCatalog.h"
 #include "VOQParmDictionary.h"
+#include "VOQScopeGuard.h"
 #include "VOQSplitPath.h"
 #include "VOQSysFileAccess.h"
-#include "VOQScopeGuard.h"
 #include "VOQSysTemporaryDirectory.h"
 #include "VOQTrnGeolocationServices.h"
 #include "VOQTrnImportServices.h"
@@ -41,8 +41,6 @@ namespace {
 
 constexpr const char* kCatalog = "VOQTrnGeolocatedImportFtr";
 constexpr const char* kStatisticsCatalog = "VOQCldImportTerrainBuild";
-// Cells of a body that are made of points: every cell the import makes.
-constexpr unsigned int kPointCells = 0x0D210004u;
 
 VOQUnicodeString Text(const char* key, const VOQUnicodeString* parameter = nullptr) {
   return VOQMsgCatalog::BuildMessage(kCatalog, key, parameter, parameter ? 1 : 0);
@@ -103,7 +101,7 @@ class CellPoints {
 struct Placement {
   VOQIGLServices_var services;
   VOQIGLCRS_var fileCrs, referenceCrs;
-  int fileType = 4, referenceType = 4;
+  int fileType = VOQIGLCRS::kProjected2D, referenceType = VOQIGLCRS::kProjected2D;
   bool conversion = false;
   double a1 = 0.0, a2 = 0.0, a3 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
   bool rotate = false;
@@ -128,7 +126,7 @@ HRESULT PlaceCell(VOQCldUniCell* cell, const Placement& p, VOQUnicodeString& mes
     for (int k = 0; k < n; ++k) {
       const double* q = points.At(k);
       const auto i = static_cast<std::size_t>(k);
-      if (p.fileType == 1) {
+      if (p.fileType == VOQIGLCRS::kGeographic2D) {
         // Degrees of a geographic file, longitude in x, go to the conversion as radians,
         // latitude first.
         x[i] = q[1] * p.c * VOQDegreeToRadian + p.latitude * VOQDegreeToRadian;
@@ -140,14 +138,15 @@ HRESULT PlaceCell(VOQCldUniCell* cell, const Placement& p, VOQUnicodeString& mes
       z[i] = q[2];
     }
     VOQError::VOQSetLastError(std::string());
-    const HRESULT converted = p.services->TransformPoints(p.fileCrs, p.referenceCrs, n, x.data(), y.data(), z.data(), 0);
+    const HRESULT converted =
+        p.services->TransformPoints(p.fileCrs, p.referenceCrs, n, x.data(), y.data(), z.data(), 0);
     if (FAILED(converted)) {
       const std::string& reason = VOQError::VOQGetLastError();
       message = reason.empty() ? Text("ErrorConversion") : VOQUnicodeString(reason);
       return converted;
     }
   }
-  const bool heights = p.fileType == 5 && p.referenceType == 5;
+  const bool heights = p.fileType == VOQIGLCRS::kProjected3D && p.referenceType == VOQIGLCRS::kProjected3D;
   for (int k = 0; k < n; ++k) {
     double* q = points.At(k);
     const auto i = static_cast<std::size_t>(k);
@@ -170,7 +169,8 @@ HRESULT PlaceCell(VOQCldUniCell* cell, const Placement& p, VOQUnicodeString& mes
 std::vector<VOQCldUniCell*> NewCells(VOQCldBody* body, std::set<VOQCldCell*>& done) {
   std::vector<VOQCldUniCell*> cells;
   VOQListPtrVOQCldCell listed;
-  body->GetAllCells(listed, kPointCells, 0);
+  // Cells made of points: every cell the import makes.
+  body->GetAllCells(listed, VOQCldUniCell::TypeCode, 0);
   for (VOQCldCell* cell : listed)
     if (auto* u = dynamic_cast<VOQCldUniCell*>(cell); u && done.insert(cell).second) cells.push_back(u);
   return cells;
@@ -183,33 +183,12 @@ std::string Canonical(const VOQUnicodeString& path) {
   return error ? std::string() : canonical.string();
 }
 
-}  // namespace
-
-VOQTrnGeolocatedImportFtrBuild::VOQTrnGeolocatedImportFtrBuild()
-    : VOQCldFtrBaseBuild("VOQTrnGeolocatedImportUICmd", true) {}
-
-VOQTrnGeolocatedImportFtrBuild::~VOQTrnGeolocatedImportFtrBuild() { delete statistics_; }
-
-VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory, VOQTopData* topData,
-                                                         VOQUnicodeString& message) {
-  delete statistics_;
-  statistics_ = nullptr;
-
-  if (!factory || !topData) return nullptr;
-  const VOQTolerance& tolerance = VOQCldTolerance::GetTolerance(factory);
-  const double lengthTest = tolerance.EpsgForLengthTest();
-  const double angleTest = tolerance.EpsgForAngleTest();
-  VOQGeoFactoryProtected* modeler = VOQGeoFactoryProtected::GetFactoryProtectedInterface(factory);
-  if (!modeler) return nullptr;
-  VOQITrnGeolocatedImport_var geolocation = this;
-  Placement place;
-  place.services = VOQGetGLServices();
-  if (!geolocation || !place.services) return nullptr;
-
-  // The geolocation checks: the first failure names its key.
-  const auto refuse = [&message](const char* key) -> VOQCldBody* {
+// The geolocation checks (step 3): false at the first that fails, with the text of its key.
+bool ReadPlacement(VOQITrnGeolocatedImport* geolocation, const VOQTolerance& tolerance, Placement& place, bool& moved,
+                   VOQUnicodeString& message) {
+  const auto refuse = [&message](const char* key) {
     message = Text(key);
-    return nullptr;
+    return false;
   };
   if (FAILED(geolocation->SynchronizeGeolocation(false))) return refuse("CheckGeolocation");
   bool active = false;
@@ -224,10 +203,10 @@ VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory,
   if (FAILED(place.services->GetCRS(referenceIdentifier, place.referenceCrs)) || !place.referenceCrs)
     return refuse("ErrorCRSReference");
   if (FAILED(place.referenceCrs->GetCRSType(place.referenceType)) ||
-      (place.referenceType != 4 && place.referenceType != 5) ||
-      (place.referenceType == 5 && !place.referenceCrs->CheckCompound()))
+      (place.referenceType != VOQIGLCRS::kProjected2D && place.referenceType != VOQIGLCRS::kProjected3D) ||
+      (place.referenceType == VOQIGLCRS::kProjected3D && !place.referenceCrs->CheckCompound()))
     return refuse("ErrorCRSReference");
-  const bool threeD = place.referenceType == 5;
+  const bool threeD = place.referenceType == VOQIGLCRS::kProjected3D;
   if (threeD && FAILED(geolocation->GetThirdAxis(place.a3))) return refuse("ErrorThirdAxis");
   double azimuth = 0.0;
   if (FAILED(geolocation->GetAzimuth(azimuth))) return refuse("ErrorAzimuth");
@@ -237,191 +216,236 @@ VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory,
   if (threeD && FAILED(geolocation->GetThirdAxisOriginShift(place.s3))) return refuse("ErrorThirdAxisOriginShift");
   if (FAILED(place.services->GetCRS(fileIdentifier, place.fileCrs)) || !place.fileCrs) return refuse("ErrorCRSFile");
   if (FAILED(place.fileCrs->GetCRSType(place.fileType)) ||
-      (place.fileType != 1 && place.fileType != 4 && place.fileType != 5) ||
-      (place.fileType == 5 && !place.fileCrs->CheckCompound()))
+      (place.fileType != VOQIGLCRS::kGeographic2D && place.fileType != VOQIGLCRS::kProjected2D &&
+       place.fileType != VOQIGLCRS::kProjected3D) ||
+      (place.fileType == VOQIGLCRS::kProjected3D && !place.fileCrs->CheckCompound()))
     return refuse("ErrorCRSFile");
   place.conversion = place.services->CompareCRS(fileIdentifier, referenceIdentifier) != 0;
-  bool moved = std::fabs(azimuth) > angleTest;
-  for (double v : {place.a1, place.a2, place.a3, place.s1, place.s2, place.s3}) moved = moved || std::fabs(v) > lengthTest;
+  const double lengthTest = tolerance.EpsgForLengthTest(), angleTest = tolerance.EpsgForAngleTest();
+  moved = std::fabs(azimuth) > angleTest;
+  for (double v : {place.a1, place.a2, place.a3, place.s1, place.s2, place.s3})
+    moved = moved || std::fabs(v) > lengthTest;
   place.rotate = std::fabs(azimuth) > angleTest;
-  place.rotation = VOQMathTransformation::Rotation(VOQMathLine(VOQMathPoint(0.0, 0.0, 0.0), VOQMathVector(0.0, 0.0, 1.0)),
-                                                   azimuth);
+  place.rotation =
+      VOQMathTransformation::Rotation(VOQMathLine(VOQMathPoint(0.0, 0.0, 0.0), VOQMathVector(0.0, 0.0, 1.0)), azimuth);
+  return true;
+}
 
-  TerrainContext context;
-  VOQICldImport_var import = this;
-  if (!import) return nullptr;
+// The import's settings (step 5).
+struct ImportSettings {
   VOQUnicodeString format;
-  import->GetFormat(format);
   double sampling = 100.0, scale = 1.0;
-  VOQUnicodeString unitName;
-  import->GetImportParameters(sampling, scale, unitName);
-  unitName = VOQUnicodeString(Lower(unitName.str()));
-  const bool srtm = VOQTrnImportServices::IsFormatSRTM(format);
-  if (srtm) scale = 1.0;
-  if (!std::isfinite(scale) || scale == 0.0) {
-    VOQUnicodeString shown;
-    shown.BuildFromNum(scale, "%g");
-    message = Text("ErrorScale", &shown);
-    return nullptr;
-  }
-
+  bool srtm = false;
   VOQIZvrUnit_var unit;
+};
+
+// False for a scale of zero or one that is not finite ("ErrorScale"), and for a unit name
+// that no length unit has (no message).
+bool ReadImportSettings(VOQICldImport* import, ImportSettings& settings, VOQUnicodeString& message) {
+  import->GetFormat(settings.format);
+  VOQUnicodeString unitName;
+  import->GetImportParameters(settings.sampling, settings.scale, unitName);
+  unitName = VOQUnicodeString(Lower(unitName.str()));
+  settings.srtm = VOQTrnImportServices::IsFormatSRTM(settings.format);
+  if (settings.srtm) settings.scale = 1.0;
+  if (!std::isfinite(settings.scale) || settings.scale == 0.0) {
+    VOQUnicodeString shown;
+    shown.BuildFromNum(settings.scale, "%g");
+    message = Text("ErrorScale", &shown);
+    return false;
+  }
   if (VOQIZvrMagnitude_var length = VOQParmDictionary::FindMagnitude("Length")) {
     for (const VOQBaseUnknown_var& entry : length->ListUnits()) {
       VOQIZvrUnit_var candidate = entry;
       if (candidate && Lower(candidate->GetName().str()) == unitName.str()) {
-        unit = candidate;
+        settings.unit = candidate;
         break;
       }
     }
   }
-  if (!unit) return nullptr;
+  return static_cast<bool>(settings.unit);
+}
 
-  statistics_ = new VOQList<VOQUnicodeString>;
-  statistics_->Append(VOQUnicodeString(" "));
-  statistics_->Append(Statistic("Title"));
-  statistics_->Append(Statistic("Format") + format);
-  VOQListValVOQUnicodeString engineNames, engineValues;
-  import->GetEngineOptions(engineNames, engineValues);
-
-  HRESULT status = S_OK;
+// The import of the files into one body (step 6): what the files share, and the body.
+struct FileImport {
+  VOQICldImport* import;
+  VOQGeoFactoryProtected* modeler;
+  ImportSettings& settings;
+  Placement& place;
+  bool moved;
+  VOQList<VOQUnicodeString>& statistics;
+  VOQUnicodeString& message;
+  VOQListValVOQUnicodeString engineNames, engineValues, paths, names;
+  std::set<VOQCldCell*> scaled, placed;
   VOQCldBody* body = nullptr;
-  VOQListPtrVOQCldImporter importers;
-  const auto deleteImporters = [&importers] {
-    for (VOQCldImporter* importer : importers) delete importer;
-    importers.RemoveAll();
-  };
-  // Only the copies that the import made in the process's temporary directory go, never a
-  // file that a document names.
-  const auto deleteTemporaries = [&import] {
-    VOQListValVOQUnicodeString temporaries, temporaryNames, sources;
-    import->GetFileList(false, temporaries, temporaryNames);
-    import->GetSourcePaths(sources);
-    std::set<std::string> named;
-    for (const VOQUnicodeString& source : sources) named.insert(Canonical(source));
-    for (const VOQUnicodeString& path : temporaries) {
-      const std::string canonical = Canonical(path);
-      if (canonical.empty() || named.count(canonical)) continue;
-      if (!VOQSysTemporaryDirectory::IsMadeHere(path.str(), VOQCldImportCopyOwner)) continue;
-      if (SUCCEEDED(_VOQFileAccess(path.ConvertToChar(), 0, 0))) _VOQDeleteFile(path.ConvertToChar());
+
+  FileImport(VOQICldImport* i, VOQGeoFactoryProtected* m, ImportSettings& s, Placement& p, bool moving,
+             VOQList<VOQUnicodeString>& lines, VOQUnicodeString& text)
+      : import(i), modeler(m), settings(s), place(p), moved(moving), statistics(lines), message(text) {}
+
+  // File i of importer: S_OK, or the failure with its message.
+  HRESULT File(int i, VOQCldImporter* importer) {
+    if (i <= names.Size()) statistics.Append(Statistic("File") + names[i]);
+    if (settings.srtm) {
+      // Every tile is placed by its own name; one that breaks the tile rule is refused rather
+      // than placed at 0°N 0°E or at the corner of the tile before it.
+      VOQUnicodeString tile = i <= names.Size() ? names[i] : VOQUnicodeString();
+      if (tile.IsNull() && i <= paths.Size()) {
+        VOQUnicodeString directory;
+        VOQSplitPath(paths[i], directory, tile);
+      }
+      if (FAILED(VOQTrnImportServices::InterpreteSRTMFile(tile, place.latitude, place.longitude))) {
+        message = Text("ErrorSRTMFileName", &tile);
+        return E_FAIL;
+      }
     }
-  };
-  // An error of another class than VOQError passes on: the importers and the import's copies
-  // go, and so do the statistics and the body made so far, as on a failure.
-  VOQScopeGuard onError([&] {
-    deleteImporters();
-    deleteTemporaries();
-    delete statistics_;
-    statistics_ = nullptr;
-    if (body)
-      if (VOQGeoFactory* container = body->GetFactory()) container->Remove(body, 0);
-  });
-  VOQTry {
-    VOQListValVOQUnicodeString paths, names;
-    VOQTrnImportServices::GetListImporter(import, importers, paths, names);
+    TakeReaderOptions(importer);
     const double f = modeler->GetModelScale();
-    std::set<VOQCldCell*> scaled, placed;
-    for (int i = 1; i <= importers.Size() && SUCCEEDED(status); ++i) {
-      VOQCldImporter* importer = importers[i];
-      if (!importer) continue;
-      if (i <= names.Size()) statistics_->Append(Statistic("File") + names[i]);
-      if (srtm) {
-        // Every tile is placed by its own name; one that breaks the tile rule is refused
-        // rather than placed at 0°N 0°E or at the corner of the tile before it.
-        VOQUnicodeString tile = i <= names.Size() ? names[i] : VOQUnicodeString();
-        if (tile.IsNull() && i <= paths.Size()) {
-          VOQUnicodeString directory;
-          VOQSplitPath(paths[i], directory, tile);
-        }
-        if (FAILED(VOQTrnImportServices::InterpreteSRTMFile(tile, place.latitude, place.longitude))) {
-          message = Text("ErrorSRTMFileName", &tile);
-          status = E_FAIL;
-          break;
-        }
-      }
+    const double u = settings.unit->Convert(1.0);
+    if (!std::isfinite(u / f) || u == 0.0) {
+      VOQUnicodeString shown = VOQUnicodeString(settings.unit->GetName());
+      message = Text("ErrorUnit", &shown);
+      return E_FAIL;
+    }
+    place.c = f / (u * settings.scale);
+    if (i <= paths.Size()) Insert(paths[i], settings.scale != 1.0 ? u / f * settings.scale : u / f);
+    if (!body || !(place.conversion || moved)) return S_OK;
+    HRESULT status = S_OK;
+    for (VOQCldUniCell* cell : NewCells(body, placed)) {
+      status = PlaceCell(cell, place, message);
+      if (FAILED(status)) break;
+    }
+    VOQTrnGeolocationServices::UpdateBoundingBox(body);
+    return status;
+  }
 
-      VOQICloudReadFile_var reader = importer->GetReader();
-      VOQICloudReadFileFactory_var readerFactory = importer->GetFactory();
-      if (readerFactory) {
-        bool available = false;
-        if (SUCCEEDED(readerFactory->GetSamplingAvailability(available)) && available) {
-          VOQUnicodeString value;
-          value.BuildFromNum(sampling, "%g");
-          const int at = engineNames.Locate(VOQUnicodeString("Sampling"));
-          if (at != 0 && at <= engineValues.Size()) {
-            engineValues[at] = value;
-          } else {
-            engineNames.Append(VOQUnicodeString("Sampling"));
-            engineValues.Append(value);
-          }
-        }
-        available = false;
-        if (SUCCEEDED(readerFactory->GetUnitAvailability(available)) && available && reader) {
-          VOQIZvrUnit_var stated;
-          reader->GetUnit(stated);
-          if (stated) unit = stated;
-        }
-      }
-      const double u = unit->Convert(1.0);
-      if (!std::isfinite(u / f) || u == 0.0) {
-        VOQUnicodeString shown = VOQUnicodeString(unit->GetName());
-        message = Text("ErrorUnit", &shown);
-        status = E_FAIL;
-        break;
-      }
-      place.c = f / (u * scale);
-
-      if (i <= paths.Size()) {
-        VOQListValVOQUnicodeString keys, values;
-        VOQCldImportKVEXEngine::InsertFilewithKVEX(paths[i], format, VOQListValVOQUnicodeString(),
-                                                   VOQListValVOQUnicodeString(), engineNames, engineValues, modeler, 2,
-                                                   body, keys, values);
-        if (body) {
-          const double s = scale != 1.0 ? u / f * scale : u / f;
-          for (VOQCldUniCell* cell : NewCells(body, scaled)) {
-            CellPoints points(cell);
-            for (int k = 0; k < points.Count(); ++k)
-              for (int d = 0; d < 3; ++d) points.At(k)[d] *= s;
-            points.Write();
-          }
-          VOQTrnGeolocationServices::UpdateBoundingBox(body);
-        }
-      }
-      if (SUCCEEDED(status) && body && (place.conversion || moved)) {
-        for (VOQCldUniCell* cell : NewCells(body, placed)) {
-          status = PlaceCell(cell, place, message);
-          if (FAILED(status)) break;
-        }
-        VOQTrnGeolocationServices::UpdateBoundingBox(body);
+  // The engine option "Sampling" when the reader takes a sampling; the reader's own unit when
+  // its factory gives units.
+  void TakeReaderOptions(VOQCldImporter* importer) {
+    VOQICloudReadFile_var reader = importer->GetReader();
+    VOQICloudReadFileFactory_var readerFactory = importer->GetFactory();
+    if (!readerFactory) return;
+    bool available = false;
+    if (SUCCEEDED(readerFactory->GetSamplingAvailability(available)) && available) {
+      VOQUnicodeString value;
+      value.BuildFromNum(settings.sampling, "%g");
+      const int at = engineNames.Locate(VOQUnicodeString("Sampling"));
+      if (at != 0 && at <= engineValues.Size()) {
+        engineValues[at] = value;
+      } else {
+        engineNames.Append(VOQUnicodeString("Sampling"));
+        engineValues.Append(value);
       }
     }
+    available = false;
+    if (SUCCEEDED(readerFactory->GetUnitAvailability(available)) && available && reader) {
+      VOQIZvrUnit_var stated;
+      reader->GetUnit(stated);
+      if (stated) settings.unit = stated;
+    }
   }
-  VOQCatch(VOQError, error) {
-    message = VOQUnicodeString(error->GetMessageText());
-    status = E_FAIL;
-  }
-  VOQEndTry
 
-  if (statistics_) VOQCldGenServices::CollectImportInfo(GetFeature(), *statistics_, body);
-  deleteImporters();
-  deleteTemporaries();
+  // Inserts the file into the body and scales each cell new to it once by s.
+  void Insert(const VOQUnicodeString& path, double s) {
+    VOQListValVOQUnicodeString keys, values;
+    VOQCldImportKVEXEngine::InsertFilewithKVEX(path, settings.format, VOQListValVOQUnicodeString(),
+                                               VOQListValVOQUnicodeString(), engineNames, engineValues, modeler, 2,
+                                               body, keys, values);
+    if (!body) return;
+    for (VOQCldUniCell* cell : NewCells(body, scaled)) {
+      CellPoints points(cell);
+      for (int k = 0; k < points.Count(); ++k)
+        for (int d = 0; d < 3; ++d) points.At(k)[d] *= s;
+      points.Write();
+    }
+    VOQTrnGeolocationServices::UpdateBoundingBox(body);
+  }
+};
+
+// Deletes the copies that the import made in the process's temporary directory, never a file
+// that a document names.
+void DeleteTemporaries(VOQICldImport* import) {
+  VOQListValVOQUnicodeString temporaries, temporaryNames, sources;
+  import->GetFileList(false, temporaries, temporaryNames);
+  import->GetSourcePaths(sources);
+  std::set<std::string> named;
+  for (const VOQUnicodeString& source : sources) named.insert(Canonical(source));
+  for (const VOQUnicodeString& path : temporaries) {
+    const std::string canonical = Canonical(path);
+    if (canonical.empty() || named.count(canonical)) continue;
+    if (!VOQSysTemporaryDirectory::IsMadeHere(path.str(), VOQCldImportCopyOwner)) continue;
+    if (SUCCEEDED(_VOQFileAccess(path.ConvertToChar(), 0, 0))) _VOQDeleteFile(path.ConvertToChar());
+  }
+}
+
+}  // namespace
+
+VOQTrnGeolocatedImportFtrBuild::VOQTrnGeolocatedImportFtrBuild()
+    : VOQCldFtrBaseBuild("VOQTrnGeolocatedImportUICmd", true) {}
+
+VOQTrnGeolocatedImportFtrBuild::~VOQTrnGeolocatedImportFtrBuild() = default;
+
+VOQCldBody* VOQTrnGeolocatedImportFtrBuild::BuildCldBody(VOQGeoFactory* factory, VOQTopData* topData,
+                                                         VOQUnicodeString& message) {
+  statistics_.reset();
+  if (!factory || !topData) return nullptr;
+  VOQGeoFactoryProtected* modeler = VOQGeoFactoryProtected::GetFactoryProtectedInterface(factory);
+  if (!modeler) return nullptr;
+  VOQITrnGeolocatedImport_var geolocation = this;
+  Placement place;
+  place.services = VOQGetGLServices();
+  if (!geolocation || !place.services) return nullptr;
+  bool moved = false;
+  if (!ReadPlacement(geolocation, VOQCldTolerance::GetTolerance(factory), place, moved, message)) return nullptr;
+
+  TerrainContext context;
+  VOQICldImport_var import = this;
+  if (!import) return nullptr;
+  ImportSettings settings;
+  if (!ReadImportSettings(import, settings, message)) return nullptr;
+
+  auto statistics = std::make_unique<VOQList<VOQUnicodeString>>();
+  statistics->Append(VOQUnicodeString(" "));
+  statistics->Append(Statistic("Title"));
+  statistics->Append(Statistic("Format") + settings.format);
+  FileImport files(import, modeler, settings, place, moved, *statistics, message);
+  import->GetEngineOptions(files.engineNames, files.engineValues);
+
+  // The body made so far goes when the import fails, also when an error of another class than
+  // VOQError passes on; the importers and the import's copies go on every path.
+  VOQScopeGuard removeBody([&files] {
+    if (files.body)
+      if (VOQGeoFactory* container = files.body->GetFactory()) container->Remove(files.body, 0);
+  });
+  HRESULT status = S_OK;
+  {
+    VOQListPtrVOQCldImporter importers;
+    VOQScopeGuard deleteImporters([&importers, &import] {
+      for (VOQCldImporter* importer : importers) delete importer;
+      importers.RemoveAll();
+      DeleteTemporaries(import);
+    });
+    VOQTry {
+      VOQTrnImportServices::GetListImporter(import, importers, files.paths, files.names);
+      for (int i = 1; i <= importers.Size() && SUCCEEDED(status); ++i)
+        if (VOQCldImporter* importer = importers[i]) status = files.File(i, importer);
+    }
+    VOQCatch(VOQError, error) {
+      message = VOQUnicodeString(error->GetMessageText());
+      status = E_FAIL;
+    }
+    VOQEndTry;
+    VOQCldGenServices::CollectImportInfo(GetFeature(), *statistics, files.body);
+  }
   context.Release();
-  onError.Dismiss();
-
-  if (FAILED(status)) {
-    delete statistics_;
-    statistics_ = nullptr;
-    if (body)
-      if (VOQGeoFactory* container = body->GetFactory()) container->Remove(body, 0);
-    return nullptr;
+  if (FAILED(status)) return nullptr;
+  removeBody.Dismiss();
+  statistics_ = std::move(statistics);
+  if (VOQICldFeatToCmdGateway_var gateway = this) {
+    VOQListPtrVOQBaseUnknown lines;
+    // The command reads the pointers back as the VOQUnicodeString lines they are.
+    for (VOQUnicodeString& line : *statistics_) lines.Append(reinterpret_cast<VOQBaseUnknown*>(&line));
+    gateway->SendToCommand(lines);
   }
-  if (statistics_) {
-    if (VOQICldFeatToCmdGateway_var gateway = this) {
-      VOQListPtrVOQBaseUnknown lines;
-      // The command reads the pointers back as the VOQUnicodeString lines they are.
-      for (VOQUnicodeString& line : *statistics_) lines.Append(reinterpret_cast<VOQBaseUnknown*>(&line));
-      gateway->SendToCommand(lines);
-    }
-  }
-  return body;
+  return files.body;
 }

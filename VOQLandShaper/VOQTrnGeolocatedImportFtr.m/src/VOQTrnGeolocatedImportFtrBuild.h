@@ -16,11 +16,12 @@
 //      the reference CRS identifier is read                          "ErrorCRSReference"
 //      A1, A2 are read                                               "ErrorFirstAxis", "ErrorSecondAxis"
 //      the file CRS identifier is present                            "ErrorCRSFile"
-//      the reference CRS is known, of type 4, or 5 and compound      "ErrorCRSReference"
-//      type 5 only: A3 is read                                       "ErrorThirdAxis"
-//      the azimuth (degrees), S1, S2 (and for type 5, S3) are read   "ErrorAzimuth", "Error...OriginShift"
-//      the file CRS is known, of type 1, 4, or 5 and compound        "ErrorCRSFile"
-//    A3 = S3 = 0 for a type-4 reference. Moved: any of |A1|..|S3| above the factory's length
+//      the reference CRS is known, projected 2-D, or 3-D and compound "ErrorCRSReference"
+//      projected 3-D only: A3 is read                                "ErrorThirdAxis"
+//      the azimuth (degrees), S1, S2 (and for 3-D, S3) are read      "ErrorAzimuth", "Error...OriginShift"
+//      the file CRS is known, geographic 2-D, projected 2-D, or
+//      projected 3-D and compound (VOQIGLCRS::CRSType)               "ErrorCRSFile"
+//    A3 = S3 = 0 for a projected 2-D reference. Moved: any of |A1|..|S3| above the factory's length
 //    test, or |azimuth| (radians) above its angle test.
 // 4. From here on the cloud configuration context is VOQCldDTMContext; it is set back to
 //    null on every exit, also when an error passes through.
@@ -37,7 +38,7 @@
 //    (metres per model unit). Then, when a conversion is needed (CompareCRS) or the frame
 //    moves, each cell new to the body is placed once: its points (degrees of a geographic
 //    file turned into radians, latitude first, the SRTM corner added) converted with
-//    TransformPoints, z kept unless both CRSs are of type 5, then p := R(p - A) + S, R the
+//    TransformPoints, z kept unless both CRSs are projected 3-D, then p := R(p - A) + S, R the
 //    rotation by +azimuth about the vertical line through the origin (applied above the
 //    angle test). Boxes are recomputed after each step.
 //    A cell that cannot be converted fails the whole build: null, message the services'
@@ -56,19 +57,19 @@
 // information; texts of catalog "VOQCldImportTerrainBuild".
 // Cost: the engine's reads, O(n) per cell of n points for scaling and placing, and PROJ's
 // cost per point converted.
+#include <memory>
+
 #include "VOQCldFtrBaseBuild.h"
 #include "VOQList.h"
 #include "VOQRegistrationKit.h"
 
 class VOQTrnGeolocatedImportFtrBuild : public VOQCldFtrBaseBuild {
-  VOQDeclareModuleClass(VOQTrnGeolocatedImportFtrBuild)
- public:
-  VOQTrnGeolocatedImportFtrBuild();
+  VOQDeclareModuleClass(VOQTrnGeolocatedImportFtrBuild) public : VOQTrnGeolocatedImportFtrBuild();
   ~VOQTrnGeolocatedImportFtrBuild() override;
 
   VOQCldBody* BuildCldBody(VOQGeoFactory* factory, VOQTopData* topData, VOQUnicodeString& message) override;
 
  private:
   // The statistics lines of the last successful build; null at creation and after a failure.
-  VOQList<VOQUnicodeString>* statistics_ = nullptr;
+  std::unique_ptr<VOQList<VOQUnicodeString>> statistics_;
 };

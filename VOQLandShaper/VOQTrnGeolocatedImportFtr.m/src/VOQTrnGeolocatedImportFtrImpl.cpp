@@ -1,6 +1,7 @@
 #include "VOQTrnGeolocatedImportFtrImpl.h"
 
 #include "VOQCivilFeatureServices.h"
+#include "VOQFeatureAttributes.h"
 #include "VOQIGLCartesian2DExtension.h"
 #include "VOQIGLCartesian3DExtension.h"
 #include "VOQIGLGeolocalisable.h"
@@ -54,23 +55,11 @@ int DimensionOf(const VOQIGLGeolocalisable_var& geolocalisable) {
 }  // namespace
 
 VOQTrnGeolocatedImportFtrImpl::VOQTrnGeolocatedImportFtrImpl() {
-  void* access = nullptr;
-  if (FAILED(QueryInterface(VOQISpecAttrAccess::ClassId(), &access)) || !access) return;
-  access_ = static_cast<VOQISpecAttrAccess*>(static_cast<VOQBaseUnknown*>(access));
-  for (int k = 0; k < kKeyCount; ++k) keys_[k] = access_->GetAttrKey(kKeyNames[k]);
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  for (int k = 0; k < kKeyCount && access_; ++k) keys_[k] = VOQFeatureAttributes::Key(access_, kKeyNames[k]);
 }
 
-VOQTrnGeolocatedImportFtrImpl::~VOQTrnGeolocatedImportFtrImpl() {
-  for (VOQISpecAttrKey*& key : keys_)
-    if (key) {
-      key->Release();
-      key = nullptr;
-    }
-  if (access_) {
-    access_->Release();
-    access_ = nullptr;
-  }
-}
+VOQTrnGeolocatedImportFtrImpl::~VOQTrnGeolocatedImportFtrImpl() = default;
 
 template <class T, class Read>
 HRESULT VOQTrnGeolocatedImportFtrImpl::PlainRead(Key key, T& value, Read read) {

@@ -68,6 +68,6 @@ class VOQTrnGeolocatedImportFtrImpl : public VOQITrnGeolocatedImport {
   HRESULT LazyRead(Key key, double& value, Read read, Link link);
 
   // The feature's attribute access and its keys, counted; null when missing.
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQISpecAttrKey* keys_[kKeyCount] = {};
+  VOQISpecAttrAccess_var access_;
+  VOQISpecAttrKey_var keys_[kKeyCount];
 };

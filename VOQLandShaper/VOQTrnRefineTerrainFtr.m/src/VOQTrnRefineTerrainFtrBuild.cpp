@@ -15,6 +15,7 @@
 #include "VOQITrnRefineTerrain.h"
 #include "VOQMathVector.h"
 #include "VOQMsgCatalog.h"
+#include "VOQScopeGuard.h"
 #include "VOQZEKAttribute.h"
 
 VOQModuleClass(VOQTrnRefineTerrainFtrBuild, VOQCldFtrBaseBuild, "TrnRefineTerrain", TypeOfClass_CodeExtension)
@@ -22,7 +23,6 @@ VOQRegisterBOA(VOQIBuild, VOQTrnRefineTerrainFtrBuild)
 
 namespace {
 constexpr const char* kCatalog = "VOQTrnRefineTerrainFtr";
-constexpr unsigned int kPolygonCells = 0x0D214005u;
 
 // Point identifiers and coordinates read from a body or a cell, freed with them.
 struct PointArrays {
@@ -147,7 +147,7 @@ VOQCldBody* VOQTrnRefineTerrainFtrBuild::BuildCldBody(VOQGeoFactory* factory, VO
   // The tolerances and the one mesh cell of the terrain.
   const VOQTolerance& tolerance = VOQCldTolerance::GetTolerance(factory);
   VOQListPtrVOQCldCell cells;
-  meshBody->GetAllCells(cells, kPolygonCells, 1);
+  meshBody->GetAllCells(cells, VOQCldPolygon::TypeCode, 1);
   if (cells.Size() != 1) {
     message = VOQMsgCatalog::BuildMessage(kCatalog, "MultiCellMesh");
     return nullptr;
@@ -175,8 +175,15 @@ VOQCldBody* VOQTrnRefineTerrainFtrBuild::BuildCldBody(VOQGeoFactory* factory, VO
   // The result body and its cell, without the vertices that no triangle uses.
   VOQCldBody* result = maker->CreateCldBody(nullptr);
   if (!result) return nullptr;
+  // An error that the traps let pass (memory running out) takes the unfinished body out again.
+  VOQScopeGuard removeResult([result] {
+    if (VOQGeoFactory* container = result->GetFactory()) container->Remove(result, 0);
+  });
   VOQCldPolygon* polygon = maker->CreateCldPolygon(result);
-  if (!polygon) return result;
+  if (!polygon) {
+    removeResult.Dismiss();
+    return result;
+  }
   polygon->SetPointsAndTriangles(enriched.nbPoints, enriched.xyz, enriched.nbTriangles, enriched.vertices);
   polygon->Complete();
   bool removed = false;
@@ -190,10 +197,12 @@ VOQCldBody* VOQTrnRefineTerrainFtrBuild::BuildCldBody(VOQGeoFactory* factory, VO
   VOQCldSurveyPntAttr* marks = nullptr;
   if (survey) {
     VOQCldSurveyPntAttr::VOQZEKAttrIdSecureInit();
-    VOQZEKAttribute* made = VOQZEKAttribute::CreateAttribute(&VOQCldSurveyPntAttr::_UAID);
-    marks = dynamic_cast<VOQCldSurveyPntAttr*>(made);
-    if (marks && !polygon->PutAttribute(marks)) marks = nullptr;
-    if (!marks && made) made->Release();
+    // A new attribute has its creator's reference, which the polygon takes over when it holds it.
+    std::unique_ptr<VOQZEKAttribute, void (*)(VOQZEKAttribute*)> made(
+        VOQZEKAttribute::CreateAttribute(&VOQCldSurveyPntAttr::_UAID), [](VOQZEKAttribute* a) { a->Release(); });
+    marks = dynamic_cast<VOQCldSurveyPntAttr*>(made.get());
+    if (marks && polygon->PutAttribute(marks)) made.release();
+    else marks = nullptr;
     for (int i = 1; marks && i <= n; ++i) marks->SetAttribute(i, 0);
   }
 
@@ -231,5 +240,6 @@ VOQCldBody* VOQTrnRefineTerrainFtrBuild::BuildCldBody(VOQGeoFactory* factory, VO
   result->AddCell(polygon);
   result->Complete();
   VOQCldSurveyPntAttr::TransferSurveyPointsAttributes(polygon, cell);
+  removeResult.Dismiss();
   return result;
 }

@@ -4,6 +4,7 @@
 #include "VOQCivilFtrAttrManager.h"
 #include "VOQCldDftGenServices.h"
 #include "VOQCldFeatAttrManager.h"
+#include "VOQFeatureAttributes.h"
 #include "VOQIParmAsStored.h"
 #include "VOQTrnFeatureServices.h"
 #include "VOQZvr.h"
@@ -15,33 +16,22 @@ VOQRegisterTIE(VOQICldAppContext, VOQTrnRefineTerrainFtrImpl)
 namespace {
 const VOQUnicodeString kNoParmName;
 
-VOQISpecAttrKey* Key(VOQISpecAttrAccess* access, const char* name) { return access->GetAttrKey(name); }
 }  // namespace
 
 VOQTrnRefineTerrainFtrImpl::VOQTrnRefineTerrainFtrImpl() {
-  if (FAILED(QueryInterface(VOQISpecAttrAccess::ClassId(), reinterpret_cast<void**>(&access_))) || !access_) {
-    access_ = nullptr;
-    return;
-  }
-  meshKey_ = Key(access_, "Mesh");
-  cloudKey_ = Key(access_, "Cloud");
-  surveyKey_ = Key(access_, "Survey");
-  thresholdParmKey_ = Key(access_, "ThresholdParm");
-  thresholdActivityKey_ = Key(access_, "ThresholdActivity");
-  directionKey_ = Key(access_, "Direction");
-  normalKey_ = Key(access_, "Normal");
-  appContextKey_ = Key(access_, "AppContext");
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  if (!access_) return;
+  meshKey_ = VOQFeatureAttributes::Key(access_, "Mesh");
+  cloudKey_ = VOQFeatureAttributes::Key(access_, "Cloud");
+  surveyKey_ = VOQFeatureAttributes::Key(access_, "Survey");
+  thresholdParmKey_ = VOQFeatureAttributes::Key(access_, "ThresholdParm");
+  thresholdActivityKey_ = VOQFeatureAttributes::Key(access_, "ThresholdActivity");
+  directionKey_ = VOQFeatureAttributes::Key(access_, "Direction");
+  normalKey_ = VOQFeatureAttributes::Key(access_, "Normal");
+  appContextKey_ = VOQFeatureAttributes::Key(access_, "AppContext");
 }
 
-VOQTrnRefineTerrainFtrImpl::~VOQTrnRefineTerrainFtrImpl() {
-  for (VOQISpecAttrKey** key : {&meshKey_, &cloudKey_, &surveyKey_, &thresholdParmKey_, &thresholdActivityKey_,
-                                &directionKey_, &normalKey_, &appContextKey_}) {
-    if (*key) (*key)->Release();
-    *key = nullptr;
-  }
-  if (access_) access_->Release();
-  access_ = nullptr;
-}
+VOQTrnRefineTerrainFtrImpl::~VOQTrnRefineTerrainFtrImpl() = default;
 
 HRESULT VOQTrnRefineTerrainFtrImpl::SetMesh(const VOQISpecObject_var& mesh) {
   return VOQCivilFtrAttrManager::SetSpecObject(access_, meshKey_, mesh);
@@ -53,15 +43,10 @@ HRESULT VOQTrnRefineTerrainFtrImpl::GetMesh(VOQISpecObject_var& mesh) {
 
 HRESULT VOQTrnRefineTerrainFtrImpl::AddCloud(const VOQISpecObject_var& cloud) {
   if (!cloud) return E_FAIL;
-  VOQISpecObject_var self(GetImpl());
-  VOQIContainer_var container = self ? self->GetFeatContainer() : VOQIContainer_var();
-  if (!container) return E_FAIL;
-  VOQISpecObject_var element =
-      VOQCivilFeatureServices::InstanciateFeature(container.get(), "TrnElementBase", "VeltrixPhase2.feat");
   // No sub-feature to hold the cloud: nothing was added, and the caller must know it.
+  VOQISpecObject_var element = VOQFeatureElementList::MakeEntry(VOQISpecObject_var(GetImpl()), "TrnElementBase", cloud);
   if (!element) return E_FAIL;
   VOQISpecAttrAccess_var elementAccess(element);
-  VOQCivilFtrAttrManager::AddSpecObjectInList(elementAccess.get(), VOQString("Element"), cloud, 0);
 
   int red = 0, green = 0, blue = 0;
   VOQCldDftGenServices::GetColor(cloud, red, green, blue, 4);
@@ -76,67 +61,24 @@ HRESULT VOQTrnRefineTerrainFtrImpl::AddCloud(const VOQISpecObject_var& cloud) {
   VOQTrnFeatureServices::GetSymbol(cloud, symbol);
   VOQCldFeatAttrManager::SetInteger(elementAccess.get(), VOQString("Symbol"), kNoParmName,
                                     static_cast<int>(symbol) & 0xFF);
-
-  return VOQCivilFtrAttrManager::AddSpecObjectInList(access_, VOQString("Cloud"), element, 0);
-}
-
-HRESULT VOQTrnRefineTerrainFtrImpl::ReadClouds(VOQListValVOQISpecObject_var& entries) {
-  return VOQCivilFtrAttrManager::GetSpecObjectList(access_, cloudKey_, entries, VOQISpecObject::ClassId());
-}
-
-HRESULT VOQTrnRefineTerrainFtrImpl::EntryAccess(int index, VOQISpecAttrAccess_var& access) {
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadClouds(entries);
-  if (FAILED(hr)) return hr;
-  if (index < 1 || index > entries.Size()) return E_INVALIDARG;
-  access = entries[index];
-  return access ? S_OK : E_FAIL;
+  return Clouds().Append(element);
 }
 
 HRESULT VOQTrnRefineTerrainFtrImpl::GetCloudIndex(const VOQISpecObject_var& cloud, int& index) {
-  index = 0;
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadClouds(entries);
-  if (FAILED(hr) || !cloud) return hr;
-  for (int k = 1; k <= entries.Size(); ++k) {
-    VOQISpecAttrAccess_var access(entries[k]);
-    VOQISpecObject_var element;
-    if (access && SUCCEEDED(VOQCivilFtrAttrManager::GetSpecObject(access.get(), VOQString("Element"), element)) &&
-        element == cloud) {
-      index = k;
-      break;
-    }
-  }
-  return hr;
+  return Clouds().IndexOf(cloud, index);
 }
 
 HRESULT VOQTrnRefineTerrainFtrImpl::GetCloudElement(VOQISpecObject_var& cloud, int index) {
-  VOQISpecAttrAccess_var access;
-  const HRESULT hr = EntryAccess(index, access);
-  if (FAILED(hr)) return hr;
-  return VOQCivilFtrAttrManager::GetSpecObject(access.get(), VOQString("Element"), cloud);
+  return Clouds().Element(index, cloud);
 }
 
-HRESULT VOQTrnRefineTerrainFtrImpl::RemoveCloud(int index) {
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadClouds(entries);
-  if (FAILED(hr)) return hr;
-  if (index < 1 || index > entries.Size()) return E_INVALIDARG;
-  // By position, so that an entry whose sub-feature is gone can be removed too.
-  return access_->RemovePosition(cloudKey_, index);
-}
+HRESULT VOQTrnRefineTerrainFtrImpl::RemoveCloud(int index) { return Clouds().Remove(index); }
 
-HRESULT VOQTrnRefineTerrainFtrImpl::GetNbClouds(int& count) {
-  count = 0;
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadClouds(entries);
-  if (SUCCEEDED(hr)) count = entries.Size();
-  return hr;
-}
+HRESULT VOQTrnRefineTerrainFtrImpl::GetNbClouds(int& count) { return Clouds().Count(count); }
 
 HRESULT VOQTrnRefineTerrainFtrImpl::GetClouds(VOQListValVOQISpecObject_var& clouds) {
   VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadClouds(entries);
+  const HRESULT hr = Clouds().Read(entries);
   if (FAILED(hr)) return hr;
   for (int k = 1; k <= entries.Size(); ++k) {
     VOQISpecAttrAccess_var access(entries[k]);
@@ -150,7 +92,7 @@ HRESULT VOQTrnRefineTerrainFtrImpl::GetClouds(VOQListValVOQISpecObject_var& clou
 
 HRESULT VOQTrnRefineTerrainFtrImpl::GetCloudSymbol(unsigned char& symbol, int index) {
   VOQISpecAttrAccess_var access;
-  HRESULT hr = EntryAccess(index, access);
+  HRESULT hr = Clouds().EntryAccess(index, access);
   if (FAILED(hr)) return hr;
   int value = 0;
   hr = VOQCldFeatAttrManager::GetInteger(access.get(), VOQString("Symbol"), value);
@@ -160,7 +102,7 @@ HRESULT VOQTrnRefineTerrainFtrImpl::GetCloudSymbol(unsigned char& symbol, int in
 
 HRESULT VOQTrnRefineTerrainFtrImpl::SetCloudSymbol(unsigned char symbol, int index) {
   VOQISpecAttrAccess_var access;
-  const HRESULT hr = EntryAccess(index, access);
+  const HRESULT hr = Clouds().EntryAccess(index, access);
   if (FAILED(hr)) return hr;
   return VOQCldFeatAttrManager::SetInteger(access.get(), VOQString("Symbol"), kNoParmName, symbol);
 }
@@ -168,7 +110,7 @@ HRESULT VOQTrnRefineTerrainFtrImpl::SetCloudSymbol(unsigned char symbol, int ind
 HRESULT VOQTrnRefineTerrainFtrImpl::GetCloudColor(unsigned char& red, unsigned char& green, unsigned char& blue,
                                                   unsigned char& alpha, int index) {
   VOQISpecAttrAccess_var access;
-  HRESULT hr = EntryAccess(index, access);
+  HRESULT hr = Clouds().EntryAccess(index, access);
   if (FAILED(hr)) return hr;
   const char* names[4] = {"Red", "Green", "Blue", "Alpha"};
   unsigned char* outputs[4] = {&red, &green, &blue, &alpha};
@@ -184,7 +126,7 @@ HRESULT VOQTrnRefineTerrainFtrImpl::GetCloudColor(unsigned char& red, unsigned c
 HRESULT VOQTrnRefineTerrainFtrImpl::SetCloudColor(unsigned char red, unsigned char green, unsigned char blue,
                                                   unsigned char alpha, int index) {
   VOQISpecAttrAccess_var access;
-  HRESULT hr = EntryAccess(index, access);
+  HRESULT hr = Clouds().EntryAccess(index, access);
   if (FAILED(hr)) return hr;
   const struct {
     const char* name;
@@ -214,8 +156,7 @@ HRESULT VOQTrnRefineTerrainFtrImpl::SetThreshold(double threshold) {
   if (FAILED(GetThresholdParm(parm))) return E_FAIL;
   VOQIParmAsStored_var stored(parm);
   if (!stored) return E_FAIL;
-  stored->ValuateStored(threshold);
-  return S_OK;
+  return stored->ValuateInModelUnits(threshold);
 }
 
 HRESULT VOQTrnRefineTerrainFtrImpl::GetThresholdParm(VOQIZvrParm_var& parm) {

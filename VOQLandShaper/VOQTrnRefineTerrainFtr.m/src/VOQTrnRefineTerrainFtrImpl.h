@@ -7,11 +7,11 @@
 // once at creation; without an access it has no keys and every accessor answers what the
 // platform's attribute managers answer for a null access (E_FAIL).
 //
-// Clouds: "Cloud" lists one "TrnElementBase" sub-feature per input cloud. Index k names the
-// k-th entry of that list for every index-based operation and for GetCloudIndex, whether or
-// not the entries before it still hold a cloud; GetNbClouds counts the entries. An index
-// outside 1 to the number of entries answers E_INVALIDARG; an entry without sub-feature
-// answers E_FAIL to the operations that need one (RemoveCloud removes it all the same).
+// Clouds: "Cloud" lists one "TrnElementBase" sub-feature per input cloud, an indexed element
+// list (VOQFeatureElementList: GetNbClouds counts the entries; an index outside 1 to their
+// number answers E_INVALIDARG; an entry without sub-feature answers E_FAIL to the operations
+// that need one, RemoveCloud removes it all the same).
+#include "VOQFeatureElementList.h"
 #include "VOQICldAppContext.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQISpecAttrKey.h"
@@ -59,8 +59,9 @@ class VOQTrnRefineTerrainFtrImpl : public VOQITrnRefineTerrain {
   HRESULT SetSurvey(const unsigned char& survey) override;
   HRESULT GetSurvey(unsigned char& survey) override;
   HRESULT SetThresholdParm(const VOQIZvrParm_var& parm) override;
-  // Through the parameter's stored value (millimetres): S_OK when the parameter exists and
-  // answers VOQIParmAsStored, else E_FAIL (the value untouched when reading).
+  // Through the parameter's stored value (millimetres): the status of the store when the
+  // parameter exists and answers VOQIParmAsStored, else E_FAIL (the value untouched when
+  // reading).
   HRESULT SetThreshold(double threshold) override;
   // E_FAIL when "ThresholdParm" holds no parameter, else the status of the read.
   HRESULT GetThresholdParm(VOQIZvrParm_var& parm) override;
@@ -81,20 +82,15 @@ class VOQTrnRefineTerrainFtrImpl : public VOQITrnRefineTerrain {
   HRESULT GetAppContext(int& context);
 
  private:
-  // The entries of "Cloud" (null where an entry is not a feature).
-  HRESULT ReadClouds(VOQListValVOQISpecObject_var& entries);
-  // The attribute access of the sub-feature of entry `index`: S_OK and the access;
-  // E_INVALIDARG out of range; E_FAIL for an entry without sub-feature; the status of
-  // reading "Cloud" when it cannot be read.
-  HRESULT EntryAccess(int index, VOQISpecAttrAccess_var& access);
+  VOQFeatureElementList Clouds() const { return {access_, cloudKey_}; }
 
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQISpecAttrKey* meshKey_ = nullptr;
-  VOQISpecAttrKey* cloudKey_ = nullptr;
-  VOQISpecAttrKey* surveyKey_ = nullptr;
-  VOQISpecAttrKey* thresholdParmKey_ = nullptr;
-  VOQISpecAttrKey* thresholdActivityKey_ = nullptr;
-  VOQISpecAttrKey* directionKey_ = nullptr;
-  VOQISpecAttrKey* normalKey_ = nullptr;
-  VOQISpecAttrKey* appContextKey_ = nullptr;
+  VOQISpecAttrAccess_var access_;
+  VOQISpecAttrKey_var meshKey_;
+  VOQISpecAttrKey_var cloudKey_;
+  VOQISpecAttrKey_var surveyKey_;
+  VOQISpecAttrKey_var thresholdParmKey_;
+  VOQISpecAttrKey_var thresholdActivityKey_;
+  VOQISpecAttrKey_var directionKey_;
+  VOQISpecAttrKey_var normalKey_;
+  VOQISpecAttrKey_var appContextKey_;
 };

@@ -17,6 +17,7 @@
 #include "VOQITrnTerrainSurface.h"
 #include "VOQMsgCatalog.h"
 #include "VOQPGMTopoDebug.h"
+#include "VOQScopeGuard.h"
 #include "VOQSttTerrainSurface.h"
 #include "VOQToleranceError.h"
 #include "VOQTopData.h"
@@ -32,7 +33,6 @@ VOQRegisterBOA(VOQIBuild, VOQTrnTerrainSurfaceFtrBuild)
 
 namespace {
 constexpr const char* kCatalog = "VOQTrnTerrainSurfaceFtr";
-constexpr unsigned int kMeshCells = 0x0D214005u;
 constexpr int kMinSurfaceDetail = 10;
 constexpr int kMaxSurfaceDetail = 5000;
 constexpr int kTestModeSurfaceDetail = 100;
@@ -51,6 +51,34 @@ const char* MeshCheckKey(int code) {
   }
 }
 
+// Whether two zone bodies do not overlap: their intersection (VOQZEKCreateDynBoolean) has no
+// result. An overlap or an error of the test refuses, with its message.
+bool ZonesApart(VOQGeoFactory* factory, VOQTopData* topData, VOQBody* a, VOQBody* b, VOQUnicodeString& message) {
+  bool apart = true;
+  VOQTry {
+    std::unique_ptr<VOQZEKDynBoolean, void (*)(VOQZEKDynBoolean*)> op(
+        VOQZEKCreateDynBoolean(factory, topData, kIntersection, a, b), [](VOQZEKDynBoolean* o) {
+          if (o) o->Release();
+        });
+    VOQBody* common = nullptr;
+    if (op) {
+      op->Run();
+      common = op->GetResult();
+    }
+    if (common) {
+      factory->Remove(common, 1);
+      message = Message("IntersectingWorkingZone");
+      apart = false;
+    }
+  }
+  VOQCatch(VOQError, error) {
+    message = VOQUnicodeString(error->GetMessageText());
+    apart = false;
+  }
+  VOQEndTry;
+  return apart;
+}
+
 // Whether some vertex of the cells lies inside the zone body (or the test cannot tell).
 bool ZoneCoversMesh(VOQGeoFactory* factory, VOQTopData* topData, const VOQListPtrVOQCldCell& cells, VOQBody* zone) {
   for (VOQCldCell* c : cells) {
@@ -63,7 +91,8 @@ bool ZoneCoversMesh(VOQGeoFactory* factory, VOQTopData* topData, const VOQListPt
       VOQMathPoint p;
       if (FAILED(cell->GetPoint(i, p))) continue;
       const int where = VOQCivilTopoServices::PointInBody(factory, topData, p, zone);
-      found = where == VOQCivilTopoServices::PointInBodyInside || where == VOQCivilTopoServices::PointInBodyUndetermined;
+      found =
+          where == VOQCivilTopoServices::PointInBodyInside || where == VOQCivilTopoServices::PointInBodyUndetermined;
     }
     cell->Close();
     if (found) return true;
@@ -82,171 +111,137 @@ VOQBody* VOQTrnTerrainSurfaceFtrBuild::BuildBody(VOQGeoFactory* factory, VOQTopD
   VOQITrnTerrainSurface_var surface(GetFeature());
   if (!surface) return nullptr;
 
-  // Progress, stopped through the feature's interrupt function.
-  VOQTrnTerrainSurfaceProgressBar* progress = new VOQTrnTerrainSurfaceProgressBar;
-  if (progress) {
-    VOQIInterrupt_var interrupt(GetFeature());
-    VOQInterruptFunction function = nullptr;
-    if (interrupt && SUCCEEDED(interrupt->GetInterruptFunction(function))) progress->SetProgressBarFunction(function);
-  }
+  // The closed bodies made for the zones leave the factory on every path, an error that the
+  // traps let pass included.
+  Inputs in;
+  VOQScopeGuard removeZoneBodies([&in] {
+    for (VOQGeometry* body : in.made)
+      if (body && body->GetFactory()) body->GetFactory()->Remove(body, 0);
+  });
+  const bool read = ReadInputs(factory, topData, surface, in, message);
+  VOQZEKOutput::GetOut() << "ipTopData -> GetSoftwareConfiguration() : ZEKLevel : "
+                         << GetZEKLevel(topData->GetSoftwareConfiguration(), VOQString()) << '\n';
+  VOQBody* result = read ? MakeSurface(factory, topData, in, message) : nullptr;
+  VOQZEKOutput::GetOut() << "VOQPGMTopoDebug::GetCompletedLevel : ZEKLevel : "
+                         << VOQPGMTopoDebug::GetCompletedLevel(result) << '\n';
+  return result;
+}
 
-  bool refused = false;
-  bool traced = false;
-  auto traceLevel = [&] {
-    if (traced) return;
-    traced = true;
-    VOQZEKOutput::GetOut() << "ipTopData -> GetSoftwareConfiguration() : ZEKLevel : "
-                           << GetZEKLevel(topData->GetSoftwareConfiguration(), VOQString()) << '\n';
-  };
+bool VOQTrnTerrainSurfaceFtrBuild::ReadInputs(VOQGeoFactory* factory, VOQTopData* topData,
+                                              VOQITrnTerrainSurface* surface, Inputs& in, VOQUnicodeString& message) {
+  if (!ReadMeshes(surface, in, message)) return false;
+  if (FAILED(surface->GetTolerance(in.tolerance)) || FAILED(surface->GetMappingMode(in.mappingMode)) ||
+      FAILED(surface->GetRequiredAccuracy(in.accuracy)) || FAILED(surface->GetSurfaceDetail(in.detail)) ||
+      in.detail < kMinSurfaceDetail || in.detail > kMaxSurfaceDetail || FAILED(surface->GetOutsideWZStatus(in.outside)))
+    return false;
+  return ReadZones(factory, topData, surface, in, message);
+}
 
-  // The meshes.
+// Each terrain must pass the mesh check; its triangle-mesh cells are the samples.
+bool VOQTrnTerrainSurfaceFtrBuild::ReadMeshes(VOQITrnTerrainSurface* surface, Inputs& in, VOQUnicodeString& message) {
   VOQListValVOQISpecObject_var terrains;
-  VOQListPtrVOQCldCell cells;
-  if (FAILED(surface->GetTerrains(terrains))) refused = true;
-  bool meshFailed = false;
-  for (int k = 1; !refused && !meshFailed && k <= terrains.Size(); ++k) {
+  if (FAILED(surface->GetTerrains(terrains))) return false;
+  for (int k = 1; k <= terrains.Size(); ++k) {
     const VOQISpecObject_var& terrain = terrains[k];
     if (!terrain) continue;
     const int code = VOQCldGenServices::CheckMesh(terrain, 0);
     if (code != 0 && code != 2) {
       const char* key = MeshCheckKey(code);
       message = key ? Message(key) : BuildCommonMessage(VOQCldResErrorEnums::ComputationFailed);
-      meshFailed = true;
-      break;
+      return false;
     }
     if (VOQCldBody* body = VOQCldGenServices::GetCldBody(terrain)) {
       VOQListPtrVOQCldCell found;
-      body->GetAllCells(found, kMeshCells, 0);
-      cells.Append(found);
+      body->GetAllCells(found, VOQCldPolygon::TypeCode, 0);
+      in.cells.Append(found);
     }
   }
-  if (meshFailed) refused = true;
-  if (!refused && cells.Size() == 0) {
+  if (in.cells.Size() == 0) {
     message = BuildCommonMessage(VOQCldResErrorEnums::NoMesh);
-    refused = true;
+    return false;
   }
+  return true;
+}
 
-  // The parameters.
-  double tolerance = 0.0, accuracy = 0.0;
-  int mappingMode = 0, detail = 1000;
-  unsigned char outside = 0;
-  if (!refused)
-    refused = FAILED(surface->GetTolerance(tolerance)) || FAILED(surface->GetMappingMode(mappingMode)) ||
-              FAILED(surface->GetRequiredAccuracy(accuracy)) || FAILED(surface->GetSurfaceDetail(detail)) ||
-              detail < kMinSurfaceDetail || detail > kMaxSurfaceDetail || FAILED(surface->GetOutsideWZStatus(outside));
-
-  // The working zones: one closed body (or null) per zone, at the zone's place.
+// One closed body (or null) per zone, at the zone's place; zones may touch but not overlap,
+// and each must cover some of the terrain.
+bool VOQTrnTerrainSurfaceFtrBuild::ReadZones(VOQGeoFactory* factory, VOQTopData* topData,
+                                             VOQITrnTerrainSurface* surface, Inputs& in, VOQUnicodeString& message) {
   VOQListValVOQISpecObject_var zones;
-  VOQRawColldouble zoneTolerances;
-  VOQListPtrVOQGeometry made;
-  VOQListPtrVOQBody zoneBodies;
-  if (!refused && SUCCEEDED(surface->GetWorkingZones(zones, zoneTolerances)) && zones.Size() > 0) {
-    for (int k = 1; !refused && k <= zones.Size(); ++k) {
-      VOQListValVOQISpecObject_var one;
-      one.Append(zones[k]);
-      VOQListPtrVOQGeometry madeHere;
-      VOQListPtrVOQBody bodies;
-      if (FAILED(VOQTrnFeatureServices::GetClosedBodiesFromSpecObjects(factory, topData, one, madeHere, bodies))) {
-        refused = true;
-        break;
-      }
-      made.Append(madeHere);
-      zoneBodies.Append(bodies.Size() > 0 ? bodies[1] : nullptr);
-    }
-    // Zones may touch but not overlap.
-    for (int i = 1; !refused && i <= zoneBodies.Size(); ++i)
-      for (int j = i + 1; !refused && j <= zoneBodies.Size(); ++j) {
-        if (!zoneBodies[i] || !zoneBodies[j]) continue;
-        VOQTry {
-          VOQZEKDynBoolean* op = VOQZEKCreateDynBoolean(factory, topData, kIntersection, zoneBodies[i], zoneBodies[j]);
-          VOQBody* common = nullptr;
-          if (op) {
-            std::unique_ptr<VOQZEKDynBoolean, void (*)(VOQZEKDynBoolean*)> held(op,
-                                                                               [](VOQZEKDynBoolean* o) { o->Release(); });
-            op->Run();
-            common = op->GetResult();
-          }
-          if (common) {
-            factory->Remove(common, 1);
-            message = Message("IntersectingWorkingZone");
-            refused = true;
-          }
-        }
-        VOQCatch(VOQError, error) {
-          message = VOQUnicodeString(error->GetMessageText());
-          refused = true;
-        }
-        VOQEndTry;
-      }
-    // Every zone must cover some of the terrain.
-    for (int k = 1; !refused && k <= zoneBodies.Size(); ++k) {
-      if (!zoneBodies[k]) continue;
-      if (!ZoneCoversMesh(factory, topData, cells, zoneBodies[k])) {
-        message = Message("IntersectionWorkingZoneTerrain");
-        refused = true;
-      }
-    }
+  if (FAILED(surface->GetWorkingZones(zones, in.zoneTolerances)) || zones.Size() == 0) return true;
+  for (int k = 1; k <= zones.Size(); ++k) {
+    VOQListValVOQISpecObject_var one;
+    one.Append(zones[k]);
+    VOQListPtrVOQGeometry madeHere;
+    VOQListPtrVOQBody bodies;
+    const HRESULT hr = VOQTrnFeatureServices::GetClosedBodiesFromSpecObjects(factory, topData, one, madeHere, bodies);
+    in.made.Append(madeHere);
+    if (FAILED(hr)) return false;
+    in.zoneBodies.Append(bodies.Size() > 0 ? bodies[1] : nullptr);
   }
-  traceLevel();
+  for (int i = 1; i <= in.zoneBodies.Size(); ++i)
+    for (int j = i + 1; j <= in.zoneBodies.Size(); ++j)
+      if (in.zoneBodies[i] && in.zoneBodies[j] &&
+          !ZonesApart(factory, topData, in.zoneBodies[i], in.zoneBodies[j], message))
+        return false;
+  for (int k = 1; k <= in.zoneBodies.Size(); ++k)
+    if (in.zoneBodies[k] && !ZoneCoversMesh(factory, topData, in.cells, in.zoneBodies[k])) {
+      message = Message("IntersectionWorkingZoneTerrain");
+      return false;
+    }
+  return true;
+}
 
-  // Survey points, each held to the resolution length of the factory.
+// Survey points, each held to the resolution length of the factory, then the operator.
+VOQBody* VOQTrnTerrainSurfaceFtrBuild::MakeSurface(VOQGeoFactory* factory, VOQTopData* topData, const Inputs& in,
+                                                   VOQUnicodeString& message) {
+  const VOQTolerance& factoryTolerance = VOQCldTolerance::GetTolerance(factory);
+  if (factoryTolerance.GetErrorIndicator() > 0) VOQToleranceError(factoryTolerance);
+  const double weight = factoryTolerance.GetResolutionLength();
+  std::vector<VOQRawCollint> surveyIndices(static_cast<std::size_t>(in.cells.Size()));
+  std::vector<VOQRawColldouble> surveyWeights(surveyIndices.size());
+  for (int k = 1; k <= in.cells.Size(); ++k) {
+    VOQRawCollint& indices = surveyIndices[static_cast<std::size_t>(k - 1)];
+    if (auto* polygon = dynamic_cast<VOQCldPolygon*>(in.cells[k]))
+      VOQTrnFeatureServices::GetNumSurveyPoints(polygon, indices);
+    if (indices.Size() > kMaxSurveyPoints) {
+      message = Message("TooManySurveyPoints");
+      return nullptr;
+    }
+    surveyWeights[static_cast<std::size_t>(k - 1)].Resize(indices.Size(), weight);
+  }
+
+  // Progress, stopped through the feature's interrupt function.
+  VOQVar<VOQZEKProgressBar> progress;
+  progress.Attach(new VOQTrnTerrainSurfaceProgressBar);
+  if (progress) {
+    VOQIInterrupt_var interrupt(GetFeature());
+    VOQInterruptFunction function = nullptr;
+    if (interrupt && SUCCEEDED(interrupt->GetInterruptFunction(function))) progress->SetProgressBarFunction(function);
+  }
+  const int detail = VOQTrnFeatureServices::IsUVTModeAuthorized() ? kTestModeSurfaceDetail : in.detail;
   VOQBody* result = nullptr;
-  std::vector<VOQRawCollint> surveyIndices;
-  std::vector<VOQRawColldouble> surveyWeights;
-  if (!refused) {
-    const VOQTolerance& factoryTolerance = VOQCldTolerance::GetTolerance(factory);
-    if (factoryTolerance.GetErrorIndicator() > 0) VOQToleranceError(factoryTolerance);
-    const double weight = factoryTolerance.GetResolutionLength();
-    surveyIndices.resize(static_cast<std::size_t>(cells.Size()));
-    surveyWeights.resize(static_cast<std::size_t>(cells.Size()));
-    for (int k = 1; k <= cells.Size(); ++k) {
-      VOQRawCollint& indices = surveyIndices[static_cast<std::size_t>(k - 1)];
-      if (auto* polygon = dynamic_cast<VOQCldPolygon*>(cells[k])) VOQTrnFeatureServices::GetNumSurveyPoints(polygon, indices);
-      surveyWeights[static_cast<std::size_t>(k - 1)].Resize(indices.Size(), weight);
+  VOQTry {
+    std::unique_ptr<VOQSttTerrainSurface> op(
+        new VOQSttTerrainSurface(factory, topData, in.cells, in.zoneBodies, in.zoneTolerances));
+    if (op) {
+      op->SetCallback(progress.get());
+      op->SetParameters(in.tolerance);
+      op->SetSurfaceDensity(detail, 1);
+      if (in.mappingMode == 1) op->ImposedDirection(VOQMathVector(0.0, 0.0, 1.0));
+      op->SetDeformSurfaceToMesh(1, 1, 1);
+      op->ForceOutSideWorkingZones(in.outside);
+      for (int k = 1; k <= in.cells.Size(); ++k)
+        op->ImposedPoints(k, surveyIndices[static_cast<std::size_t>(k - 1)],
+                          surveyWeights[static_cast<std::size_t>(k - 1)]);
+      op->Run();
+      result = op->GetBody();
     }
-    for (const VOQRawCollint& indices : surveyIndices)
-      if (indices.Size() > kMaxSurveyPoints) {
-        message = Message("TooManySurveyPoints");
-        refused = true;
-        break;
-      }
   }
-
-  // The surface.
-  if (!refused) {
-    if (VOQTrnFeatureServices::IsUVTModeAuthorized()) detail = kTestModeSurfaceDetail;
-    VOQSttTerrainSurface* op = nullptr;
-    VOQTry {
-      op = new VOQSttTerrainSurface(factory, topData, cells, zoneBodies, zoneTolerances);
-      if (op) {
-        op->SetCallback(progress);
-        op->SetParameters(tolerance);
-        op->SetSurfaceDensity(detail, 1);
-        if (mappingMode == 1) op->ImposedDirection(VOQMathVector(0.0, 0.0, 1.0));
-        op->SetDeformSurfaceToMesh(1, 1, 1);
-        op->ForceOutSideWorkingZones(outside);
-        for (int k = 1; k <= cells.Size(); ++k)
-          op->ImposedPoints(k, surveyIndices[static_cast<std::size_t>(k - 1)],
-                            surveyWeights[static_cast<std::size_t>(k - 1)]);
-        op->Run();
-        result = op->GetBody();
-      }
-    }
-    VOQCatch(VOQError, error) {
-      message = VOQUnicodeString(error->GetMessageText());
-      result = nullptr;
-    }
-    VOQEndTry;
-    delete op;
+  VOQCatch(VOQError, error) {
+    message = VOQUnicodeString(error->GetMessageText());
+    result = nullptr;
   }
-  surveyIndices.clear();
-  surveyWeights.clear();
-
-  // Clean-up on every path.
-  for (VOQGeometry* body : made)
-    if (body && body->GetFactory()) body->GetFactory()->Remove(body, 0);
-  if (progress) progress->Release();
-  VOQZEKOutput::GetOut() << "VOQPGMTopoDebug::GetCompletedLevel : ZEKLevel : "
-                         << VOQPGMTopoDebug::GetCompletedLevel(result) << '\n';
+  VOQEndTry;
   return result;
 }

@@ -9,6 +9,8 @@
 #include "VOQCldGenServices.h"
 #include "VOQCldTerrainInitValue.h"
 #include "VOQCldToleranceInitValue.h"
+#include "VOQFeatureAttributes.h"
+#include "VOQFeatureElementList.h"
 #include "VOQIGSMAttributes.h"
 #include "VOQIParmAsStored.h"
 #include "VOQITrnDistAnalysis.h"
@@ -25,38 +27,25 @@ namespace {
 const VOQUnicodeString kNoParmName;
 constexpr int kDefaultSurfaceDetail = 1000;
 
-VOQISpecAttrKey* Key(VOQISpecAttrAccess* access, const char* name) { return access->GetAttrKey(name); }
-
 // The stored value of a parameter, or null when it has none.
 VOQIParmAsStored_var Stored(const VOQIZvrParm_var& parm) { return parm ? VOQIParmAsStored_var(parm) : nullptr; }
 }  // namespace
 
 VOQTrnTerrainSurfaceFtrImpl::VOQTrnTerrainSurfaceFtrImpl() {
-  if (FAILED(QueryInterface(VOQISpecAttrAccess::ClassId(), reinterpret_cast<void**>(&access_))) || !access_) {
-    access_ = nullptr;
-    return;
-  }
-  terrainKey_ = Key(access_, "Terrain");
-  toleranceParmKey_ = Key(access_, "ToleranceParm");
-  surfaceDetailParmKey_ = Key(access_, "SurfaceDetailParm");
-  workingZoneKey_ = Key(access_, "WorkingZone");
-  mappingModeKey_ = Key(access_, "MappingMode");
-  outsideWZStatusKey_ = Key(access_, "OutsideWZStatus");
-  requiredAccuracyKey_ = Key(access_, "RequiredAccuracy");
-  deviationAnalysisKey_ = Key(access_, "DeviationAnalysis");
-  appContextKey_ = Key(access_, "AppContext");
+  access_ = VOQFeatureAttributes::AccessOf(this);
+  if (!access_) return;
+  terrainKey_ = VOQFeatureAttributes::Key(access_, "Terrain");
+  toleranceParmKey_ = VOQFeatureAttributes::Key(access_, "ToleranceParm");
+  surfaceDetailParmKey_ = VOQFeatureAttributes::Key(access_, "SurfaceDetailParm");
+  workingZoneKey_ = VOQFeatureAttributes::Key(access_, "WorkingZone");
+  mappingModeKey_ = VOQFeatureAttributes::Key(access_, "MappingMode");
+  outsideWZStatusKey_ = VOQFeatureAttributes::Key(access_, "OutsideWZStatus");
+  requiredAccuracyKey_ = VOQFeatureAttributes::Key(access_, "RequiredAccuracy");
+  deviationAnalysisKey_ = VOQFeatureAttributes::Key(access_, "DeviationAnalysis");
+  appContextKey_ = VOQFeatureAttributes::Key(access_, "AppContext");
 }
 
-VOQTrnTerrainSurfaceFtrImpl::~VOQTrnTerrainSurfaceFtrImpl() {
-  for (VOQISpecAttrKey** key : {&terrainKey_, &toleranceParmKey_, &surfaceDetailParmKey_, &workingZoneKey_,
-                                &mappingModeKey_, &outsideWZStatusKey_, &requiredAccuracyKey_, &deviationAnalysisKey_,
-                                &appContextKey_}) {
-    if (*key) (*key)->Release();
-    *key = nullptr;
-  }
-  if (access_) access_->Release();
-  access_ = nullptr;
-}
+VOQTrnTerrainSurfaceFtrImpl::~VOQTrnTerrainSurfaceFtrImpl() = default;
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::SetTerrains(const VOQListValVOQISpecObject_var& terrains) {
   return VOQCivilFtrAttrManager::SetSpecObjectList(access_, terrainKey_, terrains);
@@ -76,8 +65,7 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::SetTolerance(double tolerance) {
   GetToleranceParm(parm);
   VOQIParmAsStored_var stored = Stored(parm);
   if (!stored) return E_FAIL;
-  stored->ValuateStored(tolerance);
-  return S_OK;
+  return stored->ValuateInModelUnits(tolerance);
 }
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::GetToleranceParm(VOQIZvrParm_var& parm) {
@@ -125,16 +113,10 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::GetSurfaceDetail(int& detail) {
 HRESULT VOQTrnTerrainSurfaceFtrImpl::AddWorkingZone(const VOQISpecObject_var& zone) {
   if (!zone) return E_FAIL;
   VOQISpecObject_var self(GetImpl());
-  VOQIContainer_var container = self ? self->GetFeatContainer() : VOQIContainer_var();
-  if (!container) return E_FAIL;
-  VOQISpecObject_var element =
-      VOQCivilFeatureServices::InstanciateFeature(container.get(), "TrnElementWithValue", "VeltrixPhase2.feat");
   // No sub-feature to hold the zone: nothing was added, and the caller must know it.
+  VOQISpecObject_var element = VOQFeatureElementList::MakeEntry(self, "TrnElementWithValue", zone);
   if (!element) return E_FAIL;
-  VOQISpecAttrAccess_var elementAccess(element);
-  VOQCivilFtrAttrManager::AddSpecObjectInList(elementAccess.get(), VOQString("Element"), zone, 0);
-
-  VOQIZvrParmFactory_var parmFactory(container);
+  VOQIZvrParmFactory_var parmFactory(self->GetFeatContainer());
   if (parmFactory) {
     double values[4] = {0.0, 0.0, 0.0, 0.0};
     VOQCldTerrainInitValue::InitTerrainSurface(self, values);
@@ -143,29 +125,17 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::AddWorkingZone(const VOQISpecObject_var& zo
     const VOQUnicodeString title =
         VOQMsgCatalog::BuildMessage("VOQTrnTerrainSurfaceUICmd", "ToleranceParmTitle") + name;
     VOQIZvrParm_var parm = VOQCldToleranceInitValue::CreateZvrLengthWithManip(parmFactory, title, values, 4, 0);
+    VOQISpecAttrAccess_var elementAccess(element);
     if (parm)
       VOQCivilFtrAttrManager::AddSpecObjectInList(elementAccess.get(), VOQString("ValueParm"), VOQISpecObject_var(parm),
                                                   0);
   }
-  return VOQCivilFtrAttrManager::AddSpecObjectInList(access_, workingZoneKey_, element, 0);
-}
-
-HRESULT VOQTrnTerrainSurfaceFtrImpl::ReadZones(VOQListValVOQISpecObject_var& entries) {
-  return VOQCivilFtrAttrManager::GetSpecObjectList(access_, workingZoneKey_, entries, VOQISpecObject::ClassId());
-}
-
-HRESULT VOQTrnTerrainSurfaceFtrImpl::EntryAccess(int index, VOQISpecAttrAccess_var& access) {
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadZones(entries);
-  if (FAILED(hr)) return hr;
-  if (index < 1 || index > entries.Size()) return E_FAIL;
-  access = entries[index];
-  return access ? S_OK : E_FAIL;
+  return Zones().Append(element);
 }
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::EntryToleranceParm(int index, VOQIZvrParm_var& parm) {
   VOQISpecAttrAccess_var access;
-  const HRESULT hr = EntryAccess(index, access);
+  const HRESULT hr = Zones().EntryAccess(index, access);
   if (FAILED(hr)) return hr;
   VOQISpecObject_var value;
   VOQCivilFtrAttrManager::GetSpecObject(access.get(), VOQString("ValueParm"), value);
@@ -176,50 +146,21 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::EntryToleranceParm(int index, VOQIZvrParm_v
 }
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::GetWorkingZoneIndex(const VOQISpecObject_var& zone, int& index) {
-  index = 0;
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadZones(entries);
-  if (FAILED(hr) || !zone) return hr;
-  for (int k = 1; k <= entries.Size(); ++k) {
-    VOQISpecAttrAccess_var access(entries[k]);
-    VOQISpecObject_var element;
-    if (access && SUCCEEDED(VOQCivilFtrAttrManager::GetSpecObject(access.get(), VOQString("Element"), element)) &&
-        element == zone) {
-      index = k;
-      break;
-    }
-  }
-  return hr;
+  return Zones().IndexOf(zone, index);
 }
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::GetWorkingZoneElement(VOQISpecObject_var& element, int index) {
-  VOQISpecAttrAccess_var access;
-  const HRESULT hr = EntryAccess(index, access);
-  if (FAILED(hr)) return hr;
-  return VOQCivilFtrAttrManager::GetSpecObject(access.get(), VOQString("Element"), element);
+  return Zones().Element(index, element);
 }
 
-HRESULT VOQTrnTerrainSurfaceFtrImpl::RemoveWorkingZone(int index) {
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadZones(entries);
-  if (FAILED(hr)) return hr;
-  if (index < 1 || index > entries.Size()) return E_FAIL;
-  // By position, so that an entry whose sub-feature is gone can be removed too.
-  return access_->RemovePosition(workingZoneKey_, index);
-}
+HRESULT VOQTrnTerrainSurfaceFtrImpl::RemoveWorkingZone(int index) { return Zones().Remove(index); }
 
-HRESULT VOQTrnTerrainSurfaceFtrImpl::GetNbWorkingZones(int& count) {
-  count = 0;
-  VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadZones(entries);
-  if (SUCCEEDED(hr)) count = entries.Size();
-  return hr;
-}
+HRESULT VOQTrnTerrainSurfaceFtrImpl::GetNbWorkingZones(int& count) { return Zones().Count(count); }
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::GetWorkingZones(VOQListValVOQISpecObject_var& zones,
                                                      VOQRawColldouble& tolerances) {
   VOQListValVOQISpecObject_var entries;
-  const HRESULT hr = ReadZones(entries);
+  const HRESULT hr = Zones().Read(entries);
   if (FAILED(hr)) return hr;
   for (int k = 1; k <= entries.Size(); ++k) {
     VOQISpecAttrAccess_var access(entries[k]);
@@ -238,7 +179,7 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::GetWorkingZones(VOQListValVOQISpecObject_va
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::GetWorkingZoneTolerance(double& tolerance, int index) {
   VOQIZvrParm_var parm;
-  if (FAILED(EntryToleranceParm(index, parm))) return E_FAIL;
+  if (const HRESULT hr = EntryToleranceParm(index, parm); FAILED(hr)) return hr;
   VOQIParmAsStored_var stored = Stored(parm);
   if (!stored) return E_FAIL;
   tolerance = stored->ValueStored();
@@ -251,11 +192,10 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::GetWorkingZoneToleranceParm(VOQIZvrParm_var
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::SetWorkingZoneTolerance(double tolerance, int index) {
   VOQIZvrParm_var parm;
-  if (FAILED(EntryToleranceParm(index, parm))) return E_FAIL;
+  if (const HRESULT hr = EntryToleranceParm(index, parm); FAILED(hr)) return hr;
   VOQIParmAsStored_var stored = Stored(parm);
   if (!stored) return E_FAIL;
-  stored->ValuateStored(tolerance);
-  return S_OK;
+  return stored->ValuateInModelUnits(tolerance);
 }
 
 HRESULT VOQTrnTerrainSurfaceFtrImpl::SetMappingMode(int mode) {
@@ -291,10 +231,9 @@ HRESULT VOQTrnTerrainSurfaceFtrImpl::CreateDeviationAnalysis() {
 
   VOQISpecObject_var self(GetImpl());
   VOQITrnDistAnalysis_var made;
-  if (VOQITrnFactory* factory = VOQTrnFeatureServices::GetTrnFactory(self)) {
-    made = factory->CreateDistAnalysis();
-    factory->Release();
-  }
+  VOQITrnFactory_var factory;
+  factory.Attach(VOQTrnFeatureServices::GetTrnFactory(self));
+  if (factory) made = factory->CreateDistAnalysis();
   VOQICldDistAnalysis_var analysis(made);
   if (made && analysis) {
     double tolerance = 1.0;

@@ -7,11 +7,10 @@
 // once at creation; without an access it has no keys and every accessor answers E_FAIL (what
 // the attribute managers answer for a null access).
 //
-// Working zones: "WorkingZone" lists one "TrnElementWithValue" sub-feature per zone. Index k
-// names the k-th entry of that list for every index-based operation and for
-// GetWorkingZoneIndex, whether or not the entries before it still hold a zone, so removing
-// the zone at the index GetWorkingZoneIndex gave removes that zone. An index outside 1 to the
-// number of entries answers E_FAIL and reads or writes nothing.
+// Working zones: "WorkingZone" lists one "TrnElementWithValue" sub-feature per zone, an
+// indexed element list (VOQFeatureElementList: an index outside 1 to the number of entries
+// answers E_INVALIDARG and reads or writes nothing, as for every such list).
+#include "VOQFeatureElementList.h"
 #include "VOQICldAppContext.h"
 #include "VOQISpecAttrAccess.h"
 #include "VOQISpecAttrKey.h"
@@ -31,7 +30,7 @@ class VOQTrnTerrainSurfaceFtrImpl : public VOQITrnTerrainSurface {
   HRESULT GetTerrains(VOQListValVOQISpecObject_var& terrains) override;
   HRESULT SetToleranceParm(const VOQIZvrParm_var& parm) override;
   // Through the parameter's stored value (millimetres): E_FAIL without parameter or stored
-  // value (the value untouched when reading).
+  // value (the value untouched when reading); otherwise the status of the store.
   HRESULT SetTolerance(double tolerance) override;
   // E_FAIL when "ToleranceParm" holds no parameter.
   HRESULT GetToleranceParm(VOQIZvrParm_var& parm) override;
@@ -88,21 +87,19 @@ class VOQTrnTerrainSurfaceFtrImpl : public VOQITrnTerrainSurface {
   HRESULT GetAppContext(int& context);
 
  private:
-  HRESULT ReadZones(VOQListValVOQISpecObject_var& entries);
-  // The attribute access of the sub-feature of entry `index`: S_OK and the access; E_FAIL
-  // out of range or for an entry without sub-feature; the status of reading "WorkingZone"
-  // when it cannot be read.
-  HRESULT EntryAccess(int index, VOQISpecAttrAccess_var& access);
+  VOQFeatureElementList Zones() const { return {access_, workingZoneKey_}; }
+  // The "ValueParm" of entry `index` (as VOQFeatureElementList answers; E_FAIL when the
+  // entry has none).
   HRESULT EntryToleranceParm(int index, VOQIZvrParm_var& parm);
 
-  VOQISpecAttrAccess* access_ = nullptr;
-  VOQISpecAttrKey* terrainKey_ = nullptr;
-  VOQISpecAttrKey* toleranceParmKey_ = nullptr;
-  VOQISpecAttrKey* surfaceDetailParmKey_ = nullptr;
-  VOQISpecAttrKey* workingZoneKey_ = nullptr;
-  VOQISpecAttrKey* mappingModeKey_ = nullptr;
-  VOQISpecAttrKey* outsideWZStatusKey_ = nullptr;
-  VOQISpecAttrKey* requiredAccuracyKey_ = nullptr;
-  VOQISpecAttrKey* deviationAnalysisKey_ = nullptr;
-  VOQISpecAttrKey* appContextKey_ = nullptr;
+  VOQISpecAttrAccess_var access_;
+  VOQISpecAttrKey_var terrainKey_;
+  VOQISpecAttrKey_var toleranceParmKey_;
+  VOQISpecAttrKey_var surfaceDetailParmKey_;
+  VOQISpecAttrKey_var workingZoneKey_;
+  VOQISpecAttrKey_var mappingModeKey_;
+  VOQISpecAttrKey_var outsideWZStatusKey_;
+  VOQISpecAttrKey_var requiredAccuracyKey_;
+  VOQISpecAttrKey_var deviationAnalysisKey_;
+  VOQISpecAttrKey_var appContextKey_;
 };

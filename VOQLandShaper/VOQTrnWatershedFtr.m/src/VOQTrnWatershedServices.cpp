@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <utility>
 
 #include "VOQAssert.h"
@@ -24,6 +24,7 @@
 #include "VOQTrnPolyPtr.h"
 #include "VOQTrnWatershedCells.h"
 #include "VOQTrnWatershedFtrSetOfBasins.h"
+#include "VOQZEKOutput.h"
 
 namespace {
 constexpr const char* kSource = "VOQTrnWatershedFtr.m/src/VOQTrnWatershedServices";
@@ -178,8 +179,7 @@ HRESULT VOQTrnWatershedServices::ComputeMeanSlope(const VOQIPolyMesh& mesh, cons
   }
   if (total == 0.0) return Reported(__LINE__, E_UNEXPECTED);
   meanSlope = weighted / total;
-  std::fputs(VOQFormatC("\nNombre de triangles: %d\n", counted).c_str(), stdout);
-  std::fputs(VOQFormatC("Mean Slope: %f\n", meanSlope).c_str(), stdout);
+  VOQZEKOutput::GetOut() << VOQFormatC("\nNombre de triangles: %d\n", counted) << VOQFormatC("Mean Slope: %f\n", meanSlope);
   return S_OK;
 }
 

@@ -134,9 +134,9 @@ HRESULT VOQCivilFeatureServices::SetZvrDoubleValue(VOQISpecAttrAccess* access, V
   if (Fails("SetZvrDoubleValue")) return E_FAIL;
   VOQIZvrParm_var parm;
   if (FAILED(GetZvrParm(access, key, parm))) return E_FAIL;
-  if (flag == 0) return parm->Valuate(value);
+  if (flag == 0) return parm->ValuateInSI(value);
   VOQIParmAsStored_var stored = parm;
-  return stored ? stored->ValuateStored(value) : E_FAIL;
+  return stored ? stored->ValuateInModelUnits(value) : E_FAIL;
 }
 
 HRESULT VOQCivilFeatureServices::GetPointedElement(VOQISpecAttrAccess* access, VOQISpecAttrKey* key,

@@ -45,6 +45,7 @@ bool MeshOfCell(const VOQCldPolygon& polygon, int option, VOQTriangleSoup& soup)
     soup.vertices[static_cast<std::size_t>(v - 1)] = {xyz[0], xyz[1], xyz[2]};
   }
   const int nbTriangles = polygon.GetNbTriangles(1);
+  soup.triangles.reserve(static_cast<std::size_t>(option == 0 ? polygon.GetNbTriangles(0) : nbTriangles));
   for (int t = 1; t <= nbTriangles; ++t) {
     if (option == 0 && !polygon.IsTriangleActive(t)) continue;
     int corners[3];

@@ -14,37 +14,16 @@ namespace {
 VOQZEKAttributeDef* g_surveyDef = nullptr;
 short g_surveyRegistered = 0;
 
-VOQZEKAttribute* MakeSurveyPntAttr() { return new VOQCldSurveyPntAttr(); }
-
 const short g_surveyAtLoad = VOQCldSurveyPntAttr::VOQZEKAttrIdSecureInit();
 }  // namespace
 
 short VOQCldSurveyPntAttr::VOQZEKAttrIdSecureInit() {
-  if (!g_surveyRegistered) {
-    if (!VOQZEKStreamAttribute::VOQZEKAttrIdSecureInit()) return 0;
-    g_surveyRegistered = _UAID.SecureInit("VOQCldSurveyPntAttr", "VOQCldSurveyPntAttrId",
-                                          &VOQZEKStreamAttribute::_UAID, 1, &MakeSurveyPntAttr, 0, g_surveyDef);
-  }
-  return g_surveyRegistered;
+  return Register("VOQCldSurveyPntAttr", "VOQCldSurveyPntAttrId", g_surveyDef, g_surveyRegistered);
 }
 
 VOQZEKAttributeDef* VOQCldSurveyPntAttr::GetAttributeDef() const {
   VOQZEKAttrIdSecureInit();
   return g_surveyDef;
-}
-
-HRESULT VOQCldSurveyPntAttr::GetAttribute(int i, int& value) const {
-  if (i < 1) return E_INVALIDARG;
-  if (i > GetNbValues()) return E_FAIL;
-  value = values_[static_cast<std::size_t>(i - 1)];
-  return S_OK;
-}
-
-HRESULT VOQCldSurveyPntAttr::SetAttribute(int i, int value) {
-  if (i < 1) return E_INVALIDARG;
-  if (i > GetNbValues()) values_.resize(static_cast<std::size_t>(i), 0);
-  values_[static_cast<std::size_t>(i - 1)] = value;
-  return S_OK;
 }
 
 void VOQCldSurveyPntAttr::Renumber(const std::vector<int>& oldToNew) {
@@ -106,21 +85,4 @@ HRESULT VOQCldSurveyPntAttr::TransferSurveyPointsAttributes(VOQCldPolygon* targe
     if (best) to->SetAttribute(best, 1);
   }
   return S_OK;
-}
-
-void VOQCldSurveyPntAttr::Stream(VOQZEKStream& s) {
-  s.WriteLong(static_cast<std::int32_t>(values_.size()), "");
-  for (int v : values_) s.WriteLong(v, "");
-}
-
-void VOQCldSurveyPntAttr::UnStream(VOQZEKStream& s) {
-  std::int32_t n = 0;
-  if (FAILED(s.ReadLong(n, "")) || n < 0) return;
-  std::vector<int> values;
-  for (std::int32_t k = 0; k < n; ++k) {
-    std::int32_t v = 0;
-    if (FAILED(s.ReadLong(v, ""))) return;
-    values.push_back(v);
-  }
-  values_ = std::move(values);
 }

@@ -45,6 +45,10 @@
 //     set (VOQCldVectors) with, per measured point, the vector from the point to its
 //     nearest point (or line hit) on the targets, state 1 when the point lies on the positive
 //     side (its signed distance >= 0, whatever Absolute says), else 0.
+//   Threads [0]: the threads of the run, the caller's included; 0 takes the hardware's. The
+//     measures (VOQMeshDistanceQuery's batches) and the orthogonality test run on a pool of
+//     them (VOQThreadPool, helpers started only for more than 8192 points); the results, and
+//     their order, do not depend on it.
 //
 // Compute: S_OK when the points were measured, even when none was (no point accepted, all
 // beyond the threshold or not orthogonal): GetResult then answers no body and a record of
@@ -73,17 +77,21 @@
 // Cost: O(T log T) to index T target triangles, O(P log T) for P source points near the
 // targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P + T) to thin, to test
 // orthogonality (only the points whose nearest points lie on edges or vertices, grouped by
-// triangle) and to build the result; memory about 450 bytes per triangle and 150 per point.
+// triangle) and to build the result; memory about 450 bytes per triangle and 150 per point,
+// the index and the triangles given back before the result is built.
 // About 1.25 to 1.45 million points a second on one core for 1,000,000 points against a
 // 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
 // bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
-// a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp). One thread; the classifier is called from the
-// caller's thread.
+// a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp), on one
+// thread; 1.3 to 1.5 million on 8 threads under a load of 30 on 15 cores, the measures
+// being the part that runs on the threads. Gathering, thinning, classifying and building the result run on the caller's
+// thread; the classifier is called from it.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
 // and GetLastSettings() those of the last operator destroyed (what the host's journal keeps
 // of a computation), so tests can see what a caller passed.
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -115,6 +123,7 @@ class VOQCldTopDistAnalysisOper {
     double step = -1.0;
     int type = 1;
     int normal = 1;
+    std::size_t threads = 0;
     std::array<double, 3> direction{0.0, 0.0, 0.0};
     bool directionSet = false;
     int nbSources = 0;
@@ -137,6 +146,7 @@ class VOQCldTopDistAnalysisOper {
   void SetType(int type);
   void SetNormal(int normal);
   void SetDirection(double x, double y, double z);
+  void SetThreads(std::size_t threads);
   HRESULT SetListSources(const VOQListPtrVOQGeometry& sources);
   HRESULT SetListTargets(const VOQListPtrVOQGeometry& targets);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQMeshDistanceQuery.h"
+#include "VOQThreadPool.h"
 #include "VOQTriangleSoup.h"
 
 namespace {
@@ -333,6 +335,7 @@ void VOQCldTopDistAnalysisOper::SetAbsolute(int absolute) { settings_.absolute =
 void VOQCldTopDistAnalysisOper::SetStep(double step) { settings_.step = step; }
 void VOQCldTopDistAnalysisOper::SetType(int type) { settings_.type = type; }
 void VOQCldTopDistAnalysisOper::SetNormal(int normal) { settings_.normal = normal; }
+void VOQCldTopDistAnalysisOper::SetThreads(std::size_t threads) { settings_.threads = threads; }
 void VOQCldTopDistAnalysisOper::SetDirection(double x, double y, double z) {
   settings_.direction = {x, y, z};
   settings_.directionSet = true;
@@ -429,7 +432,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    const VOQMeshDistanceQuery query(soup);
+    // The index is the largest holder of the measures (about 340 bytes a triangle): it goes
+    // once they are taken, before the result is built.
+    std::optional<VOQMeshDistanceQuery> query(std::in_place, soup);
+    VOQThreadPool pool(s.threads);
 
     // The candidate points: gathered, thinned, classified.
     std::vector<double> points;
@@ -468,11 +474,11 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     out.triangle = triangle;
     out.feature = feature;
     if (alongNormal) {
-      query.NearestBatch(points, options, out);
+      query->NearestBatch(points, options, out, &pool);
     } else {
       const std::vector<double> unit{direction[0] / directionLength, direction[1] / directionLength,
                                      direction[2] / directionLength};
-      query.AlongLineBatch(points, unit, options, out);
+      query->AlongLineBatch(points, unit, options, out, &pool);
       // The line's parameter runs from the point to its hit; the distance runs from the hit.
       for (double& d : measure) d = -d;
     }
@@ -481,6 +487,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // vertices only. Those points are copied out grouped by triangle, with their feet, so
     // that the test reads the points and the mesh in order rather than at random (the points
     // come in source order, the triangles in mesh order).
+    query.reset();
     std::vector<unsigned char> rejected;
     if (alongNormal && s.onlyOrtho) {
       auto pending = [&](std::size_t i) {
@@ -507,10 +514,21 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
                 {points[3 * i], points[3 * i + 1], points[3 * i + 2]}, {foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]}, i, triangle[i]};
         const OrthogonalityTest ortho(soup);
         rejected.assign(n, 0);
-        for (const Pending& e : byTriangle)
-          if (!ortho.IsOrthogonal(e.p, e.q, e.triangle, s.accuracy)) rejected[e.index] = 1;
+        // Each point is tested by one piece, which writes its own flag only.
+        constexpr std::size_t kPiece = 8192;
+        pool.For((count + kPiece - 1) / kPiece, [&](std::size_t piece) {
+          const std::size_t end = std::min(count, (piece + 1) * kPiece);
+          for (std::size_t k = piece * kPiece; k < end; ++k) {
+            const Pending& e = byTriangle[k];
+            if (!ortho.IsOrthogonal(e.p, e.q, e.triangle, s.accuracy)) rejected[e.index] = 1;
+          }
+        });
       }
     }
+
+    soup = VOQTriangleSoup();
+    std::vector<int>().swap(triangle);
+    std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
 
     // The measured points are moved to the front, in order: points, signed measures, feet.
     std::size_t kept = 0;

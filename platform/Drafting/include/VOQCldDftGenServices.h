@@ -34,8 +34,8 @@ class VOQCldDftGenServices {
   // Non-zero when the view of `context` looks at the model's XY plane: its normal lies along
   // z (within 1e-9: top and bottom views). 0 for a null or invalid context.
   static int IsZLevelXYPlane(const VOQDftGenContext* context);
-  // The generative specification of the view of `context`: S_OK with a counted handle;
-  // E_FAIL, null, without context or specification.
+  // The generation settings of the view of `context`: S_OK with a counted handle;
+  // E_FAIL, null, without context or settings.
   static HRESULT GetGenerSpec(const VOQDftGenContext* context, VOQIGenerSpec_var& spec);
 
   // A new polyline body in `factory` (which holds it until it is removed) of scan `index`

@@ -7,8 +7,8 @@
 //   view at 1:100). The view looks along -(u x v); a plan view has u = x and v = y.
 // - Its drafting standard (none until set), whose style values generations read through
 //   the objects' parameter accesses (VOQIDftGenParamAccess).
-// - Its generative specification (VOQIGenerSpec), which holds its clipping: a new context
-//   has a VOQDftGenerSpec without clipping; another specification may be installed.
+// - Its generation settings (VOQIGenerSpec), which hold its clipping: a new context
+//   has a VOQDftGenerSpec without clipping; other settings may be installed.
 // - The generated view (VOQIDftGenView) that the drafting fills while it generates the
 //   view, answered by GetObjects.
 #include <vector>
@@ -46,10 +46,10 @@ class VOQDftGenContext {
   void SetStandard(VOQDftStandard* standard);
   VOQDftStandard* GetStandard() const { return standard_.get(); }
 
-  // The generative specification (not counted), never null unless SetGenerSpec(nullptr).
+  // The generation settings (not counted), never null unless SetGenerSpec(nullptr).
   VOQIGenerSpec* GetGenerSpec() const { return spec_.get(); }
   void SetGenerSpec(VOQIGenerSpec* spec);
-  // The clipping of the context's own VOQDftGenerSpec: E_FAIL when another specification
+  // The clipping of the context's own VOQDftGenerSpec: E_FAIL when other settings
   // was installed; otherwise VOQDftGenerSpec's answers.
   HRESULT SetClippingPolygon(const std::vector<VOQMathPoint2D>& polygon);
   HRESULT SetClippingCircle(const VOQMathPoint2D& centre, double radius);

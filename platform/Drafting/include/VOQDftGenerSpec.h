@@ -1,5 +1,5 @@
 #pragma once
-// The generative specification of a view of the stand-in's drafting (VOQIGenerSpec): no
+// The generation settings of a view of the stand-in's drafting (VOQIGenerSpec): no
 // clipping, or a clipping polygon, or a clipping circle, set by whoever defines the view.
 #include <vector>
 
@@ -8,7 +8,7 @@
 class VOQDftGenerSpec : public VOQIGenerSpec {
   VOQDeclareClass
  public:
-  // A new specification without clipping, with one reference (the caller's); null when
+  // New settings without clipping, with one reference (the caller's); null when
   // memory is exhausted.
   static VOQDftGenerSpec* Create();
 

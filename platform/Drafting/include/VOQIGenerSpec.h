@@ -1,5 +1,5 @@
 #pragma once
-// The generative specification of a drawing view: what the drafting generates in it, here
+// The generation settings of a drawing view: what the drafting generates in it, here
 // its clipping, a polygon or a circle in view coordinates outside which nothing is drawn.
 #include "VOQBaseUnknown.h"
 #include "VOQList.h"

@@ -1,5 +1,5 @@
 #pragma once
-// An instance of the host's specification tree: one object shown in the tree, with its node
+// An instance of the host's feature tree: one object shown in the tree, with its node
 // (VOQNavigNode). The stand-in's tree is flat: instances are made for objects one by one.
 #include "VOQBaseUnknown.h"
 #include "VOQNavigNode.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A node of the host's specification tree: the host object that shows one tree instance
+// A node of the host's feature tree: the host object that shows one tree instance
 // (VOQNavigInstance). Its late type is that of the object shown followed by "_node"
 // ("TrnImageMapping_node"), derived from "VOQNavigNode", so that modules extend the nodes of
 // their own objects (VOQINavigElement, VOQINavigModify) and the platform every node

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
 #include <vector>
+#include "VOQIGLCRS.h"
 
 class VOQCrsDefinition {
  public:
@@ -27,12 +29,12 @@ class VOQCrsDefinition {
   // services refuse them.
   enum Type : int {
     kUnsupported = -1,
-    kVertical = 0,
-    kGeographic2D = 1,
-    kGeographic3D = 2,
-    kGeocentric = 3,
-    kProjected2D = 4,
-    kProjected3D = 5,
+    kVertical = VOQIGLCRS::kVertical,
+    kGeographic2D = VOQIGLCRS::kGeographic2D,
+    kGeographic3D = VOQIGLCRS::kGeographic3D,
+    kGeocentric = VOQIGLCRS::kGeocentric,
+    kProjected2D = VOQIGLCRS::kProjected2D,
+    kProjected3D = VOQIGLCRS::kProjected3D,
   };
 
   // Makes the system named by `text`, leading and trailing blanks ignored:

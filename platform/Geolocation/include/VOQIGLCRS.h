@@ -16,9 +16,16 @@ class VOQIGLCRS : public VOQBaseUnknown {
   // The authority code alone ("32631", "2154+5720"); E_FAIL (output untouched) when the
   // system has none.
   virtual HRESULT GetCode(VOQUnicodeString& code) = 0;
-  // Type code: 0 vertical, 1 geographic 2-D (longitude, latitude), 2 geographic 3-D,
-  // 3 geocentric, 4 projected 2-D, 5 projected 3-D or compound (a horizontal system and a
-  // vertical one). S_OK; E_FAIL (output untouched) when the fault point
+  // The type codes of GetCRSType.
+  enum CRSType : int {
+    kVertical = 0,
+    kGeographic2D = 1,  // longitude, latitude
+    kGeographic3D = 2,
+    kGeocentric = 3,
+    kProjected2D = 4,
+    kProjected3D = 5,  // or compound: a horizontal system and a vertical one
+  };
+  // The type code (CRSType). S_OK; E_FAIL (output untouched) when the fault point
   // "VOQIGLCRS::GetCRSType" is armed.
   virtual HRESULT GetCRSType(int& type) = 0;
   // True for a compound system.

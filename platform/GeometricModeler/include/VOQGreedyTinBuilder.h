@@ -54,17 +54,23 @@
 // Memory: about 120 bytes per sample at the peak (about 14 bytes per node on the lattice
 // path with one tolerance, 4 of them only during set-up), plus about 170 bytes per vertex
 // (200 on the scattered path).
-// Threads: loops over many samples (set-up, the first insertions, the final measure;
-// the rows of a large triangle on the lattice path) run on up to 8 threads, in chunks of
-// fixed size whose results are merged in order. On the lattice path from 2^16 nodes on,
-// with more than 3 cores, three more helpers live during the insertions and wait for work
-// by spinning (a core each): an insertion whose new triangles cover at least 1536 nodes
-// has them scanned in bands of rows by the helpers and the caller's thread, merged in
-// band order, a large triangle included (the 8 threads then only serve the set-up and the
-// final measure). The callback is only called on the caller's thread.
+// Threads (Options::threads): loops over many samples (set-up, the first insertions, the
+// final measure; the rows of a large triangle on the lattice path) run on the run's pool of
+// sleeping helpers (VOQThreadPool), in chunks of fixed size whose results are merged in order.
+// On a large lattice, with more threads than the scan team's helpers and spinning allowed
+// (Options::spinningHelpers), a team of helpers that wait for work by spinning (a core each)
+// lives during the insertions: the stars of the insertions that cover enough nodes are
+// scanned in bands of rows by the team and the caller's thread, merged in band order. The
+// sizes and thresholds are VOQTinTuning's (the kernel's tuning constants). The callback is
+// only called on the caller's thread.
 // Deterministic: the same input and options give the same output, bit for bit, whatever
 // the number of threads.
 // Not thread-safe for one object; distinct objects may run on distinct threads.
+//
+// Parts (GeometricModeler/src): VOQTinTriangulation (the half-edge triangulation and its
+// exact predicates), VOQTinQueue (the priority queue), VOQTinSampleStore (the samples, behind
+// which VOQTinScatteredStore and VOQTinLatticeStore stand), VOQTinTuning (the constants);
+// this class drives the insertions.
 
 #include <array>
 #include <cstddef>
@@ -74,91 +80,95 @@
 #include <span>
 #include <vector>
 
-class VOQGreedyTinBuilder
-{
-public:
-    // The samples, as parallel arrays indexed by sample number.
-    // x, y:       coordinates in the 2-D working plane (any length unit, the same for both).
-    // h:          height above the working plane, in the unit of the tolerances.
-    // tolerance:  the largest acceptable |h - surface| at each sample, > 0 and finite;
-    //             either one value per sample, or a single value that applies to all.
-    // imposed:    empty (no sample imposed) or one flag per sample: a non-zero flag makes
-    //             the sample a vertex of the result whatever the budget.
-    // Samples with the same (x, y) as an earlier sample are duplicates: the first in
-    // input order is kept (its height and number; it is imposed when any of them is),
-    // the others are skipped: they are never vertices and are not counted in the errors.
-    struct Samples
-    {
-        std::span<const double> x;
-        std::span<const double> y;
-        std::span<const double> h;
-        std::span<const double> tolerance;
-        std::span<const std::uint8_t> imposed;
-    };
+class VOQGreedyTinBuilder {
+ public:
+  // The samples, as parallel arrays indexed by sample number.
+  // x, y:       coordinates in the 2-D working plane (any length unit, the same for both).
+  // h:          height above the working plane, in the unit of the tolerances.
+  // tolerance:  the largest acceptable |h - surface| at each sample, > 0 and finite;
+  //             either one value per sample, or a single value that applies to all.
+  // imposed:    empty (no sample imposed) or one flag per sample: a non-zero flag makes
+  //             the sample a vertex of the result whatever the budget.
+  // Samples with the same (x, y) as an earlier sample are duplicates: the first in
+  // input order is kept (its height and number; it is imposed when any of them is),
+  // the others are skipped: they are never vertices and are not counted in the errors.
+  struct Samples {
+    std::span<const double> x;
+    std::span<const double> y;
+    std::span<const double> h;
+    std::span<const double> tolerance;
+    std::span<const std::uint8_t> imposed;
+  };
 
-    // Progress and interruption: called between units of work (at least once per about
-    // 65 536 samples handled, and once per insertion batch) with a rough fraction done
-    // in [0, 1], non-decreasing; answering true interrupts the build. Called a last time
-    // with 1.0 when the build is complete, and that answer is ignored.
-    using Progress = std::function<bool(double fraction)>;
+  // Progress and interruption: called between units of work (at least once per about
+  // VOQTinTuning::kPollWork samples handled, and once per insertion batch) with a rough
+  // fraction done in [0, 1], non-decreasing; answering true interrupts the build. Called a
+  // last time with 1.0 when the build is complete, and that answer is ignored.
+  using Progress = std::function<bool(double fraction)>;
 
-    struct Options
-    {
-        // Maximum number of vertices of the result. The hull corners and the imposed
-        // samples are always vertices, even when they alone exceed it.
-        std::size_t maxVertices = std::numeric_limits<std::size_t>::max();
-        Progress progress;
-    };
+  struct Options {
+    // Maximum number of vertices of the result. The hull corners and the imposed
+    // samples are always vertices, even when they alone exceed it.
+    std::size_t maxVertices = std::numeric_limits<std::size_t>::max();
+    Progress progress;
+    // Threads of the run, the caller's included: 0 takes the hardware's, at most
+    // VOQTinTuning::kMaxThreads; 1 runs everything on the caller's thread. The result does
+    // not depend on it.
+    std::size_t threads = 0;
+    // The lattice path's scan team may wait for work by spinning (see Threads above);
+    // false: no team, its scans run on the caller's thread and the sleeping helpers.
+    bool spinningHelpers = true;
+  };
 
-    enum class Status
-    {
-        Converged,      // every sample is within its tolerance
-        BudgetReached,  // the vertex budget was spent first; some samples may be above tolerance
-        Interrupted     // the progress callback asked to stop
-    };
+  enum class Status {
+    Converged,      // every sample is within its tolerance
+    BudgetReached,  // the vertex budget was spent first; some samples may be above tolerance
+    Interrupted     // the progress callback asked to stop
+  };
 
-    // A vertex of the result: the plane position and height of the input sample it is.
-    struct Vertex
-    {
-        double x;
-        double y;
-        double h;
-        std::size_t sample;  // number of the input sample
-    };
+  // A vertex of the result: the plane position and height of the input sample it is.
+  struct Vertex {
+    double x;
+    double y;
+    double h;
+    std::size_t sample;  // number of the input sample
+  };
 
-    struct Result
-    {
-        Status status = Status::Converged;
-        // Vertices in insertion order: hull corners (counter-clockwise), then the imposed
-        // samples in input order, then the greedy insertions.
-        std::vector<Vertex> vertices;
-        // Triangles as three indices into vertices, counter-clockwise in the plane
-        // (positive orientation of x, y). They cover the convex hull of the samples and
-        // form its Delaunay triangulation for the vertices kept (on the lattice path, that
-        // of the nodes at their lattice positions, which the samples may miss by rounding).
-        std::vector<std::array<std::uint32_t, 3>> triangles;
-        // Over every kept sample against the result (vertices count with error 0):
-        double maxRelativeError = 0.0;      // max |h - surface| / tolerance
-        double maxAbsoluteError = 0.0;      // max |h - surface|, in the unit of h
-        std::size_t samplesAboveTolerance = 0;  // samples with relative error > 1
-        // Interrupted before every sample was located (during set-up): the TIN is that of
-        // the hull corners and imposed samples, and the three fields above are not
-        // measured (NaN, NaN, 0). Interrupted later: the TIN built so far, measured.
-    };
+  struct Result {
+    Status status = Status::Converged;
+    // Vertices in insertion order: hull corners (counter-clockwise), then the imposed
+    // samples in input order, then the greedy insertions.
+    std::vector<Vertex> vertices;
+    // Triangles as three indices into vertices, counter-clockwise in the plane
+    // (positive orientation of x, y). They cover the convex hull of the samples and
+    // form its Delaunay triangulation for the vertices kept (on the lattice path, that
+    // of the nodes at their lattice positions, which the samples may miss by rounding).
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    // Over every kept sample against the result (vertices count with error 0):
+    double maxRelativeError = 0.0;          // max |h - surface| / tolerance
+    double maxAbsoluteError = 0.0;          // max |h - surface|, in the unit of h
+    std::size_t samplesAboveTolerance = 0;  // samples with relative error > 1
+    // Interrupted before every sample was located (during set-up): the TIN is that of
+    // the hull corners and imposed samples, and the three fields above are not
+    // measured (NaN, NaN, 0). Interrupted later: the TIN built so far, measured.
+  };
 
-    VOQGreedyTinBuilder();  // no budget, no callback
-    explicit VOQGreedyTinBuilder(Options options);
-    ~VOQGreedyTinBuilder();
+  VOQGreedyTinBuilder();  // no budget, no callback
+  explicit VOQGreedyTinBuilder(Options options);
+  ~VOQGreedyTinBuilder();
 
-    // Builds the TIN of the samples.
-    // Errors (std::invalid_argument, naming the faulty sample or array):
-    //   - arrays of different lengths (tolerance of length 1 excepted, imposed may be empty);
-    //   - a coordinate or height that is not finite, a tolerance not finite or <= 0;
-    //   - fewer than three distinct samples, or all samples collinear.
-    // More than 2^31 - 1 samples: std::length_error.
-    Result Run(const Samples& samples) const;
+  // Builds the TIN of the samples.
+  // Errors (std::invalid_argument, naming the faulty sample or array):
+  //   - arrays of different lengths (tolerance of length 1 excepted, imposed may be empty);
+  //   - a coordinate or height that is not finite, a tolerance not finite or <= 0;
+  //   - fewer than three distinct samples, or all samples collinear.
+  // More than 2^31 - 1 samples: std::length_error.
+  Result Run(const Samples& samples) const;
 
-private:
-    struct Work;  // the triangulation and sample lists of one run (source file only)
-    Options _options;
+  // The threads of a run whose Options::threads is `asked`.
+  static std::size_t Threads(std::size_t asked);
+
+ private:
+  struct Work;  // the state of one run (source file only)
+  Options _options;
 };

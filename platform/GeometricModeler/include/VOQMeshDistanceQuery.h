@@ -59,6 +59,12 @@
 // and their answers copied back, so that points given in random order cost little more than
 // points given in order. The answers are the same as those of single queries.
 //
+// Threads: a batch given a pool (VOQThreadPool) of several threads cuts the spatial order of
+// its points into runs of 8192, each answered on one of the pool's threads and written to the
+// caller's arrays at those points' own indices only; the spatial order is computed on the
+// caller's thread. Batches of at most 8192 points, or without a pool, run on the caller's
+// thread.
+//
 // Cost: construction O(T log T) time (a linear sort, then a binary search per node) and
 // about 410 bytes per triangle (70 to 95 ms and 81 MB for 200,000 triangles, one core), plus about 130 bytes per triangle for the CGAL tree once
 // TrianglesMetBySegment is called; Nearest is O(log T) for points near the mesh, about 1.3
@@ -77,6 +83,8 @@
 #include <vector>
 
 #include "VOQTriangleSoup.h"
+
+class VOQThreadPool;
 
 class VOQMeshDistanceQuery {
  public:
@@ -149,12 +157,14 @@ class VOQMeshDistanceQuery {
   LineHits HitsBothWays(const std::array<double, 3>& origin, const std::array<double, 3>& direction,
                         const Options& options) const;
 
-  // Points packed x, y, z. Returns the number of points measured.
-  std::size_t NearestBatch(std::span<const double> points, const Options& options,
-                           const BatchOutput& out) const;
+  // Points packed x, y, z. Returns the number of points measured. With a pool of several
+  // threads, the points are answered on its threads (see Threads above); the answers are the
+  // same. The pool runs no other loop meanwhile.
+  std::size_t NearestBatch(std::span<const double> points, const Options& options, const BatchOutput& out,
+                           VOQThreadPool* pool = nullptr) const;
   // Directions packed x, y, z: either one direction for every point or one per point.
   std::size_t AlongLineBatch(std::span<const double> points, std::span<const double> directions,
-                             const Options& options, const BatchOutput& out) const;
+                             const Options& options, const BatchOutput& out, VOQThreadPool* pool = nullptr) const;
 
   // Indices, ascending, of the triangles that the closed segment [a, b] intersects.
   std::vector<int> TrianglesMetBySegment(const std::array<double, 3>& a,

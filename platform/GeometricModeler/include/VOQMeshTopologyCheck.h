@@ -22,8 +22,10 @@
 // a triangle of zero area with three distinct indices is an ordinary triangle.
 //
 // Lists are in ascending order (edges by first then second index). Complexity O(T log T) time
-// and O(T + V) memory for T triangles and V vertices.
-// Errors: std::invalid_argument when VOQTriangleSoup::Validate() rejects the mesh.
+// and O(T + V) memory for T triangles and V vertices (about 60 bytes a triangle at the peak,
+// the mesh's own left aside).
+// Errors: std::invalid_argument when VOQTriangleSoup::Validate() rejects the mesh, or when
+// it holds more than 2^29 triangles.
 
 #include <cstddef>
 #include <vector>

@@ -58,115 +58,107 @@
 #include <span>
 #include <vector>
 
-class VOQTinLattice
-{
-public:
-    // A triangle to scan: node indices of its vertices, counter-clockwise in index space,
-    // and their heights.
-    struct Triangle
-    {
-        std::int64_t i[3];
-        std::int64_t j[3];
-        double h[3];
-    };
+class VOQTinLattice {
+ public:
+  // A triangle to scan: node indices of its vertices, counter-clockwise in index space,
+  // and their heights.
+  struct Triangle {
+    std::int64_t i[3];
+    std::int64_t j[3];
+    double h[3];
+  };
 
-    // A triangle ready to scan: its edges and plane.
-    struct Prepared
-    {
-        std::int64_t ex[3], ey[3], px[3], py[3];  // edge k from (px, py), direction (ex, ey)
-        std::int64_t i0, i1, j0, j1;              // bounding box, inclusive
-        double ic, jc, hc, a, b;                  // plane: hc + a (i - ic) + b (j - jc)
-        bool flat;                                // no area: nothing to scan
-    };
+  // A triangle ready to scan: its edges and plane.
+  struct Prepared {
+    std::int64_t ex[3], ey[3], px[3], py[3];  // edge k from (px, py), direction (ex, ey)
+    std::int64_t i0, i1, j0, j1;              // bounding box, inclusive
+    double ic, jc, hc, a, b;                  // plane: hc + a (i - ic) + b (j - jc)
+    bool flat;                                // no area: nothing to scan
+  };
 
-    // Worst node of a scan.
-    struct Worst
-    {
-        std::int64_t node = -1;       // worst node, -1 when none is above error 0
-        double err = 0.0;             // its relative error
-        std::int64_t above = 0;       // nodes with relative error > 1
-        std::size_t scanned = 0;      // nodes visited
-    };
+  // Worst node of a scan.
+  struct Worst {
+    std::int64_t node = -1;   // worst node, -1 when none is above error 0
+    double err = 0.0;         // its relative error
+    std::int64_t above = 0;   // nodes with relative error > 1
+    std::size_t scanned = 0;  // nodes visited
+  };
 
-    // Errors of a scan, each node counted once among the triangles of a triangulation.
-    struct Errors
-    {
-        double maxRelative = 0.0;
-        double maxAbsolute = 0.0;
-        std::size_t above = 0;
-    };
+  // Errors of a scan, each node counted once among the triangles of a triangulation.
+  struct Errors {
+    double maxRelative = 0.0;
+    double maxAbsolute = 0.0;
+    std::size_t above = 0;
+  };
 
-    VOQTinLattice() = default;
+  VOQTinLattice() = default;
 
-    // Detects the lattice of the samples and keeps them on it; x0..y1 is their bounding
-    // box and every value is finite (checked by the caller). tolerance has one value per
-    // sample or one for all; imposed is empty or has one flag per sample. Answers false
-    // when they do not lie on a lattice (see above). parallel, when given, runs f(c) for
-    // every chunk c of a loop, in any order and on any threads (chunks of fixed size: the
-    // result does not depend on it). advise, when given, is called on the memory of the
-    // heights before it is first written (a hint such as huge pages: the scans read it a
-    // row at a time, a page apart).
-    // Cost: O(n + N) for n samples and N nodes, about 4 bytes per sample more while it runs.
-    using Parallel = std::function<void(std::size_t chunks, const std::function<void(std::size_t)>& f)>;
-    bool Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
-               std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0, double x1,
-               double y0, double y1, const Parallel& parallel = {},
-               void (*advise)(const void*, std::size_t) = nullptr);
+  // Detects the lattice of the samples and keeps them on it; x0..y1 is their bounding
+  // box and every value is finite (checked by the caller). tolerance has one value per
+  // sample or one for all; imposed is empty or has one flag per sample. Answers false
+  // when they do not lie on a lattice (see above). parallel, when given, runs f(c) for
+  // every chunk c of a loop, in any order and on any threads (chunks of fixed size: the
+  // result does not depend on it). advise, when given, is called on the memory of the
+  // heights before it is first written (a hint such as huge pages: the scans read it a
+  // row at a time, a page apart).
+  // Cost: O(n + N) for n samples and N nodes, about 4 bytes per sample more while it runs.
+  using Parallel = std::function<void(std::size_t chunks, const std::function<void(std::size_t)>& f)>;
+  bool Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
+             std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0, double x1, double y0,
+             double y1, const Parallel& parallel = {}, void (*advise)(const void*, std::size_t) = nullptr);
 
-    std::int64_t Width() const { return _width; }
-    std::int64_t Height() const { return _height; }
-    std::size_t Nodes() const { return _sample.size(); }
-    double Aspect() const { return _aspect; }
+  std::int64_t Width() const { return _width; }
+  std::int64_t Height() const { return _height; }
+  std::size_t Nodes() const { return _sample.size(); }
+  double Aspect() const { return _aspect; }
 
-    // Input sample number of a node, -1 for a hole.
-    std::int32_t Sample(std::size_t node) const { return _sample[node]; }
-    bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
-    // Scans count a node above tolerance when its relative error exceeds this: 1, or a
-    // little less when heights are scanned as floats (see Build).
-    double Limit() const { return _limit; }
-    double InvTolerance(std::size_t node) const { return _invTol.empty() ? _invTol0 : _invTol[node]; }
-    // The node becomes a vertex: it is no longer scanned. Answers its (input) height.
-    double MarkVertex(std::size_t node);
+  // Input sample number of a node, -1 for a hole.
+  std::int32_t Sample(std::size_t node) const { return _sample[node]; }
+  bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
+  // Scans count a node above tolerance when its relative error exceeds this: 1, or a
+  // little less when heights are scanned as floats (see Build).
+  double Limit() const { return _limit; }
+  double InvTolerance(std::size_t node) const { return _invTol.empty() ? _invTol0 : _invTol[node]; }
+  // The node becomes a vertex: it is no longer scanned. Answers its (input) height.
+  double MarkVertex(std::size_t node);
 
-    static Prepared Prepare(const Triangle& t);
-    // The float scans take eight nodes at a time on processors with AVX2, else four; both
-    // give the same results. Tests forbid the wide ones to check the other (allowed by
-    // default; for all objects of the process).
-    static void AllowWideScans(bool allow);
-    // Asks the processor to fetch the first nodes of every row of a small triangle, so that
-    // the cache misses of the triangles about to be scanned overlap.
-    void Prefetch(const Prepared& p) const;
-    // Asks the processor to fetch the heights of a node (before MarkVertex).
-    void PrefetchNode(std::size_t node) const
-    {
-        __builtin_prefetch(_h.get() + node);
-        if (_hf)
-            __builtin_prefetch(_hf.get() + node);
-    }
-    // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
-    // order among equals, and the count of nodes above tolerance.
-    void ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
-    // Errors of rows [j0, j1] of p. owned[k]: the nodes on edge k (vertices excluded) are
-    // counted in e.above by this triangle; pass true for hull edges and for one of the two
-    // triangles of every inner edge, so that every node is counted once.
-    void MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1, Errors& e) const;
+  static Prepared Prepare(const Triangle& t);
+  // The float scans take eight nodes at a time on processors with AVX2, else four; both
+  // give the same results. Tests forbid the wide ones to check the other (allowed by
+  // default; for all objects of the process).
+  static void AllowWideScans(bool allow);
+  // Asks the processor to fetch the first nodes of every row of a small triangle, so that
+  // the cache misses of the triangles about to be scanned overlap.
+  void Prefetch(const Prepared& p) const;
+  // Asks the processor to fetch the heights of a node (before MarkVertex).
+  void PrefetchNode(std::size_t node) const {
+    __builtin_prefetch(_h.get() + node);
+    if (_hf) __builtin_prefetch(_hf.get() + node);
+  }
+  // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
+  // order among equals, and the count of nodes above tolerance.
+  void ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+  // Errors of rows [j0, j1] of p. owned[k]: the nodes on edge k (vertices excluded) are
+  // counted in e.above by this triangle; pass true for hull edges and for one of the two
+  // triangles of every inner edge, so that every node is counted once.
+  void MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1, Errors& e) const;
 
-private:
-    template <class T>
-    void ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+ private:
+  template <class T>
+  void ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
 
-    std::int64_t _width = 0, _height = 0;
-    double _aspect = 1.0;
-    // Heights per node, row-major; NaN: hole or vertex. _h in doubles (the measure, the
-    // vertices, and the scans without _hf); _hf as floats from _hRef for the scans, when
-    // their rounding moves a relative error by at most 1e-4 (see Build).
-    std::unique_ptr<double[]> _h;
-    std::unique_ptr<float[]> _hf;
-    double _hRef = 0.0;
-    bool _floatArithmetic = false;  // the scans compute in floats too (see Build)
-    double _limit = 1.0;
-    std::vector<double> _invTol;        // 1 / tolerance per node; empty when one applies to all
-    double _invTol0 = 1.0;
-    std::vector<std::int32_t> _sample;  // input number per node, -1 for a hole
-    std::vector<std::uint8_t> _imposed; // per node, empty when no sample is imposed
+  std::int64_t _width = 0, _height = 0;
+  double _aspect = 1.0;
+  // Heights per node, row-major; NaN: hole or vertex. _h in doubles (the measure, the
+  // vertices, and the scans without _hf); _hf as floats from _hRef for the scans, when
+  // their rounding moves a relative error by at most 1e-4 (see Build).
+  std::unique_ptr<double[]> _h;
+  std::unique_ptr<float[]> _hf;
+  double _hRef = 0.0;
+  bool _floatArithmetic = false;  // the scans compute in floats too (see Build)
+  double _limit = 1.0;
+  std::vector<double> _invTol;  // 1 / tolerance per node; empty when one applies to all
+  double _invTol0 = 1.0;
+  std::vector<std::int32_t> _sample;   // input number per node, -1 for a hole
+  std::vector<std::uint8_t> _imposed;  // per node, empty when no sample is imposed
 };

@@ -21,6 +21,8 @@
 #include <string>
 #include <utility>
 
+#include "VOQThreadPool.h"
+
 namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -1204,23 +1206,58 @@ constexpr std::size_t kChunk = std::size_t(1) << 22;
 // 40 KB, within the level-2 cache.
 constexpr std::size_t kBlock = 512;
 
-// Answers queries of a chunk block by block: `ask(i, p)` answers point i of the caller's
-// arrays, whose coordinates p it is given; the answers go to the caller's arrays at index i.
+// Points of one chunk answered by one task of a pool: a run of the spatial order, so that
+// each thread walks one region of the mesh. 16 blocks.
+constexpr std::size_t kPiece = 16 * kBlock;
+
+// Answers queries of a chunk block by block: `ask(i, p, hint)` answers point i of the
+// caller's arrays, whose coordinates p it is given, `hint` being the triangle found for the
+// point before it in `order` (-1 for the first); the answers go to the caller's arrays at
+// index i.
 template <class Ask>
-std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, const std::vector<std::uint32_t>& order,
+std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, std::span<const std::uint32_t> order,
                           const VOQMeshDistanceQuery::BatchOutput& out, Ask&& ask) {
   std::array<double, 3 * kBlock> block;
   std::array<VOQMeshDistanceQuery::Hit, kBlock> hits;
   std::size_t measured = 0;
+  int hint = -1;
   for (std::size_t first = 0; first < order.size(); first += kBlock) {
     const std::size_t count = std::min(kBlock, order.size() - first);
     for (std::size_t k = 0; k < count; ++k)
       std::copy_n(&points[3 * (base + order[first + k])], 3, &block[3 * k]);
     for (std::size_t k = 0; k < count; ++k) {
-      hits[k] = ask(base + order[first + k], Vec3{block[3 * k], block[3 * k + 1], block[3 * k + 2]});
+      hits[k] = ask(base + order[first + k], Vec3{block[3 * k], block[3 * k + 1], block[3 * k + 2]}, hint);
       measured += hits[k].measured ? 1 : 0;
+      if (hits[k].triangle >= 0) hint = hits[k].triangle;
     }
     for (std::size_t k = 0; k < count; ++k) Store(hits[k], base + order[first + k], out);
+  }
+  return measured;
+}
+
+// Answers a whole batch chunk by chunk; with a pool of several threads, each chunk's spatial
+// order is cut into pieces answered on the pool's threads, counted per piece and summed.
+// Every point is written by one piece only.
+template <class Order, class Ask>
+std::size_t AnswerBatch(std::span<const double> points, const VOQMeshDistanceQuery::BatchOutput& out,
+                        VOQThreadPool* pool, Order&& spatialOrder, Ask&& ask) {
+  const std::size_t n = points.size() / 3;
+  std::size_t measured = 0;
+  for (std::size_t base = 0; base < n; base += kChunk) {
+    const std::size_t m = std::min(kChunk, n - base);
+    const std::vector<std::uint32_t> order = spatialOrder(points.subspan(3 * base, 3 * m));
+    const std::span<const std::uint32_t> all(order);
+    if (!pool || pool->Threads() < 2 || m <= kPiece) {
+      measured += AnswerInOrder(points, base, all, out, ask);
+      continue;
+    }
+    const std::size_t pieces = (m + kPiece - 1) / kPiece;
+    std::vector<std::size_t> counts(pieces, 0);
+    pool->For(pieces, [&](std::size_t piece) {
+      const std::size_t first = piece * kPiece;
+      counts[piece] = AnswerInOrder(points, base, all.subspan(first, std::min(kPiece, m - first)), out, ask);
+    });
+    for (std::size_t c : counts) measured += c;
   }
   return measured;
 }
@@ -1228,41 +1265,29 @@ std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, cons
 }  // namespace
 
 std::size_t VOQMeshDistanceQuery::NearestBatch(std::span<const double> points, const Options& options,
-                                               const BatchOutput& out) const {
+                                               const BatchOutput& out, VOQThreadPool* pool) const {
   const std::size_t n = PointCount(points);
   CheckBatchSizes(n, out);
-  std::size_t measured = 0;
-  int hint = -1;
-  for (std::size_t base = 0; base < n; base += kChunk) {
-    const std::size_t m = std::min(kChunk, n - base);
-    const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
-    measured += AnswerInOrder(points, base, order, out, [&](std::size_t, const Vec3& p) {
-      const Hit h = impl_->Nearest(p, options, hint);
-      if (h.triangle >= 0) hint = h.triangle;
-      return h;
-    });
-  }
-  return measured;
+  return AnswerBatch(
+      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk); },
+      [&](std::size_t, const Vec3& p, int hint) { return impl_->Nearest(p, options, hint); });
 }
 
 std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points, std::span<const double> directions,
-                                                 const Options& options, const BatchOutput& out) const {
+                                                 const Options& options, const BatchOutput& out,
+                                                 VOQThreadPool* pool) const {
   const std::size_t n = PointCount(points);
   if (directions.size() != 3 && directions.size() != 3 * n)
     throw std::invalid_argument("mesh distance query: give one direction (3 values) or one per point (" +
                                 std::to_string(3 * n) + " values), got " + std::to_string(directions.size()));
   CheckBatchSizes(n, out);
   const bool shared = directions.size() == 3;
-  std::size_t measured = 0;
-  for (std::size_t base = 0; base < n; base += kChunk) {
-    const std::size_t m = std::min(kChunk, n - base);
-    const std::vector<std::uint32_t> order = impl_->SpatialOrder(points.subspan(3 * base, 3 * m));
-    measured += AnswerInOrder(points, base, order, out, [&](std::size_t i, const Vec3& p) {
-      const std::size_t d = shared ? 0 : 3 * i;
-      return impl_->AlongLine(p, {directions[d], directions[d + 1], directions[d + 2]}, true, options);
-    });
-  }
-  return measured;
+  return AnswerBatch(
+      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk); },
+      [&](std::size_t i, const Vec3& p, int) {
+        const std::size_t d = shared ? 0 : 3 * i;
+        return impl_->AlongLine(p, {directions[d], directions[d + 1], directions[d + 2]}, true, options);
+      });
 }
 
 std::vector<int> VOQMeshDistanceQuery::TrianglesMetBySegment(const std::array<double, 3>& a,

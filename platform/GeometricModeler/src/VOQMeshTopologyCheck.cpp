@@ -26,15 +26,19 @@ void Unite(std::vector<int>& parent, int a, int b) {
   else if (b < a) parent[static_cast<std::size_t>(a)] = b;
 }
 
-// One side of a triangle: the undirected edge as a key (smaller index in the high word), the
-// triangle, the corner the side starts at, and whether the triangle runs from the smaller
-// index to the larger one.
+// One side of a triangle, in 12 bytes (three sides a triangle are the check's largest
+// array): the undirected edge as its smaller and larger vertex, and the triangle, the corner
+// the side starts at and whether the triangle runs from the smaller vertex to the larger one,
+// packed as triangle * 8 + corner * 2 + ascending. Sorted by edge, then triangle.
 struct Side {
-  std::uint64_t key;
-  int triangle;
-  int corner;
-  bool ascending;
+  std::uint32_t lo, hi;
+  std::uint32_t packed;
+  std::uint64_t Key() const { return static_cast<std::uint64_t>(lo) << 32 | hi; }
+  int Triangle() const { return static_cast<int>(packed >> 3); }
+  int Corner() const { return static_cast<int>((packed >> 1) & 3); }
+  bool Ascending() const { return (packed & 1) != 0; }
 };
+static_assert(sizeof(Side) == 12);
 
 }  // namespace
 
@@ -43,6 +47,8 @@ VOQMeshTopologyCheck::VOQMeshTopologyCheck(const VOQTriangleSoup& mesh) {
   if (!fault.empty()) throw std::invalid_argument("mesh topology check: " + fault);
   const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
+  if (nt > (std::size_t(1) << 29))
+    throw std::invalid_argument("mesh topology check: more than 2^29 triangles (" + std::to_string(nt) + ")");
 
   std::vector<Side> sides;
   sides.reserve(3 * nt);
@@ -55,14 +61,16 @@ VOQMeshTopologyCheck::VOQMeshTopologyCheck(const VOQTriangleSoup& mesh) {
     }
     for (int k = 0; k < 3; ++k) {
       const int u = tri[static_cast<std::size_t>(k)], w = tri[static_cast<std::size_t>((k + 1) % 3)];
-      const auto lo = static_cast<std::uint64_t>(std::min(u, w)), hi = static_cast<std::uint64_t>(std::max(u, w));
-      sides.push_back({lo << 32 | hi, static_cast<int>(t), k, u < w});
+      sides.push_back({static_cast<std::uint32_t>(std::min(u, w)), static_cast<std::uint32_t>(std::max(u, w)),
+                       static_cast<std::uint32_t>(t << 3 | static_cast<std::size_t>(k) << 1 | (u < w ? 1 : 0))});
       used[static_cast<std::size_t>(u)] = true;
     }
   }
   isolatedVertexCount_ = static_cast<std::size_t>(std::count(used.begin(), used.end(), false));
+  // A triangle has one side on an edge (degenerate ones are left out), so edge and packed
+  // triangle order the sides fully.
   std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) {
-    return a.key != b.key ? a.key < b.key : a.triangle < b.triangle;
+    return a.lo != b.lo ? a.lo < b.lo : a.hi != b.hi ? a.hi < b.hi : a.packed < b.packed;
   });
 
   // Triangles joined by edges, and the corners at each vertex joined by the edges at it:
@@ -72,19 +80,21 @@ VOQMeshTopologyCheck::VOQMeshTopologyCheck(const VOQTriangleSoup& mesh) {
   std::iota(cornerSet.begin(), cornerSet.end(), 0);
   for (std::size_t i = 0; i < sides.size();) {
     std::size_t j = i;
-    while (j < sides.size() && sides[j].key == sides[i].key) ++j;
+    while (j < sides.size() && sides[j].Key() == sides[i].Key()) ++j;
     const int count = static_cast<int>(j - i);
-    const Edge edge{static_cast<int>(sides[i].key >> 32), static_cast<int>(sides[i].key & 0xffffffffu), count};
+    const Edge edge{static_cast<int>(sides[i].lo), static_cast<int>(sides[i].hi), count};
     ++edgeCount_;
     if (count == 1) boundaryEdges_.push_back(edge);
     if (count >= 3) nonManifoldEdges_.push_back(edge);
-    if (count == 2 && sides[i].ascending == sides[i + 1].ascending) inconsistentEdges_.push_back(edge);
+    if (count == 2 && sides[i].Ascending() == sides[i + 1].Ascending()) inconsistentEdges_.push_back(edge);
     for (std::size_t k = i + 1; k < j; ++k) {
-      Unite(triangleSet, sides[i].triangle, sides[k].triangle);
+      Unite(triangleSet, sides[i].Triangle(), sides[k].Triangle());
       // The side from corner c runs from corner c to corner c + 1: the corners at the edge's
       // two ends are c and c + 1, in the order the triangle runs.
-      auto cornerAt = [](const Side& s, bool start) { return 3 * s.triangle + (start ? s.corner : (s.corner + 1) % 3); };
-      const bool sameWay = sides[i].ascending == sides[k].ascending;
+      auto cornerAt = [](const Side& s, bool start) {
+        return 3 * s.Triangle() + (start ? s.Corner() : (s.Corner() + 1) % 3);
+      };
+      const bool sameWay = sides[i].Ascending() == sides[k].Ascending();
       Unite(cornerSet, cornerAt(sides[i], true), cornerAt(sides[k], sameWay));
       Unite(cornerSet, cornerAt(sides[i], false), cornerAt(sides[k], !sameWay));
     }

@@ -1,5 +1,7 @@
 #include "VOQTinLattice.h"
 
+#include "VOQTinTuning.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -11,12 +13,11 @@
 #include <immintrin.h>
 #endif
 
-namespace
-{
+namespace {
 constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 
 // Samples (or nodes) per chunk of the parallel loops of Build.
-constexpr std::size_t kChunk = 16384;
+constexpr std::size_t kChunk = VOQTinTuning::kChunk;
 
 // The float scans read whole blocks of up to eight nodes: the heights and the inverse
 // tolerances have this many entries past their last node.
@@ -25,28 +26,22 @@ constexpr std::size_t kPad = 8;
 // Relative errors of the row being scanned (double scans and the measure). Rows of up to
 // kStackRow nodes use a buffer on the stack; longer ones one per thread.
 constexpr std::size_t kStackRow = 512;
-double* RowBuffer(std::size_t n)
-{
-    thread_local std::vector<double> buffer;
-    if (buffer.size() < n)
-        buffer.resize(std::max(n, 2 * buffer.size()));
-    return buffer.data();
+double* RowBuffer(std::size_t n) {
+  thread_local std::vector<double> buffer;
+  if (buffer.size() < n) buffer.resize(std::max(n, 2 * buffer.size()));
+  return buffer.data();
 }
 
-// Scans fetch the start of the row this many rows ahead.
-constexpr std::int64_t kAheadRows = 3;
+constexpr std::int64_t kAheadRows = VOQTinTuning::kAheadRows;
 
 // Floor of c / d for d > 0 and |c| < 2^53: the floating-point quotient is within a unit
 // of it (a division of doubles is several times faster than one of 64-bit integers), the
 // integer tests settle it.
-inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d)
-{
-    auto q = static_cast<std::int64_t>(static_cast<double>(c) / static_cast<double>(d));
-    while (q * d > c)
-        --q;
-    while ((q + 1) * d <= c)
-        ++q;
-    return q;
+inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d) {
+  auto q = static_cast<std::int64_t>(static_cast<double>(c) / static_cast<double>(d));
+  while (q * d > c) --q;
+  while ((q + 1) * d <= c) ++q;
+  return q;
 }
 
 // The bounds of the rows of a triangle, row after row: on each side the edge whose rows
@@ -56,129 +51,105 @@ inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d)
 // edge's line passes outside the triangle beyond the edge), so it takes over from the row
 // after their common vertex. The carry is taken without a branch: it follows the slope's
 // fraction and would be mispredicted about every other row.
-struct RowWalker
-{
-    struct Bound
-    {
-        std::int64_t q, r, d;  // c = q * d + r, 0 <= r < d
-        std::int64_t qs, rs;   // the step of c per row, as quotient and remainder by d
+struct RowWalker {
+  struct Bound {
+    std::int64_t q, r, d;  // c = q * d + r, 0 <= r < d
+    std::int64_t qs, rs;   // the step of c per row, as quotient and remainder by d
 
-        // Edge k of p at row j: ey * i <= c = ex * (j - py) + ey * px for ey > 0, that is
-        // i <= floor(c / ey); for ey < 0, i >= ceil(-c / -ey) = -floor(c / -ey). At the
-        // row of the edge's lower end (where a scan starts, unless it starts a band) c is
-        // a multiple of ey: q is that end's i (or its opposite), without a division.
-        void Start(const VOQTinLattice::Prepared& p, int k, std::int64_t j)
-        {
-            const std::int64_t ex = p.ex[k], ey = p.ey[k];
-            d = ey > 0 ? ey : -ey;
-            qs = FloorDiv(ex, d);
-            rs = ex - qs * d;
-            if (ey > 0 && j == p.py[k])
-            {
-                q = p.px[k];
-                r = 0;
-            }
-            else if (ey < 0 && j == p.py[k] + ey)
-            {
-                q = -(p.px[k] + ex);
-                r = 0;
-            }
-            else
-            {
-                const std::int64_t c = ex * (j - p.py[k]) + ey * p.px[k];
-                q = FloorDiv(c, d);
-                r = c - q * d;
-            }
-        }
+    // Edge k of p at row j: ey * i <= c = ex * (j - py) + ey * px for ey > 0, that is
+    // i <= floor(c / ey); for ey < 0, i >= ceil(-c / -ey) = -floor(c / -ey). At the
+    // row of the edge's lower end (where a scan starts, unless it starts a band) c is
+    // a multiple of ey: q is that end's i (or its opposite), without a division.
+    void Start(const VOQTinLattice::Prepared& p, int k, std::int64_t j) {
+      const std::int64_t ex = p.ex[k], ey = p.ey[k];
+      d = ey > 0 ? ey : -ey;
+      qs = FloorDiv(ex, d);
+      rs = ex - qs * d;
+      if (ey > 0 && j == p.py[k]) {
+        q = p.px[k];
+        r = 0;
+      } else if (ey < 0 && j == p.py[k] + ey) {
+        q = -(p.px[k] + ex);
+        r = 0;
+      } else {
+        const std::int64_t c = ex * (j - p.py[k]) + ey * p.px[k];
+        q = FloorDiv(c, d);
+        r = c - q * d;
+      }
+    }
 
-        void Step()
-        {
-            q += qs;
-            r += rs;
-            const std::int64_t carry = r >= d;
-            q += carry;
-            r -= d & -carry;
+    void Step() {
+      q += qs;
+      r += rs;
+      const std::int64_t carry = r >= d;
+      q += carry;
+      r -= d & -carry;
+    }
+  };
+
+  // One side: its current bound, and the edge that takes over after row `until`.
+  struct Side {
+    Bound bound;
+    std::int64_t until;
+    int next;
+  };
+  const VOQTinLattice::Prepared& p;
+  Side up, down;  // hi <= up.bound.q, lo >= -down.bound.q
+  std::int64_t j;
+
+  RowWalker(const VOQTinLattice::Prepared& prepared, std::int64_t row) : p(prepared), j(row) {
+    // Edges rising (ey > 0) bound the rows on the right, edges falling on the left;
+    // horizontal ones bound no row. Each side has one or two edges; of two, the lower
+    // one first.
+    int ups[2], downs[2], nu = 0, nd = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (p.ey[k] > 0) ups[nu++] = k;
+      else if (p.ey[k] < 0) downs[nd++] = k;
+    }
+    const auto low = [&](int k) { return std::min(p.py[k], p.py[k] + p.ey[k]); };
+    const auto high = [&](int k) { return std::max(p.py[k], p.py[k] + p.ey[k]); };
+    const auto side = [&](Side& s, int* edges, int count) {
+      if (count == 2 && low(edges[1]) < low(edges[0])) std::swap(edges[0], edges[1]);
+      int k = edges[0];
+      s.next = -1;
+      s.until = std::numeric_limits<std::int64_t>::max();
+      if (count == 2) {
+        if (row > high(k)) k = edges[1];
+        else {
+          s.until = high(k);
+          s.next = edges[1];
         }
+      }
+      s.bound.Start(p, k, row);
     };
+    side(up, ups, nu);
+    side(down, downs, nd);
+  }
 
-    // One side: its current bound, and the edge that takes over after row `until`.
-    struct Side
-    {
-        Bound bound;
-        std::int64_t until;
-        int next;
-    };
-    const VOQTinLattice::Prepared& p;
-    Side up, down;  // hi <= up.bound.q, lo >= -down.bound.q
-    std::int64_t j;
+  // The span [lo, hi] of the current row (lo > hi when empty), then moves to the next row.
+  void Next(std::int64_t& lo, std::int64_t& hi) {
+    lo = std::max(p.i0, -down.bound.q);
+    hi = std::min(p.i1, up.bound.q);
+    Advance(up);
+    Advance(down);
+    ++j;
+  }
 
-    RowWalker(const VOQTinLattice::Prepared& prepared, std::int64_t row) : p(prepared), j(row)
-    {
-        // Edges rising (ey > 0) bound the rows on the right, edges falling on the left;
-        // horizontal ones bound no row. Each side has one or two edges; of two, the lower
-        // one first.
-        int ups[2], downs[2], nu = 0, nd = 0;
-        for (int k = 0; k < 3; ++k)
-        {
-            if (p.ey[k] > 0)
-                ups[nu++] = k;
-            else if (p.ey[k] < 0)
-                downs[nd++] = k;
-        }
-        const auto low = [&](int k) { return std::min(p.py[k], p.py[k] + p.ey[k]); };
-        const auto high = [&](int k) { return std::max(p.py[k], p.py[k] + p.ey[k]); };
-        const auto side = [&](Side& s, int* edges, int count) {
-            if (count == 2 && low(edges[1]) < low(edges[0]))
-                std::swap(edges[0], edges[1]);
-            int k = edges[0];
-            s.next = -1;
-            s.until = std::numeric_limits<std::int64_t>::max();
-            if (count == 2)
-            {
-                if (row > high(k))
-                    k = edges[1];
-                else
-                {
-                    s.until = high(k);
-                    s.next = edges[1];
-                }
-            }
-            s.bound.Start(p, k, row);
-        };
-        side(up, ups, nu);
-        side(down, downs, nd);
-    }
-
-    // The span [lo, hi] of the current row (lo > hi when empty), then moves to the next row.
-    void Next(std::int64_t& lo, std::int64_t& hi)
-    {
-        lo = std::max(p.i0, -down.bound.q);
-        hi = std::min(p.i1, up.bound.q);
-        Advance(up);
-        Advance(down);
-        ++j;
-    }
-
-    void Advance(Side& s)
-    {
-        if (j == s.until)
-        {
-            // The next edge starts at this row, the common vertex's.
-            s.bound.Start(p, s.next, j);
-            s.bound.Step();
-            s.until = std::numeric_limits<std::int64_t>::max();
-        }
-        else
-            s.bound.Step();
-    }
+  void Advance(Side& s) {
+    if (j == s.until) {
+      // The next edge starts at this row, the common vertex's.
+      s.bound.Start(p, s.next, j);
+      s.bound.Step();
+      s.until = std::numeric_limits<std::int64_t>::max();
+    } else s.bound.Step();
+  }
 };
 
 // Two heights as doubles.
 #if defined(__SSE2__)
 inline __m128d Load2(const double* h) { return _mm_loadu_pd(h); }
-inline __m128d Load2(const float* h)
-{
-    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h))));
+inline __m128d Load2(const float* h) {
+  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h))));
 }
 #endif
 
@@ -191,50 +162,46 @@ inline __m128d Load2(const float* h)
 // NaN.
 template <bool kPerNode, class T>
 inline double RowErrors(const T* h, const double* its, double it, std::int64_t n, double base, double slope,
-                        double limit, double* e, std::int64_t& above, double& maxAbsolute)
-{
-    std::int64_t k = 0;
-    double m = 0.0, ma = maxAbsolute;
-    std::int64_t c = 0;
+                        double limit, double* e, std::int64_t& above, double& maxAbsolute) {
+  std::int64_t k = 0;
+  double m = 0.0, ma = maxAbsolute;
+  std::int64_t c = 0;
 #if defined(__SSE2__)
-    if (n >= 2)
-    {
-        __m128d best = _mm_setzero_pd(), bestAbs = _mm_setzero_pd(), count = _mm_setzero_pd();
-        __m128d at = _mm_set_pd(1.0, 0.0);
-        const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), lim = _mm_set1_pd(limit), vb = _mm_set1_pd(base),
-                      vs = _mm_set1_pd(slope), vt = _mm_set1_pd(it),
-                      noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-        for (; k + 2 <= n; k += 2)
-        {
-            const __m128d d = _mm_and_pd(_mm_sub_pd(Load2(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at))), noSign);
-            const __m128d r = _mm_mul_pd(d, kPerNode ? _mm_loadu_pd(its + k) : vt);
-            _mm_storeu_pd(e + k, r);
-            best = _mm_max_pd(r, best);
-            bestAbs = _mm_max_pd(d, bestAbs);
-            count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, lim), one));
-            at = _mm_add_pd(at, two);
-        }
-        double lanes[2], abs[2], counts[2];
-        _mm_storeu_pd(lanes, best);
-        _mm_storeu_pd(abs, bestAbs);
-        _mm_storeu_pd(counts, count);
-        m = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
-        ma = std::max({ma, abs[0], abs[1]});
-        c = static_cast<std::int64_t>(counts[0] + counts[1]);
+  if (n >= 2) {
+    __m128d best = _mm_setzero_pd(), bestAbs = _mm_setzero_pd(), count = _mm_setzero_pd();
+    __m128d at = _mm_set_pd(1.0, 0.0);
+    const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), lim = _mm_set1_pd(limit), vb = _mm_set1_pd(base),
+                  vs = _mm_set1_pd(slope), vt = _mm_set1_pd(it),
+                  noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    for (; k + 2 <= n; k += 2) {
+      const __m128d d = _mm_and_pd(_mm_sub_pd(Load2(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at))), noSign);
+      const __m128d r = _mm_mul_pd(d, kPerNode ? _mm_loadu_pd(its + k) : vt);
+      _mm_storeu_pd(e + k, r);
+      best = _mm_max_pd(r, best);
+      bestAbs = _mm_max_pd(d, bestAbs);
+      count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, lim), one));
+      at = _mm_add_pd(at, two);
     }
+    double lanes[2], abs[2], counts[2];
+    _mm_storeu_pd(lanes, best);
+    _mm_storeu_pd(abs, bestAbs);
+    _mm_storeu_pd(counts, count);
+    m = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+    ma = std::max({ma, abs[0], abs[1]});
+    c = static_cast<std::int64_t>(counts[0] + counts[1]);
+  }
 #endif
-    for (; k < n; ++k)
-    {
-        const double d = std::abs(static_cast<double>(h[k]) - (base + slope * static_cast<double>(k)));
-        const double r = d * (kPerNode ? its[k] : it);
-        e[k] = r;
-        m = r > m ? r : m;
-        ma = d > ma ? d : ma;
-        c += r > limit;
-    }
-    above += c;
-    maxAbsolute = ma;
-    return m;
+  for (; k < n; ++k) {
+    const double d = std::abs(static_cast<double>(h[k]) - (base + slope * static_cast<double>(k)));
+    const double r = d * (kPerNode ? its[k] : it);
+    e[k] = r;
+    m = r > m ? r : m;
+    ma = d > ma ? d : ma;
+    c += r > limit;
+  }
+  above += c;
+  maxAbsolute = ma;
+  return m;
 }
 
 }  // namespace
@@ -242,364 +209,301 @@ inline double RowErrors(const T* h, const double* its, double it, std::int64_t n
 bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, std::span<const double> h,
                           std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0,
                           double x1, double y0, double y1, const Parallel& parallel,
-                          void (*advise)(const void*, std::size_t))
-{
-    const std::size_t n = x.size();
-    if (n < 3 || !(x1 > x0) || !(y1 > y0))
-        return false;
-    const std::size_t chunks = (n + kChunk - 1) / kChunk;
-    const auto forChunks = [&](std::size_t count, const std::function<void(std::size_t)>& f) {
-        if (parallel)
-            parallel(count, f);
-        else
-            for (std::size_t c = 0; c < count; ++c)
-                f(c);
-    };
-
-    // Candidate steps, per chunk (each also compares its first sample with the one before).
-    struct Steps
-    {
-        double x = std::numeric_limits<double>::infinity(), y = x;
-    };
-    std::vector<Steps> steps(chunks);
-    forChunks(chunks, [&](std::size_t c) {
-        Steps st;
-        for (std::size_t s = std::max<std::size_t>(1, c * kChunk), hi = std::min(n, (c + 1) * kChunk); s < hi; ++s)
-        {
-            const double ax = std::abs(x[s] - x[s - 1]), ay = std::abs(y[s] - y[s - 1]);
-            if (ax > 0.0 && ax < st.x)
-                st.x = ax;
-            if (ay > 0.0 && ay < st.y)
-                st.y = ay;
-        }
-        steps[c] = st;
-    });
-    double sx = std::numeric_limits<double>::infinity(), sy = sx;
-    for (const Steps& st : steps)
-    {
-        sx = std::min(sx, st.x);
-        sy = std::min(sy, st.y);
-    }
-    const double stepsX = (x1 - x0) / sx, stepsY = (y1 - y0) / sy;
-    if (!(stepsX < static_cast<double>(kMaxSide)) || !(stepsY < static_cast<double>(kMaxSide)))
-        return false;
-    const std::int64_t width = std::llround(stepsX) + 1, height = std::llround(stepsY) + 1;
-    const std::int64_t nodes = width * height;
-    if (width < 2 || height < 2 || nodes > 4 * static_cast<std::int64_t>(n) ||
-        nodes > std::numeric_limits<std::int32_t>::max())
-        return false;
-    // The steps from the whole extent, more precise than one difference.
-    const double dx = (x1 - x0) / static_cast<double>(width - 1), dy = (y1 - y0) / static_cast<double>(height - 1);
-    const double extent = std::max(x1 - x0, y1 - y0);
-    const double tau = std::min(1e-9 * extent, 0.1 * dx * dy / extent);
-    const double invDx = 1.0 / dx, invDy = 1.0 / dy;
-    const auto count = static_cast<std::size_t>(nodes);
-    const std::size_t nodeChunks = (count + kChunk - 1) / kChunk;
-
-    // The node of every sample; the first sample of every node (the smallest number, taken
-    // by compare-and-swap so that the chunks may run in any order).
-    std::vector<std::int32_t> at(n);
-    _sample.assign(count, -1);
-    std::vector<std::uint8_t> bad(chunks, 0);
-    forChunks(chunks, [&](std::size_t c) {
-        for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
-        {
-            // Rounded by truncation of the value plus one half (std::llround is a library
-            // call): exact for the non-negative values of samples near a node, and any other
-            // sample fails the test below whatever node it is given.
-            const auto i = static_cast<std::int64_t>((x[s] - x0) * invDx + 0.5);
-            const auto j = static_cast<std::int64_t>((y[s] - y0) * invDy + 0.5);
-            if (i < 0 || i >= width || j < 0 || j >= height ||
-                std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
-                std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau)
-            {
-                bad[c] = 1;
-                return;
-            }
-            const auto node = static_cast<std::int32_t>(j * width + i);
-            at[s] = node;
-            std::atomic_ref<std::int32_t> first(_sample[static_cast<std::size_t>(node)]);
-            std::int32_t seen = first.load(std::memory_order_relaxed);
-            const auto self = static_cast<std::int32_t>(s);
-            while ((seen < 0 || seen > self) && !first.compare_exchange_weak(seen, self, std::memory_order_relaxed))
-            {
-            }
-        }
-    });
-    const auto refuse = [&] {
-        _sample = {};
-        _h.reset();
-        _hf.reset();
-        _invTol = {};
-        _imposed = {};
-        return false;
-    };
-    if (std::find(bad.begin(), bad.end(), 1) != bad.end())
-        return refuse();
-    // Two positions on one node: not a lattice at this step. A duplicate's imposed flag goes
-    // to its node.
-    if (!imposed.empty())
-        _imposed.assign(count, 0);
-    forChunks(chunks, [&](std::size_t c) {
-        for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
-        {
-            const auto node = static_cast<std::size_t>(at[s]);
-            const auto first = static_cast<std::size_t>(_sample[node]);
-            if (first != s && (x[first] != x[s] || y[first] != y[s]))
-                bad[c] = 1;
-            if (!imposed.empty() && imposed[s] != 0)
-                std::atomic_ref<std::uint8_t>(_imposed[node]).store(1, std::memory_order_relaxed);
-        }
-    });
-    if (std::find(bad.begin(), bad.end(), 1) != bad.end())
-        return refuse();
-    at = {};
-
-    // Heights and tolerances by node, from each node's first sample.
-    // Heights for the scans as floats, from the middle of their range, when that moves a
-    // relative error by at most 1e-4: half the memory to read. The scans then count a node
-    // above tolerance from 1 - delta on (delta bounding the rounding), so that a converged
-    // build is within tolerance in doubles; the measure and the vertices use the input
-    // heights themselves.
-    struct Range
-    {
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo, invTol = 0.0;
-    };
-    std::vector<Range> ranges(chunks);
-    forChunks(chunks, [&](std::size_t c) {
-        Range r;
-        for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s)
-        {
-            r.lo = std::min(r.lo, h[s]);
-            r.hi = std::max(r.hi, h[s]);
-            if (tolerance.size() != 1)
-                r.invTol = std::max(r.invTol, 1.0 / tolerance[s]);
-        }
-        ranges[c] = r;
-    });
-    Range all;
-    all.invTol = tolerance.size() == 1 ? 1.0 / tolerance[0] : 0.0;
-    for (const Range& r : ranges)
-    {
-        all.lo = std::min(all.lo, r.lo);
-        all.hi = std::max(all.hi, r.hi);
-        all.invTol = std::max(all.invTol, r.invTol);
-    }
-    // Rounding bounds, relative to the least tolerance: heights stored as floats move an
-    // error by at most 2^-23 of half their range; the whole float computation of an error
-    // (the stored height, the plane's start and slope, each product, sum and difference,
-    // the inverse tolerance) by at most 13 units of 2^-24 of it, taken as 2^-20.
-    _hRef = 0.5 * (all.lo + all.hi);
-    const double spread = 0.5 * (all.hi - all.lo) + std::abs(_hRef) * 1e-12;
-    const double delta = std::ldexp(spread, -23) * all.invTol, deltaFloat = std::ldexp(spread, -20) * all.invTol;
-    constexpr double kMaxDelta = 1e-4;
-    const bool useFloat = std::isfinite(delta) && delta <= kMaxDelta;
-    _floatArithmetic = std::isfinite(deltaFloat) && deltaFloat <= kMaxDelta;
-    _limit = useFloat ? 1.0 - delta : 1.0;
-    if (_floatArithmetic)
-    {
-        // The float scans compare with a float: the largest one not above 1 - deltaFloat,
-        // and Limit() answers that same value, so that the count of nodes above it and the
-        // queue agree.
-        auto limit = static_cast<float>(1.0 - deltaFloat);
-        if (static_cast<double>(limit) > 1.0 - deltaFloat)
-            limit = std::nextafter(limit, 0.0f);
-        _limit = limit;
-    }
-    if (!useFloat)
-        _hRef = 0.0;
-    _hf.reset();
-    _h = std::make_unique_for_overwrite<double[]>(count + kPad);
-    if (advise)
-        advise(_h.get(), count * sizeof(double));
-    std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
-    if (useFloat)
-    {
-        _hf = std::make_unique_for_overwrite<float[]>(count + kPad);
-        if (advise)
-            advise(_hf.get(), count * sizeof(float));
-        std::fill_n(_hf.get() + count, kPad, std::numeric_limits<float>::quiet_NaN());
-    }
-    const bool oneTol = tolerance.size() == 1;
-    _invTol.clear();
-    _invTol0 = 1.0 / tolerance[0];
-    if (!oneTol)
-        _invTol.assign(count + kPad, 1.0);
-    forChunks(nodeChunks, [&](std::size_t c) {
-        for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q)
-        {
-            const std::int32_t s = _sample[q];
-            const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
-            _h[q] = v;
-            if (_hf)
-                _hf[q] = static_cast<float>(v - _hRef);
-            if (!oneTol)
-                _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
-        }
-    });
-    _width = width;
-    _height = height;
-    // dy / dx with few enough significant bits that j * aspect is exact for every row.
-    const int keep = 52 - std::bit_width(static_cast<std::uint64_t>(height));
-    int e = 0;
-    std::frexp(dy / dx, &e);
-    _aspect = std::ldexp(std::round(std::ldexp(dy / dx, keep - e)), e - keep);
-    return true;
-}
-
-double VOQTinLattice::MarkVertex(std::size_t node)
-{
-    if (_hf)
-        _hf[node] = std::numeric_limits<float>::quiet_NaN();
-    const double height = _h[node];
-    _h[node] = std::numeric_limits<double>::quiet_NaN();
-    return height;
-}
-
-VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t)
-{
-    Prepared p{};
-    for (int k = 0; k < 3; ++k)
-    {
-        const int q = k == 2 ? 0 : k + 1;
-        p.px[k] = t.i[k];
-        p.py[k] = t.j[k];
-        p.ex[k] = t.i[q] - t.i[k];
-        p.ey[k] = t.j[q] - t.j[k];
-    }
-    p.i0 = std::min({t.i[0], t.i[1], t.i[2]});
-    p.i1 = std::max({t.i[0], t.i[1], t.i[2]});
-    p.j0 = std::min({t.j[0], t.j[1], t.j[2]});
-    p.j1 = std::max({t.j[0], t.j[1], t.j[2]});
-    // Plane with its origin at vertex 2.
-    const std::int64_t d1x = t.i[0] - t.i[2], d1y = t.j[0] - t.j[2], d2x = t.i[1] - t.i[2], d2y = t.j[1] - t.j[2];
-    const std::int64_t det = d1x * d2y - d1y * d2x;
-    p.flat = det <= 0;
-    p.ic = static_cast<double>(t.i[2]);
-    p.jc = static_cast<double>(t.j[2]);
-    p.hc = t.h[2];
-    if (!p.flat)
-    {
-        const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2], dt = static_cast<double>(det);
-        p.a = (d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y)) / dt;
-        p.b = (static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h) / dt;
-    }
-    return p;
-}
-
-void VOQTinLattice::Prefetch(const Prepared& p) const
-{
-    constexpr std::int64_t kRows = 64, kLines = 2, kLine = 64;
-    if (p.flat || p.j1 - p.j0 >= kRows)
-        return;
-    const std::size_t size = _hf ? sizeof(float) : sizeof(double);
-    const char* heights = _hf ? reinterpret_cast<const char*>(_hf.get()) : reinterpret_cast<const char*>(_h.get());
-    for (std::int64_t j = p.j0; j <= p.j1; ++j)
-    {
-        const char* row = heights + static_cast<std::size_t>(j * _width + p.i0) * size;
-        const char* end = heights + static_cast<std::size_t>(j * _width + p.i1) * size;
-        for (std::int64_t k = 0; k < kLines && row <= end; ++k, row += kLine)
-            __builtin_prefetch(row);
-    }
-}
-
-void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
-{
-    if (_hf)
-        ScanRowsOf(_hf.get(), p, j0, j1, w);
+                          void (*advise)(const void*, std::size_t)) {
+  const std::size_t n = x.size();
+  if (n < 3 || !(x1 > x0) || !(y1 > y0)) return false;
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  const auto forChunks = [&](std::size_t count, const std::function<void(std::size_t)>& f) {
+    if (parallel) parallel(count, f);
     else
-        ScanRowsOf(_h.get(), p, j0, j1, w);
+      for (std::size_t c = 0; c < count; ++c) f(c);
+  };
+
+  // Candidate steps, per chunk (each also compares its first sample with the one before).
+  struct Steps {
+    double x = std::numeric_limits<double>::infinity(), y = x;
+  };
+  std::vector<Steps> steps(chunks);
+  forChunks(chunks, [&](std::size_t c) {
+    Steps st;
+    for (std::size_t s = std::max<std::size_t>(1, c * kChunk), hi = std::min(n, (c + 1) * kChunk); s < hi; ++s) {
+      const double ax = std::abs(x[s] - x[s - 1]), ay = std::abs(y[s] - y[s - 1]);
+      if (ax > 0.0 && ax < st.x) st.x = ax;
+      if (ay > 0.0 && ay < st.y) st.y = ay;
+    }
+    steps[c] = st;
+  });
+  double sx = std::numeric_limits<double>::infinity(), sy = sx;
+  for (const Steps& st : steps) {
+    sx = std::min(sx, st.x);
+    sy = std::min(sy, st.y);
+  }
+  const double stepsX = (x1 - x0) / sx, stepsY = (y1 - y0) / sy;
+  if (!(stepsX < static_cast<double>(kMaxSide)) || !(stepsY < static_cast<double>(kMaxSide))) return false;
+  const std::int64_t width = std::llround(stepsX) + 1, height = std::llround(stepsY) + 1;
+  const std::int64_t nodes = width * height;
+  if (width < 2 || height < 2 || nodes > 4 * static_cast<std::int64_t>(n) ||
+      nodes > std::numeric_limits<std::int32_t>::max())
+    return false;
+  // The steps from the whole extent, more precise than one difference.
+  const double dx = (x1 - x0) / static_cast<double>(width - 1), dy = (y1 - y0) / static_cast<double>(height - 1);
+  const double extent = std::max(x1 - x0, y1 - y0);
+  const double tau = std::min(1e-9 * extent, 0.1 * dx * dy / extent);
+  const double invDx = 1.0 / dx, invDy = 1.0 / dy;
+  const auto count = static_cast<std::size_t>(nodes);
+  const std::size_t nodeChunks = (count + kChunk - 1) / kChunk;
+
+  // The node of every sample; the first sample of every node (the smallest number, taken
+  // by compare-and-swap so that the chunks may run in any order).
+  std::vector<std::int32_t> at(n);
+  _sample.assign(count, -1);
+  std::vector<std::uint8_t> bad(chunks, 0);
+  forChunks(chunks, [&](std::size_t c) {
+    for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
+      // Rounded by truncation of the value plus one half (std::llround is a library
+      // call): exact for the non-negative values of samples near a node, and any other
+      // sample fails the test below whatever node it is given.
+      const auto i = static_cast<std::int64_t>((x[s] - x0) * invDx + 0.5);
+      const auto j = static_cast<std::int64_t>((y[s] - y0) * invDy + 0.5);
+      if (i < 0 || i >= width || j < 0 || j >= height || std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
+          std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau) {
+        bad[c] = 1;
+        return;
+      }
+      const auto node = static_cast<std::int32_t>(j * width + i);
+      at[s] = node;
+      std::atomic_ref<std::int32_t> first(_sample[static_cast<std::size_t>(node)]);
+      std::int32_t seen = first.load(std::memory_order_relaxed);
+      const auto self = static_cast<std::int32_t>(s);
+      while ((seen < 0 || seen > self) && !first.compare_exchange_weak(seen, self, std::memory_order_relaxed)) {
+      }
+    }
+  });
+  const auto refuse = [&] {
+    _sample = {};
+    _h.reset();
+    _hf.reset();
+    _invTol = {};
+    _imposed = {};
+    return false;
+  };
+  if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return refuse();
+  // Two positions on one node: not a lattice at this step. A duplicate's imposed flag goes
+  // to its node.
+  if (!imposed.empty()) _imposed.assign(count, 0);
+  forChunks(chunks, [&](std::size_t c) {
+    for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
+      const auto node = static_cast<std::size_t>(at[s]);
+      const auto first = static_cast<std::size_t>(_sample[node]);
+      if (first != s && (x[first] != x[s] || y[first] != y[s])) bad[c] = 1;
+      if (!imposed.empty() && imposed[s] != 0)
+        std::atomic_ref<std::uint8_t>(_imposed[node]).store(1, std::memory_order_relaxed);
+    }
+  });
+  if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return refuse();
+  at = {};
+
+  // Heights and tolerances by node, from each node's first sample.
+  // Heights for the scans as floats, from the middle of their range, when that moves a
+  // relative error by at most 1e-4: half the memory to read. The scans then count a node
+  // above tolerance from 1 - delta on (delta bounding the rounding), so that a converged
+  // build is within tolerance in doubles; the measure and the vertices use the input
+  // heights themselves.
+  struct Range {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo, invTol = 0.0;
+  };
+  std::vector<Range> ranges(chunks);
+  forChunks(chunks, [&](std::size_t c) {
+    Range r;
+    for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
+      r.lo = std::min(r.lo, h[s]);
+      r.hi = std::max(r.hi, h[s]);
+      if (tolerance.size() != 1) r.invTol = std::max(r.invTol, 1.0 / tolerance[s]);
+    }
+    ranges[c] = r;
+  });
+  Range all;
+  all.invTol = tolerance.size() == 1 ? 1.0 / tolerance[0] : 0.0;
+  for (const Range& r : ranges) {
+    all.lo = std::min(all.lo, r.lo);
+    all.hi = std::max(all.hi, r.hi);
+    all.invTol = std::max(all.invTol, r.invTol);
+  }
+  // Rounding bounds, relative to the least tolerance: heights stored as floats move an
+  // error by at most 2^-23 of half their range; the whole float computation of an error
+  // (the stored height, the plane's start and slope, each product, sum and difference,
+  // the inverse tolerance) by at most 13 units of 2^-24 of it, taken as 2^-20.
+  _hRef = 0.5 * (all.lo + all.hi);
+  const double spread = 0.5 * (all.hi - all.lo) + std::abs(_hRef) * 1e-12;
+  const double delta = std::ldexp(spread, -23) * all.invTol, deltaFloat = std::ldexp(spread, -20) * all.invTol;
+  constexpr double kMaxDelta = 1e-4;
+  const bool useFloat = std::isfinite(delta) && delta <= kMaxDelta;
+  _floatArithmetic = std::isfinite(deltaFloat) && deltaFloat <= kMaxDelta;
+  _limit = useFloat ? 1.0 - delta : 1.0;
+  if (_floatArithmetic) {
+    // The float scans compare with a float: the largest one not above 1 - deltaFloat,
+    // and Limit() answers that same value, so that the count of nodes above it and the
+    // queue agree.
+    auto limit = static_cast<float>(1.0 - deltaFloat);
+    if (static_cast<double>(limit) > 1.0 - deltaFloat) limit = std::nextafter(limit, 0.0f);
+    _limit = limit;
+  }
+  if (!useFloat) _hRef = 0.0;
+  _hf.reset();
+  _h = std::make_unique_for_overwrite<double[]>(count + kPad);
+  if (advise) advise(_h.get(), count * sizeof(double));
+  std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
+  if (useFloat) {
+    _hf = std::make_unique_for_overwrite<float[]>(count + kPad);
+    if (advise) advise(_hf.get(), count * sizeof(float));
+    std::fill_n(_hf.get() + count, kPad, std::numeric_limits<float>::quiet_NaN());
+  }
+  const bool oneTol = tolerance.size() == 1;
+  _invTol.clear();
+  _invTol0 = 1.0 / tolerance[0];
+  if (!oneTol) _invTol.assign(count + kPad, 1.0);
+  forChunks(nodeChunks, [&](std::size_t c) {
+    for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q) {
+      const std::int32_t s = _sample[q];
+      const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
+      _h[q] = v;
+      if (_hf) _hf[q] = static_cast<float>(v - _hRef);
+      if (!oneTol) _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
+    }
+  });
+  _width = width;
+  _height = height;
+  // dy / dx with few enough significant bits that j * aspect is exact for every row.
+  const int keep = 52 - std::bit_width(static_cast<std::uint64_t>(height));
+  int e = 0;
+  std::frexp(dy / dx, &e);
+  _aspect = std::ldexp(std::round(std::ldexp(dy / dx, keep - e)), e - keep);
+  return true;
 }
 
-namespace
-{
+double VOQTinLattice::MarkVertex(std::size_t node) {
+  if (_hf) _hf[node] = std::numeric_limits<float>::quiet_NaN();
+  const double height = _h[node];
+  _h[node] = std::numeric_limits<double>::quiet_NaN();
+  return height;
+}
+
+VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t) {
+  Prepared p{};
+  for (int k = 0; k < 3; ++k) {
+    const int q = k == 2 ? 0 : k + 1;
+    p.px[k] = t.i[k];
+    p.py[k] = t.j[k];
+    p.ex[k] = t.i[q] - t.i[k];
+    p.ey[k] = t.j[q] - t.j[k];
+  }
+  p.i0 = std::min({t.i[0], t.i[1], t.i[2]});
+  p.i1 = std::max({t.i[0], t.i[1], t.i[2]});
+  p.j0 = std::min({t.j[0], t.j[1], t.j[2]});
+  p.j1 = std::max({t.j[0], t.j[1], t.j[2]});
+  // Plane with its origin at vertex 2.
+  const std::int64_t d1x = t.i[0] - t.i[2], d1y = t.j[0] - t.j[2], d2x = t.i[1] - t.i[2], d2y = t.j[1] - t.j[2];
+  const std::int64_t det = d1x * d2y - d1y * d2x;
+  p.flat = det <= 0;
+  p.ic = static_cast<double>(t.i[2]);
+  p.jc = static_cast<double>(t.j[2]);
+  p.hc = t.h[2];
+  if (!p.flat) {
+    const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2], dt = static_cast<double>(det);
+    p.a = (d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y)) / dt;
+    p.b = (static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h) / dt;
+  }
+  return p;
+}
+
+void VOQTinLattice::Prefetch(const Prepared& p) const {
+  constexpr std::int64_t kRows = 64, kLines = 2, kLine = 64;
+  if (p.flat || p.j1 - p.j0 >= kRows) return;
+  const std::size_t size = _hf ? sizeof(float) : sizeof(double);
+  const char* heights = _hf ? reinterpret_cast<const char*>(_hf.get()) : reinterpret_cast<const char*>(_h.get());
+  for (std::int64_t j = p.j0; j <= p.j1; ++j) {
+    const char* row = heights + static_cast<std::size_t>(j * _width + p.i0) * size;
+    const char* end = heights + static_cast<std::size_t>(j * _width + p.i1) * size;
+    for (std::int64_t k = 0; k < kLines && row <= end; ++k, row += kLine) __builtin_prefetch(row);
+  }
+}
+
+void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const {
+  if (_hf) ScanRowsOf(_hf.get(), p, j0, j1, w);
+  else ScanRowsOf(_h.get(), p, j0, j1, w);
+}
+
+namespace {
 // A row of a scan: its number, its first node's index i and number, and its node count.
-struct RowSpan
-{
-    std::int64_t j, lo, first, n;
+struct RowSpan {
+  std::int64_t j, lo, first, n;
 };
 
 // The rows of [j0, j1] of a triangle that are not empty, in order; each fetches the start
 // of the row kAheadRows on, which has arrived when its turn comes (the processor's own
 // prefetch only follows a row once it has begun). T: the type of the heights read.
 template <class T>
-class RowSpans
-{
-public:
-    RowSpans(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, std::int64_t width,
-             const T* heights)
-        : _walker(p, j0), _j(j0), _j1(j1), _width(width), _heights(heights)
-    {
-    }
+class RowSpans {
+ public:
+  RowSpans(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, std::int64_t width, const T* heights)
+      : _walker(p, j0), _j(j0), _j1(j1), _width(width), _heights(heights) {}
 
-    bool Next(RowSpan& row)
-    {
-        constexpr std::int64_t kPerLine = 64 / sizeof(T);
-        while (_j <= _j1)
-        {
-            const std::int64_t j = _j++;
-            std::int64_t lo, hi;
-            _walker.Next(lo, hi);
-            if (lo > hi)
-                continue;
-            row = {j, lo, j * _width + lo, hi - lo + 1};
-            if (j + kAheadRows <= _j1)
-            {
-                const T* ahead = _heights + row.first + kAheadRows * _width;
-                __builtin_prefetch(ahead);
-                if (row.n > kPerLine)
-                    __builtin_prefetch(ahead + kPerLine);
-            }
-            return true;
-        }
-        return false;
+  bool Next(RowSpan& row) {
+    constexpr std::int64_t kPerLine = 64 / sizeof(T);
+    while (_j <= _j1) {
+      const std::int64_t j = _j++;
+      std::int64_t lo, hi;
+      _walker.Next(lo, hi);
+      if (lo > hi) continue;
+      row = {j, lo, j * _width + lo, hi - lo + 1};
+      if (j + kAheadRows <= _j1) {
+        const T* ahead = _heights + row.first + kAheadRows * _width;
+        __builtin_prefetch(ahead);
+        if (row.n > kPerLine) __builtin_prefetch(ahead + kPerLine);
+      }
+      return true;
     }
+    return false;
+  }
 
-private:
-    RowWalker _walker;
-    std::int64_t _j, _j1, _width;
-    const T* _heights;
+ private:
+  RowWalker _walker;
+  std::int64_t _j, _j1, _width;
+  const T* _heights;
 };
 
 // What a float scan reads: heights as floats from the reference height, the inverse
 // tolerance per node (null when one applies to all) or the one, the limit of the count,
 // the plane's height at vertex 2 from the reference height, the lattice's width.
-struct FloatScanInput
-{
-    const float* heights;
-    const double* invTol;
-    float invTol0, limit;
-    double hc;
-    std::int64_t width;
+struct FloatScanInput {
+  const float* heights;
+  const double* invTol;
+  float invTol0, limit;
+  double hc;
+  std::int64_t width;
 };
 
 // The plane at the first node of a row, in floats.
-inline float RowBase(const VOQTinLattice::Prepared& p, const FloatScanInput& in, const RowSpan& r)
-{
-    return static_cast<float>(in.hc + p.b * (static_cast<double>(r.j) - p.jc) +
-                              p.a * (static_cast<double>(r.lo) - p.ic));
+inline float RowBase(const VOQTinLattice::Prepared& p, const FloatScanInput& in, const RowSpan& r) {
+  return static_cast<float>(in.hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic));
 }
 
 // The result of the lanes of a float scan: the largest error among them, and among equal
 // ones the lowest node, which is the first in scan order (rows upwards, i rising).
-void TakeLanes(const float* value, const std::int32_t* node, const std::int32_t* above, int lanes,
-               std::size_t scanned, VOQTinLattice::Worst& w)
-{
-    int best = 0;
-    std::int64_t count = 0;
-    for (int k = 0; k < lanes; ++k)
-    {
-        count += above[k];
-        if (value[k] > value[best] || (value[k] == value[best] && node[k] < node[best]))
-            best = k;
-    }
-    w.above += count;
-    w.scanned += scanned;
-    if (value[best] > w.err)
-    {
-        w.err = value[best];
-        w.node = node[best];
-    }
+void TakeLanes(const float* value, const std::int32_t* node, const std::int32_t* above, int lanes, std::size_t scanned,
+               VOQTinLattice::Worst& w) {
+  int best = 0;
+  std::int64_t count = 0;
+  for (int k = 0; k < lanes; ++k) {
+    count += above[k];
+    if (value[k] > value[best] || (value[k] == value[best] && node[k] < node[best])) best = k;
+  }
+  w.above += count;
+  w.scanned += scanned;
+  if (value[best] > w.err) {
+    w.err = value[best];
+    w.node = node[best];
+  }
 }
 
 // The float scans: errors in float arithmetic, several nodes at a time. Each lane keeps its
@@ -611,248 +515,215 @@ void TakeLanes(const float* value, const std::int32_t* node, const std::int32_t*
 #if defined(__SSE2__)
 template <bool kPerNode>
 void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
-                VOQTinLattice::Worst& w)
-{
-    __m128 best = _mm_setzero_ps();
-    __m128i bestNode = _mm_set1_epi32(-1), count = _mm_setzero_si128();
-    const __m128 slope = _mm_set1_ps(static_cast<float>(p.a)), it = _mm_set1_ps(in.invTol0),
-                 limit = _mm_set1_ps(in.limit), four = _mm_set1_ps(4.0f), lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f),
-                 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    const __m128i step = _mm_set1_epi32(4), laneNodes = _mm_set_epi32(3, 2, 1, 0);
-    std::size_t scanned = 0;
-    RowSpans<float> rows(p, j0, j1, in.width, in.heights);
-    for (RowSpan r; rows.Next(r);)
-    {
-        const float* h = in.heights + r.first;
-        const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
-        const __m128 base = _mm_set1_ps(RowBase(p, in, r)), end = _mm_set1_ps(static_cast<float>(r.n));
-        __m128 at = lanes;
-        __m128i node = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
-        for (std::int64_t k = 0; k < r.n; k += 4)
-        {
-            const __m128 d = _mm_sub_ps(_mm_loadu_ps(h + k), _mm_add_ps(base, _mm_mul_ps(slope, at)));
-            __m128 t = it;
-            if constexpr (kPerNode)
-                t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(its + k)), _mm_cvtpd_ps(_mm_loadu_pd(its + k + 2)));
-            const __m128 e = _mm_and_ps(_mm_mul_ps(_mm_and_ps(d, noSign), t), _mm_cmplt_ps(at, end));
-            const __m128i gt = _mm_castps_si128(_mm_cmpgt_ps(e, best));
-            bestNode = _mm_or_si128(_mm_and_si128(gt, node), _mm_andnot_si128(gt, bestNode));
-            best = _mm_max_ps(e, best);
-            count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmpgt_ps(e, limit)));
-            at = _mm_add_ps(at, four);
-            node = _mm_add_epi32(node, step);
-        }
-        scanned += static_cast<std::size_t>(r.n);
+                VOQTinLattice::Worst& w) {
+  __m128 best = _mm_setzero_ps();
+  __m128i bestNode = _mm_set1_epi32(-1), count = _mm_setzero_si128();
+  const __m128 slope = _mm_set1_ps(static_cast<float>(p.a)), it = _mm_set1_ps(in.invTol0),
+               limit = _mm_set1_ps(in.limit), four = _mm_set1_ps(4.0f), lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f),
+               noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128i step = _mm_set1_epi32(4), laneNodes = _mm_set_epi32(3, 2, 1, 0);
+  std::size_t scanned = 0;
+  RowSpans<float> rows(p, j0, j1, in.width, in.heights);
+  for (RowSpan r; rows.Next(r);) {
+    const float* h = in.heights + r.first;
+    const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
+    const __m128 base = _mm_set1_ps(RowBase(p, in, r)), end = _mm_set1_ps(static_cast<float>(r.n));
+    __m128 at = lanes;
+    __m128i node = _mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
+    for (std::int64_t k = 0; k < r.n; k += 4) {
+      const __m128 d = _mm_sub_ps(_mm_loadu_ps(h + k), _mm_add_ps(base, _mm_mul_ps(slope, at)));
+      __m128 t = it;
+      if constexpr (kPerNode)
+        t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(its + k)), _mm_cvtpd_ps(_mm_loadu_pd(its + k + 2)));
+      const __m128 e = _mm_and_ps(_mm_mul_ps(_mm_and_ps(d, noSign), t), _mm_cmplt_ps(at, end));
+      const __m128i gt = _mm_castps_si128(_mm_cmpgt_ps(e, best));
+      bestNode = _mm_or_si128(_mm_and_si128(gt, node), _mm_andnot_si128(gt, bestNode));
+      best = _mm_max_ps(e, best);
+      count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmpgt_ps(e, limit)));
+      at = _mm_add_ps(at, four);
+      node = _mm_add_epi32(node, step);
     }
-    alignas(16) float value[4];
-    alignas(16) std::int32_t nodes[4], above[4];
-    _mm_store_ps(value, best);
-    _mm_store_si128(reinterpret_cast<__m128i*>(nodes), bestNode);
-    _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
-    TakeLanes(value, nodes, above, 4, scanned, w);
+    scanned += static_cast<std::size_t>(r.n);
+  }
+  alignas(16) float value[4];
+  alignas(16) std::int32_t nodes[4], above[4];
+  _mm_store_ps(value, best);
+  _mm_store_si128(reinterpret_cast<__m128i*>(nodes), bestNode);
+  _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
+  TakeLanes(value, nodes, above, 4, scanned, w);
 }
 
 // Eight nodes at a time, on processors with AVX2: a row of up to eight nodes is one pass.
 template <bool kPerNode>
 __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1,
-                                                const FloatScanInput& in, VOQTinLattice::Worst& w)
-{
-    __m256 best = _mm256_setzero_ps();
-    __m256i bestNode = _mm256_set1_epi32(-1), count = _mm256_setzero_si256();
-    const __m256 slope = _mm256_set1_ps(static_cast<float>(p.a)), it = _mm256_set1_ps(in.invTol0),
-                 limit = _mm256_set1_ps(in.limit), eight = _mm256_set1_ps(8.0f),
-                 lanes = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f),
-                 noSign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
-    const __m256i step = _mm256_set1_epi32(8), laneNodes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    std::size_t scanned = 0;
-    RowSpans<float> rows(p, j0, j1, in.width, in.heights);
-    for (RowSpan r; rows.Next(r);)
-    {
-        const float* h = in.heights + r.first;
-        const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
-        const __m256 base = _mm256_set1_ps(RowBase(p, in, r)), end = _mm256_set1_ps(static_cast<float>(r.n));
-        __m256 at = lanes;
-        __m256i node = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
-        for (std::int64_t k = 0; k < r.n; k += 8)
-        {
-            const __m256 d = _mm256_sub_ps(_mm256_loadu_ps(h + k), _mm256_add_ps(base, _mm256_mul_ps(slope, at)));
-            __m256 t = it;
-            if constexpr (kPerNode)
-                t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(its + k))),
-                                         _mm256_cvtpd_ps(_mm256_loadu_pd(its + k + 4)), 1);
-            const __m256 e =
-                _mm256_and_ps(_mm256_mul_ps(_mm256_and_ps(d, noSign), t), _mm256_cmp_ps(at, end, _CMP_LT_OQ));
-            const __m256i gt = _mm256_castps_si256(_mm256_cmp_ps(e, best, _CMP_GT_OQ));
-            bestNode = _mm256_blendv_epi8(bestNode, node, gt);
-            best = _mm256_max_ps(e, best);
-            count = _mm256_sub_epi32(count, _mm256_castps_si256(_mm256_cmp_ps(e, limit, _CMP_GT_OQ)));
-            at = _mm256_add_ps(at, eight);
-            node = _mm256_add_epi32(node, step);
-        }
-        scanned += static_cast<std::size_t>(r.n);
+                                                const FloatScanInput& in, VOQTinLattice::Worst& w) {
+  __m256 best = _mm256_setzero_ps();
+  __m256i bestNode = _mm256_set1_epi32(-1), count = _mm256_setzero_si256();
+  const __m256 slope = _mm256_set1_ps(static_cast<float>(p.a)), it = _mm256_set1_ps(in.invTol0),
+               limit = _mm256_set1_ps(in.limit), eight = _mm256_set1_ps(8.0f),
+               lanes = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f),
+               noSign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  const __m256i step = _mm256_set1_epi32(8), laneNodes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  std::size_t scanned = 0;
+  RowSpans<float> rows(p, j0, j1, in.width, in.heights);
+  for (RowSpan r; rows.Next(r);) {
+    const float* h = in.heights + r.first;
+    const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
+    const __m256 base = _mm256_set1_ps(RowBase(p, in, r)), end = _mm256_set1_ps(static_cast<float>(r.n));
+    __m256 at = lanes;
+    __m256i node = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(r.first)), laneNodes);
+    for (std::int64_t k = 0; k < r.n; k += 8) {
+      const __m256 d = _mm256_sub_ps(_mm256_loadu_ps(h + k), _mm256_add_ps(base, _mm256_mul_ps(slope, at)));
+      __m256 t = it;
+      if constexpr (kPerNode)
+        t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(its + k))),
+                                 _mm256_cvtpd_ps(_mm256_loadu_pd(its + k + 4)), 1);
+      const __m256 e = _mm256_and_ps(_mm256_mul_ps(_mm256_and_ps(d, noSign), t), _mm256_cmp_ps(at, end, _CMP_LT_OQ));
+      const __m256i gt = _mm256_castps_si256(_mm256_cmp_ps(e, best, _CMP_GT_OQ));
+      bestNode = _mm256_blendv_epi8(bestNode, node, gt);
+      best = _mm256_max_ps(e, best);
+      count = _mm256_sub_epi32(count, _mm256_castps_si256(_mm256_cmp_ps(e, limit, _CMP_GT_OQ)));
+      at = _mm256_add_ps(at, eight);
+      node = _mm256_add_epi32(node, step);
     }
-    alignas(32) float value[8];
-    alignas(32) std::int32_t nodes[8], above[8];
-    _mm256_store_ps(value, best);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(nodes), bestNode);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(above), count);
-    TakeLanes(value, nodes, above, 8, scanned, w);
+    scanned += static_cast<std::size_t>(r.n);
+  }
+  alignas(32) float value[8];
+  alignas(32) std::int32_t nodes[8], above[8];
+  _mm256_store_ps(value, best);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(nodes), bestNode);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(above), count);
+  TakeLanes(value, nodes, above, 8, scanned, w);
 }
 
 // Whether the eight-node scans may run: the processor has AVX2 and nobody forbade them.
 std::atomic<bool> g_wideScans{true};
-bool WideScans()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && g_wideScans.load(std::memory_order_relaxed);
+bool WideScans() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && g_wideScans.load(std::memory_order_relaxed);
 }
 #else
 template <bool kPerNode>
 void ScanFloat1(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
-                VOQTinLattice::Worst& w)
-{
-    float value = 0.0f;
-    std::int32_t node = -1, above = 0;
-    std::size_t scanned = 0;
-    const auto slope = static_cast<float>(p.a);
-    RowSpans<float> rows(p, j0, j1, in.width, in.heights);
-    for (RowSpan r; rows.Next(r);)
-    {
-        const float base = RowBase(p, in, r);
-        for (std::int64_t k = 0; k < r.n; ++k)
-        {
-            const float e = std::abs(in.heights[r.first + k] - (base + slope * static_cast<float>(k))) *
-                            (kPerNode ? static_cast<float>(in.invTol[r.first + k]) : in.invTol0);
-            if (e > value)
-            {
-                value = e;
-                node = static_cast<std::int32_t>(r.first + k);
-            }
-            above += e > in.limit;
-        }
-        scanned += static_cast<std::size_t>(r.n);
+                VOQTinLattice::Worst& w) {
+  float value = 0.0f;
+  std::int32_t node = -1, above = 0;
+  std::size_t scanned = 0;
+  const auto slope = static_cast<float>(p.a);
+  RowSpans<float> rows(p, j0, j1, in.width, in.heights);
+  for (RowSpan r; rows.Next(r);) {
+    const float base = RowBase(p, in, r);
+    for (std::int64_t k = 0; k < r.n; ++k) {
+      const float e = std::abs(in.heights[r.first + k] - (base + slope * static_cast<float>(k))) *
+                      (kPerNode ? static_cast<float>(in.invTol[r.first + k]) : in.invTol0);
+      if (e > value) {
+        value = e;
+        node = static_cast<std::int32_t>(r.first + k);
+      }
+      above += e > in.limit;
     }
-    TakeLanes(&value, &node, &above, 1, scanned, w);
+    scanned += static_cast<std::size_t>(r.n);
+  }
+  TakeLanes(&value, &node, &above, 1, scanned, w);
 }
 #endif
 
 template <bool kPerNode>
 void ScanFloat(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
-               VOQTinLattice::Worst& w)
-{
+               VOQTinLattice::Worst& w) {
 #if defined(__SSE2__)
-    if (WideScans())
-        ScanFloat8<kPerNode>(p, j0, j1, in, w);
-    else
-        ScanFloat4<kPerNode>(p, j0, j1, in, w);
+  if (WideScans()) ScanFloat8<kPerNode>(p, j0, j1, in, w);
+  else ScanFloat4<kPerNode>(p, j0, j1, in, w);
 #else
-    ScanFloat1<kPerNode>(p, j0, j1, in, w);
+  ScanFloat1<kPerNode>(p, j0, j1, in, w);
 #endif
 }
 }  // namespace
 
-void VOQTinLattice::AllowWideScans(bool allow)
-{
+void VOQTinLattice::AllowWideScans(bool allow) {
 #if defined(__SSE2__)
-    g_wideScans.store(allow, std::memory_order_relaxed);
+  g_wideScans.store(allow, std::memory_order_relaxed);
 #else
-    (void)allow;
+  (void)allow;
 #endif
 }
 
 template <class T>
-void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const
-{
-    if (p.flat)
-        return;
-    j0 = std::max(j0, p.j0);
-    j1 = std::min(j1, p.j1);
-    if (j0 > j1)
-        return;
-    // The heights are kept from _hRef: so is the plane.
-    const double hc = p.hc - _hRef;
-    if constexpr (std::is_same_v<T, float>)
-        if (_floatArithmetic)
-        {
-            const FloatScanInput in{heights, _invTol.empty() ? nullptr : _invTol.data(), static_cast<float>(_invTol0),
-                                    static_cast<float>(_limit), hc, _width};
-            if (in.invTol)
-                ScanFloat<true>(p, j0, j1, in, w);
-            else
-                ScanFloat<false>(p, j0, j1, in, w);
-            return;
-        }
-    // In doubles: a row's errors are written out, and the node of a new worst error looked
-    // for in them.
-    const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
-    double stack[kStackRow];
-    double* e = width <= kStackRow ? stack : RowBuffer(width);
-    RowSpans<T> rows(p, j0, j1, _width, heights);
-    for (RowSpan r; rows.Next(r);)
-    {
-        const double base =
-            hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
-        double ignored = 0.0;
-        const double m = _invTol.empty() ? RowErrors<false>(heights + r.first, nullptr, _invTol0, r.n, base, p.a,
-                                                            _limit, e, w.above, ignored)
-                                         : RowErrors<true>(heights + r.first, _invTol.data() + r.first, 0.0, r.n,
-                                                           base, p.a, _limit, e, w.above, ignored);
-        w.scanned += static_cast<std::size_t>(r.n);
-        if (m > w.err)
-        {
-            std::int64_t k = 0;
-            while (e[k] != m)
-                ++k;
-            w.err = m;
-            w.node = r.first + k;
-        }
+void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const {
+  if (p.flat) return;
+  j0 = std::max(j0, p.j0);
+  j1 = std::min(j1, p.j1);
+  if (j0 > j1) return;
+  // The heights are kept from _hRef: so is the plane.
+  const double hc = p.hc - _hRef;
+  if constexpr (std::is_same_v<T, float>)
+    if (_floatArithmetic) {
+      const FloatScanInput in{heights,
+                              _invTol.empty() ? nullptr : _invTol.data(),
+                              static_cast<float>(_invTol0),
+                              static_cast<float>(_limit),
+                              hc,
+                              _width};
+      if (in.invTol) ScanFloat<true>(p, j0, j1, in, w);
+      else ScanFloat<false>(p, j0, j1, in, w);
+      return;
     }
+  // In doubles: a row's errors are written out, and the node of a new worst error looked
+  // for in them.
+  const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
+  double stack[kStackRow];
+  double* e = width <= kStackRow ? stack : RowBuffer(width);
+  RowSpans<T> rows(p, j0, j1, _width, heights);
+  for (RowSpan r; rows.Next(r);) {
+    const double base = hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
+    double ignored = 0.0;
+    const double m = _invTol.empty() ? RowErrors<false>(heights + r.first, nullptr, _invTol0, r.n, base, p.a, _limit, e,
+                                                        w.above, ignored)
+                                     : RowErrors<true>(heights + r.first, _invTol.data() + r.first, 0.0, r.n, base, p.a,
+                                                       _limit, e, w.above, ignored);
+    w.scanned += static_cast<std::size_t>(r.n);
+    if (m > w.err) {
+      std::int64_t k = 0;
+      while (e[k] != m) ++k;
+      w.err = m;
+      w.node = r.first + k;
+    }
+  }
 }
 
 void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1,
-                                Errors& out) const
-{
-    if (p.flat)
-        return;
-    j0 = std::max(j0, p.j0);
-    j1 = std::min(j1, p.j1);
-    if (j0 > j1)
-        return;
-    const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
-    double stack[kStackRow];
-    double* e = width <= kStackRow ? stack : RowBuffer(width);
-    // The heights in doubles, whatever the scans read.
-    RowSpans<double> rows(p, j0, j1, _width, _h.get());
-    for (RowSpan r; rows.Next(r);)
-    {
-        const double base =
-            p.hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
-        std::int64_t above = 0;
-        const double* h = _h.get() + r.first;
-        out.maxRelative = std::max(
-            out.maxRelative,
-            _invTol.empty()
-                ? RowErrors<false>(h, nullptr, _invTol0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute)
-                : RowErrors<true>(h, _invTol.data() + r.first, 0.0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute));
-        // The nodes on an edge that another triangle owns are counted there.
-        for (int k = 0; k < 3 && above > 0; ++k)
-        {
-            if (owned[k])
-                continue;
-            const std::int64_t ey = p.ey[k];
-            if (ey == 0)
-            {
-                if (r.j == p.py[k])
-                    above = 0;  // the row lies on that edge
-                continue;
-            }
-            const std::int64_t c = p.ex[k] * (r.j - p.py[k]) + ey * p.px[k];
-            if (c % ey != 0)
-                continue;
-            const std::int64_t on = c / ey;
-            if (on >= r.lo && on < r.lo + r.n && e[on - r.lo] > 1.0)
-                --above;
-        }
-        out.above += static_cast<std::size_t>(above);
+                                Errors& out) const {
+  if (p.flat) return;
+  j0 = std::max(j0, p.j0);
+  j1 = std::min(j1, p.j1);
+  if (j0 > j1) return;
+  const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
+  double stack[kStackRow];
+  double* e = width <= kStackRow ? stack : RowBuffer(width);
+  // The heights in doubles, whatever the scans read.
+  RowSpans<double> rows(p, j0, j1, _width, _h.get());
+  for (RowSpan r; rows.Next(r);) {
+    const double base = p.hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
+    std::int64_t above = 0;
+    const double* h = _h.get() + r.first;
+    out.maxRelative = std::max(
+        out.maxRelative,
+        _invTol.empty()
+            ? RowErrors<false>(h, nullptr, _invTol0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute)
+            : RowErrors<true>(h, _invTol.data() + r.first, 0.0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute));
+    // The nodes on an edge that another triangle owns are counted there.
+    for (int k = 0; k < 3 && above > 0; ++k) {
+      if (owned[k]) continue;
+      const std::int64_t ey = p.ey[k];
+      if (ey == 0) {
+        if (r.j == p.py[k]) above = 0;  // the row lies on that edge
+        continue;
+      }
+      const std::int64_t c = p.ex[k] * (r.j - p.py[k]) + ey * p.px[k];
+      if (c % ey != 0) continue;
+      const std::int64_t on = c / ey;
+      if (on >= r.lo && on < r.lo + r.n && e[on - r.lo] > 1.0) --above;
     }
+    out.above += static_cast<std::size_t>(above);
+  }
 }

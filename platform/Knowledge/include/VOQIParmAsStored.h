@@ -9,8 +9,11 @@ class VOQIParmAsStored : public VOQBaseUnknown {
   VOQDeclareInterface(VOQIParmAsStored)
  public:
   virtual double ValueStored() const = 0;
-  // E_FAIL when the parameter can no longer be valuated (an attribute parameter whose
-  // feature is gone).
-  virtual HRESULT ValuateStored(double value) = 0;
+  // The value in model units (millimetres for a length, degrees for an angle). E_FAIL when
+  // the parameter can no longer be valuated (an attribute parameter whose feature is gone),
+  // or when the fault point "VOQIParmAsStored::ValuateInModelUnits" is armed.
+  virtual HRESULT ValuateInModelUnits(double value) = 0;
+  // The former name of ValuateInModelUnits, which did not say its unit.
+  [[deprecated("say the unit: ValuateInModelUnits")]] HRESULT ValuateStored(double v) { return ValuateInModelUnits(v); }
 };
 VOQDeclareHandle(VOQIParmAsStored);

@@ -4,9 +4,10 @@
 // was created with. It is a spec object (late type "VOQZvrParm"), so a feature attribute can
 // hold it.
 //
-// Values: Value and Valuate work in SI base units (metres, radians); the stored value
-// (VOQIParmAsStored) is in model units (millimetres, degrees). Integer parameters keep the
-// double they are given (IntegerValue truncates toward zero); boolean parameters hold 0 or 1.
+// Values: Value and ValuateInSI work in SI base units (metres, radians); the stored value
+// (VOQIParmAsStored: ValueStored, ValuateInModelUnits) is in model units (millimetres,
+// degrees). Integer parameters keep the double they are given (IntegerValue truncates toward
+// zero); boolean parameters hold 0 or 1.
 #include "VOQIParmFormat.h"
 #include "VOQISpecObject.h"
 #include "VOQIValue.h"
@@ -28,9 +29,12 @@ class VOQIZvrParm : public VOQISpecObject {
   virtual double Value() const = 0;
   virtual int IntegerValue() const = 0;
   virtual bool BooleanValue() const = 0;
-  virtual HRESULT Valuate(double value) = 0;
+  // The value in SI base units: metres for a length, radians for an angle.
+  virtual HRESULT ValuateInSI(double value) = 0;
   virtual HRESULT Valuate(int value) = 0;
   virtual HRESULT Valuate(bool value) = 0;
+  // The former name of ValuateInSI, which did not say its unit.
+  [[deprecated("say the unit: ValuateInSI")]] HRESULT Valuate(double value) { return ValuateInSI(value); }
   // The value in the current unit of the magnitude, with its symbol ("10mm", "45deg", "3",
   // "true"); numbers in "%g" under the "C" locale. A length parameter with a display format
   // reads as the format gives it.

@@ -16,7 +16,7 @@ class VOQZvrParmBase : public VOQIZvrParm {
   double Value() const override;
   int IntegerValue() const override;
   bool BooleanValue() const override { return StoredValue() != 0.0; }
-  HRESULT Valuate(double value) override;
+  HRESULT ValuateInSI(double value) override;
   HRESULT Valuate(int value) override { return SetStoredValue(static_cast<double>(value)); }
   HRESULT Valuate(bool value) override { return SetStoredValue(value ? 1.0 : 0.0); }
   VOQUnicodeString Show() const override;

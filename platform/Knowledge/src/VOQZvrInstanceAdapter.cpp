@@ -87,7 +87,7 @@ HRESULT VOQZvrInstanceAdapter::SetValue(const VOQUnicodeString& name, const VOQI
   switch (parameter->GetParmType()) {
     case VOQZvr::Bool: return parameter->Valuate(value->AsBoolean());
     case VOQZvr::Integer: return parameter->Valuate(value->AsInteger());
-    default: return parameter->Valuate(value->AsReal());
+    default: return parameter->ValuateInSI(value->AsReal());
   }
 }
 

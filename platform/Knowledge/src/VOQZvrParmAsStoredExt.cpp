@@ -1,6 +1,7 @@
 // The stored value of every knowledge parameter: a data extension of "VOQZvrParm" over the
 // parameter's own stored value.
 #include "VOQDictionary.h"
+#include "VOQFaultPoints.h"
 #include "VOQIParmAsStored.h"
 #include "VOQZvrParmBase.h"
 
@@ -11,7 +12,8 @@ class VOQZvrParmAsStoredExt : public VOQIParmAsStored {
     VOQZvrParmBase* parm = Parm();
     return parm ? parm->StoredValue() : 0.0;
   }
-  HRESULT ValuateStored(double value) override {
+  HRESULT ValuateInModelUnits(double value) override {
+    if (VOQFaultPoints::Hit("VOQIParmAsStored::ValuateInModelUnits")) return E_FAIL;
     VOQZvrParmBase* parm = Parm();
     return parm ? parm->SetStoredValue(value) : E_FAIL;
   }

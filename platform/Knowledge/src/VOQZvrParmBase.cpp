@@ -35,7 +35,7 @@ double VOQZvrParmBase::Value() const { return StoredValue() / StoredPerSI(type_)
 
 int VOQZvrParmBase::IntegerValue() const { return static_cast<int>(std::trunc(StoredValue())); }
 
-HRESULT VOQZvrParmBase::Valuate(double value) { return SetStoredValue(value * StoredPerSI(type_)); }
+HRESULT VOQZvrParmBase::ValuateInSI(double value) { return SetStoredValue(value * StoredPerSI(type_)); }
 
 VOQUnicodeString VOQZvrParmBase::Show() const {
   switch (type_) {

@@ -34,6 +34,10 @@
 //                                    the run. An imposed point is kept even outside the
 //                                    zones.
 //   SetCallback(progress)            progress and interruption (may be null).
+//   SetThreads(n)                    threads of the run, the caller's included (0, the default:
+//                                    as many as the kernel takes, VOQGreedyTinBuilder::Threads):
+//                                    the gathering of the points without zones and the
+//                                    kernel's loops. The result does not depend on it.
 // Run():
 //   1. Each sample takes the tolerance of the first zone that contains it (inside or on the
 //      boundary, as VOQCivilTopoServices::PointInBody tells; VOQSttZoneClassifier finds it
@@ -56,24 +60,32 @@
 // Errors: a VOQError (its message says which input was wrong) for fewer than three usable
 //   samples (all collinear included), a missing or invalid tolerance, invalid zones or
 //   imposed points, no factory, a failed body creation, and an interruption through the
-//   progress object (no body is made then). A second Run is refused.
+//   progress object; the factory then holds no body of the run, nor when memory runs out (tests
+//   run out of it with the fault point "VOQSttTerrainSurface::MakeBody", which throws
+//   std::bad_alloc once the body has its vertices). A second Run is refused.
 // Cost: O(n) to gather, classify (VOQSttZoneClassifier: O(log Z) per sample for Z zones,
-//   plus the few outline edges near it) and project the samples, then the kernel's O(n log m) for m vertices (a grid, seen in
-//   the plane, takes the kernel's lattice path), then the body's O(m) open shell
-//   (VOQBody::AddShell's closedness test); up to about 230 bytes per sample at the peak, the
-//   input cell included (about 150 for a grid). Without zones the points are gathered on up
-//   to 8 threads (reading a cell is const); zones are classified on the caller's thread.
+//   plus the few outline edges near it) and project the samples, then the kernel's
+//   O(n log m) for m vertices (a grid, seen in the plane, takes the kernel's lattice path),
+//   then the body's O(m) open shell (VOQBody::AddShell's closedness test); up to about 230
+//   bytes per sample at the peak, the
+//   input cell included (about 150 for a grid). Without zones the points are gathered on the
+//   run's threads (reading a cell is const); zones are classified on the caller's thread.
 //   Progress: gathering takes the first 10 %, the kernel the rest.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "VOQBody.h"
 #include "VOQCldCell.h"
+#include "VOQGreedyTinBuilder.h"
 #include "VOQList.h"
 #include "VOQMathVector.h"
 #include "VOQZEKVirtual.h"
 
 class VOQCldUniCell;
 class VOQGeoFactory;
+class VOQSttZoneClassifier;
+class VOQThreadPool;
 class VOQTopData;
 class VOQZEKProgressBar;
 
@@ -93,6 +105,7 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   void SetDeformSurfaceToMesh(int deform, int keepBorder, int keepPoints);
   void ForceOutSideWorkingZones(unsigned char on);
   void ImposedPoints(int cell, const VOQRawCollint& indices, const VOQRawColldouble& weights);
+  void SetThreads(std::size_t threads) { threads_ = threads; }
 
   void Run();
   VOQBody* GetBody() const { return body_; }
@@ -109,6 +122,26 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   unsigned char GetForceOutsideWorkingZones() const { return outside_; }
 
  private:
+  struct Samples;
+  struct Frame;
+  // The phases of Run, in order.
+  void CheckInputs();
+  void GatherSamples(Samples& samples);
+  void GatherAll(std::size_t cell, Samples& samples, VOQThreadPool& pool);
+  void GatherByZone(std::size_t cell, Samples& samples, const VOQSttZoneClassifier& zones);
+  Frame WorkingFrame(const Samples& samples) const;
+  void ProjectToFrame(Samples& samples, const Frame& frame) const;
+  VOQGreedyTinBuilder::Result BuildTin(const Samples& samples) const;
+  void MakeBody(const Samples& samples, const VOQGreedyTinBuilder::Result& tin);
+  // The tolerance of the first zone that holds the point (inside or on its boundary); -1
+  // outside every zone.
+  double ZoneTolerance(const VOQSttZoneClassifier& zones, const double xyz[3]) const;
+  bool HasZones() const;
+  std::vector<std::uint8_t> SurveyFlags(std::size_t cell, int count) const;
+  // Refuses the run ("interrupted") when the progress object asks to stop.
+  void Report(double fraction) const;
+  std::size_t Threads() const;
+
   struct Imposed {
     std::vector<int> indices;
     std::vector<double> weights;
@@ -128,6 +161,7 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   int deform_[3] = {0, 0, 0};
   unsigned char outside_ = 0;
   std::vector<Imposed> imposed_;  // one per cell
+  std::size_t threads_ = 0;
   bool ran_ = false;
 
   VOQBody* body_ = nullptr;

@@ -4,18 +4,20 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "VOQCldUniCell.h"
 #include "VOQError.h"
+#include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
 #include "VOQGreedyTinBuilder.h"
 #include "VOQSttZoneClassifier.h"
+#include "VOQThreadPool.h"
 #include "VOQTopData.h"
 #include "VOQZEKProgressBar.h"
 
@@ -23,6 +25,23 @@ namespace {
 [[noreturn]] void Refuse(const std::string& why) { throw VOQError("Terrain surface: " + why, "VOQSttTerrainSurface"); }
 
 bool Positive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// Takes a body made for the result out of its factory again at scope exit unless dismissed:
+// a surface that fails half-way (a refusal, a failed allocation) leaves nothing behind.
+class PendingBody {
+ public:
+  PendingBody(VOQGeoFactory* factory, VOQBody* body) : factory_(factory), body_(body) {}
+  ~PendingBody() {
+    if (body_) factory_->Remove(body_);
+  }
+  PendingBody(const PendingBody&) = delete;
+  PendingBody& operator=(const PendingBody&) = delete;
+  void Dismiss() { body_ = nullptr; }
+
+ private:
+  VOQGeoFactory* factory_;
+  VOQBody* body_;
+};
 
 // An allocator that leaves new elements of a vector uninitialised: the sample arrays are
 // sized for every point of the cells and written once each, so zeroing them first would be
@@ -50,7 +69,9 @@ using Coordinates = std::vector<double, Uninitialised<double>>;
 struct Vec3 {
   double x = 0, y = 0, z = 0;
 };
-Vec3 Cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 Unit(const Vec3& a) {
   const double n = std::sqrt(Dot(a, a));
@@ -145,7 +166,45 @@ void VOQSttTerrainSurface::ImposedPoints(int cell, const VOQRawCollint& indices,
   entry.weights.assign(weights.begin(), weights.end());
 }
 
+// The samples as the phases of Run hand them on: x, y, h hold the input coordinates until the
+// working frame is known, then the working coordinates (u, v, w); px, py, pz keep the input
+// positions for the vertices unless the frame is the input's own. Written by position into
+// arrays of the cells' size, cut to the samples kept. One tolerance per sample only with
+// zones (a single one when all are equal), one survey flag per sample only with survey points.
+struct VOQSttTerrainSurface::Samples {
+  Coordinates x, y, h;
+  Coordinates px, py, pz;
+  bool inputFrame = true;
+  std::vector<double> tol;
+  std::vector<std::uint8_t> imposed;
+  bool anyImposed = false;
+  std::size_t n = 0;
+  std::size_t total = 0;  // points of the cells, inactive ones included
+  std::size_t seen = 0;   // points read so far, for the progress
+};
+
+// The working frame: normal w (imposed, or that of the least-squares plane), axes u, v.
+struct VOQSttTerrainSurface::Frame {
+  Vec3 u, v, w;
+};
+
 void VOQSttTerrainSurface::Run() {
+  CheckInputs();
+  Report(0.0);
+  Samples samples;
+  GatherSamples(samples);
+  const Frame frame = WorkingFrame(samples);
+  ProjectToFrame(samples, frame);
+  // One tolerance for all when they are equal, which the kernel reads faster.
+  bool uniform = true;
+  for (std::size_t i = 1; i < samples.tol.size() && uniform; ++i) uniform = samples.tol[i] == samples.tol[0];
+  if (uniform) samples.tol.assign(1, samples.tol.empty() ? tolerance_ : samples.tol[0]);
+  Report(0.1);
+  const VOQGreedyTinBuilder::Result tin = BuildTin(samples);
+  MakeBody(samples, tin);
+}
+
+void VOQSttTerrainSurface::CheckInputs() {
   if (ran_) Refuse("the operator has already run");
   ran_ = true;
   if (!factory_) Refuse("no geometric factory");
@@ -165,129 +224,137 @@ void VOQSttTerrainSurface::Run() {
         Refuse("imposed point " + std::to_string(entry.indices[i]) + " of cell " + std::to_string(k + 1) +
                " is no active point with a positive weight");
   }
+}
 
-  auto report = [this](double fraction) {
-    if (progress_ && progress_->Progress(fraction)) Refuse("interrupted");
-  };
-  report(0.0);
+void VOQSttTerrainSurface::Report(double fraction) const {
+  if (progress_ && progress_->Progress(fraction)) Refuse("interrupted");
+}
 
-  // Samples with their tolerance; positions kept for the vertices of the result.
-  bool anyZone = false;
-  for (VOQBody* zone : zones_) anyZone = anyZone || zone;
-  const bool keepOutside = !anyZone || outside_ != 0;
-  std::size_t total = 0;
+bool VOQSttTerrainSurface::HasZones() const {
+  return std::any_of(zones_.begin(), zones_.end(), [](VOQBody* zone) { return zone != nullptr; });
+}
+
+void VOQSttTerrainSurface::GatherSamples(Samples& s) {
   for (VOQCldUniCell* cell : cells_)
-    if (cell) total += static_cast<std::size_t>(cell->GetNbPoints(0));
-  // x, y, h hold the input coordinates until the working plane is known. Written by
-  // position into arrays of the cells' size, cut to the samples kept at the end. One
-  // tolerance per sample only with zones, one survey flag per sample only with survey points.
-  bool anyImposed = false;
-  for (const Imposed& entry : imposed_) anyImposed = anyImposed || !entry.indices.empty();
-  Coordinates x(total), y(total), h(total);
-  std::vector<double> tol(anyZone ? total : 0);
-  std::vector<std::uint8_t> imposed(anyImposed ? total : 0);
-  std::size_t n = 0, seen = 0;
-  std::vector<std::uint8_t> survey;
-  const std::unique_ptr<const VOQSttZoneClassifier> classifier(anyZone ? new VOQSttZoneClassifier(zones_) : nullptr);
+    if (cell) s.total += static_cast<std::size_t>(cell->GetNbPoints(0));
+  s.anyImposed = std::any_of(imposed_.begin(), imposed_.end(), [](const Imposed& e) { return !e.indices.empty(); });
+  const bool zoned = HasZones();
+  s.x.resize(s.total);
+  s.y.resize(s.total);
+  s.h.resize(s.total);
+  s.tol.resize(zoned ? s.total : 0);
+  s.imposed.resize(s.anyImposed ? s.total : 0);
+  VOQThreadPool pool(Threads());
+  const std::unique_ptr<const VOQSttZoneClassifier> zones(zoned ? new VOQSttZoneClassifier(zones_) : nullptr);
   for (std::size_t k = 0; k < cells_.size(); ++k) {
-    VOQCldUniCell* cell = cells_[k];
-    if (!cell) continue;
-    const int count = cell->GetNbPoints(0);
-    survey.assign(imposed_[k].indices.empty() ? 0 : static_cast<std::size_t>(count) + 1, 0);
-    for (int i : imposed_[k].indices) survey[static_cast<std::size_t>(i)] = 1;
-    if (!anyZone) {
-      // Without zones every active point is kept: chunks of points on several threads, each
-      // written at its chunk's place, then closed up in order (reading a cell is const).
-      // Zones are classified on this thread only.
-      constexpr int kGatherChunk = 1 << 16;
-      const auto chunks = static_cast<std::size_t>((count + kGatherChunk - 1) / kGatherChunk);
-      std::vector<std::size_t> kept(chunks, 0);
-      std::vector<int> bad(chunks, 0);
-      const std::size_t base = n;
-      const auto gather = [&](std::size_t c) {
-        const int lo = static_cast<int>(c) * kGatherChunk + 1, hi = std::min(count, lo + kGatherChunk - 1);
-        std::size_t out = base + static_cast<std::size_t>(lo - 1);
-        const std::size_t first = out;
-        for (int i = lo; i <= hi; ++i) {
-          double xyz[3];
-          if (!cell->IsPointActive(i) || FAILED(cell->GetPoint(i, xyz))) continue;
-          if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
-            bad[c] = i;
-            break;
-          }
-          x[out] = xyz[0];
-          y[out] = xyz[1];
-          h[out] = xyz[2];
-          if (anyImposed) imposed[out] = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
-          ++out;
-        }
-        kept[c] = out - first;
-      };
-      // Batches of chunks between two progress reports, each on up to 8 threads.
-      constexpr std::size_t kBatch = 16;
-      for (std::size_t c0 = 0; c0 < chunks; c0 += kBatch) {
-        report(0.1 * static_cast<double>(seen + c0 * kGatherChunk) / static_cast<double>(total));
-        const std::size_t c1 = std::min(chunks, c0 + kBatch);
-        const std::size_t threads = std::min<std::size_t>({8, std::max(1U, std::thread::hardware_concurrency()), c1 - c0});
-        std::atomic<std::size_t> next{c0};
-        const auto run = [&] {
-          for (std::size_t c; (c = next.fetch_add(1)) < c1;) gather(c);
-        };
-        std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
-        run();
-        for (std::thread& t : pool) t.join();
-      }
-      for (std::size_t c = 0; c < chunks; ++c)
-        if (bad[c] != 0)
-          Refuse("point " + std::to_string(bad[c]) + " of cell " + std::to_string(k + 1) + " is not finite");
-      for (std::size_t c = 0; c < chunks; ++c) {
-        const std::size_t from = base + c * kGatherChunk;
-        if (from != n) {
-          const auto closeUp = [&](auto& v) { std::copy_n(v.data() + from, kept[c], v.data() + n); };
-          closeUp(x);
-          closeUp(y);
-          closeUp(h);
-          if (anyImposed) closeUp(imposed);
-        }
-        n += kept[c];
-      }
-      seen += static_cast<std::size_t>(count);
-      continue;
-    }
-    for (int i = 1; i <= count; ++i, ++seen) {
-      if ((seen & 0xFFFF) == 0) report(0.1 * static_cast<double>(seen) / static_cast<double>(total));
-      if (!cell->IsPointActive(i)) continue;
-      double xyz[3];
-      if (FAILED(cell->GetPoint(i, xyz))) continue;
-      if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
-        Refuse("point " + std::to_string(i) + " of cell " + std::to_string(k + 1) + " is not finite");
-      const bool isSurvey = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0;
-      if (anyZone) {
-        const int zone = classifier->Classify(xyz[0], xyz[1], xyz[2]);
-        double t = zone >= 0 ? zoneTolerances_[static_cast<std::size_t>(zone)] : -1.0;
-        if (t < 0.0) {
-          if (!keepOutside && !isSurvey) continue;
-          t = tolerance_;
-        }
-        tol[n] = t;
-      }
-      x[n] = xyz[0];
-      y[n] = xyz[1];
-      h[n] = xyz[2];
-      if (anyImposed) imposed[n] = isSurvey ? 1 : 0;
-      ++n;
-    }
+    if (!cells_[k]) continue;
+    if (zoned)
+      GatherByZone(k, s, *zones);
+    else
+      GatherAll(k, s, pool);
   }
-  x.resize(n);
-  y.resize(n);
-  h.resize(n);
-  if (anyZone) tol.resize(n);
-  if (anyImposed) imposed.resize(n);
-  anyImposed = std::find(imposed.begin(), imposed.end(), 1) != imposed.end();
-  if (n < 3) Refuse("fewer than three usable samples (" + std::to_string(n) + ")");
+  s.x.resize(s.n);
+  s.y.resize(s.n);
+  s.h.resize(s.n);
+  if (zoned) s.tol.resize(s.n);
+  if (s.anyImposed) s.imposed.resize(s.n);
+  s.anyImposed = std::find(s.imposed.begin(), s.imposed.end(), 1) != s.imposed.end();
+  if (s.n < 3) Refuse("fewer than three usable samples (" + std::to_string(s.n) + ")");
+}
 
-  // The working plane: normal w (imposed, or that of the least-squares plane), axes u, v.
+// The survey flags of cell k by point number (index 0 unused), empty without survey points.
+std::vector<std::uint8_t> VOQSttTerrainSurface::SurveyFlags(std::size_t k, int count) const {
+  std::vector<std::uint8_t> survey(imposed_[k].indices.empty() ? 0 : static_cast<std::size_t>(count) + 1, 0);
+  for (int i : imposed_[k].indices) survey[static_cast<std::size_t>(i)] = 1;
+  return survey;
+}
+
+// Without zones every active point is kept: chunks of points on the pool, each written at its
+// chunk's place, then closed up in order (reading a cell is const).
+void VOQSttTerrainSurface::GatherAll(std::size_t k, Samples& s, VOQThreadPool& pool) {
+  VOQCldUniCell* cell = cells_[k];
+  const int count = cell->GetNbPoints(0);
+  const std::vector<std::uint8_t> survey = SurveyFlags(k, count);
+  constexpr int kGatherChunk = 1 << 16;
+  const auto chunks = static_cast<std::size_t>((count + kGatherChunk - 1) / kGatherChunk);
+  std::vector<std::size_t> kept(chunks, 0);
+  std::vector<int> bad(chunks, 0);
+  const std::size_t base = s.n;
+  const auto gather = [&](std::size_t c) {
+    const int lo = static_cast<int>(c) * kGatherChunk + 1, hi = std::min(count, lo + kGatherChunk - 1);
+    std::size_t out = base + static_cast<std::size_t>(lo - 1);
+    const std::size_t first = out;
+    for (int i = lo; i <= hi; ++i) {
+      double xyz[3];
+      if (!cell->IsPointActive(i) || FAILED(cell->GetPoint(i, xyz))) continue;
+      if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+        bad[c] = i;
+        break;
+      }
+      s.x[out] = xyz[0];
+      s.y[out] = xyz[1];
+      s.h[out] = xyz[2];
+      if (s.anyImposed) s.imposed[out] = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+      ++out;
+    }
+    kept[c] = out - first;
+  };
+  // Batches of chunks between two progress reports.
+  constexpr std::size_t kBatch = 16;
+  for (std::size_t c0 = 0; c0 < chunks; c0 += kBatch) {
+    Report(0.1 * static_cast<double>(s.seen + c0 * kGatherChunk) / static_cast<double>(s.total));
+    pool.For(std::min(chunks, c0 + kBatch) - c0, [&](std::size_t c) { gather(c0 + c); });
+  }
+  for (std::size_t c = 0; c < chunks; ++c)
+    if (bad[c] != 0) Refuse("point " + std::to_string(bad[c]) + " of cell " + std::to_string(k + 1) + " is not finite");
+  for (std::size_t c = 0; c < chunks; ++c) {
+    const std::size_t from = base + c * kGatherChunk;
+    if (from != s.n) {
+      const auto closeUp = [&](auto& v) { std::copy_n(v.data() + from, kept[c], v.data() + s.n); };
+      closeUp(s.x);
+      closeUp(s.y);
+      closeUp(s.h);
+      if (s.anyImposed) closeUp(s.imposed);
+    }
+    s.n += kept[c];
+  }
+  s.seen += static_cast<std::size_t>(count);
+}
+
+// With zones each point takes the tolerance of its zone, on this thread.
+void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s, const VOQSttZoneClassifier& zones) {
+  VOQCldUniCell* cell = cells_[k];
+  const int count = cell->GetNbPoints(0);
+  const std::vector<std::uint8_t> survey = SurveyFlags(k, count);
+  const bool keepOutside = outside_ != 0;
+  for (int i = 1; i <= count; ++i, ++s.seen) {
+    if ((s.seen & 0xFFFF) == 0) Report(0.1 * static_cast<double>(s.seen) / static_cast<double>(s.total));
+    if (!cell->IsPointActive(i)) continue;
+    double xyz[3];
+    if (FAILED(cell->GetPoint(i, xyz))) continue;
+    if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+      Refuse("point " + std::to_string(i) + " of cell " + std::to_string(k + 1) + " is not finite");
+    const bool isSurvey = !survey.empty() && survey[static_cast<std::size_t>(i)] != 0;
+    double t = ZoneTolerance(zones, xyz);
+    if (t < 0.0) {
+      if (!keepOutside && !isSurvey) continue;
+      t = tolerance_;
+    }
+    s.tol[s.n] = t;
+    s.x[s.n] = xyz[0];
+    s.y[s.n] = xyz[1];
+    s.h[s.n] = xyz[2];
+    if (s.anyImposed) s.imposed[s.n] = isSurvey ? 1 : 0;
+    ++s.n;
+  }
+}
+
+double VOQSttTerrainSurface::ZoneTolerance(const VOQSttZoneClassifier& zones, const double xyz[3]) const {
+  const int zone = zones.Classify(xyz[0], xyz[1], xyz[2]);
+  return zone >= 0 ? zoneTolerances_[static_cast<std::size_t>(zone)] : -1.0;
+}
+
+VOQSttTerrainSurface::Frame VOQSttTerrainSurface::WorkingFrame(const Samples& s) const {
   Vec3 w;
   if (hasDirection_) {
     w = {direction_.GetX(), direction_.GetY(), direction_.GetZ()};
@@ -296,15 +363,15 @@ void VOQSttTerrainSurface::Run() {
     w = Unit(w);
   } else {
     double c[3] = {0, 0, 0};
-    for (std::size_t i = 0; i < n; ++i) {
-      c[0] += x[i];
-      c[1] += y[i];
-      c[2] += h[i];
+    for (std::size_t i = 0; i < s.n; ++i) {
+      c[0] += s.x[i];
+      c[1] += s.y[i];
+      c[2] += s.h[i];
     }
-    for (double& v : c) v /= static_cast<double>(n);
+    for (double& v : c) v /= static_cast<double>(s.n);
     double m[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    for (std::size_t i = 0; i < n; ++i) {
-      const double d[3] = {x[i] - c[0], y[i] - c[1], h[i] - c[2]};
+    for (std::size_t i = 0; i < s.n; ++i) {
+      const double d[3] = {s.x[i] - c[0], s.y[i] - c[1], s.h[i] - c[2]};
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) m[a][b] += d[a] * d[b];
     }
@@ -320,79 +387,80 @@ void VOQSttTerrainSurface::Run() {
   else if (std::fabs(w.z) < std::fabs(w.x) && std::fabs(w.z) < std::fabs(w.y)) e = {0, 0, 1};
   const double ew = Dot(e, w);
   const Vec3 u = Unit({e.x - ew * w.x, e.y - ew * w.y, e.z - ew * w.z});
-  const Vec3 v = Cross(w, u);
+  return {u, Cross(w, u), w};
+}
 
-  // The vertical plane is the input frame itself (u = x, v = y, w = z exactly): the samples
-  // are used as they are. Otherwise the input positions are kept for the vertices.
-  const bool inputFrame = w.x == 0.0 && w.y == 0.0 && w.z == 1.0;
-  Coordinates px, py, pz;
-  if (!inputFrame) {
-    px = x;
-    py = y;
-    pz = h;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Vec3 p{px[i], py[i], pz[i]};
-      x[i] = Dot(p, u);
-      y[i] = Dot(p, v);
-      h[i] = Dot(p, w);
-    }
+// The vertical frame is the input frame itself (u = x, v = y, w = z exactly): the samples are
+// used as they are. Otherwise the input positions are kept for the vertices.
+void VOQSttTerrainSurface::ProjectToFrame(Samples& s, const Frame& f) const {
+  s.inputFrame = f.w.x == 0.0 && f.w.y == 0.0 && f.w.z == 1.0;
+  if (s.inputFrame) return;
+  s.px = s.x;
+  s.py = s.y;
+  s.pz = s.h;
+  for (std::size_t i = 0; i < s.n; ++i) {
+    const Vec3 p{s.px[i], s.py[i], s.pz[i]};
+    s.x[i] = Dot(p, f.u);
+    s.y[i] = Dot(p, f.v);
+    s.h[i] = Dot(p, f.w);
   }
-  const Coordinates& vx = inputFrame ? x : px;
-  const Coordinates& vy = inputFrame ? y : py;
-  const Coordinates& vz = inputFrame ? h : pz;
-  // One tolerance for all when they are equal, which the kernel reads faster.
-  bool uniform = true;
-  for (std::size_t i = 1; i < tol.size() && uniform; ++i) uniform = tol[i] == tol[0];
-  if (uniform) tol.assign(1, tol.empty() ? tolerance_ : tol[0]);
-  report(0.1);
+}
 
-  // Greedy insertion.
+VOQGreedyTinBuilder::Result VOQSttTerrainSurface::BuildTin(const Samples& s) const {
   VOQGreedyTinBuilder::Options options;
-  options.maxVertices = static_cast<std::size_t>(std::ceil(static_cast<double>(n) * detail_ / 5000.0));
+  options.maxVertices = static_cast<std::size_t>(std::ceil(static_cast<double>(s.n) * detail_ / 5000.0));
+  options.threads = threads_;
   bool interrupted = false;
   if (progress_)
     options.progress = [this, &interrupted](double f) {
       if (progress_->Progress(0.1 + 0.9 * f)) interrupted = true;
       return interrupted;
     };
-  const std::vector<std::uint8_t> none;
   VOQGreedyTinBuilder::Result r;
   try {
     const VOQGreedyTinBuilder builder(options);
-    r = builder.Run({x, y, h, tol, anyImposed ? std::span<const std::uint8_t>(imposed) : std::span<const std::uint8_t>()});
+    r = builder.Run({s.x, s.y, s.h, s.tol,
+                     s.anyImposed ? std::span<const std::uint8_t>(s.imposed) : std::span<const std::uint8_t>()});
   } catch (const std::invalid_argument& error) {
     Refuse(error.what());
   } catch (const std::length_error& error) {
     Refuse(error.what());
   }
   if (interrupted || r.status == VOQGreedyTinBuilder::Status::Interrupted) Refuse("interrupted");
+  return r;
+}
 
-  // The body: kept samples at their input positions, one open shell along +w.
+// The kept samples at their input positions, one open shell along +w. The body leaves the
+// factory again when any step fails, a failed allocation included.
+void VOQSttTerrainSurface::MakeBody(const Samples& s, const VOQGreedyTinBuilder::Result& r) {
   VOQBody* body = VOQBody::Create(factory_);
   if (!body) Refuse("no body could be made");
+  PendingBody pending(factory_, body);
+  const Coordinates& vx = s.inputFrame ? s.x : s.px;
+  const Coordinates& vy = s.inputFrame ? s.y : s.py;
+  const Coordinates& vz = s.inputFrame ? s.h : s.pz;
   body->Reserve(static_cast<int>(r.vertices.size()), static_cast<int>(r.triangles.size()));
   for (const VOQGreedyTinBuilder::Vertex& vertex : r.vertices)
     body->AddVertex(VOQMathPoint(vx[vertex.sample], vy[vertex.sample], vz[vertex.sample]));
+  if (VOQFaultPoints::Hit("VOQSttTerrainSurface::MakeBody")) throw std::bad_alloc();
   std::vector<int> shell;
   shell.reserve(r.triangles.size());
   for (const auto& t : r.triangles) {
-    const int made = body->AddTriangle(static_cast<int>(t[0]) + 1, static_cast<int>(t[1]) + 1, static_cast<int>(t[2]) + 1);
-    if (made == 0) {
-      factory_->Remove(body);
-      Refuse("a triangle of the surface was refused");
-    }
+    const int made =
+        body->AddTriangle(static_cast<int>(t[0]) + 1, static_cast<int>(t[1]) + 1, static_cast<int>(t[2]) + 1);
+    if (made == 0) Refuse("a triangle of the surface was refused");
     shell.push_back(made);
   }
-  if (!body->AddShell(shell)) {
-    factory_->Remove(body);
-    Refuse("the shell of the surface was refused");
-  }
+  if (!body->AddShell(shell)) Refuse("the shell of the surface was refused");
+  pending.Dismiss();
   if (topData_) topData_->Report("VOQSttTerrainSurface", body);
   body_ = body;
-  nbSamples_ = static_cast<int>(n);
+  nbSamples_ = static_cast<int>(s.n);
   maxError_ = r.maxAbsoluteError;
   maxRelativeError_ = r.maxRelativeError;
   nbAbove_ = static_cast<int>(r.samplesAboveTolerance);
   converged_ = r.status == VOQGreedyTinBuilder::Status::Converged;
   if (progress_) progress_->Progress(1.0);
 }
+
+std::size_t VOQSttTerrainSurface::Threads() const { return VOQGreedyTinBuilder::Threads(threads_); }

@@ -1,6 +1,7 @@
 #include "VOQZEKOutput.h"
 
 #include <iostream>
+#include <utility>
 
 namespace {
 std::ostream* g_out = nullptr;
@@ -8,8 +9,4 @@ std::ostream* g_out = nullptr;
 
 std::ostream& VOQZEKOutput::GetOut() { return g_out ? *g_out : std::cout; }
 
-std::ostream* VOQZEKOutput::SetOut(std::ostream* out) {
-  std::ostream* previous = g_out ? g_out : &std::cout;
-  g_out = out;
-  return previous;
-}
+std::ostream* VOQZEKOutput::SetOut(std::ostream* out) { return std::exchange(g_out, out); }

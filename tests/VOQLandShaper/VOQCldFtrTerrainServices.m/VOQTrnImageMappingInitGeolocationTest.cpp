@@ -12,6 +12,7 @@
 #include "VOQLandShaperExport.h"
 #include "VOQMsgCatalog.h"
 #include "VOQOgrConversion.h"
+#include "VOQTraceCapture.h"
 #include "VOQTrnImageMappingServices.h"
 
 namespace {
@@ -62,11 +63,11 @@ class VOQTrnImageMappingInitGeolocationTest : public ::testing::Test {
     for (double v : c) s += " " + std::to_string(v);
     return s;
   }
-  // Runs InitGeolocation, keeping what it wrote to standard output.
+  // Runs InitGeolocation, keeping what it wrote to the host's debug stream.
   HRESULT Init(VOQUnicodeString& message, int mode, std::string& printed) {
-    ::testing::internal::CaptureStdout();
+    VOQTraceCapture trace;
     const HRESULT hr = S::InitGeolocation(mapping_, message, mode);
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = trace.Text();
     return hr;
   }
 

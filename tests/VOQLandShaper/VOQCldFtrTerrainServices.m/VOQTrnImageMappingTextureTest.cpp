@@ -20,6 +20,7 @@
 #include "VOQPixelImage.h"
 #include "VOQShaderScene.h"
 #include "VOQTerrainTestFiles.h"
+#include "VOQTraceCapture.h"
 #include "VOQTexturePixelImage.h"
 #include "VOQTrnImageMappingGraphicMaterial.h"
 #include "VOQTrnImageMappingServices.h"
@@ -489,17 +490,20 @@ TEST_F(VOQTrnImageMappingTextureTest, ADebugImageIsNamedAfterItsSingleImage) {
     else unsetenv("UVT_LOG_NAME");
     VOQListValVOQUnicodeString names;
     for (const char* n : c.names) names.Append(VOQUnicodeString(n));
-    testing::internal::CaptureStdout();
-    S::DebugPixelImage(texture, "3", names);
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+      VOQTraceCapture trace;
+      S::DebugPixelImage(texture, "3", names);
+      out = trace.Text();
+    }
     EXPECT_EQ(out, "WriteToFile " + folder.PathOf(c.file) + "\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.PathOf(c.file))) << c.file;
   }
   unsetenv("UVT_LOG_NAME");
   unsetenv("QTB_UVT_OUT");
-  testing::internal::CaptureStdout();
+  VOQTraceCapture trace;
   S::DebugPixelImage(nullptr, "3", VOQListValVOQUnicodeString());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(trace.Text(), "");
 }
 
 TEST_F(VOQTrnImageMappingTextureTest, TheTerrainsCornersAreThoseOfItsBodysBox) {

@@ -9,14 +9,15 @@
 #include <memory>
 
 #include "VOQCivilFeatureServices.h"
+#include "VOQCldGenServices.h"
 #include "VOQDocument.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
-#include "VOQCldGenServices.h"
 #include "VOQLandShaperExport.h"
 #include "VOQPLMDmtDocument.h"
 #include "VOQParmDictionary.h"
 #include "VOQTerrainTestFiles.h"
+#include "VOQTraceCapture.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ class SrtmTileRule : public ::testing::TestWithParam<TileCase> {};
 TEST_P(SrtmTileRule, GivesTheCornerOrFailsWithZeros) {
   const TileCase& c = GetParam();
   double latitude = 99.0, longitude = 99.0;
-  testing::internal::CaptureStdout();
+  const VOQTraceCapture trace;
   EXPECT_EQ(VOQTrnImportServices::InterpreteSRTMFile(c.path, latitude, longitude), c.status) << c.why;
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(latitude, c.latitude) << c.why;
   EXPECT_EQ(longitude, c.longitude) << c.why;
 }
@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "E006.hgt",
                                S_OK, 4.0, 6.0, "characters, not bytes, are counted"}));
 
-TEST(SrtmTileRuleOutput, WritesThePathTheBaseNameAndItsParts) {
+TEST(SrtmTileRuleOutput, WritesThePathTheBaseNameAndItsPartsToTheDebugStream) {
   double latitude = 0.0, longitude = 0.0;
-  testing::internal::CaptureStdout();
+  const VOQTraceCapture trace;
   VOQTrnImportServices::InterpreteSRTMFile("tiles/N45E006.hgt", latitude, longitude);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(trace.Text(),
             "VOQTrnImportServices::InterpreteSRTMFile : tiles/N45E006.hgt ; NbChar = 17 \n"
             "VOQTrnImportServices::InterpreteSRTMFile : N45E006 ; NbChar = 7 \n"
             "  LatName = N\n  LatValue = 45\n  LonName = E\n  LonValue = 006\n");
@@ -117,9 +117,9 @@ class ImportServices : public ::testing::Test {
     document.Attach(VOQPLMDmtDocument::Create(path.c_str(), local));
     VOQMathBox box(0, 1, 0, 1, 0, 1);
     VOQUnicodeString found("unchanged");
-    testing::internal::CaptureStdout();
+    const VOQTraceCapture trace;
     VOQTrnImportServices::GetBox(feature_, document, format, scale, unit, {}, {}, {}, {}, crs, box, found);
-    stdout_ = testing::internal::GetCapturedStdout();
+    trace_ = trace.Text();
     if (fileCrs) *fileCrs = found;
     return box;
   }
@@ -129,7 +129,7 @@ class ImportServices : public ::testing::Test {
   VOQDocument* document_ = nullptr;
   VOQISpecObject_var feature_;
   VOQGeoFactoryProtected_var factory_;
-  std::string stdout_;
+  std::string trace_;  // the debug stream's lines of the last Box
 };
 
 TEST_F(ImportServices, ABasicImporterHasItsReaderInItsModeWithItsOptions) {
@@ -190,7 +190,7 @@ TEST_F(ImportServices, TheBoxOfARasterComesFromItsHeaderInModelUnits) {
   const VOQMathBox box = Box(Raster(), true, "GeoTIFF", 1.0, Metre(), "EPSG:32632", &fileCrs);
   EXPECT_EQ(box, VOQMathBox(1005000.0, 1015000.0, 1985000.0, 1995000.0, 1000.0, 4000.0));
   EXPECT_EQ(fileCrs, "EPSG:32632") << "the CRS found in the file";
-  EXPECT_NE(stdout_.find("- FilePath : "), std::string::npos);
+  EXPECT_NE(trace_.find("- FilePath : "), std::string::npos);
 
   EXPECT_EQ(Box(Raster(), true, "GeoTIFF", 1.0, nullptr, "EPSG:32632"), VOQMathBox(1005, 1015, 1985, 1995, 1, 4))
       << "no unit and scale 1: as the engine gives it";
@@ -216,10 +216,10 @@ TEST_F(ImportServices, AnSrtmTileIsShiftedToItsCornerAndItsLocalCopyReleased) {
   const std::string tile = Tile("N45E006.hgt");
   const VOQMathBox box = Box(tile, false, "SRTM", 1.0, Metre(), "EPSG:4326");
   EXPECT_EQ(box, VOQMathBox(6.0, 7.0, 45.0, 46.0, 0.0, 2400000.0));
-  EXPECT_NE(stdout_.find("- FileName : N45E006.hgt\n"), std::string::npos);
-  const std::size_t at = stdout_.find("- FilePath : ");
+  EXPECT_NE(trace_.find("- FileName : N45E006.hgt\n"), std::string::npos);
+  const std::size_t at = trace_.find("- FilePath : ");
   ASSERT_NE(at, std::string::npos);
-  const std::string copy = stdout_.substr(at + 13, stdout_.find('\n', at) - at - 13);
+  const std::string copy = trace_.substr(at + 13, trace_.find('\n', at) - at - 13);
   EXPECT_NE(copy, tile) << "a vaulted file is made local";
   EXPECT_FALSE(std::filesystem::exists(copy)) << "and its local copy released";
   EXPECT_TRUE(std::filesystem::exists(tile));

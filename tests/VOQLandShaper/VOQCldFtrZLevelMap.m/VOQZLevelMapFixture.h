@@ -91,7 +91,7 @@ class VOQZLevelMapFixture : public ::testing::Test {
   VOQIZvrParm_var Parm(const char* name) const { return VOQIZvrParm_var(Access()->GetSpecObject(Key(name))); }
   static double StoredValue(const VOQIZvrParm_var& parm) { return VOQIParmAsStored_var(parm)->ValueStored(); }
   static void Valuate(const VOQIZvrParm_var& parm, double v) {
-    ASSERT_EQ(VOQIParmAsStored_var(parm)->ValuateStored(v), S_OK);
+    ASSERT_EQ(VOQIParmAsStored_var(parm)->ValuateInModelUnits(v), S_OK);
   }
   // The range and step a parameter's manipulator offers.
   struct Range {

@@ -104,10 +104,12 @@ TEST_F(VOQTrnImageMappingCornersTest, CornerParametersAreTitledAfterTheFileAndSh
           << corner;
       EXPECT_EQ(parameter->Show(), c.shown) << c.why << " " << corner;
       // The parameter is the corner's own.
-      ASSERT_EQ(parameter->Valuate(2.0), S_OK);
+      ASSERT_EQ(parameter->ValuateInSI(2.0), S_OK);
       double value = 0.0;
       mapping->GetUpperLeftX(i, value);
-      if (std::string(corner) == "UpperLeftX") EXPECT_EQ(value, 2000.0);
+      if (std::string(corner) == "UpperLeftX") {
+        EXPECT_EQ(value, 2000.0);
+      }
     }
   }
   EXPECT_EQ(Reports(), 0);

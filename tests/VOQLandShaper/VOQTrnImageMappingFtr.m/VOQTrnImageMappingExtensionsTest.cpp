@@ -220,7 +220,7 @@ TEST_F(VOQTrnImageMappingExtensionsTest, OnlyACornerChangeMakesTheMappingOutOfDa
        [&](const VOQISpecObject_var&) {
          VOQIZvrParm_var parameter;
          ASSERT_EQ(mapping_->GetUpperLeftXParm(2, parameter), S_OK);
-         parameter->Valuate(12.0);
+         parameter->ValuateInSI(12.0);
        },
        true},
       {"a corner through the mapping", [&](const VOQISpecObject_var&) { mapping_->SetLowerRightY(2, 1.0); }, true},

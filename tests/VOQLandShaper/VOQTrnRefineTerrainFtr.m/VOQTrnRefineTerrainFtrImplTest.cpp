@@ -75,6 +75,11 @@ TEST_F(RefineTerrainFeature, ValuesWrittenAreReadBack) {
   }
 
   ASSERT_EQ(refine_->SetThreshold(25.5), S_OK);
+  {
+    // Mend: a store that fails is answered, not S_OK.
+    VOQFaultGuard refused("VOQIParmAsStored::ValuateInModelUnits");
+    EXPECT_EQ(refine_->SetThreshold(30.0), E_FAIL);
+  }
   double threshold = 0.0;
   ASSERT_EQ(refine_->GetThreshold(threshold), S_OK);
   EXPECT_DOUBLE_EQ(threshold, 25.5) << "millimetres, as stored";

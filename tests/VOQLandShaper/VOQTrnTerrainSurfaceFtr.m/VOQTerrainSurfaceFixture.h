@@ -149,16 +149,15 @@ class VOQTerrainSurfaceFixture : public ::testing::Test {
     return VOQCldFtrMsgManager("VOQTrnTerrainSurfaceUICmd").BuildCommonMessage(code);
   }
 
-  static double SurfaceHeight(VOQBody* body, double x, double y) { return VOQBodySurfaceHeight(body, x, y); }
-  // Largest |z - surface| over the grid points with x in [xlo, xhi).
+  // Largest |z - surface| over the grid points with x in [xlo, xhi); infinite when the surface
+  // leaves one of them uncovered.
   double GridError(VOQBody* body, double xlo = -1e300, double xhi = 1e300) const {
     double worst = 0.0;
     for (int i = 1; i <= grid_->GetNbPoints(0); ++i) {
       VOQMathPoint p;
       grid_->GetPoint(i, p);
       if (p.GetX() < xlo || p.GetX() >= xhi) continue;
-      const double e = std::fabs(p.GetZ() - SurfaceHeight(body, p.GetX(), p.GetY()));
-      worst = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(worst, e);
+      worst = std::max(worst, VOQBodySurfaceError(body, p));
     }
     return worst;
   }

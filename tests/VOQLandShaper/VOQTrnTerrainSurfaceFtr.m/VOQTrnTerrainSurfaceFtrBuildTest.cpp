@@ -1,5 +1,6 @@
 // The terrain-surface build: its refusals with their messages, and the surfaces it makes
 // from a hill within tolerances, zones and survey points.
+#include <new>
 #include <sstream>
 
 #include "VOQCldDistAnalysisRes.h"
@@ -18,7 +19,7 @@ class VOQTrnTerrainSurfaceFtrBuildTest : public VOQTerrainSurfaceFixture {
     previous_ = VOQZEKOutput::SetOut(&trace_);
   }
   void TearDown() override {
-    VOQZEKOutput::SetOut(previous_ == &std::cout ? nullptr : previous_);
+    VOQZEKOutput::SetOut(previous_);
     VOQTerrainSurfaceFixture::TearDown();
   }
   // A 100 x 100 grid at 1 m of a 20 m hill, with ripples.
@@ -44,14 +45,14 @@ TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, RefusalsLeaveTheirMessageAndNoBody) {
   const std::vector<Case> cases = {
       {"an edge shared by three triangles",
        [](T& t) {
-         t.SetTerrains({t.Mesh({{0, 0, 0}, {10, 0, 0}, {5, 10, 0}, {5, -10, 0}, {5, 5, 10}},
-                               {{1, 2, 3}, {2, 1, 4}, {1, 2, 5}})});
+         t.SetTerrains(
+             {t.Mesh({{0, 0, 0}, {10, 0, 0}, {5, 10, 0}, {5, -10, 0}, {5, 5, 10}}, {{1, 2, 3}, {2, 1, 4}, {1, 2, 5}})});
        },
        Text("MeshNMFEdges")},
       {"two fans meeting at a vertex (bow tie)",
        [](T& t) {
-         t.SetTerrains({t.Mesh({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {-10, 0, 0}, {-10, -10, 0}},
-                               {{1, 2, 3}, {1, 4, 5}})});
+         t.SetTerrains(
+             {t.Mesh({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {-10, 0, 0}, {-10, -10, 0}}, {{1, 2, 3}, {1, 4, 5}})});
        },
        Text("MeshNMFVertices")},
       {"two islands",
@@ -197,6 +198,23 @@ TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, AZoneWithoutClosedBodyDoesNotShiftTheTo
   ASSERT_NE(surface, nullptr) << message_.ConvertToChar();
   EXPECT_LE(GridError(surface), 400.0 * (1 + 1e-9));
   EXPECT_GT(GridError(surface), 100.0) << "built at 400 mm, not at zone 1's 1 mm";
+}
+
+// Mend: memory running out in the operator, an error that the traps let pass, leaves nothing
+// of the build behind: the closed bodies made for the zones leave the factory, and the
+// operator and the progress object are freed (the sanitized run's leak check sees them).
+TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, MemoryRunningOutLeavesNothingBehind) {
+  SetTerrains({Hill()});
+  ASSERT_EQ(surface_->AddWorkingZone(Zone({-1000, -1000, -1e6}, {49500, 100000, 1e6})), S_OK);
+  surface_->SetOutsideWZStatus(1);
+  const int before = factory_->GetNbGeometries();
+  VOQIBuild_var build(feature_);
+  {
+    VOQFaultGuard exhausted("VOQSttTerrainSurface::MakeBody");
+    EXPECT_THROW(build->Build(), std::bad_alloc);
+  }
+  EXPECT_EQ(factory_->GetNbGeometries(), before);
+  EXPECT_NE(Build(), nullptr) << "the feature builds again";
 }
 
 TEST_F(VOQTrnTerrainSurfaceFtrBuildTest, SurveyPointsAreVertices) {

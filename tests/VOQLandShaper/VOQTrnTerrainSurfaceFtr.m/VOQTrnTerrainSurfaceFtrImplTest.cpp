@@ -91,6 +91,22 @@ TEST_F(VOQTrnTerrainSurfaceFtrImplTest, MissingParametersAnswerAsTheyShould) {
   EXPECT_EQ(surface_->SetSurfaceDetail(50), E_FAIL);
 }
 
+// Mend: a setter that stores through a parameter answers the store's failure, not S_OK.
+TEST_F(VOQTrnTerrainSurfaceFtrImplTest, SettersAnswerAFailedStore) {
+  TwoZones(2.0, 25.0);
+  ASSERT_EQ(surface_->SetTolerance(40.0), S_OK);
+  {
+    VOQFaultGuard refused("VOQIParmAsStored::ValuateInModelUnits", -1);
+    EXPECT_EQ(surface_->SetTolerance(50.0), E_FAIL);
+    EXPECT_EQ(surface_->SetWorkingZoneTolerance(3.0, 1), E_FAIL);
+  }
+  double tolerance = 0.0;
+  surface_->GetTolerance(tolerance);
+  EXPECT_EQ(tolerance, 40.0) << "nothing stored";
+  surface_->GetWorkingZoneTolerance(tolerance, 1);
+  EXPECT_EQ(tolerance, 2.0) << "nothing stored";
+}
+
 TEST_F(VOQTrnTerrainSurfaceFtrImplTest, AZoneGetsATitledToleranceParameter) {
   const VOQISpecObject_var zone = Zone({0, 0, 0}, {1, 1, 1});
   ASSERT_EQ(surface_->AddWorkingZone(zone), S_OK);
@@ -122,19 +138,21 @@ TEST_F(VOQTrnTerrainSurfaceFtrImplTest, AZoneGetsATitledToleranceParameter) {
   EXPECT_EQ(count, 1);
 }
 
-TEST_F(VOQTrnTerrainSurfaceFtrImplTest, ZoneIndicesOutsideTheListAnswerFail) {
+// An index outside the list is the caller's error, answered as for every indexed element
+// list (the clouds of a refinement answer the same).
+TEST_F(VOQTrnTerrainSurfaceFtrImplTest, ZoneIndicesOutsideTheListAreTheCallersError) {
   TwoZones(2.0, 25.0);
   for (int index : {0, -1, 3, 100}) {
     SCOPED_TRACE(index);
     VOQISpecObject_var element;
     VOQIZvrParm_var parm;
     double tolerance = 0.0;
-    EXPECT_EQ(surface_->GetWorkingZoneElement(element, index), E_FAIL);
-    EXPECT_EQ(surface_->GetWorkingZoneTolerance(tolerance, index), E_FAIL);
-    EXPECT_EQ(surface_->GetWorkingZoneToleranceParm(parm, index), E_FAIL);
+    EXPECT_EQ(surface_->GetWorkingZoneElement(element, index), E_INVALIDARG);
+    EXPECT_EQ(surface_->GetWorkingZoneTolerance(tolerance, index), E_INVALIDARG);
+    EXPECT_EQ(surface_->GetWorkingZoneToleranceParm(parm, index), E_INVALIDARG);
     EXPECT_FALSE(parm);
-    EXPECT_EQ(surface_->SetWorkingZoneTolerance(1.0, index), E_FAIL);
-    EXPECT_EQ(surface_->RemoveWorkingZone(index), E_FAIL);
+    EXPECT_EQ(surface_->SetWorkingZoneTolerance(1.0, index), E_INVALIDARG);
+    EXPECT_EQ(surface_->RemoveWorkingZone(index), E_INVALIDARG);
   }
   int count = 0;
   surface_->GetNbWorkingZones(count);

@@ -9,6 +9,7 @@
 
 #include "VOQCldPolyMesh.h"
 #include "VOQCldPolygonServices.h"
+#include "VOQTraceCapture.h"
 #include "VOQTrnWatershedServices.h"
 #include "VOQWatershedFixture.h"
 
@@ -75,17 +76,18 @@ TEST(WatershedMeshGeometry, TheMeanSlopeOfAPlaneIsItsGradientAndAFlatMeshHasNone
   for (double sign : {1.0, -1.0}) {
     MeshPtr plane = Grid(4, [sign](double x, double y) { return sign * (0.3 * x - 0.4 * y); });
     double slope = -1;
-    testing::internal::CaptureStdout();
+    VOQTraceCapture trace;
     EXPECT_EQ(S::ComputeMeanSlope(*plane, kTolerance, slope), S_OK);
-    const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NEAR(slope, 0.5, 1e-9) << sign;
-    EXPECT_EQ(printed, "\nNombre de triangles: 32\nMean Slope: 0.500000\n");
+    EXPECT_EQ(trace.Text(), "\nNombre de triangles: 32\nMean Slope: 0.500000\n");
   }
   MeshPtr flat = Grid(2, [](double, double) { return 7.0; });
   double slope = -1;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(S::ComputeMeanSlope(*flat, kTolerance, slope), E_UNEXPECTED);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing printed";
+  {
+    VOQTraceCapture trace;
+    EXPECT_EQ(S::ComputeMeanSlope(*flat, kTolerance, slope), E_UNEXPECTED);
+    EXPECT_EQ(trace.Text(), "") << "nothing printed";
+  }
   EXPECT_EQ(slope, -1) << "untouched";
   EXPECT_EQ(S::ComputeMeanSlope(*Own(Mesh({}, {})), kTolerance, slope), E_UNEXPECTED) << "no triangle";
 }

@@ -100,7 +100,7 @@ TEST_F(CivilFeatureServices, ParametersOfAttributesShowAndChangeTheAttributeValu
   VOQIParmAsStored_var stored = parm.get();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->ValueStored(), 250.0);
-  EXPECT_EQ(stored->ValuateStored(12.5), S_OK);
+  EXPECT_EQ(stored->ValuateInModelUnits(12.5), S_OK);
   EXPECT_EQ(access->GetDouble(depth), 12.5);
   EXPECT_STREQ(parm->GetName().ConvertToChar(), "TrnWatershed.1\\DepthThreshold");
 

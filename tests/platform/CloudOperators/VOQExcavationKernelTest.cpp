@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -113,21 +114,40 @@ TEST(VOQExcavationKernel, RefusesOpenOrDegenerateCurvesAndBadParameters) {
     const char* why;
     std::vector<P> curve;
     Params prm;
+    const char* reason;  // part of the error's text
   } cases[] = {
-      {"open curve", kSquare, {.height = 1.0, .closedCurve = false}},
-      {"two points", {{0, 0, 0}, {10, 0, 0}}, {.height = 1.0}},
-      {"two distinct points, repeated", {{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {0, 0, 0}}, {.height = 1.0}},
-      {"collinear points", {{0, 0, 0}, {5, 5, 0}, {10, 10, 0}, {2, 2, 0}}, {.height = 1.0}},
-      {"a bow tie whose lobes cancel", {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}}, {.height = 1.0}},
-      {"points merged by the tolerance", {{0, 0, 0}, {0.05, 0, 0}, {0, 0.05, 0}}, {.height = 1.0, .tolerance = 0.1}},
-      {"no curve at all", {}, {.height = 1.0}},
-      {"a non-finite curve point", {{0, 0, 0}, {10, 0, NAN}, {0, 10, 0}}, {.height = 1.0}},
-      {"a negative slope", kSquare, {.height = 1.0, .slope = -1.0}},
-      {"a non-finite height", kSquare, {.height = NAN}},
-      {"a negative tolerance", kSquare, {.height = 1.0, .tolerance = -1.0}},
+      {"open curve", kSquare, {.height = 1.0, .closedCurve = false}, "the curve is open"},
+      {"two points", {{0, 0, 0}, {10, 0, 0}}, {.height = 1.0}, "fewer than three distinct points (2)"},
+      {"two distinct points, repeated",
+       {{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {0, 0, 0}},
+       {.height = 1.0},
+       "fewer than three distinct points (2)"},
+      {"collinear points", {{0, 0, 0}, {5, 5, 0}, {10, 10, 0}, {2, 2, 0}}, {.height = 1.0}, "encloses no area"},
+      {"a bow tie whose lobes cancel",
+       {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}},
+       {.height = 1.0},
+       "encloses no area"},
+      {"points merged by the tolerance",
+       {{0, 0, 0}, {0.05, 0, 0}, {0, 0.05, 0}},
+       {.height = 1.0, .tolerance = 0.1},
+       "fewer than three distinct points (1)"},
+      {"no curve at all", {}, {.height = 1.0}, "fewer than three distinct points (0)"},
+      {"a non-finite curve point",
+       {{0, 0, 0}, {10, 0, NAN}, {0, 10, 0}},
+       {.height = 1.0},
+       "curve point 1 has a non-finite coordinate"},
+      {"a negative slope", kSquare, {.height = 1.0, .slope = -1.0}, "the slope must be"},
+      {"a non-finite height", kSquare, {.height = NAN}, "the height is not a finite number"},
+      {"a negative tolerance", kSquare, {.height = 1.0, .tolerance = -1.0}, "the tolerance must be"},
   };
-  for (const auto& c : cases)
-    EXPECT_THROW(VOQExcavationKernel::run({{5, 5, 5}}, c.curve, c.prm), std::invalid_argument) << c.why;
+  for (const auto& c : cases) {
+    try {
+      VOQExcavationKernel::run({{5, 5, 5}}, c.curve, c.prm);
+      ADD_FAILURE() << c.why << ": not refused";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.why << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace

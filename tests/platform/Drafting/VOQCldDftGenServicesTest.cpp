@@ -1,6 +1,6 @@
 // Drafting services of cloud features: the colour in which a feature's points are shown, the
 // polylines of scans cut at their label gaps, gathered point bodies, encoded colours and the
-// views' plane and specification.
+// views' plane and generation settings.
 #include <gtest/gtest.h>
 
 #include "VOQCivilFeatureServices.h"

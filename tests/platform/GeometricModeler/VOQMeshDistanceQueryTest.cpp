@@ -36,6 +36,13 @@ VOQTriangleSoup Roof() {
           {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}}};
 }
 
+// A sharp ridge: two faces rising steeply (10 in height per 1 across) from the eaves x = -1
+// and x = 1 (z = 0) to the ridge x = 0 (z = 10), which they share; left face first.
+VOQTriangleSoup SharpRidge() {
+  return {{{-1, 0, 0}, {0, 0, 10}, {0, 2, 10}, {-1, 2, 0}, {1, 0, 0}, {1, 2, 0}},
+          {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}}};
+}
+
 // The unit cube [0, 1]^3 with outward normals.
 VOQTriangleSoup Cube() {
   return {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
@@ -137,6 +144,22 @@ TEST(VOQMeshDistanceQueryTest, SignAtAVertexFollowsThePseudoNormal) {
   EXPECT_EQ(0, hit.triangle);
   // Inside the spike, under the apex, the sign is negative.
   EXPECT_LT(query.Nearest({0, 0, 9}).signedDistance, 0);
+}
+
+TEST(VOQMeshDistanceQueryTest, SignAtASharedEdgeFollowsTheSumOfTheTwoNormals) {
+  // Above a sharp ridge, half a unit to either side: the nearest point is on the ridge, and
+  // each point lies behind the plane of the face on its far side. Only the sum of the two
+  // faces' normals puts both points outside, whichever face is reported.
+  const VOQMeshDistanceQuery query(SharpRidge());
+  for (const double x : {-0.5, 0.5}) {
+    const VOQMeshDistanceQuery::Hit hit = query.Nearest({x, 1, 11});
+    ASSERT_TRUE(hit.measured) << "x = " << x;
+    EXPECT_EQ(Feature::Edge, hit.feature) << "x = " << x;
+    ExpectPoint({0, 1, 10}, hit.point);
+    EXPECT_NEAR(std::sqrt(1.25), hit.signedDistance, kTol) << "x = " << x;
+  }
+  // Under the ridge, inside the roof, the sign is negative.
+  EXPECT_LT(query.Nearest({0, 1, 9}).signedDistance, 0);
 }
 
 TEST(VOQMeshDistanceQueryTest, OrthogonalOnlyRejectsClampedProjections) {

@@ -115,7 +115,7 @@ TEST_F(VOQKnowledgeInstanceTest, ValuesAreWrittenInSIUnitsAndAdvisedToTheInstanc
   // A parameter of the attribute advises as well.
   VOQIZvrParm_var parameter;
   parameter.Attach(VOQZvrAttributeParm::Create(node_, "Width"));
-  parameter->Valuate(0.5);
+  parameter->ValuateInSI(0.5);
   EXPECT_EQ(Advised().back(), "Width=0.5");
 }
 

@@ -66,16 +66,16 @@ TEST_F(Parameters, ValuesAreSIAndStoredValuesAreModelUnits) {
 TEST_F(Parameters, StoredWritesConvertBackAndIntegersTruncateTowardZero) {
   VOQIZvrParm_var length = factory_->CreateLength("Tolerance", 0.01);
   VOQIParmAsStored_var stored = length.get();
-  EXPECT_EQ(stored->ValuateStored(40.0), S_OK);
+  EXPECT_EQ(stored->ValuateInModelUnits(40.0), S_OK);
   EXPECT_DOUBLE_EQ(length->Value(), 0.04);
-  EXPECT_EQ(length->Valuate(0.002), S_OK);
+  EXPECT_EQ(length->ValuateInSI(0.002), S_OK);
   EXPECT_DOUBLE_EQ(stored->ValueStored(), 2.0);
 
   VOQIZvrParm_var count = factory_->CreateInteger("Count", 3);
   VOQIParmAsStored_var countStored = count.get();
-  countStored->ValuateStored(2.7);
+  countStored->ValuateInModelUnits(2.7);
   EXPECT_EQ(count->IntegerValue(), 2);
-  countStored->ValuateStored(-2.7);
+  countStored->ValuateInModelUnits(-2.7);
   EXPECT_EQ(count->IntegerValue(), -2);
   EXPECT_EQ(count->Valuate(3), S_OK);
   EXPECT_DOUBLE_EQ(countStored->ValueStored(), 3.0);

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <limits>
+#include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "VOQBody.h"
 #include "VOQBodySurfaceHeight.h"
 #include "VOQError.h"
+#include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
 #include "VOQSttTerrainSurface.h"
 #include "VOQTopData.h"
@@ -58,7 +61,8 @@ class VOQSttTerrainSurfaceTest : public ::testing::Test {
     op->ImposedDirection(VOQMathVector(0, 0, 1));
     return op;
   }
-  // Largest |z - surface| over the points of the cells inside [xlo, xhi).
+  // Largest |z - surface| over the points of the cells inside [xlo, xhi); infinite when the
+  // surface leaves one of them uncovered.
   double MeasuredError(VOQBody* surface, double xlo = -1e300, double xhi = 1e300) {
     double worst = 0.0;
     for (VOQCldCell* c : cells_) {
@@ -67,7 +71,7 @@ class VOQSttTerrainSurfaceTest : public ::testing::Test {
         VOQMathPoint p;
         cell->GetPoint(i, p);
         if (p.GetX() < xlo || p.GetX() >= xhi) continue;
-        worst = std::max(worst, std::fabs(p.GetZ() - VOQBodySurfaceHeight(surface, p.GetX(), p.GetY())));
+        worst = std::max(worst, VOQBodySurfaceError(surface, p));
       }
     }
     return worst;
@@ -133,8 +137,7 @@ TEST_F(VOQSttTerrainSurfaceTest, AGeoreferencedGridWithInactivePointsStaysWithin
   constexpr int kSide = 60;
   for (int j = 0; j < kSide; ++j)
     for (int i = 0; i < kSide; ++i)
-      cell->AddPoint(6.5e8 + i * 500.0, 5.2e9 + j * 500.0,
-                     3000.0 * std::sin(i * 0.21) * std::cos(j * 0.17) + 40.0 * i);
+      cell->AddPoint(6.5e8 + i * 500.0, 5.2e9 + j * 500.0, 3000.0 * std::sin(i * 0.21) * std::cos(j * 0.17) + 40.0 * i);
   int inactive = 0;
   for (int j = 0; j < kSide; ++j)
     for (int i = 0; i < kSide; ++i)
@@ -156,7 +159,7 @@ TEST_F(VOQSttTerrainSurfaceTest, AGeoreferencedGridWithInactivePointsStaysWithin
     if (!cell->IsPointActive(i)) continue;
     VOQMathPoint p;
     cell->GetPoint(i, p);
-    worst = std::max(worst, std::fabs(p.GetZ() - VOQBodySurfaceHeight(surface, p.GetX(), p.GetY())));
+    worst = std::max(worst, VOQBodySurfaceError(surface, p));
   }
   EXPECT_LE(worst, 200.0 * (1 + 1e-9));
   EXPECT_NEAR(op->GetMaxError(), worst, 1e-6);
@@ -260,20 +263,21 @@ TEST_F(VOQSttTerrainSurfaceTest, TheSurfaceDetailBoundsTheVertices) {
 TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
   struct Case {
     const char* why;
-    int points;         // of a line of collinear points when negative
+    int points;  // of a line of collinear points when negative
     double tolerance;
     int detail;
-    int imposedIndex;   // 0: none
+    int imposedIndex;  // 0: none
     bool unpairedZones;
+    const char* reason;  // part of the error's text
   };
   const Case cases[] = {
-      {"two samples", 2, 1.0, 1000, 0, false},
-      {"collinear samples", -10, 1.0, 1000, 0, false},
-      {"no tolerance", 9, 0.0, 1000, 0, false},
-      {"detail 9", 9, 1.0, 9, 0, false},
-      {"detail 5001", 9, 1.0, 5001, 0, false},
-      {"imposed point outside the cell", 9, 1.0, 1000, 10, false},
-      {"zones without tolerances", 9, 1.0, 1000, 0, true},
+      {"two samples", 2, 1.0, 1000, 0, false, "fewer than three usable samples (2)"},
+      {"collinear samples", -10, 1.0, 1000, 0, false, "all samples are collinear"},
+      {"no tolerance", 9, 0.0, 1000, 0, false, "the surface tolerance must be a positive length"},
+      {"detail 9", 9, 1.0, 9, 0, false, "the surface detail must lie between 10 and 5000"},
+      {"detail 5001", 9, 1.0, 5001, 0, false, "the surface detail must lie between 10 and 5000"},
+      {"imposed point outside the cell", 9, 1.0, 1000, 10, false, "imposed point 10 of cell 1"},
+      {"zones without tolerances", 9, 1.0, 1000, 0, true, "the working zones and their tolerances do not pair up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -291,10 +295,50 @@ TEST_F(VOQSttTerrainSurfaceTest, RefusalsRaiseAnErrorAndMakeNoBody) {
     op.SetParameters(c.tolerance);
     op.SetSurfaceDensity(c.detail, 1);
     if (c.imposedIndex) op.ImposedPoints(1, VOQRawCollint{c.imposedIndex}, VOQRawColldouble{1.0});
-    EXPECT_THROW(op.Run(), VOQError);
+    try {
+      op.Run();
+      ADD_FAILURE() << "not refused";
+    } catch (const VOQError& e) {
+      EXPECT_NE(e.GetMessageText().find(c.reason), std::string::npos) << e.GetMessageText();
+    }
     EXPECT_EQ(op.GetBody(), nullptr);
     EXPECT_EQ(factory->GetNbGeometries(), before);
   }
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, MemoryRunningOutLeavesNoBodyInTheFactory) {
+  Hill(30);
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(50.0));
+  const int before = factory_->GetNbGeometries();
+  VOQFaultGuard exhausted("VOQSttTerrainSurface::MakeBody");
+  EXPECT_THROW(op->Run(), std::bad_alloc);
+  EXPECT_EQ(op->GetBody(), nullptr);
+  EXPECT_EQ(factory_->GetNbGeometries(), before) << "the half-made body left the factory";
+}
+
+TEST_F(VOQSttTerrainSurfaceTest, TheSurfaceIsTheSameWhateverTheThreads) {
+  // 300 x 300 points: two chunks of the gathering, which four threads share even on a
+  // machine of few cores; the kernel's loops too.
+  Hill(300);
+  std::vector<std::vector<double>> coordinates;
+  for (const std::size_t threads : {1, 4}) {
+    VOQTopData topData;
+    VOQSttTerrainSurface op(factory_, &topData, cells_, zones_, zoneTolerances_);
+    op.SetParameters(200.0);
+    op.ImposedDirection(VOQMathVector(0, 0, 1));
+    op.SetThreads(threads);
+    op.Run();
+    ASSERT_NE(op.GetBody(), nullptr);
+    EXPECT_EQ(op.GetNbSamples(), 90000);
+    std::vector<double> c;
+    for (int v = 1; v <= op.GetBody()->GetNbVertices(); ++v) {
+      VOQMathPoint p;
+      op.GetBody()->GetVertex(v, p);
+      c.insert(c.end(), {p.GetX(), p.GetY(), p.GetZ()});
+    }
+    coordinates.push_back(c);
+  }
+  EXPECT_EQ(coordinates[0], coordinates[1]);
 }
 
 TEST_F(VOQSttTerrainSurfaceTest, TheProgressObjectInterruptsTheRun) {

@@ -3,8 +3,8 @@
 // hand it to their callers: an authority identifier such as "EPSG:32632", or "EPSG:2154+5720"
 // for a compound of a horizontal and a vertical system, and the units of its coordinates.
 //
-// The readers of terrain files (this area) and the CRS objects of the geolocation services
-// (the next area) share it, so that a file's CRS and a CRS made from that identifier compare
+// The CRS objects of the geolocation services (this area) and the readers of terrain files
+// (CloudImport) share it, so that a file's CRS and a CRS made from that identifier compare
 // and print alike.
 #include <ogr_spatialref.h>
 

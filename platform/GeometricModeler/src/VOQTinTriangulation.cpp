@@ -1,0 +1,294 @@
+#include "VOQTinTriangulation.h"
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <stdexcept>
+
+#include "VOQHugePages.h"
+
+namespace {
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_2;
+
+// Exact: d strictly inside the circle through the counter-clockwise triangle (a, b, c).
+inline bool InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+  return CGAL::side_of_oriented_circle(Point(ax, ay), Point(bx, by), Point(cx, cy), Point(dx, dy)) ==
+         CGAL::ON_POSITIVE_SIDE;
+}
+
+// The orientation for points with whole coordinates below 2^24 in magnitude (the lattice
+// path with square steps), exact in 64-bit integers: no filter to fail on the many collinear
+// points of a grid.
+inline int OrientWhole(double ax, double ay, double bx, double by, double cx, double cy) {
+  const auto abx = static_cast<std::int64_t>(bx - ax), aby = static_cast<std::int64_t>(by - ay);
+  const auto acx = static_cast<std::int64_t>(cx - ax), acy = static_cast<std::int64_t>(cy - ay);
+  const std::int64_t d = abx * acy - aby * acx;
+  return (d > 0) - (d < 0);
+}
+
+// The in-circle test for them, with the lifts and the determinant in Wide: __int128 for
+// any such coordinates; std::int64_t for coordinates in [0, 2^14) (a lattice of at most
+// 2^14 nodes a side), where differences stay below 2^14, lifts and 2 x 2 minors below
+// 2^29, and the determinant below 2^60.
+template <class Wide>
+inline bool InCircleWhole(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+  const auto adx = static_cast<std::int64_t>(ax - dx), ady = static_cast<std::int64_t>(ay - dy);
+  const auto bdx = static_cast<std::int64_t>(bx - dx), bdy = static_cast<std::int64_t>(by - dy);
+  const auto cdx = static_cast<std::int64_t>(cx - dx), cdy = static_cast<std::int64_t>(cy - dy);
+  const Wide alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+  const Wide det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+  return det > 0;
+}
+}  // namespace
+
+int VOQTinTriangulation::Orient(double ax, double ay, double bx, double by, double cx, double cy) {
+  return static_cast<int>(CGAL::orientation(Point(ax, ay), Point(bx, by), Point(cx, cy)));
+}
+
+int VOQTinTriangulation::Turn(double ax, double ay, double bx, double by, double cx, double cy) const {
+  return whole_ ? OrientWhole(ax, ay, bx, by, cx, cy) : Orient(ax, ay, bx, by, cx, cy);
+}
+
+void VOQTinTriangulation::SetLattice(std::int32_t width, double aspect, bool whole, bool small) {
+  lattice_ = true;
+  width_ = width;
+  aspect_ = aspect;
+  whole_ = whole;
+  small_ = small;
+}
+
+void VOQTinTriangulation::Reserve(std::size_t vertices) {
+  VOQHugePages::Reserve(vertex_, vertices);
+  VOQHugePages::Reserve(height_, vertices);
+  VOQHugePages::Reserve(sample_, vertices);
+  VOQHugePages::Reserve(tri_, 2 * vertices);
+}
+
+std::int32_t VOQTinTriangulation::AddVertex(const Vertex& vertex, std::int32_t sample) {
+  vertex_.push_back(vertex);
+  height_.push_back(vertex.h);
+  sample_.push_back(sample);
+  return static_cast<std::int32_t>(sample_.size() - 1);
+}
+
+std::int32_t VOQTinTriangulation::NewTriangle() {
+  const auto t = static_cast<std::int32_t>(tri_.size());
+  tri_.push_back(
+      {{kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, kNone, 0, 0.0});
+  return t;
+}
+
+void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner c, std::int32_t tab, std::int32_t tbc,
+                                      std::int32_t tca, std::int32_t oab, std::int32_t obc, std::int32_t oca) {
+  const std::int32_t e = 3 * t;
+  Triangle& d = tri_[static_cast<std::size_t>(t)];
+  d.vert[0] = a.v;
+  d.vert[1] = b.v;
+  d.vert[2] = c.v;
+  d.node[0] = a.node;
+  d.node[1] = b.node;
+  d.node[2] = c.node;
+  d.twin[0] = tab;
+  d.twin[1] = tbc;
+  d.twin[2] = tca;
+  d.across[0] = oab;
+  d.across[1] = obc;
+  d.across[2] = oca;
+  const auto link = [&](std::int32_t h, std::int32_t to, std::int32_t apex) {
+    Triangle& n = tri_[static_cast<std::size_t>(h / 3)];
+    n.twin[h % 3] = to;
+    n.across[h % 3] = apex;
+  };
+  if (tab != kNone) link(tab, e, c.node);
+  if (tbc != kNone) link(tbc, e + 1, a.node);
+  if (tca != kNone) link(tca, e + 2, b.node);
+  d.worst = kNone;
+  d.worstErr = 0.0;
+  lastWritten_ = t;
+}
+
+// Replaces the edge of half-edge a, between triangles (x, y, p) and (y, x, q), by the edge
+// p-q: the triangles become (x, q, p) and (q, y, p), keeping their numbers. Their edges x-q
+// and q-y are half-edges 3ta and 3tb (opposite p).
+void VOQTinTriangulation::Flip(std::int32_t a) {
+  const std::int32_t b = Twin(a);
+  const std::int32_t ta = a / 3, tb = b / 3;
+  const Corner x = At(a), y = At(Next(a)), p = At(Prev(a)), q = At(Prev(b));
+  const std::int32_t hxq = Twin(Next(b)), hqy = Twin(Prev(b)), hyp = Twin(Next(a)), hpx = Twin(Prev(a));
+  const std::int32_t oxq = Across(Next(b)), oqy = Across(Prev(b)), oyp = Across(Next(a)), opx = Across(Prev(a));
+  touched_.push_back(ta);
+  touched_.push_back(tb);
+  SetTriangle(ta, x, q, p, hxq, 3 * tb + 2, hpx, oxq, y.node, opx);
+  SetTriangle(tb, q, y, p, hqy, hyp, 3 * ta + 1, oqy, oyp, x.node);
+}
+
+bool VOQTinTriangulation::Illegal(std::int32_t a) const {
+  const std::int32_t b = Twin(a);
+  if (b == kNone) return false;
+  if (lattice_) {
+    // The positions from the nodes in the record: neither the neighbour nor a vertex to fetch.
+    const Triangle& ta = tri_[static_cast<std::size_t>(a / 3)];
+    const int ka = a % 3;
+    const std::int32_t x = ta.node[ka], y = ta.node[ka == 2 ? 0 : ka + 1], p = ta.node[ka == 0 ? 2 : ka - 1];
+    const std::int32_t q = ta.across[ka];
+    const double xu = NodeU(x), xv = NodeV(x), yu = NodeU(y), yv = NodeV(y);
+    const double pu = NodeU(p), pv = NodeV(p), qu = NodeU(q), qv = NodeV(q);
+    if (small_) return InCircleWhole<std::int64_t>(xu, xv, yu, yv, pu, pv, qu, qv);
+    return whole_ ? InCircleWhole<__int128>(xu, xv, yu, yv, pu, pv, qu, qv) : InCircle(xu, xv, yu, yv, pu, pv, qu, qv);
+  }
+  const Vertex &x = vertex_[Vert(a)], &y = vertex_[Vert(Next(a))], &p = vertex_[Vert(Prev(a))],
+               &q = vertex_[Vert(Prev(b))];
+  if (small_) return InCircleWhole<std::int64_t>(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y);
+  return whole_ ? InCircleWhole<__int128>(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y)
+                : InCircle(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y);
+}
+
+// The edges on the stack are opposite the new vertex, which stays at position 2 of every
+// triangle made.
+void VOQTinTriangulation::LegalizeStar() {
+  // The vertices across the first edges, fetched together rather than one test after the
+  // other (their triangles were fetched when the insertion began). In lattice mode the
+  // records hold the nodes: nothing more to fetch.
+  if (!lattice_)
+    for (const std::int32_t a : flips_)
+      if (const std::int32_t b = Twin(a); b != kNone) __builtin_prefetch(&vertex_[Vert(Prev(b))]);
+  while (!flips_.empty()) {
+    const std::int32_t a = flips_.back();
+    flips_.pop_back();
+    if (!Illegal(a)) continue;
+    const std::int32_t ta = a / 3, tb = Twin(a) / 3;
+    Flip(a);
+    // The triangles across the two edges to test next (read if they flip, written by any
+    // change of their edges), fetched together, and the vertex brought into the star, whose
+    // height its scans will need.
+    for (const std::int32_t h : {tri_[ta].twin[0], tri_[tb].twin[0]})
+      if (h != kNone) __builtin_prefetch(&tri_[static_cast<std::size_t>(h / 3)]);
+    __builtin_prefetch(&height_[tri_[ta].vert[1]]);
+    if (watcher_) watcher_(watcherContext_, ta, tb);
+    flips_.push_back(3 * ta);
+    flips_.push_back(3 * tb);
+  }
+}
+
+void VOQTinTriangulation::TriangulateHull(const std::vector<std::int32_t>& v) {
+  std::int32_t prevEdge = kNone;
+  for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+    const std::int32_t t = NewTriangle();
+    SetTriangle(t, {v[0], SampleOf(v[0])}, {v[i], SampleOf(v[i])}, {v[i + 1], SampleOf(v[i + 1])}, prevEdge, kNone,
+                kNone, prevEdge == kNone ? kNone : tri_[t - 1].node[1], kNone, kNone);
+    prevEdge = 3 * t + 2;
+  }
+  std::vector<std::int32_t> stack;
+  for (std::int32_t e = 0; e < static_cast<std::int32_t>(3 * tri_.size()); ++e)
+    if (Twin(e) != kNone) stack.push_back(e);
+  while (!stack.empty()) {
+    const std::int32_t a = stack.back();
+    stack.pop_back();
+    if (!Illegal(a)) continue;
+    const std::int32_t ta = a / 3, tb = Twin(a) / 3;
+    Flip(a);
+    for (std::int32_t e : {3 * ta, 3 * ta + 2, 3 * tb, 3 * tb + 1}) stack.push_back(e);
+  }
+}
+
+std::int32_t VOQTinTriangulation::Locate(double qx, double qy, std::int32_t t) const {
+  for (;;) {
+    int k = 0;
+    for (; k < 3; ++k) {
+      const std::int32_t e = 3 * t + k;
+      const Vertex &a = vertex_[Vert(e)], &b = vertex_[Vert(Next(e))];
+      if (Turn(a.x, a.y, b.x, b.y, qx, qy) < 0) {
+        if (Twin(e) == kNone) throw std::logic_error("VOQGreedyTinBuilder: sample outside the hull");
+        t = Twin(e) / 3;
+        break;
+      }
+    }
+    if (k == 3) return t;
+  }
+}
+
+void VOQTinTriangulation::Sides(std::int32_t t, double u, double v, int o[3]) const {
+  const Triangle& d = tri_[static_cast<std::size_t>(t)];
+  if (lattice_) {
+    for (int k = 0; k < 3; ++k) {
+      const std::int32_t a = d.node[k], b = d.node[k == 2 ? 0 : k + 1];
+      o[k] = Turn(NodeU(a), NodeV(a), NodeU(b), NodeV(b), u, v);
+    }
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    const Vertex &a = vertex_[d.vert[k]], &b = vertex_[d.vert[k == 2 ? 0 : k + 1]];
+    o[k] = Turn(a.x, a.y, b.x, b.y, u, v);
+  }
+}
+
+void VOQTinTriangulation::Insert(Corner p, std::int32_t t, const int o[3]) {
+  int zeros = 0, zeroEdge = 0;
+  for (int k = 0; k < 3; ++k)
+    if (o[k] == 0) {
+      ++zeros;
+      zeroEdge = k;
+    }
+  if (zeros > 1) throw std::logic_error("VOQGreedyTinBuilder: inserted sample on a vertex");
+  if (zeros == 0) {
+    const Corner a = At(3 * t), b = At(3 * t + 1), c = At(3 * t + 2);
+    const std::int32_t hab = Twin(3 * t), hbc = Twin(3 * t + 1), hca = Twin(3 * t + 2);
+    const std::int32_t oab = Across(3 * t), obc = Across(3 * t + 1), oca = Across(3 * t + 2);
+    touched_.push_back(t);
+    const std::int32_t t1 = NewTriangle(), t2 = NewTriangle();
+    SetTriangle(t, a, b, p, hab, 3 * t1 + 2, 3 * t2 + 1, oab, c.node, c.node);
+    SetTriangle(t1, b, c, p, hbc, 3 * t2 + 2, 3 * t + 1, obc, a.node, a.node);
+    SetTriangle(t2, c, a, p, hca, 3 * t + 2, 3 * t1 + 1, oca, b.node, b.node);
+    flips_.insert(flips_.end(), {3 * t, 3 * t1, 3 * t2});
+  } else {
+    // On edge a-b of t = (a, b, c); across it, (b, a, d) unless a-b is on the hull.
+    const std::int32_t e = 3 * t + zeroEdge;
+    const Corner a = At(e), b = At(Next(e)), c = At(Prev(e));
+    const std::int32_t hbc = Twin(Next(e)), hca = Twin(Prev(e));
+    const std::int32_t obc = Across(Next(e)), oca = Across(Prev(e));
+    const std::int32_t f = Twin(e);
+    touched_.push_back(t);
+    if (f == kNone) {
+      const std::int32_t t1 = NewTriangle();
+      SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, kNone, obc, a.node, kNone);
+      SetTriangle(t1, c, a, p, hca, kNone, 3 * t + 1, oca, kNone, b.node);
+      flips_.insert(flips_.end(), {3 * t, 3 * t1});
+    } else {
+      const std::int32_t ts = f / 3;
+      const Corner d = At(Prev(f));
+      const std::int32_t had = Twin(Next(f)), hdb = Twin(Prev(f));
+      const std::int32_t oad = Across(Next(f)), odb = Across(Prev(f));
+      touched_.push_back(ts);
+      const std::int32_t t1 = NewTriangle(), t3 = NewTriangle();
+      SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, 3 * t3 + 1, obc, a.node, d.node);
+      SetTriangle(t1, c, a, p, hca, 3 * ts + 2, 3 * t + 1, oca, d.node, b.node);
+      SetTriangle(ts, a, d, p, had, 3 * t3 + 2, 3 * t1 + 1, oad, b.node, c.node);
+      SetTriangle(t3, d, b, p, hdb, 3 * t + 2, 3 * ts + 1, odb, c.node, a.node);
+      flips_.insert(flips_.end(), {3 * t, 3 * t1, 3 * ts, 3 * t3});
+    }
+  }
+  LegalizeStar();
+}
+
+bool VOQTinTriangulation::Star() {
+  std::int32_t start = lastWritten_;
+  bool cyclic = true;
+  for (std::int32_t t = start;;) {
+    const std::int32_t h = tri_[static_cast<std::size_t>(t)].twin[2];
+    if (h == kNone) {
+      cyclic = false;
+      start = t;
+      break;
+    }
+    t = h / 3;
+    if (t == start) break;
+  }
+  fan_.clear();
+  for (std::int32_t t = start;;) {
+    fan_.push_back(t);
+    const std::int32_t h = tri_[static_cast<std::size_t>(t)].twin[1];
+    if (h == kNone || h / 3 == start) break;
+    t = h / 3;
+  }
+  return cyclic;
+}

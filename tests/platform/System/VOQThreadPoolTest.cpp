@@ -1,0 +1,120 @@
+// The one thread pool of the stand-in: every chunk of a loop runs once whatever the threads
+// and the way they wait, errors come back to the caller, and a helper that cannot start
+// leaves the loop to the others.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "VOQFaultPoints.h"
+#include "VOQThreadPool.h"
+
+namespace {
+using Wait = VOQThreadPool::Wait;
+
+class ThreadPool : public ::testing::TestWithParam<Wait> {
+ protected:
+  void TearDown() override { VOQFaultPoints::DisarmAll(); }
+};
+
+// Runs a loop of `chunks` and answers how many times each chunk ran.
+std::vector<int> RunCounts(VOQThreadPool& pool, std::size_t chunks) {
+  std::vector<std::atomic<int>> runs(chunks);
+  pool.For(chunks, [&](std::size_t c) { runs[c].fetch_add(1, std::memory_order_relaxed); });
+  std::vector<int> counts;
+  for (const std::atomic<int>& r : runs) counts.push_back(r.load());
+  return counts;
+}
+
+TEST_P(ThreadPool, EveryChunkRunsOnceWhateverTheThreads) {
+  // 70000 chunks: more than one part of the state word.
+  for (std::size_t threads : {1, 2, 4, 7}) {
+    VOQThreadPool pool(threads, GetParam());
+    for (std::size_t chunks : {0, 1, 3, 1000, 70000}) {
+      const std::vector<int> counts = RunCounts(pool, chunks);
+      EXPECT_EQ(std::count(counts.begin(), counts.end(), 1), static_cast<std::ptrdiff_t>(chunks))
+          << chunks << " chunks on " << threads << " threads";
+    }
+  }
+}
+
+TEST_P(ThreadPool, ManyShortLoopsInARowKeepTheirOwnChunks) {
+  VOQThreadPool pool(4, GetParam());
+  std::vector<int> out(8);
+  for (int loop = 1; loop <= 2000; ++loop) {
+    pool.For(out.size(), [&](std::size_t c) { out[c] = loop * 10 + static_cast<int>(c); });
+    for (std::size_t c = 0; c < out.size(); ++c) ASSERT_EQ(out[c], loop * 10 + static_cast<int>(c)) << "loop " << loop;
+  }
+}
+
+TEST_P(ThreadPool, TheHelpersTakeChunksEvenOnAMachineOfFewCores) {
+  // Four threads asked for explicitly: each chunk waits (10 s at most) until two threads
+  // have taken chunks, which only helpers can bring about.
+  VOQThreadPool pool(4, GetParam());
+  std::mutex mutex;
+  std::set<std::thread::id> seen;
+  std::atomic<std::size_t> distinct{0};
+  pool.For(16, [&](std::size_t) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      seen.insert(std::this_thread::get_id());
+      distinct = seen.size();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (distinct.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  });
+  EXPECT_EQ(pool.Helpers(), 3u);
+  EXPECT_GE(distinct.load(), 2u) << "no helper took a chunk";
+}
+
+TEST_P(ThreadPool, TheFirstErrorComesBackAndThePoolGoesOn) {
+  VOQThreadPool pool(4, GetParam());
+  std::atomic<int> ran{0};
+  EXPECT_THROW(pool.For(64,
+                        [&](std::size_t c) {
+                          ++ran;
+                          if (c == 5) throw std::runtime_error("chunk 5");
+                        }),
+               std::runtime_error);
+  EXPECT_GE(ran.load(), 1);
+  const std::vector<int> counts = RunCounts(pool, 100);
+  EXPECT_EQ(std::count(counts.begin(), counts.end(), 1), 100) << "a loop after a failed one";
+}
+
+TEST_P(ThreadPool, AHelperThatCannotStartLeavesTheLoopToTheOthers) {
+  struct Case {
+    const char* why;
+    int fromCall;
+    std::size_t helpers;
+  } cases[] = {
+      {"the second helper is refused", 2, 1},
+      {"every helper is refused", 1, 0},
+  };
+  for (const Case& c : cases) {
+    VOQFaultGuard refuse("VOQThreadPool::StartThread", -1, c.fromCall);
+    VOQThreadPool pool(4, GetParam());
+    const std::vector<int> counts = RunCounts(pool, 500);
+    EXPECT_EQ(pool.Helpers(), c.helpers) << c.why;
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), 1), 500) << c.why;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ThreadPool, ::testing::Values(Wait::Sleep, Wait::Spin),
+                         [](const ::testing::TestParamInfo<Wait>& i) {
+                           return i.param == Wait::Sleep ? std::string("Sleep") : std::string("Spin");
+                         });
+
+TEST(ThreadPoolThreads, ZeroAsksForTheHardwaresThreads) {
+  EXPECT_EQ(VOQThreadPool(0).Threads(), VOQThreadPool::HardwareThreads());
+  EXPECT_GE(VOQThreadPool::HardwareThreads(), 1u);
+  VOQThreadPool one(1);
+  RunCounts(one, 10);
+  EXPECT_EQ(one.Helpers(), 0u) << "a pool of one thread starts no helper";
+}
+}  // namespace
