@@ -1,5 +1,6 @@
 #include "VOQHostDrapeCommand.h"
 
+#include <iostream>
 #include <optional>
 
 #include "VOQCrsDefinition.h"
@@ -69,6 +70,11 @@ VOQHostReport VOQHostDrapeCommand::Run() {
     throw VOQHostError("no image overlaps the terrain: in " + VOQHostText::Escaped(args_.common.crs) + " the terrain spans " +
                        terrainBox.Text(3) + boxes);
   }
+
+  for (const VOQHostDrapeImage& image : images)
+    if (!image.overlaps)
+      std::cerr << "voq-host: notice: --image " << VOQHostText::Escaped(image.path)
+                << " does not overlap the terrain: it is left out\n";
 
   model.Import();
   VOQHostImageDrape drape(model, images, args_.quality, args_.fallback);

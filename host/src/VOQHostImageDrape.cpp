@@ -28,6 +28,9 @@
 
 namespace {
 
+// The shader manager refuses a mapping of 32 images and more.
+constexpr std::size_t kMaxShaderImages = 31;
+
 // VOQTrnImageMappingServices::InitGeolocation(VOQITrnImageMapping_var&, VOQUnicodeString&, int),
 // exported by the module.
 constexpr const char* kInitGeolocation =
@@ -172,6 +175,7 @@ void VOQHostImageDrape::Run() {
   if (!terrain) throw VOQHostError("the images need the import first");
   VOQITrnImageMapping_var mapping;
   std::vector<VOQIPLMDmtDocument_var> documents;  // the mapping's images link to them
+  std::size_t draped = 0;
 
   VOQHostProgress mappingProgress("placing the images");
   VOQHostMemoryBudget::Guard("place the images", [&] {
@@ -206,6 +210,7 @@ void VOQHostImageDrape::Run() {
     if (FAILED(hr) || !message.IsNull())
       throw VOQHostError("the images' corners cannot be converted into --crs: " +
                          (message.IsNull() ? std::string("no reason given") : message.str()));
+    draped = added.size();
     for (const auto& [k, i] : added) {
       double c[4] = {};
       mapping->GetUpperLeftX(i, c[0]);
@@ -264,7 +269,11 @@ void VOQHostImageDrape::Run() {
     if (shader)
       results_.path = ShaderPath(*material);
     else
-      results_.path = fallback_ ? "GDAL merge: asked (--fallback)" : "GDAL merge: after a failed shader run";
+      results_.path = fallback_ ? "GDAL merge: asked (--fallback)"
+                  : draped > kMaxShaderImages
+                      ? "GDAL merge: after a failed shader run (" + std::to_string(draped) + " images; the shader path takes at most " +
+                            std::to_string(kMaxShaderImages) + ")"
+                      : "GDAL merge: after a failed shader run";
     VOQMappingOperator* op = material->GetMappingOperator();
     if (!op) throw VOQHostError("the display's texture has no mapping operator (the shader material was not baked)");
     results_.texture = VOQHostMaterialTexture::Read(*material);

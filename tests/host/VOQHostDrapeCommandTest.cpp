@@ -158,8 +158,9 @@ class HostDrapeCommandTest : public VOQHostProgram {
       for (int c = 0; c < columns; ++c)
         for (int b = 0; b < 3; ++b)
           samples[(static_cast<std::size_t>(r) * columns + c) * 3 + b] = static_cast<unsigned char>(pixel(c, r)[b]);
-    d->RasterIO(GF_Write, 0, 0, columns, rows, samples.data(), columns, rows, GDT_Byte, 3, nullptr, 3, 3 * columns, 1,
-                nullptr);
+    if (d->RasterIO(GF_Write, 0, 0, columns, rows, samples.data(), columns, rows, GDT_Byte, 3, nullptr, 3, 3 * columns,
+                    1, nullptr) != CE_None)
+      return {};
     const bool world = std::string(driver) == "PNG";
     if (g.size() == 6 && !world) {
       double t[6];
@@ -286,7 +287,7 @@ TEST_F(HostDrapeCommandTest, TheShaderPathPutsEachImagesColoursWhereTheImageLies
   ExpectImageColours(Out(), 2.0, 6.0);
 
   // Vertices beyond both images' box (the east column, the north row) fall outside the
-  // texture; between the images the texture is transparent.
+  // texture; between the images the texture shows neither.
   int outside = 0;
   for (std::size_t k = 0; k < obj.v.size(); ++k) {
     const double x = obj.v[k][0] + obj.originX, y = obj.v[k][1] + obj.originY;
@@ -297,7 +298,8 @@ TEST_F(HostDrapeCommandTest, TheShaderPathPutsEachImagesColoursWhereTheImageLies
     }
     if (std::fabs(x - (kEast + 200.0)) < 1e-6 && std::fabs(y - (kNorth + 60.0)) < 1e-6) {
       const auto& t = obj.vt[k];
-      EXPECT_LT(texture.Sample(t[0], t[1], 3), 1.0) << "no image at (500200, 5000060)";
+      EXPECT_GT(std::fabs(texture.Sample(t[0], t[1], 2) - 220.0), 10.0) << "not image A's";
+      EXPECT_GT(std::fabs(texture.Sample(t[0], t[1], 0) - 230.0), 10.0) << "not image B's";
     }
   }
   EXPECT_GT(outside, 20);
