@@ -188,11 +188,12 @@ class HostDrapeCommandTest : public VOQHostProgram {
   }
 
   std::vector<std::string> Images() const { return {"--image", imageA_, "--image", imageB_, "--image-crs", "EPSG:4326"}; }
-  int Drape(const std::vector<std::string>& options, const std::string& out) {
+  int Drape(const std::vector<std::string>& options, const std::string& out,
+            const std::vector<std::string>& environment = {}) {
     std::vector<std::string> words = {"drape", relief_, "--crs", "EPSG:32632"};
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.end(), {"--out", out});
-    return Run(words);
+    return Run(words, environment);
   }
 
   // Where (x, y) of UTM 32N falls in image B: (column, row) in pixels from its upper-left.
@@ -338,17 +339,32 @@ TEST_F(HostDrapeCommandTest, TheShaderPathPutsEachImagesColoursWhereTheImageLies
   EXPECT_TRUE(TemporaryDirectories().empty());
 }
 
-TEST_F(HostDrapeCommandTest, TheGdalFallbackGivesTheSameColours) {
-  std::vector<std::string> options = Images();
-  options.insert(options.end(), {"--fallback", "--quality", "100"});
-  ASSERT_EQ(Drape(options, Out()), 0) << err_;
-  // The merge's pixels are two thirds of the images' mean pixel, sampled nearest: within
-  // 15 m of a block's edge a vertex may see the next block.
-  ExpectImageColours(Out(), 15.0, 3.0);
-  const std::string report = ReadFile(Out() + "/report.txt");
-  EXPECT_EQ(ReportValue(report, "path"), "GDAL merge: asked (--fallback)");
-  EXPECT_EQ(ReportValue(report, "completion").rfind("1: ", 0), 0u);
-  EXPECT_TRUE(TemporaryDirectories().empty());
+TEST_F(HostDrapeCommandTest, TheGdalMergeGivesTheSameColoursAskedOrAfterAFailedShaderRun) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> options, environment;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"asked", {"--fallback"}, {}, "GDAL merge: asked (--fallback)"},
+      // A tile the shader path cannot cut fails its run; the display merges instead.
+      {"after the shader path", {}, {"VOQ_HOST_FAULT_POINTS=VOQPixelImage::CreateSubImage"},
+       "GDAL merge: after a failed shader run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> options = Images();
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    options.insert(options.end(), {"--quality", "100"});
+    ASSERT_EQ(Drape(options, Out(), c.environment), 0) << err_;
+    // The merge's pixels are two thirds of the images' mean pixel, sampled nearest: within
+    // 15 m of a block's edge a vertex may see the next block.
+    ExpectImageColours(Out(), 15.0, 3.0);
+    const std::string report = ReadFile(Out() + "/report.txt");
+    EXPECT_EQ(ReportValue(report, "path"), c.path);
+    EXPECT_EQ(ReportValue(report, "completion").rfind("1: ", 0), 0u);
+    EXPECT_TRUE(TemporaryDirectories().empty());
+  }
 }
 
 TEST_F(HostDrapeCommandTest, RefusalsNameTheFaultAndLeaveAnEarlierRunAsItWas) {
@@ -369,6 +385,7 @@ TEST_F(HostDrapeCommandTest, RefusalsNameTheFaultAndLeaveAnEarlierRunAsItWas) {
     const char* why;
     std::vector<std::string> words;  // after "drape"
     const char* message;
+    std::vector<std::string> environment = {};
   };
   const std::string a = imageA_;
   const std::vector<Case> cases = {
@@ -392,13 +409,16 @@ TEST_F(HostDrapeCommandTest, RefusalsNameTheFaultAndLeaveAnEarlierRunAsItWas) {
       {"images that miss the terrain", {relief_, "--crs", "EPSG:32632", "--image", far}, "no image overlaps the terrain"},
       {"rotated geotransform", {relief_, "--crs", "EPSG:32632", "--image", rotated}, "its geotransform is rotated"},
       {"bad option", {relief_, "--crs", "EPSG:32632", "--image", a, "--colour", "red"}, "unknown option --colour"},
+      // The offscreen bake has no target: the shader material keeps no texture.
+      {"a texture that is not baked", {relief_, "--crs", "EPSG:32632", "--image", a, "--quality", "10"},
+       "the shader material was not baked", {"VOQ_HOST_FAULT_POINTS=createGPUSupport"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     std::vector<std::string> words = {"drape"};
     words.insert(words.end(), c.words.begin(), c.words.end());
     words.insert(words.end(), {"--out", Out()});
-    EXPECT_EQ(Run(words), 1);
+    EXPECT_EQ(Run(words, c.environment), 1);
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_EQ(NamesIn(Out()), names);
     EXPECT_TRUE(ReadFile(Out() + "/report.txt") == report);
