@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include "VOQCldBody.h"
+#include "VOQCldGenServices.h"
 #include "VOQCrsDefinition.h"
 #include "VOQHostDrapeImage.h"
 #include "VOQHostDrapeObserver.h"
@@ -61,22 +63,31 @@ VOQHostReport VOQHostDrapeCommand::Run() {
   } catch (const VOQHostError& e) {
     throw VOQHostError(VOQHostText::Escaped(args_.common.file) + ": its extent cannot be brought into --crs: " + e.what());
   }
-  bool any = false;
-  for (VOQHostDrapeImage& image : images) any = (image.overlaps = image.box.Overlaps(terrainBox)) || any;
-  if (!any) {
-    std::string boxes;
-    for (const VOQHostDrapeImage& image : images)
-      boxes += "; " + VOQHostText::Escaped(image.path) + " spans " + image.box.Text(3);
-    throw VOQHostError("no image overlaps the terrain: in " + VOQHostText::Escaped(args_.common.crs) + " the terrain spans " +
-                       terrainBox.Text(3) + boxes);
-  }
+  // Before the import, against the file's extent; after it, against the imported mesh's,
+  // which the GDAL merge requires every image to meet (a raster's mesh lies half a cell
+  // inside its outer edges).
+  const auto overlapping = [&](const VOQHostPlanBox& terrain) {
+    bool any = false;
+    for (VOQHostDrapeImage& image : images) any = (image.overlaps = image.overlaps && image.box.Overlaps(terrain)) || any;
+    if (!any) {
+      std::string boxes;
+      for (const VOQHostDrapeImage& image : images)
+        boxes += "; " + VOQHostText::Escaped(image.path) + " spans " + image.box.Text(3);
+      throw VOQHostError("no image overlaps the terrain: in " + VOQHostText::Escaped(args_.common.crs) +
+                         " the terrain spans " + terrain.Text(3) + boxes);
+    }
+  };
+  for (VOQHostDrapeImage& image : images) image.overlaps = true;
+  overlapping(terrainBox);
 
+  model.Import();
+  double x0, x1, y0, y1, z0, z1;
+  VOQCldGenServices::GetCldBody(model.ImportFeature())->GetBoundingBox().GetLimits(x0, x1, y0, y1, z0, z1);
+  overlapping(VOQHostPlanBox{x0 / 1000.0, y0 / 1000.0, x1 / 1000.0, y1 / 1000.0});
   for (const VOQHostDrapeImage& image : images)
     if (!image.overlaps)
       std::cerr << "voq-host: notice: --image " << VOQHostText::Escaped(image.path)
                 << " does not overlap the terrain: it is left out\n";
-
-  model.Import();
   VOQHostImageDrape drape(model, images, args_.quality, args_.fallback);
   drape.Run();
   const VOQHostImageDrape::Results& results = drape.Get();

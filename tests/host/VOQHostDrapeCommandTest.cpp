@@ -9,6 +9,7 @@
 #include <ogr_spatialref.h>
 
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -193,7 +194,18 @@ class HostDrapeCommandTest : public VOQHostProgram {
     std::vector<std::string> words = {"drape", relief_, "--crs", "EPSG:32632"};
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.end(), {"--out", out});
-    return Run(words, environment);
+    return Run(words, Environment(environment));
+  }
+  // `extra` with the sanitizers' options of the run. The leak check at the end of a run
+  // that loaded GDAL's and PROJ's dynamic TLS blocks through the module can stop on a block
+  // that the runtime's __tls_get_addr interception of GCC 12 recorded with a bogus range
+  // ("Tracer caught signal 11", then "LeakSanitizer has encountered a fatal error"): the
+  // runs keep the leak check and leave that interception out.
+  static std::vector<std::string> Environment(std::vector<std::string> extra) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    extra.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : std::string()) +
+                    "intercept_tls_get_addr=0");
+    return extra;
   }
 
   // Where (x, y) of UTM 32N falls in image B: (column, row) in pixels from its upper-left.
@@ -368,17 +380,23 @@ TEST_F(HostDrapeCommandTest, TheGdalMergeGivesTheSameColoursAskedOrAfterAFailedS
 }
 
 TEST_F(HostDrapeCommandTest, RefusalsNameTheFaultAndLeaveAnEarlierRunAsItWas) {
-  std::vector<std::string> first = Images();
-  first.insert(first.end(), {"--fallback"});
-  ASSERT_EQ(Drape(first, Out()), 0) << err_;
+  // The earlier run: a second image, 5 km off, is left out.
+  const std::string far = Image("far.tif", "GTiff", 4, 4, {kEast + 5000.0, 20.0, 0.0, kNorth, 0.0, -20.0},
+                                "EPSG:32632", ColourA);
+  ASSERT_EQ(Drape({"--image", imageA_, "--image", far, "--fallback"}, Out()), 0) << err_;
+  EXPECT_NE(err_.find("far.tif does not overlap the terrain: it is left out"), std::string::npos) << err_;
+  EXPECT_EQ(ReportValue(ReadFile(Out() + "/report.txt"), "image 2 overlaps the terrain"), "no: left out");
   const std::vector<std::string> names = NamesIn(Out());
   const std::string report = ReadFile(Out() + "/report.txt"), obj = ReadFile(Out() + "/draped.obj");
 
   const std::string garbage = Written("garbage.png", "not an image");
   const std::string plain = Image("plain.png", "PNG", 4, 4, {}, "", ColourA);
   const std::string noCrs = Image("nocrs.png", "PNG", 4, 4, {kEast, 20.0, 0.0, kNorth + 200.0, 0.0, -20.0}, "", ColourA);
-  const std::string far = Image("far.tif", "GTiff", 4, 4, {kEast + 50000.0, 20.0, 0.0, kNorth, 0.0, -20.0},
-                                "EPSG:32632", ColourA);
+  const std::string farther = Image("farther.tif", "GTiff", 4, 4, {kEast + 50000.0, 20.0, 0.0, kNorth, 0.0, -20.0},
+                                    "EPSG:32632", ColourA);
+  // Between the raster's outer edge and its outermost samples: off the imported mesh.
+  const std::string edge = Image("edge.tif", "GTiff", 2, 2, {kEast - 4.0, 1.0, 0.0, kNorth + 100.0, 0.0, -1.0},
+                                 "EPSG:32632", ColourA);
   const std::string rotated = Image("rotated.tif", "GTiff", 4, 4, {kEast, 20.0, 2.0, kNorth + 200.0, 2.0, -20.0},
                                     "EPSG:32632", ColourA);
   struct Case {
@@ -406,7 +424,9 @@ TEST_F(HostDrapeCommandTest, RefusalsNameTheFaultAndLeaveAnEarlierRunAsItWas) {
        "\"101\" is not an integer from 10 to 100"},
       {"quality x", {relief_, "--crs", "EPSG:32632", "--image", a, "--quality", "x"}, "\"x\" is not an integer from 10 to 100"},
       {"no image", {relief_, "--crs", "EPSG:32632"}, "no image given"},
-      {"images that miss the terrain", {relief_, "--crs", "EPSG:32632", "--image", far}, "no image overlaps the terrain"},
+      {"images that miss the terrain", {relief_, "--crs", "EPSG:32632", "--image", farther}, "no image overlaps the terrain"},
+      {"an image off the imported mesh", {relief_, "--crs", "EPSG:32632", "--image", edge},
+       "no image overlaps the terrain"},
       {"rotated geotransform", {relief_, "--crs", "EPSG:32632", "--image", rotated}, "its geotransform is rotated"},
       {"bad option", {relief_, "--crs", "EPSG:32632", "--image", a, "--colour", "red"}, "unknown option --colour"},
       // The offscreen bake has no target: the shader material keeps no texture.
@@ -418,7 +438,7 @@ TEST_F(HostDrapeCommandTest, RefusalsNameTheFaultAndLeaveAnEarlierRunAsItWas) {
     std::vector<std::string> words = {"drape"};
     words.insert(words.end(), c.words.begin(), c.words.end());
     words.insert(words.end(), {"--out", Out()});
-    EXPECT_EQ(Run(words, c.environment), 1);
+    EXPECT_EQ(Run(words, Environment(c.environment)), 1);
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_EQ(NamesIn(Out()), names);
     EXPECT_TRUE(ReadFile(Out() + "/report.txt") == report);
