@@ -354,19 +354,32 @@ TEST_F(HostDrapeCommandTest, TheShaderPathPutsEachImagesColoursWhereTheImageLies
 TEST_F(HostDrapeCommandTest, TheGdalMergeGivesTheSameColoursAskedOrAfterAFailedShaderRun) {
   struct Case {
     const char* why;
-    std::vector<std::string> options, environment;
+    std::vector<std::string> options, environment;  // the images among the options
     const char* path;
   };
+  // Image A cut into 32 tiles of 3 x 1 pixels, beside image B: more images than the
+  // shader path takes.
+  std::vector<std::string> tiles;
+  for (int row = 0; row < kARows; ++row)
+    for (int column = 0; column < kAColumns; column += 3) {
+      tiles.push_back("--image");
+      tiles.push_back(Image("tile-" + std::to_string(row) + "-" + std::to_string(column) + ".tif", "GTiff", 3, 1,
+                            {kAWest + column * kAPixel, kAPixel, 0.0, kANorth - row * kAPixel, 0.0, -kAPixel},
+                            "EPSG:32632", [&](int c, int) { return ColourA(column + c, row); }));
+    }
+  tiles.insert(tiles.end(), {"--image", imageB_, "--image-crs", "EPSG:4326"});
+  std::vector<std::string> asked = Images();
+  asked.push_back("--fallback");
   const Case cases[] = {
-      {"asked", {"--fallback"}, {}, "GDAL merge: asked (--fallback)"},
+      {"asked", asked, {}, "GDAL merge: asked (--fallback)"},
+      {"33 images", tiles, {}, "GDAL merge: after a failed shader run (33 images; the shader path takes at most 31)"},
       // A tile the shader path cannot cut fails its run; the display merges instead.
-      {"after the shader path", {}, {"VOQ_HOST_FAULT_POINTS=VOQPixelImage::CreateSubImage"},
+      {"after the shader path", Images(), {"VOQ_HOST_FAULT_POINTS=VOQPixelImage::CreateSubImage"},
        "GDAL merge: after a failed shader run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    std::vector<std::string> options = Images();
-    options.insert(options.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> options = c.options;
     options.insert(options.end(), {"--quality", "100"});
     ASSERT_EQ(Drape(options, Out(), c.environment), 0) << err_;
     // The merge's pixels are two thirds of the images' mean pixel, sampled nearest: within
