@@ -8,7 +8,10 @@
 //      (VOQHostDrapeImage: the file, GDAL, its geotransform, its CRS) and at least one of
 //      them overlapping the terrain's extent (VOQHostPlanBox::OfTerrainFile, converted into
 //      --crs);
-//   2. the import phase of the shared step (no surface); the import is the terrain;
+//   2. the import phase of the shared step (no surface); the import is the terrain; the
+//      images are checked again against the imported mesh's box, which lies half a cell
+//      inside a raster's outer edges; those that miss it are left out (a notice on standard
+//      error says so), and none left refuses the run;
 //   3. the image mapping and its display (VOQHostImageDrape);
 //   4. the results, as one set that replaces the folder's earlier one (Publish):
 //      draped.obj and draped.mtl (VOQHostObjWriter), texture.png (the material's texture,
