@@ -45,10 +45,11 @@ std::string VOQHostDrapeArguments::Usage() {
   return std::string(
              "voq-host drape TERRAIN --crs ID --image FILE [--image-crs ID] [--image FILE [--image-crs ID] ...]\n"
              "               [--quality N] [--fallback] [--sampling PERCENT] --out DIR [--module LIBRARY]\n"
-             "  georeferenced images draped on TERRAIN: draped.obj, draped.mtl, texture.png, draped.png, report.txt\n") +
+             "  georeferenced images draped on TERRAIN (FILE below): draped.obj, draped.mtl, texture.png,\n"
+             "  draped.png, report.txt\n") +
          VOQHostCommonArguments::UsageLines() +
-         "  --image      an image file to drape (GeoTIFF, PNG, JPEG ... with its geotransform in the file or\n"
-         "               a world file), north up; repeat it for more images\n"
+         "  --image      an image file to drape: PNG, JPEG, TIFF or BMP (by extension), north up, with its\n"
+         "               geotransform in the file or in a world file beside it; repeat it for more images\n"
          "  --image-crs  the CRS of the image just before it, in place of the file's own\n"
          "  --quality    the texture's resolution, per cent, 10 to 100 (default 100)\n"
          "  --fallback   merge the images with GDAL instead of the shader path\n" +
