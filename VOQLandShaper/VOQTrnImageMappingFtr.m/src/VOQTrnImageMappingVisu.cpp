@@ -47,7 +47,9 @@
 #include "VOQTrnImageMappingVisuMaterial.h"
 #include "VOQZEKOutput.h"
 
-VOQModuleClass(VOQTrnImageMappingVisu, VOQExtIVisu, "TrnImageMapping", TypeOfClass_CodeExtension)
+// The meta class names the object model's root as its base: the display is reached only through
+// its tie.
+VOQModuleClass(VOQTrnImageMappingVisu, VOQBaseUnknown, "TrnImageMapping", TypeOfClass_CodeExtension)
 VOQRegisterTIEchain(VOQI3DGeoVisu, VOQTrnImageMappingVisu)
 
 namespace Steps = VOQTrnImageMappingShaderSteps;
