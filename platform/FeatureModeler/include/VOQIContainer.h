@@ -42,9 +42,7 @@ class VOQIContainer : public VOQExtensibleObject {
 
   virtual int GetNbMembers() const = 0;
   // Appends to `members` the members that answer the interface named `name` (as that
-  // interface; an interface known to the object model, as every interface a registration or
-  // a query used is), or, when `name` names no interface, those whose type is or derives
-  // from the type `name`; each pointer is counted: the caller releases them. Answers how many were
+  // interface), and those whose type is or derives from the type `name` (as themselves); each pointer is counted: the caller releases them. Answers how many were
   // appended (0 for a null or empty name). Cost: one query per member.
   virtual int ListMembersHere(const char* name, _SEQUENCE_VOQBaseUnknown_ptr& members) = 0;
   // Appends the members in the order they were made or adopted.

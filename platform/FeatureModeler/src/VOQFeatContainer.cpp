@@ -79,14 +79,15 @@ HRESULT VOQFeatContainer::Detach(VOQISpecObject* member) {
 
 int VOQFeatContainer::ListMembersHere(const char* name, _SEQUENCE_VOQBaseUnknown_ptr& members) {
   if (!name || !*name) return 0;
-  const VOQMetaClass* meta = fct_FindMetaObject(name);
-  const IID* iid = meta ? meta->GetIID() : nullptr;
+  // Interface identifiers derive from interface names, so an interface is found by its name
+  // even before anything made its meta object.
+  const IID iid = VOQMakeIID(name);
   int count = 0;
   for (const VOQISpecObject_var& m : members_) {
     VOQBaseUnknown* found = nullptr;
-    if (iid) {
-      void* out = nullptr;
-      if (SUCCEEDED(m->QueryInterface(*iid, &out))) found = static_cast<VOQBaseUnknown*>(out);
+    void* out = nullptr;
+    if (SUCCEEDED(m->QueryInterface(iid, &out)) && out) {
+      found = static_cast<VOQBaseUnknown*>(out);
     } else if (const VOQMetaClass* type = fct_FindMetaObject(m->GetType()); type && type->IsAKindOf(name)) {
       found = m.get();
       found->AddRef();
