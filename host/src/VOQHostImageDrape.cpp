@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include "VOQCldBody.h"
 #include "VOQCldGenServices.h"
 #include "VOQCldPolygon.h"
+#include "VOQFeatureDisplay.h"
 #include "VOQGraphicMaterial.h"
 #include "VOQHostDrapeObserver.h"
 #include "VOQHostError.h"
@@ -284,14 +286,10 @@ void VOQHostImageDrape::Run() {
     results_.uv = TextureCoordinates(*op, results_.mesh, results_.meshBox);
 
     // The terrain as the host's display shows it, drawn with the material applied to it.
-    VOQI3DGeoVisu_var terrainVisu(VOQCldGenServices::GetCldBody(terrain));
-    VOQRep* shown = terrainVisu ? terrainVisu->GiveRep() : nullptr;
+    const std::unique_ptr<VOQRep, void (*)(VOQRep*)> shown(VOQFeatureDisplay::BuildRep(terrain.get()),
+                                                           [](VOQRep* rep) { rep->Destroy(); });
     if (!shown) throw VOQHostError("the terrain has no representation to draw");
-    shown->SetGraphicMaterial(material);
-    shown->SetInheritanceMode(VOQRep::InheritMaterial);
-    shown->UpdateTextureCoordinates(op);
     results_.topView = VOQHostTopView::Render(*shown, results_.meshBox, kTopViewSide);
-    shown->SetGraphicMaterial(nullptr);
   });
   progress.Update(1.0);
   displaySeconds_ = progress.Finish();

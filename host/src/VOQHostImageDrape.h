@@ -18,8 +18,9 @@
 //      standard output ("elapsed time: ...") is kept off the command's output;
 //   5. the material that the owner "VOQTrnImageMappingVisu" left applied to the terrain: its
 //      texture (VOQHostMaterialTexture), the texture coordinates of the import's mesh under
-//      its mapping operator, and the top view of the terrain's representation drawn with it
-//      (VOQHostTopView, kTopViewSide pixels on the longer side).
+//      its mapping operator, and the top view of the terrain as the host's display shows it
+//      with that material (VOQFeatureDisplay; VOQHostTopView, kTopViewSide pixels on the
+//      longer side).
 // Refused (VOQHostError): a mapping the factory does not make or that refuses the quality,
 // an image it does not take, InitGeolocation's message, a display that answers no
 // representation, a completion that reports a failure (outcome 2, 4 or 5, with its meaning),
