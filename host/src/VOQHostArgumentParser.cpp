@@ -7,7 +7,13 @@
 #include "VOQHostText.h"
 
 void VOQHostArgumentParser::Option(const std::string& name, Reader read) {
-  if (!readers_.emplace(name, std::move(read)).second) throw VOQHostError("option " + name + " is declared twice");
+  if (flags_.count(name) || !readers_.emplace(name, std::move(read)).second)
+    throw VOQHostError("option " + name + " is declared twice");
+}
+
+void VOQHostArgumentParser::Flag(const std::string& name, std::function<void()> read) {
+  if (readers_.count(name) || !flags_.emplace(name, std::move(read)).second)
+    throw VOQHostError("option " + name + " is declared twice");
 }
 
 std::string VOQHostArgumentParser::Parse(const std::vector<std::string>& words) const {
@@ -15,6 +21,10 @@ std::string VOQHostArgumentParser::Parse(const std::vector<std::string>& words) 
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && w[0] == '-') {
+      if (const auto flag = flags_.find(w); flag != flags_.end()) {
+        flag->second();
+        continue;
+      }
       const auto reader = readers_.find(w);
       if (reader == readers_.end()) throw VOQHostError("unknown option " + VOQHostText::Escaped(w));
       if (i + 1 >= words.size()) throw VOQHostError(w + " needs a value");

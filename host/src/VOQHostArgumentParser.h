@@ -4,7 +4,9 @@
 // (VOQHostCommonArguments, VOQHostImportOptions, VOQHostSurfaceOptions, a command's own).
 //
 // Parse() hands each option's value to the reader its group declared, in the order of the
-// words; a reader checks the value and throws VOQHostError naming the option. The first word
+// words (an option given twice is read twice: a reader that collects values, such as
+// --image, appends); a reader checks the value and throws VOQHostError naming the option.
+// A flag (Flag) takes no value: its reader runs once per occurrence. The first word
 // that does not start with "-" (or is "-" alone) is FILE.
 //
 // Errors (VOQHostError): an option declared twice (a programming error, at declaration), an
@@ -20,6 +22,7 @@ class VOQHostArgumentParser {
   using Reader = std::function<void(const std::string& value)>;
 
   void Option(const std::string& name, Reader read);
+  void Flag(const std::string& name, std::function<void()> read);
   // Parses `words`; answers FILE, empty when none was given.
   std::string Parse(const std::vector<std::string>& words) const;
 
@@ -29,4 +32,5 @@ class VOQHostArgumentParser {
 
  private:
   std::map<std::string, Reader> readers_;
+  std::map<std::string, std::function<void()>> flags_;
 };

@@ -64,6 +64,12 @@ bool VOQHostModuleLoader::DefinesSymbol(const std::string& path, const std::stri
   return false;
 }
 
+namespace {
+void* g_loaded = nullptr;  // the handle of the module loaded last
+}  // namespace
+
+void* VOQHostModuleLoader::Symbol(const char* name) { return g_loaded && name ? dlsym(g_loaded, name) : nullptr; }
+
 void VOQHostModuleLoader::Load(const std::string& given) {
   if (given.empty()) throw VOQHostError("no module library to load (use --module or VOQ_MODULE)");
   const std::string path = given.find('/') == std::string::npos ? "./" + given : given;
@@ -76,4 +82,5 @@ void VOQHostModuleLoader::Load(const std::string& given) {
   }
   const auto marker = reinterpret_cast<int (*)()>(dlsym(library, kMarker));
   if (!marker || marker() != 1) throw VOQHostError("not a VOQLandShaper module: " + shown);
+  g_loaded = library;
 }

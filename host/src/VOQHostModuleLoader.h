@@ -23,6 +23,10 @@ class VOQHostModuleLoader {
   // VOQ_MODULE when set and not empty, else `builtIn` (the path known when the host was built).
   static std::string ChoosePath(const std::string& option, const std::string& builtIn);
   static void Load(const std::string& path);
+  // The address of the exported symbol `name` (a mangled name, for the module's service
+  // classes, which the host calls as a plug-in's host would have linked them) of the module
+  // loaded last; null when none is loaded or it does not export the symbol.
+  static void* Symbol(const char* name);
   // Whether the ELF file at `path` defines `symbol` among its dynamic symbols; false for a
   // file that is not a 64-bit ELF object. Throws VOQHostError when the file cannot be read.
   static bool DefinesSymbol(const std::string& path, const std::string& symbol);

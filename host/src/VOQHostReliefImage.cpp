@@ -1,20 +1,13 @@
 #include "VOQHostReliefImage.h"
 
-#include <cpl_vsi.h>
-#include <gdal_priv.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <numbers>
 
-#include "VOQGdalEnvironment.h"
-#include "VOQGdalErrorCapture.h"
-#include "VOQHostAtomicFile.h"
 #include "VOQHostError.h"
+#include "VOQHostPngFile.h"
 #include "VOQThreadPool.h"
 
 namespace {
@@ -381,42 +374,5 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
 
 void VOQHostReliefImage::WritePng(const std::string& path, const VOQHostMesh& mesh, const Options& options) {
   Rgba image = Render(mesh, options);
-  VOQGdalEnvironment::Prepare();
-  VOQGdalErrorCapture errors;
-  const auto fail = [&](const char* what) {
-    throw VOQHostError("cannot write the relief image \"" + path + "\": " + errors.TextOr(what));
-  };
-  GDALDriver* memDriver = GetGDALDriverManager()->GetDriverByName("MEM");
-  GDALDriver* pngDriver = GetGDALDriverManager()->GetDriverByName("PNG");
-  if (memDriver == nullptr || pngDriver == nullptr) fail("GDAL has no MEM or PNG driver");
-
-  const auto close = [](GDALDataset* d) { GDALClose(d); };
-  std::unique_ptr<GDALDataset, decltype(close)> memory(
-      memDriver->Create("", image.width, image.height, 4, GDT_Byte, nullptr), close);
-  if (!memory) fail("GDAL cannot create an image in memory");
-  constexpr GDALColorInterp kBands[4] = {GCI_RedBand, GCI_GreenBand, GCI_BlueBand, GCI_AlphaBand};
-  for (int b = 0; b < 4; ++b) memory->GetRasterBand(b + 1)->SetColorInterpretation(kBands[b]);
-  // The buffer is pixel-interleaved: 4 bytes from one pixel to the next, 1 from one band
-  // to the next.
-  if (memory->RasterIO(GF_Write, 0, 0, image.width, image.height, image.pixels.data(), image.width, image.height,
-                       GDT_Byte, 4, nullptr, 4, static_cast<GSpacing>(4) * image.width, 1, nullptr) != CE_None)
-    fail("GDAL cannot fill the image in memory");
-  for (const auto& [key, value] : options.texts) memory->SetMetadataItem(key.c_str(), value.c_str());
-
-  // The PNG is made in GDAL's memory file system and written from there, so that the
-  // target is replaced in one rename like every other result.
-  static std::atomic<unsigned> serial{0};
-  const std::string memoryPath =
-      "/vsimem/voq-relief-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".png";
-  const char* const createOptions[] = {"WRITE_METADATA_AS_TEXT=YES", nullptr};
-  GDALDataset* png = pngDriver->CreateCopy(memoryPath.c_str(), memory.get(), FALSE, const_cast<char**>(createOptions),
-                                           nullptr, nullptr);
-  if (png == nullptr) fail("GDAL's PNG driver failed");
-  GDALClose(png);
-  VSIUnlink((memoryPath + ".aux.xml").c_str());
-  vsi_l_offset length = 0;
-  GByte* bytes = VSIGetMemFileBuffer(memoryPath.c_str(), &length, TRUE);
-  if (bytes == nullptr) fail("GDAL's PNG driver wrote nothing");
-  std::unique_ptr<GByte, decltype(&VSIFree)> owned(bytes, &VSIFree);
-  VOQHostAtomicFile::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(bytes), length));
+  VOQHostPngFile::Write(path, "relief image", image.width, image.height, 4, image.pixels, options.texts);
 }
