@@ -107,8 +107,9 @@ TEST_F(HostTerrainInputTest, AGeoTiffInItsOwnCrsIsConvertedIntoTheModels) {
 // Voids where the grid's triangles would meet only at a sample, random voids, islands cut off
 // by voids and a C-shaped valid area: each raster is imported and surfaced, every valid sample
 // is within the tolerance or among the samples the report counts as left out, and the islands
-// are counted. (That the surface bridges no void, as over the notch of the C, is the
-// footprint rule's, a later change.)
+// are counted. The surface bridges no void: no triangle's centroid lies over a void pixel (as
+// over the notch of the C), and without parts left out its plan area is the valid pixels' less
+// at most one sample row along their outline.
 TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheTolerance) {
   const int side = 20;
   struct Layout {
@@ -163,6 +164,32 @@ TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheToler
       if (!(e <= tolerance * (1 + 1e-9))) ++off;
     }
     EXPECT_LE(off, leftOut.empty() ? 0 : std::stoi(leftOut)) << "samples off the tolerance that are not left out";
+    // Plan area (square metres) and the pixel under each triangle's centroid.
+    double area = 0.0;
+    int overVoid = 0;
+    for (const auto& t : mesh.triangles) {
+      const auto& a = mesh.vertices[static_cast<std::size_t>(t[0])];
+      const auto& b = mesh.vertices[static_cast<std::size_t>(t[1])];
+      const auto& c = mesh.vertices[static_cast<std::size_t>(t[2])];
+      area += 0.5e-6 * std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+      const double x = (a[0] + b[0] + c[0]) / 3e3, y = (a[1] + b[1] + c[1]) / 3e3;
+      const auto column = static_cast<int>(std::lround((x - 500000) / 10 - 0.5));
+      const auto row = static_cast<int>(std::lround((5000200 - y) / 10 - 0.5));
+      overVoid += layout.isVoid(row, column);
+    }
+    EXPECT_EQ(overVoid, 0) << "triangles over a void";
+    if (leftOut.empty()) {
+      int valid = 0, sides = 0;
+      const auto isValid = [&](int r, int c) { return r >= 0 && r < side && c >= 0 && c < side && !layout.isVoid(r, c); };
+      for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+          if (!isValid(r, c)) continue;
+          ++valid;
+          sides += !isValid(r - 1, c) + !isValid(r + 1, c) + !isValid(r, c - 1) + !isValid(r, c + 1);
+        }
+      EXPECT_LE(area, valid * 100.0);
+      EXPECT_GE(area, (valid - sides) * 100.0);
+    }
     if (layout.leftOutSamples == 0) {
       EXPECT_EQ(leftOut, "");
     }
