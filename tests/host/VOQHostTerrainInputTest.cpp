@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "VOQHostLayerReader.h"
 #include "VOQHostPlyReader.h"
 #include "VOQHostProgram.h"
 
@@ -201,6 +202,57 @@ TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheToler
                                   counted(layout.leftOutParts, "part") + " cut off by voids"));
     }
   }
+}
+
+// The commands built on the surface keep to it when it has a hole and a notch: no basin and no
+// contour reaches into either void, and the basins together cover no more than the valid area.
+TEST_F(HostTerrainInputTest, WatershedAndContoursKeepToASurfaceWithAHoleAndANotch) {
+  const int side = 30;
+  const auto isVoid = [](int r, int c) { return (r >= 10 && r < 20 && c >= 12) || (r >= 4 && r < 8 && c >= 4 && c < 8); };
+  std::vector<float> z = Heights(side, side);
+  int valid = 0;
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) {
+      if (isVoid(r, c)) z[static_cast<std::size_t>(r * side + c)] = kVoid;
+      else ++valid;
+    }
+  const std::string tif = GeoTiff("c.tif", side, side, {500000, 10, 0, 5000300, 0, -10}, "EPSG:32632", z, kVoid);
+  // The voids less a margin of a fifth of a pixel: what lies there is over no valid pixel's
+  // triangles.
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    auto ring = std::make_unique<OGRLinearRing>();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+      ring->addPoint(x, y);
+    auto polygon = std::make_unique<OGRPolygon>();
+    polygon->addRingDirectly(ring.release());
+    return polygon;
+  };
+  const auto notch = box(500122, 5000102, 500310, 5000198), hole = box(500047, 5000227, 500073, 5000253);
+  const auto keepsOut = [&](const OGRGeometry& g) { return !g.Intersects(notch.get()) && !g.Intersects(hole.get()); };
+
+  const std::string basins = Out() + "/basins", contours = Out() + "/contours";
+  ASSERT_EQ(Run({"watershed", tif, "--crs", "EPSG:32632", "--tolerance", "50", "--out", basins}), 0) << err_;
+  const auto watershed = VOQHostOpenPackage(basins + "/watershed.gpkg");
+  ASSERT_TRUE(watershed);
+  double area = 0.0;
+  const std::vector<VOQHostLayerFeature> cells = VOQHostReadLayer(*watershed, "basins");
+  EXPECT_FALSE(cells.empty());
+  for (const VOQHostLayerFeature& f : cells) {
+    EXPECT_TRUE(keepsOut(*f.geometry)) << "basin " << f.fields.at("id");
+    area += f.Number("area_m2");
+  }
+  EXPECT_LE(area, valid * 100.0);
+  ASSERT_EQ(Run({"contours", tif, "--crs", "EPSG:32632", "--tolerance", "50", "--step", "1", "--out", contours}), 0)
+      << err_;
+  const auto map = VOQHostOpenPackage(contours + "/contours.gpkg");
+  ASSERT_TRUE(map);
+  std::size_t lines = 0;
+  for (const char* layer : {"major_contours", "minor_contours"})
+    for (const VOQHostLayerFeature& f : VOQHostReadLayer(*map, layer)) {
+      EXPECT_TRUE(keepsOut(*f.geometry)) << layer;
+      ++lines;
+    }
+  EXPECT_GT(lines, 0u);
 }
 
 TEST_F(HostTerrainInputTest, RastersWithoutATerrainAreRefusedWithTheReason) {
