@@ -55,8 +55,9 @@
 //      their active triangles in the working plane) and no more: the kernel takes its outline
 //      (VOQSttFootprint) as fixed edges, so its outline follows the meshes' boundary edges
 //      (straight runs kept straight), and no triangle lies over a void or a gap between the
-//      meshes. Points of no triangle (or whose every triangle lost a corner to the zones) are
-//      left out. Clouds, or meshes whose outlines cross each other, keep the convex hull.
+//      meshes. Points of no triangle (or whose every triangle lost a corner to the zones) lie
+//      off the footprint and are left out, survey points among them. Clouds, or meshes whose
+//      outlines cross each other, keep the convex hull.
 //   4. The result: a new polyhedral body in the factory, with the kept samples as vertices
 //      (their input positions) and one open shell of the triangles, oriented with normals
 //      along +w; reported to the topological data as "VOQSttTerrainSurface".
