@@ -16,13 +16,14 @@
 // of no triangle (Used) are left out by the operator, which renumbers the rest (Renumber);
 // Outline once the samples are in the working plane.
 // Cost: O(T) for T triangles, 12 bytes per triangle while the triangles are held and about
-// 16 more while the outline is made.
+// 24 more while the outline is made.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 class VOQCldUniCell;
+class VOQThreadPool;
 
 class VOQSttFootprint {
  public:
@@ -38,9 +39,10 @@ class VOQSttFootprint {
   std::vector<std::uint8_t> Used(std::size_t n) const;
   // Sample s becomes number[s] (every sample that a triangle uses has one).
   void Renumber(const std::vector<std::int32_t>& number);
-  // The outline, from the samples' positions in the working plane (u, v); the triangles are
-  // released.
-  std::vector<std::array<std::uint32_t, 2>> Outline(std::span<const double> u, std::span<const double> v);
+  // The outline, from the samples' positions in the working plane (u, v), in chunks on the
+  // pool (the result does not depend on it); the triangles are released.
+  std::vector<std::array<std::uint32_t, 2>> Outline(std::span<const double> u, std::span<const double> v,
+                                                    VOQThreadPool& pool);
 
  private:
   std::vector<std::array<std::uint32_t, 3>> triangles_;

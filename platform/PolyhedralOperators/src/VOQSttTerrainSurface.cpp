@@ -209,7 +209,10 @@ void VOQSttTerrainSurface::Run() {
   if (onFootprint_) KeepFootprintSamples(samples, footprint);
   const Frame frame = WorkingFrame(samples);
   ProjectToFrame(samples, frame);
-  if (onFootprint_) samples.outline = footprint.Outline(samples.x, samples.y);
+  if (onFootprint_) {
+    VOQThreadPool pool(Threads());
+    samples.outline = footprint.Outline(samples.x, samples.y, pool);
+  }
   // One tolerance for all when they are equal, which the kernel reads faster.
   bool uniform = true;
   for (std::size_t i = 1; i < samples.tol.size() && uniform; ++i) uniform = samples.tol[i] == samples.tol[0];
