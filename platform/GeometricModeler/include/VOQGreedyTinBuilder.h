@@ -21,6 +21,12 @@
 //   4. It stops when every sample is within its tolerance (relative error <= 1) or when
 //      the vertex budget is spent.
 // The samples are never triangulated all at once.
+// Footprint (Samples::outline): when the outline's footprint is not the convex hull, the
+// start of step 1 is the constrained Delaunay triangulation (VOQTinFootprint) of the hull
+// corners, the imposed samples and the outline's corners, its edges fixed (a straight run of
+// the outline is one fixed edge through the samples on it); flips never cross a fixed edge, a
+// sample inserted on one splits it, and the triangles outside the footprint, which hold no
+// sample but those on their sides, are left out of the result.
 //
 // Lattice path: when the distinct sample positions lie on a regular lattice x = x0 + i dx,
 // y = y0 + j dy (a raster or grid, holes allowed: see VOQTinLattice for the detection and
@@ -68,7 +74,7 @@
 // Not thread-safe for one object; distinct objects may run on distinct threads.
 //
 // Parts (GeometricModeler/src): VOQTinTriangulation (the half-edge triangulation and its
-// exact predicates), VOQTinQueue (the priority queue), VOQTinSampleStore (the samples, behind
+// exact predicates), VOQTinFootprint (the constrained start of a footprint), VOQTinQueue (the priority queue), VOQTinSampleStore (the samples, behind
 // which VOQTinScatteredStore and VOQTinLatticeStore stand), VOQTinTuning (the constants);
 // this class drives the insertions.
 
