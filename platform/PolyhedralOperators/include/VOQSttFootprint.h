@@ -33,8 +33,10 @@ class VOQSttFootprint {
   static bool Applies(const std::vector<VOQCldUniCell*>& cells);
 
   // Keeps the active triangles of the cells whose three corners are samples: sampleOf[k]
-  // numbers point i of cell k (from 1, index i - 1) as a sample, -1 when it is none.
-  void Read(const std::vector<VOQCldUniCell*>& cells, const std::vector<std::vector<std::int32_t>>& sampleOf);
+  // numbers point i of cell k (from 1, index i - 1) as a sample, -1 when it is none. In
+  // chunks on the pool, kept in cell and triangle order.
+  void Read(const std::vector<VOQCldUniCell*>& cells, const std::vector<std::vector<std::int32_t>>& sampleOf,
+            VOQThreadPool& pool);
   // Per sample of n: 1 when a triangle uses it.
   std::vector<std::uint8_t> Used(std::size_t n) const;
   // Sample s becomes number[s] (every sample that a triangle uses has one).

@@ -22,30 +22,51 @@ bool VOQSttFootprint::Applies(const std::vector<VOQCldUniCell*>& cells) {
 }
 
 void VOQSttFootprint::Read(const std::vector<VOQCldUniCell*>& cells,
-                           const std::vector<std::vector<std::int32_t>>& sampleOf) {
-  triangles_.clear();
+                           const std::vector<std::vector<std::int32_t>>& sampleOf, VOQThreadPool& pool) {
+  // Chunks of triangles on the pool, each written at its chunk's place, then closed up in
+  // order (reading a cell is const).
+  constexpr int kChunk = 1 << 16;
   std::size_t count = 0;
   for (VOQCldUniCell* cell : cells)
-    if (const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cell)) count += static_cast<std::size_t>(mesh->GetNbTriangles(1));
-  triangles_.reserve(count);
+    if (const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cell))
+      count += static_cast<std::size_t>(mesh->GetNbTriangles(1));
+  triangles_.resize(count);
+  std::size_t kept = 0;
   for (std::size_t k = 0; k < cells.size(); ++k) {
     const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cells[k]);
     if (!mesh) continue;
     const std::vector<std::int32_t>& of = sampleOf[k];
-    const int count = mesh->GetNbTriangles(1);
-    for (int t = 1; t <= count; ++t) {
-      int v[3];
-      if (!mesh->IsTriangleActive(t) || FAILED(mesh->GetTriangle(t, v))) continue;
-      std::array<std::uint32_t, 3> corners;
-      bool kept = true;
-      for (int i = 0; i < 3 && kept; ++i) {
-        const std::int32_t s = v[i] >= 1 && static_cast<std::size_t>(v[i]) <= of.size() ? of[static_cast<std::size_t>(v[i] - 1)] : -1;
-        kept = s >= 0;
-        corners[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(s);
+    const int triangles = mesh->GetNbTriangles(1);
+    const auto chunks = static_cast<std::size_t>((triangles + kChunk - 1) / kChunk);
+    std::vector<std::size_t> made(chunks, 0);
+    const std::size_t base = kept;
+    pool.For(chunks, [&](std::size_t c) {
+      std::size_t out = base + c * kChunk;
+      const int lo = static_cast<int>(c) * kChunk + 1, hi = std::min(triangles, lo + kChunk - 1);
+      for (int t = lo; t <= hi; ++t) {
+        int v[3];
+        if (!mesh->IsTriangleActive(t) || FAILED(mesh->GetTriangle(t, v))) continue;
+        std::array<std::uint32_t, 3>& corners = triangles_[out];
+        bool all = true;
+        for (std::size_t i = 0; i < 3 && all; ++i) {
+          const std::int32_t s =
+              v[i] >= 1 && static_cast<std::size_t>(v[i]) <= of.size() ? of[static_cast<std::size_t>(v[i] - 1)] : -1;
+          all = s >= 0;
+          corners[i] = static_cast<std::uint32_t>(s);
+        }
+        out += all;
       }
-      if (kept) triangles_.push_back(corners);
+      made[c] = out - (base + c * kChunk);
+    });
+    for (std::size_t c = 0; c < chunks; ++c) {
+      const std::size_t from = base + c * kChunk;
+      if (from != kept)
+        std::copy_n(triangles_.begin() + static_cast<std::ptrdiff_t>(from), made[c],
+                    triangles_.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += made[c];
     }
   }
+  triangles_.resize(kept);
 }
 
 std::vector<std::uint8_t> VOQSttFootprint::Used(std::size_t n) const {

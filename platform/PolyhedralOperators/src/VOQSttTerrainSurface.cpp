@@ -389,7 +389,8 @@ void VOQSttTerrainSurface::KeepFootprintSamples(Samples& s, VOQSttFootprint& foo
         if (cells_[k]->IsPointActive(i)) sampleOf[k][static_cast<std::size_t>(i - 1)] = next++;
     }
   }
-  footprint.Read(cells_, sampleOf);
+  VOQThreadPool pool(Threads());
+  footprint.Read(cells_, sampleOf, pool);
   sampleOf = {};
   const std::vector<std::uint8_t> used = footprint.Used(s.n);
   if (std::find(used.begin(), used.end(), 0) == used.end()) return;
