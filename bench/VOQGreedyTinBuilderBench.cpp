@@ -11,12 +11,16 @@
 //                         default: the kernel's own choice, VOQGreedyTinBuilder::Threads);
 //   --print-hashes        builds the TIN once per maximum error and prints a hash of its
 //                         vertices (sample numbers) and triangles, to check that a change
-//                         of the kernel leaves its output as it was; then exits.
+//                         of the kernel leaves its output as it was; then exits;
+//   --whole-metres        the heights rounded to whole metres and whole maximum errors
+//                         (as integer-metre elevation models are: many samples lie at
+//                         exactly the maximum error), for every flag above and the runs.
 //
 // Counters: vertices kept, kept_pct (of the samples), max_error (measured, m), threads (of
 // the runs) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
 // benchmark per process to read it per case).
 
+#include "VOQBenchRoughTerrain.h"
 #include "VOQGreedyTinBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,55 +40,23 @@
 namespace {
 constexpr int kSide = 1025;  // 2^10 + 1: the grid diamond-square fills exactly
 
-// Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept.
+// Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept; with
+// whole-metre heights, whole ones for about 1 %, 8 % and 24 %.
 constexpr double kMaxErrors[] = {4.8, 2.6, 1.65};
+constexpr double kWholeMaxErrors[] = {5.0, 2.0, 1.0};
 
 std::size_t g_threads = 0;
+bool g_whole = false;  // --whole-metres
 
-// splitmix64, mapped to [-1, 1): the same numbers on every platform and library.
-struct Noise {
-  std::uint64_t s;
-  double operator()() {
-    std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
-  }
-};
+const double* MaxErrors() { return g_whole ? kWholeMaxErrors : kMaxErrors; }
 
-// Fractal terrain by diamond-square midpoint displacement (amplitude halved roughly
-// every octave: roughness 0.55), relief of about 250 m, seed fixed.
+// The rough terrain of bench/VOQBenchRoughTerrain.h, relief of about 250 m; rounded to
+// whole metres with --whole-metres.
 const std::vector<double>& Terrain() {
   static const std::vector<double> heights = [] {
-    const int n = kSide;
-    std::vector<double> h(static_cast<std::size_t>(n) * n, 0.0);
-    auto at = [&](int x, int y) -> double& { return h[static_cast<std::size_t>(y) * n + x]; };
-    Noise rnd{12345};
-    double amp = 200.0;
-    for (int step = n - 1; step > 1; step /= 2, amp *= 0.55) {
-      const int half = step / 2;
-      for (int y = half; y < n; y += step)
-        for (int x = half; x < n; x += step)
-          at(x, y) =
-              (at(x - half, y - half) + at(x + half, y - half) + at(x - half, y + half) + at(x + half, y + half)) /
-                  4.0 +
-              amp * rnd();
-      for (int y = 0; y < n; y += half)
-        for (int x = (y / half) % 2 == 0 ? half : 0; x < n; x += step) {
-          double sum = 0.0;
-          int count = 0;
-          const int dx[] = {-half, half, 0, 0}, dy[] = {0, 0, -half, half};
-          for (int k = 0; k < 4; ++k) {
-            const int xx = x + dx[k], yy = y + dy[k];
-            if (xx >= 0 && xx < n && yy >= 0 && yy < n) {
-              sum += at(xx, yy);
-              ++count;
-            }
-          }
-          at(x, y) = sum / count + amp * rnd();
-        }
-    }
+    std::vector<double> h = VOQBenchRoughHeights(kSide);
+    if (g_whole)
+      for (double& v : h) v = std::round(v);
     return h;
   }();
   return heights;
@@ -115,7 +88,7 @@ double PeakRssMb() {
 }
 
 void BM_GreedyTin(benchmark::State& state) {
-  const double maxError = kMaxErrors[state.range(0)];
+  const double maxError = MaxErrors()[state.range(0)];
   const std::vector<double>& h = Terrain();
   const Grid& g = Positions();
   const double tol[] = {maxError};
@@ -153,7 +126,8 @@ std::uint64_t OutputHash(const VOQGreedyTinBuilder::Result& r) {
 void PrintHashes() {
   const std::vector<double>& h = Terrain();
   const Grid& g = Positions();
-  for (const double maxError : kMaxErrors) {
+  for (int k = 0; k < 3; ++k) {
+    const double maxError = MaxErrors()[k];
     const double tol[] = {maxError};
     const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
     std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError, r.vertices.size(),
@@ -176,6 +150,8 @@ bool WriteHeights(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<char*> rest;
+  // Before the others, which read the heights.
+  for (int i = 0; i < argc; ++i) g_whole = g_whole || std::string(argv[i]) == "--whole-metres";
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--write-heights=", 0) == 0) {
@@ -189,9 +165,9 @@ int main(int argc, char** argv) {
     } else if (a.rfind("--threads=", 0) == 0) {
       g_threads = std::stoul(a.substr(10));
     } else if (a == "--list-errors") {
-      for (double e : kMaxErrors) std::printf("%.17g\n", e);
+      for (int k = 0; k < 3; ++k) std::printf("%.17g\n", MaxErrors()[k]);
       return 0;
-    } else rest.push_back(argv[i]);
+    } else if (a != "--whole-metres") rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());

@@ -28,7 +28,7 @@ for (let i = 0; i < all.length; i++) {
         `${(100 * a.vertices / d.samples).toFixed(2)} %`,
         a.real_time.toFixed(0), o.real_time.toFixed(0), d.ms.toFixed(0), h.ms.toFixed(0),
         (o.real_time / h.ms).toFixed(2), (a.real_time / h.ms).toFixed(2), (a.real_time / d.ms).toFixed(2),
-        `${a.vertices} / ${d.vertices} / ${h.vertices}`,
+        `${a.vertices} / ${d.vertices} / ${h.vertices}`, (a.vertices / d.vertices).toFixed(3),
         `${a.max_error.toFixed(3)} / ${d.measuredError.toFixed(3)} / ${h.measuredError.toFixed(3)}`,
         `${o.peak_rss_mb.toFixed(0)} / ${h.peakRssMb.toFixed(0)}`,
     ]);
@@ -36,7 +36,7 @@ for (let i = 0; i < all.length; i++) {
 const threads = all.length ? all[0].threads : 0;
 const head = ['max err (m)', 'kept', `ours ${threads} thr ms`, 'ours 1 core ms', 'delatin ms', 'hmm 1 core ms',
     'ours 1 / hmm 1', `ours ${threads} / hmm 1`, `ours ${threads} / delatin`, 'vertices ours/delatin/hmm',
-    'max err ours/delatin/hmm', 'MB ours 1 / hmm'];
+    'vertices ours / delatin', 'max err ours/delatin/hmm', 'MB ours 1 / hmm'];
 const widths = head.map((t, c) => Math.max(t.length, ...rows.map((r) => r[c].length)));
 const line = (r) => '| ' + r.map((v, c) => v.padStart(widths[c])).join(' | ') + ' |';
 console.log(line(head));

@@ -38,10 +38,11 @@
 // rounded to 52 - log2(rows) bits), an exact image of the nodes; with square steps its
 // orientation and in-circle tests are made in whole numbers. The result is the same in kind: the
 // vertices are input samples, the errors are measured over every kept sample, each
-// counted once, from the input heights (the scans may read them as floats, counting a node
-// above tolerance from just under 1 so that none above it is missed: a few more vertices
-// at most). Otherwise (scattered path) the samples are sorted in Z order and each
-// triangle keeps its own as a range of a pool.
+// counted once, from the input heights. The scans may read them as floats, but whether a
+// node is within tolerance (its error at most the tolerance), and which node of a triangle
+// is the worst, is decided in doubles for every node within the scans' rounding of it: the
+// result is that of scans in doubles (see VOQTinLattice). Otherwise (scattered path) the
+// samples are sorted in Z order and each triangle keeps its own as a range of a pool.
 //
 // Predicates: orientation and in-circle tests that decide the topology (hull, point
 // location, flips, on-edge insertion) are CGAL's exact predicates (filtered, exact

@@ -41,14 +41,27 @@
 // plane and errors in floats) when the whole computation moves a relative error by at
 // most deltaF = 2^-20 M / (least tolerance) <= 1e-4; else float heights in double
 // arithmetic when their rounding moves it by at most delta = 2^-23 M / (least tolerance)
-// <= 1e-4; else doubles. With float heights the scans count a node above tolerance from
-// Limit() = 1 - delta (1 - deltaF rounded down to a float, with float arithmetic), so
-// that no node above tolerance in doubles is missed; MeasureRows reads the heights in
-// doubles.
+// <= 1e-4; else doubles (their rounding bounded by 2^-30 M / (least tolerance)). The scans
+// count a node above tolerance from Limit() = 1 - that bound (rounded down to a float with
+// float arithmetic), so that no node above tolerance is missed.
+// Decision in doubles (Decide, ExactRows, MeasureRows): a node is within tolerance when
+// its error is at most the tolerance, the error being |N| / (det * tolerance) with the
+// numerator N = det (h - hc) - na (i - ic) - nb (j - jc) of the plane through the
+// triangle's vertices (see Prepared), each step in doubles. With whole heights and
+// tolerances that is exact (while the products stay below 2^53): a node at exactly the
+// tolerance is within it, and heights and tolerances scaled by a whole factor (metres to
+// millimetres) give the same decisions and the same order of the errors. A scan whose
+// worst error is above Limit() is settled so before it is used: when no other node of
+// the triangle is within twice the bound of its worst, the worst node's error in doubles
+// decides; else the triangle is scanned again in doubles (ExactRows). Either way the
+// result is that of a scan in doubles: the worst node in doubles (first in scan order
+// among equals), its error, and a count of nodes above tolerance that is 0 exactly when
+// no node is above it.
 // Memory: 12 bytes per node (16 with float heights for the scans), 8 more with one
 // tolerance per sample, 1 more with imposed flags; the arrays have 8 entries of padding.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
-// Build and MarkVertex are not.
+// Build and MarkVertex are not. Build keeps a view of the tolerances it is given (not a
+// copy): they must live as long as the object is scanned.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +86,7 @@ class VOQTinLattice {
     std::int64_t ex[3], ey[3], px[3], py[3];  // edge k from (px, py), direction (ex, ey)
     std::int64_t i0, i1, j0, j1;              // bounding box, inclusive
     double ic, jc, hc, a, b;                  // plane: hc + a (i - ic) + b (j - jc)
+    double na, nb, det;                       // the same: a = na / det, b = nb / det
     bool flat;                                // no area: nothing to scan
   };
 
@@ -80,7 +94,8 @@ class VOQTinLattice {
   struct Worst {
     std::int64_t node = -1;   // worst node, -1 when none is above error 0
     double err = 0.0;         // its relative error
-    std::int64_t above = 0;   // nodes with relative error > 1
+    double second = 0.0;      // the largest relative error of the other nodes (or 0 when err <= Limit())
+    std::int64_t above = 0;   // nodes with relative error > Limit() (> 1 once settled)
     std::size_t scanned = 0;  // nodes visited
   };
 
@@ -121,8 +136,8 @@ class VOQTinLattice {
   // Input sample number of a node, -1 for a hole.
   std::int32_t Sample(std::size_t node) const { return _sample[node]; }
   bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
-  // Scans count a node above tolerance when its relative error exceeds this: 1, or a
-  // little less when heights are scanned as floats (see Build).
+  // Scans count a node above tolerance when its relative error exceeds this: a little
+  // less than 1, by the rounding bound of the scans (see Build).
   double Limit() const { return _limit; }
   double InvTolerance(std::size_t node) const { return _invTol.empty() ? _invTol0 : _invTol[node]; }
   // The node becomes a vertex: it is no longer scanned. Answers its (input) height.
@@ -136,22 +151,41 @@ class VOQTinLattice {
   // Asks the processor to fetch the first nodes of every row of a small triangle, so that
   // the cache misses of the triangles about to be scanned overlap.
   void Prefetch(const Prepared& p) const;
-  // Asks the processor to fetch the heights of a node (before MarkVertex).
+  // Asks the processor to fetch the heights of a node (before MarkVertex or Decide).
   void PrefetchNode(std::size_t node) const {
     __builtin_prefetch(_h.get() + node);
     if (_hf) __builtin_prefetch(_hf.get() + node);
   }
   // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
-  // order among equals, and the count of nodes above tolerance.
+  // order among equals, and the count of nodes above Limit(). Scans of bands of rows are
+  // merged in order by Merge.
   void ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
-  // Errors of rows [j0, j1] of p. owned[k]: the nodes on edge k (vertices excluded) are
-  // counted in e.above by this triangle; pass true for hull edges and for one of the two
-  // triangles of every inner edge, so that every node is counted once.
+  // The same in doubles (see Decision in doubles above), nodes counted above 1.
+  void ExactRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+  // Adds the scan b of the rows after those of w: an earlier node wins ties.
+  static void Merge(Worst& w, const Worst& b);
+  // Whether the scan w of a whole triangle needs ExactRows before Decide: its worst error
+  // is above Limit() and another node's is within twice the scans' bound of it.
+  bool Tied(const Worst& w) const { return w.err > _limit && w.second >= w.err - 2.0 * _delta; }
+  // Settles the scan w of the whole triangle p (not Tied): a worst error above Limit()
+  // becomes the worst node's error in doubles, and the count 0 when that is not above 1.
+  void Decide(const Prepared& p, Worst& w) const;
+  // Errors of rows [j0, j1] of p, in doubles (see Decision in doubles above). owned[k]: the
+  // nodes on edge k (vertices excluded) are counted in e.above by this triangle; pass true
+  // for hull edges and for one of the two triangles of every inner edge, so that every node
+  // is counted once.
   void MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1, Errors& e) const;
 
  private:
   template <class T>
   void ScanRowsOf(const T* heights, const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const;
+  // Relative errors in doubles of the n nodes of row j from node `first` (index lo) into e;
+  // answers the largest, raises maxDeviation to the largest |N| (see Decision in doubles).
+  double ExactRow(const Prepared& p, std::int64_t j, std::int64_t lo, std::int64_t first, std::int64_t n, double* e,
+                  double& maxDeviation) const;
+  double Tolerance(std::size_t node) const {
+    return _tolerance.size() == 1 ? _tolerance[0] : _tolerance[static_cast<std::size_t>(_sample[node])];
+  }
 
   std::int64_t _width = 0, _height = 0;
   double _aspect = 1.0;
@@ -164,6 +198,10 @@ class VOQTinLattice {
   double _hRef = 0.0;
   bool _floatArithmetic = false;  // the scans compute in floats too (see Build)
   double _limit = 1.0;
+  double _delta = 0.0;  // bound of the scans' rounding of a relative error (1 - Limit() or less)
+  // The tolerances as given to Build (one, or one per input sample), read by the decisions
+  // in doubles: they must outlive the scans.
+  std::span<const double> _tolerance;
   std::vector<double> _invTol;  // 1 / tolerance per node; empty when one applies to all
   double _invTol0 = 1.0;
   std::vector<std::int32_t> _sample;   // input number per node, -1 for a hole

@@ -145,6 +145,35 @@ struct RowWalker {
   }
 };
 
+// Offers a part of a scan (its worst error and node, and the largest error of its other
+// nodes) to the scan w of the parts before it: an earlier node wins ties.
+inline void Offer(VOQTinLattice::Worst& w, double err, double second, std::int64_t node) {
+  if (err > w.err) {
+    w.second = std::max({w.second, w.err, second});
+    w.err = err;
+    w.node = node;
+  } else w.second = std::max({w.second, err, second});
+}
+
+// Takes error r into the largest and second largest so far (NaN is never taken).
+inline void TakeTop(double r, double& best, double& second) {
+  if (r > best) {
+    second = best;
+    best = r;
+  } else if (r > second) second = r;
+}
+
+// Offers a row of a scan, its errors in e from node `first`, its largest m and second, to w.
+inline void OfferRow(VOQTinLattice::Worst& w, double m, double second, const double* e, std::int64_t first) {
+  std::int64_t node = -1;
+  if (m > w.err) {
+    std::int64_t k = 0;
+    while (e[k] != m) ++k;
+    node = first + k;
+  }
+  Offer(w, m, second, node);
+}
+
 // Two heights as doubles.
 #if defined(__SSE2__)
 inline __m128d Load2(const double* h) { return _mm_loadu_pd(h); }
@@ -156,19 +185,20 @@ inline __m128d Load2(const float* h) {
 // Relative errors of n nodes of a row into e: heights from h, the plane at the first node
 // `base` rising by `slope` per node, one inverse tolerance `it` (or one per node in its).
 // Answers the largest error (0 when none is above 0; NaN heights never count: every
-// comparison with NaN is false), adds the nodes above `limit` to `above` and raises
-// maxAbsolute to the largest absolute error. Two nodes at a time with SSE2 (the compiler
-// does not vectorise a floating-point maximum by itself); maxpd(r, m) answers m when r is
-// NaN.
+// comparison with NaN is false) and sets `second` to the largest of the other nodes', adds
+// the nodes above `limit` to `above` and raises maxAbsolute to the largest absolute error.
+// Two nodes at a time with SSE2 (the compiler does not vectorise a floating-point maximum
+// by itself); maxpd(r, m) answers m when r is NaN, minpd(m, r) answers r.
 template <bool kPerNode, class T>
 inline double RowErrors(const T* h, const double* its, double it, std::int64_t n, double base, double slope,
-                        double limit, double* e, std::int64_t& above, double& maxAbsolute) {
+                        double limit, double* e, double& second, std::int64_t& above, double& maxAbsolute) {
   std::int64_t k = 0;
   double m = 0.0, ma = maxAbsolute;
+  second = 0.0;
   std::int64_t c = 0;
 #if defined(__SSE2__)
   if (n >= 2) {
-    __m128d best = _mm_setzero_pd(), bestAbs = _mm_setzero_pd(), count = _mm_setzero_pd();
+    __m128d best = _mm_setzero_pd(), next = _mm_setzero_pd(), bestAbs = _mm_setzero_pd(), count = _mm_setzero_pd();
     __m128d at = _mm_set_pd(1.0, 0.0);
     const __m128d two = _mm_set1_pd(2.0), one = _mm_set1_pd(1.0), lim = _mm_set1_pd(limit), vb = _mm_set1_pd(base),
                   vs = _mm_set1_pd(slope), vt = _mm_set1_pd(it),
@@ -177,16 +207,19 @@ inline double RowErrors(const T* h, const double* its, double it, std::int64_t n
       const __m128d d = _mm_and_pd(_mm_sub_pd(Load2(h + k), _mm_add_pd(vb, _mm_mul_pd(vs, at))), noSign);
       const __m128d r = _mm_mul_pd(d, kPerNode ? _mm_loadu_pd(its + k) : vt);
       _mm_storeu_pd(e + k, r);
+      next = _mm_max_pd(_mm_min_pd(best, r), next);
       best = _mm_max_pd(r, best);
       bestAbs = _mm_max_pd(d, bestAbs);
       count = _mm_add_pd(count, _mm_and_pd(_mm_cmpgt_pd(r, lim), one));
       at = _mm_add_pd(at, two);
     }
-    double lanes[2], abs[2], counts[2];
+    double lanes[2], nexts[2], abs[2], counts[2];
     _mm_storeu_pd(lanes, best);
+    _mm_storeu_pd(nexts, next);
     _mm_storeu_pd(abs, bestAbs);
     _mm_storeu_pd(counts, count);
     m = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+    second = std::max({std::min(lanes[0], lanes[1]), nexts[0], nexts[1]});
     ma = std::max({ma, abs[0], abs[1]});
     c = static_cast<std::int64_t>(counts[0] + counts[1]);
   }
@@ -195,7 +228,7 @@ inline double RowErrors(const T* h, const double* its, double it, std::int64_t n
     const double d = std::abs(static_cast<double>(h[k]) - (base + slope * static_cast<double>(k)));
     const double r = d * (kPerNode ? its[k] : it);
     e[k] = r;
-    m = r > m ? r : m;
+    TakeTop(r, m, second);
     ma = d > ma ? d : ma;
     c += r > limit;
   }
@@ -339,15 +372,20 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
   constexpr double kMaxDelta = 1e-4;
   const bool useFloat = std::isfinite(delta) && delta <= kMaxDelta;
   _floatArithmetic = std::isfinite(deltaFloat) && deltaFloat <= kMaxDelta;
-  _limit = useFloat ? 1.0 - delta : 1.0;
+  // In doubles the heights are read as they are: their rounding follows their magnitude,
+  // and 2^-40 of it is far above that of the few operations of an error.
+  _delta = _floatArithmetic ? deltaFloat
+           : useFloat       ? delta
+                            : std::ldexp(std::max(std::abs(all.lo), std::abs(all.hi)), -40) * all.invTol;
+  _limit = 1.0 - _delta;
   if (_floatArithmetic) {
     // The float scans compare with a float: the largest one not above 1 - deltaFloat,
-    // and Limit() answers that same value, so that the count of nodes above it and the
-    // queue agree.
+    // and Limit() answers that same value, so that the count of nodes above it agrees.
     auto limit = static_cast<float>(1.0 - deltaFloat);
     if (static_cast<double>(limit) > 1.0 - deltaFloat) limit = std::nextafter(limit, 0.0f);
     _limit = limit;
   }
+  _tolerance = tolerance;
   if (!useFloat) _hRef = 0.0;
   _hf.reset();
   _h = std::make_unique_for_overwrite<double[]>(count + kPad);
@@ -413,9 +451,12 @@ VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t) {
   p.jc = static_cast<double>(t.j[2]);
   p.hc = t.h[2];
   if (!p.flat) {
-    const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2], dt = static_cast<double>(det);
-    p.a = (d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y)) / dt;
-    p.b = (static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h) / dt;
+    const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2];
+    p.det = static_cast<double>(det);
+    p.na = d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y);
+    p.nb = static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h;
+    p.a = p.na / p.det;
+    p.b = p.nb / p.det;
   }
   return p;
 }
@@ -493,21 +534,27 @@ inline float RowBase(const VOQTinLattice::Prepared& p, const FloatScanInput& in,
 }
 
 // The result of the lanes of a float scan: the largest error among them, and among equal
-// ones the lowest node, which is the first in scan order (rows upwards, i rising).
-void TakeLanes(const float* value, const std::int32_t* node, const std::int32_t* above, int lanes, std::size_t scanned,
-               VOQTinLattice::Worst& w) {
+// ones the lowest node, which is the first in scan order (rows upwards, i rising); the
+// largest error of the other nodes from the other lanes' and every lane's second. That is
+// only looked at when the largest is above the limit (see VOQTinLattice::Tied): below, 0
+// stands for it, since the largest error of every part of a scan is offered as a second.
+void TakeLanes(const float* value, const float* second, const std::int32_t* node, const std::int32_t* above, int lanes,
+               float limit, std::size_t scanned, VOQTinLattice::Worst& w) {
   int best = 0;
   std::int64_t count = 0;
   for (int k = 0; k < lanes; ++k) {
     count += above[k];
     if (value[k] > value[best] || (value[k] == value[best] && node[k] < node[best])) best = k;
   }
+  float next = 0.0f;
+  if (value[best] > limit)
+    for (int k = 0; k < lanes; ++k) {
+      const float other = k == best ? second[k] : std::max(second[k], value[k]);
+      next = other > next ? other : next;
+    }
   w.above += count;
   w.scanned += scanned;
-  if (value[best] > w.err) {
-    w.err = value[best];
-    w.node = node[best];
-  }
+  Offer(w, value[best], next, node[best]);
 }
 
 // The float scans: errors in float arithmetic, several nodes at a time. Each lane keeps its
@@ -520,7 +567,7 @@ void TakeLanes(const float* value, const std::int32_t* node, const std::int32_t*
 template <bool kPerNode>
 void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
                 VOQTinLattice::Worst& w) {
-  __m128 best = _mm_setzero_ps();
+  __m128 best = _mm_setzero_ps(), next = _mm_setzero_ps();
   __m128i bestNode = _mm_set1_epi32(-1), count = _mm_setzero_si128();
   const __m128 slope = _mm_set1_ps(static_cast<float>(p.a)), it = _mm_set1_ps(in.invTol0),
                limit = _mm_set1_ps(in.limit), four = _mm_set1_ps(4.0f), lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f),
@@ -542,6 +589,7 @@ void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t 
       const __m128 e = _mm_and_ps(_mm_mul_ps(_mm_and_ps(d, noSign), t), _mm_cmplt_ps(at, end));
       const __m128i gt = _mm_castps_si128(_mm_cmpgt_ps(e, best));
       bestNode = _mm_or_si128(_mm_and_si128(gt, node), _mm_andnot_si128(gt, bestNode));
+      next = _mm_max_ps(_mm_min_ps(best, e), next);
       best = _mm_max_ps(e, best);
       count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmpgt_ps(e, limit)));
       at = _mm_add_ps(at, four);
@@ -549,19 +597,54 @@ void ScanFloat4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t 
     }
     scanned += static_cast<std::size_t>(r.n);
   }
-  alignas(16) float value[4];
+  alignas(16) float value[4], second[4];
   alignas(16) std::int32_t nodes[4], above[4];
   _mm_store_ps(value, best);
+  _mm_store_ps(second, next);
   _mm_store_si128(reinterpret_cast<__m128i*>(nodes), bestNode);
   _mm_store_si128(reinterpret_cast<__m128i*>(above), count);
-  TakeLanes(value, nodes, above, 4, scanned, w);
+  TakeLanes(value, second, nodes, above, 4, in.limit, scanned, w);
+}
+
+// TakeLanes for the eight lanes of the AVX2 scans, in vector registers (the same result):
+// the largest error broadcast, the lowest node of the lanes holding it, and the second
+// largest error of the other nodes (the largest itself when two lanes hold it).
+// The largest of eight lanes, in every lane.
+__attribute__((target("avx2"))) inline __m256 Max8(__m256 v) {
+  v = _mm256_max_ps(v, _mm256_permute2f128_ps(v, v, 1));
+  v = _mm256_max_ps(v, _mm256_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm256_max_ps(v, _mm256_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+__attribute__((target("avx2"))) inline void TakeLanes8(__m256 best, __m256 next, __m256i bestNode, __m256i count,
+                                                       float limit, std::size_t scanned, VOQTinLattice::Worst& w) {
+  const __m256 top = Max8(best);
+  const __m256i holds = _mm256_castps_si256(_mm256_cmp_ps(best, top, _CMP_EQ_OQ));
+  __m256i node = _mm256_blendv_epi8(_mm256_set1_epi32(std::numeric_limits<std::int32_t>::max()), bestNode, holds);
+  node = _mm256_min_epi32(node, _mm256_permute2x128_si256(node, node, 1));
+  node = _mm256_min_epi32(node, _mm256_shuffle_epi32(node, _MM_SHUFFLE(1, 0, 3, 2)));
+  node = _mm256_min_epi32(node, _mm256_shuffle_epi32(node, _MM_SHUFFLE(2, 3, 0, 1)));
+  __m256i sum = _mm256_add_epi32(count, _mm256_permute2x128_si256(count, count, 1));
+  sum = _mm256_add_epi32(sum, _mm256_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm256_add_epi32(sum, _mm256_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  const float value = _mm256_cvtss_f32(top);
+  float second = 0.0f;
+  if (value > limit) {
+    const int lanes = __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(holds))));
+    second = lanes > 1 ? value
+                       : _mm256_cvtss_f32(Max8(_mm256_blendv_ps(_mm256_max_ps(best, next), next,
+                                                                _mm256_castsi256_ps(holds))));
+  }
+  w.above += _mm256_cvtsi256_si32(sum);
+  w.scanned += scanned;
+  Offer(w, value, second, _mm256_cvtsi256_si32(node));
 }
 
 // Eight nodes at a time, on processors with AVX2: a row of up to eight nodes is one pass.
 template <bool kPerNode>
 __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1,
                                                 const FloatScanInput& in, VOQTinLattice::Worst& w) {
-  __m256 best = _mm256_setzero_ps();
+  __m256 best = _mm256_setzero_ps(), next = _mm256_setzero_ps();
   __m256i bestNode = _mm256_set1_epi32(-1), count = _mm256_setzero_si256();
   const __m256 slope = _mm256_set1_ps(static_cast<float>(p.a)), it = _mm256_set1_ps(in.invTol0),
                limit = _mm256_set1_ps(in.limit), eight = _mm256_set1_ps(8.0f),
@@ -585,6 +668,7 @@ __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p
       const __m256 e = _mm256_and_ps(_mm256_mul_ps(_mm256_and_ps(d, noSign), t), _mm256_cmp_ps(at, end, _CMP_LT_OQ));
       const __m256i gt = _mm256_castps_si256(_mm256_cmp_ps(e, best, _CMP_GT_OQ));
       bestNode = _mm256_blendv_epi8(bestNode, node, gt);
+      next = _mm256_max_ps(_mm256_min_ps(best, e), next);
       best = _mm256_max_ps(e, best);
       count = _mm256_sub_epi32(count, _mm256_castps_si256(_mm256_cmp_ps(e, limit, _CMP_GT_OQ)));
       at = _mm256_add_ps(at, eight);
@@ -592,12 +676,7 @@ __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p
     }
     scanned += static_cast<std::size_t>(r.n);
   }
-  alignas(32) float value[8];
-  alignas(32) std::int32_t nodes[8], above[8];
-  _mm256_store_ps(value, best);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(nodes), bestNode);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(above), count);
-  TakeLanes(value, nodes, above, 8, scanned, w);
+  TakeLanes8(best, next, bestNode, count, in.limit, scanned, w);
 }
 
 // Whether the eight-node scans may run: the processor has AVX2 and nobody forbade them.
@@ -610,7 +689,7 @@ bool WideScans() {
 template <bool kPerNode>
 void ScanFloat1(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1, const FloatScanInput& in,
                 VOQTinLattice::Worst& w) {
-  float value = 0.0f;
+  float value = 0.0f, second = 0.0f;
   std::int32_t node = -1, above = 0;
   std::size_t scanned = 0;
   const auto slope = static_cast<float>(p.a);
@@ -621,14 +700,15 @@ void ScanFloat1(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t 
       const float e = std::abs(in.heights[r.first + k] - (base + slope * static_cast<float>(k))) *
                       (kPerNode ? static_cast<float>(in.invTol[r.first + k]) : in.invTol0);
       if (e > value) {
+        second = value;
         value = e;
         node = static_cast<std::int32_t>(r.first + k);
-      }
+      } else if (e > second) second = e;
       above += e > in.limit;
     }
     scanned += static_cast<std::size_t>(r.n);
   }
-  TakeLanes(&value, &node, &above, 1, scanned, w);
+  TakeLanes(&value, &second, &node, &above, 1, in.limit, scanned, w);
 }
 #endif
 
@@ -680,19 +760,104 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
   RowSpans<T> rows(p, j0, j1, _width, heights);
   for (RowSpan r; rows.Next(r);) {
     const double base = hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
-    double ignored = 0.0;
+    double ignored = 0.0, second = 0.0;
     const double m = _invTol.empty() ? RowErrors<false>(heights + r.first, nullptr, _invTol0, r.n, base, p.a, _limit, e,
-                                                        w.above, ignored)
+                                                        second, w.above, ignored)
                                      : RowErrors<true>(heights + r.first, _invTol.data() + r.first, 0.0, r.n, base, p.a,
-                                                       _limit, e, w.above, ignored);
+                                                       _limit, e, second, w.above, ignored);
     w.scanned += static_cast<std::size_t>(r.n);
-    if (m > w.err) {
-      std::int64_t k = 0;
-      while (e[k] != m) ++k;
-      w.err = m;
-      w.node = r.first + k;
-    }
+    OfferRow(w, m, second, e, r.first);
   }
+}
+
+void VOQTinLattice::Merge(Worst& w, const Worst& b) {
+  w.above += b.above;
+  w.scanned += b.scanned;
+  Offer(w, b.err, b.second, b.node);
+}
+
+double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t lo, std::int64_t first, std::int64_t n,
+                               double* e, double& maxDeviation) const {
+  // N is computed in the same order here and in Decide, so that both find the same value.
+  const double rowTerm = p.nb * (static_cast<double>(j) - p.jc);
+  const double di = static_cast<double>(lo) - p.ic;
+  const double* h = _h.get() + first;
+  double m = 0.0, md = maxDeviation;
+  const bool one = _tolerance.size() == 1;
+  const double dt = one ? p.det * _tolerance[0] : 0.0;
+  std::int64_t k = 0;
+#if defined(__SSE2__)
+  // One tolerance: two nodes at a time, the same operations in the same order (a hole or
+  // vertex gives NaN, which maxpd(r, m) leaves out).
+  if (one && n >= 2) {
+    const __m128d det = _mm_set1_pd(p.det), hc = _mm_set1_pd(p.hc), na = _mm_set1_pd(p.na), row = _mm_set1_pd(rowTerm),
+                  vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0),
+                  noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d at = _mm_set_pd(di + 1.0, di), best = _mm_setzero_pd(), dev = _mm_setzero_pd();
+    for (; k + 2 <= n; k += 2) {
+      const __m128d num = _mm_and_pd(
+          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(_mm_loadu_pd(h + k), hc)), _mm_mul_pd(na, at)), row), noSign);
+      const __m128d r = _mm_div_pd(num, vdt);
+      _mm_storeu_pd(e + k, r);
+      best = _mm_max_pd(r, best);
+      dev = _mm_max_pd(num, dev);
+      at = _mm_add_pd(at, two);
+    }
+    double lanes[2], devs[2];
+    _mm_storeu_pd(lanes, best);
+    _mm_storeu_pd(devs, dev);
+    m = std::max(lanes[0], lanes[1]);
+    md = std::max({md, devs[0], devs[1]});
+  }
+#endif
+  for (; k < n; ++k) {
+    // Holes and vertices (NaN) are never taken, and a hole has no tolerance to read.
+    if (std::isnan(h[k])) {
+      e[k] = h[k];
+      continue;
+    }
+    const double num = std::abs((p.det * (h[k] - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
+    const double r = num / (one ? dt : p.det * Tolerance(static_cast<std::size_t>(first + k)));
+    e[k] = r;
+    m = r > m ? r : m;
+    md = num > md ? num : md;
+  }
+  maxDeviation = md;
+  return m;
+}
+
+void VOQTinLattice::ExactRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const {
+  if (p.flat) return;
+  j0 = std::max(j0, p.j0);
+  j1 = std::min(j1, p.j1);
+  if (j0 > j1) return;
+  const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
+  double stack[kStackRow];
+  double* e = width <= kStackRow ? stack : RowBuffer(width);
+  RowSpans<double> rows(p, j0, j1, _width, _h.get());
+  for (RowSpan r; rows.Next(r);) {
+    double ignored = 0.0;
+    ExactRow(p, r.j, r.lo, r.first, r.n, e, ignored);
+    double m = 0.0, second = 0.0;
+    for (std::int64_t k = 0; k < r.n; ++k) {
+      TakeTop(e[k], m, second);
+      w.above += e[k] > 1.0;
+    }
+    w.scanned += static_cast<std::size_t>(r.n);
+    OfferRow(w, m, second, e, r.first);
+  }
+}
+
+void VOQTinLattice::Decide(const Prepared& p, Worst& w) const {
+  if (!(w.err > _limit) || w.node < 0) return;
+  const auto node = static_cast<std::size_t>(w.node);
+  // Nodes and sides are below 2^31: a 32-bit division is several times faster.
+  const auto q = static_cast<std::uint32_t>(w.node), width = static_cast<std::uint32_t>(_width);
+  const std::int64_t j = q / width, i = q - j * width;
+  const double num = std::abs((p.det * (_h[node] - p.hc) - p.na * (static_cast<double>(i) - p.ic)) -
+                              p.nb * (static_cast<double>(j) - p.jc));
+  w.err = num / (p.det * Tolerance(node));
+  w.above = w.err > 1.0 ? std::max<std::int64_t>(w.above, 1) : 0;
 }
 
 void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int64_t j0, std::int64_t j1,
@@ -707,14 +872,12 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
   // The heights in doubles, whatever the scans read.
   RowSpans<double> rows(p, j0, j1, _width, _h.get());
   for (RowSpan r; rows.Next(r);) {
-    const double base = p.hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
+    double deviation = 0.0;
+    out.maxRelative = std::max(out.maxRelative, ExactRow(p, r.j, r.lo, r.first, r.n, e, deviation));
+    // The largest |N| of the row gives its largest deviation: the division rounds monotonically.
+    out.maxAbsolute = std::max(out.maxAbsolute, deviation / p.det);
     std::int64_t above = 0;
-    const double* h = _h.get() + r.first;
-    out.maxRelative = std::max(
-        out.maxRelative,
-        _invTol.empty()
-            ? RowErrors<false>(h, nullptr, _invTol0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute)
-            : RowErrors<true>(h, _invTol.data() + r.first, 0.0, r.n, base, p.a, 1.0, e, above, out.maxAbsolute));
+    for (std::int64_t k = 0; k < r.n; ++k) above += e[k] > 1.0;
     // The nodes on an edge that another triangle owns are counted there.
     for (int k = 0; k < 3 && above > 0; ++k) {
       if (owned[k]) continue;

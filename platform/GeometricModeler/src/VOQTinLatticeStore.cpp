@@ -75,31 +75,39 @@ VOQTinLattice::Prepared VOQTinLatticeStore::PreparedOf(std::int32_t t, bool with
 
 std::size_t VOQTinLatticeStore::ScanTriangle(std::int32_t t, const VOQTinLattice::Prepared& p) {
   VOQTinLattice::Worst w;
+  ScanBands(p, false, w);
+  return ApplyScan(t, p, w);
+}
+
+void VOQTinLatticeStore::ScanBands(const VOQTinLattice::Prepared& p, bool exact, VOQTinLattice::Worst& w) {
+  const auto scan = [&](std::int64_t j0, std::int64_t j1, VOQTinLattice::Worst& out) {
+    if (exact) grid_.ExactRows(p, j0, j1, out);
+    else grid_.ScanRows(p, j0, j1, out);
+  };
   const std::int64_t width = p.i1 - p.i0 + 1, rows = p.j1 - p.j0 + 1;
-  if (width * rows <= T::kParallelNodes) grid_.ScanRows(p, p.j0, p.j1, w);
+  if (width * rows <= T::kParallelNodes) scan(p.j0, p.j1, w);
   else {
     const std::int64_t per = std::max<std::int64_t>(1, static_cast<std::int64_t>(T::kChunk) / width);
     const auto chunks = static_cast<std::size_t>((rows + per - 1) / per);
     bands_.assign(chunks, VOQTinLattice::Worst{});
     T::ForChunks(threads_, chunks, [&](std::size_t c) {
       const std::int64_t j0 = p.j0 + static_cast<std::int64_t>(c) * per;
-      grid_.ScanRows(p, j0, std::min(p.j1, j0 + per - 1), bands_[c]);
+      scan(j0, std::min(p.j1, j0 + per - 1), bands_[c]);
     });
-    for (const VOQTinLattice::Worst& b : bands_) MergeBand(w, b);
-  }
-  return ApplyScan(t, w);
-}
-
-void VOQTinLatticeStore::MergeBand(VOQTinLattice::Worst& w, const VOQTinLattice::Worst& b) {
-  w.above += b.above;
-  w.scanned += b.scanned;
-  if (b.err > w.err) {
-    w.err = b.err;
-    w.node = b.node;
+    for (const VOQTinLattice::Worst& b : bands_) VOQTinLattice::Merge(w, b);
   }
 }
 
-std::size_t VOQTinLatticeStore::ApplyScan(std::int32_t t, const VOQTinLattice::Worst& w) {
+std::size_t VOQTinLatticeStore::ApplyScan(std::int32_t t, const VOQTinLattice::Prepared& p, VOQTinLattice::Worst& w) {
+  // The float scans' worst and count are decided in doubles before they are used: the
+  // worst node's own error, or the whole triangle again when another node is as bad
+  // within their rounding.
+  if (grid_.Tied(w)) {
+    VOQTinLattice::Worst exact;
+    ScanBands(p, true, exact);
+    exact.scanned += w.scanned;
+    w = exact;
+  } else grid_.Decide(p, w);
   Apply(t, static_cast<std::int32_t>(w.node), w.err, static_cast<std::int32_t>(w.above));
   return w.scanned;
 }
@@ -147,8 +155,15 @@ std::size_t VOQTinLatticeStore::Distribute(std::int32_t) {
   std::int64_t boxes = 0;
   for (const VOQTinLattice::Prepared& q : prepared_) boxes += q.flat ? 0 : (q.i1 - q.i0 + 1) * (q.j1 - q.j0 + 1);
   if (!team_ || fan.size() > T::kMaxBands || boxes < T::kTeamStarNodes) {
+    // Every triangle scanned first, the heights of the worst nodes to decide in doubles
+    // fetched meanwhile, then decided and applied.
+    scans_.assign(fan.size(), VOQTinLattice::Worst{});
+    for (std::size_t k = 0; k < fan.size(); ++k) {
+      ScanBands(prepared_[k], false, scans_[k]);
+      if (scans_[k].err > grid_.Limit() && scans_[k].node >= 0) grid_.PrefetchNode(static_cast<std::size_t>(scans_[k].node));
+    }
     std::size_t scanned = 0;
-    for (std::size_t k = 0; k < fan.size(); ++k) scanned += ScanTriangle(fan[k], prepared_[k]);
+    for (std::size_t k = 0; k < fan.size(); ++k) scanned += ApplyScan(fan[k], prepared_[k], scans_[k]);
     return scanned + fan.size();
   }
   return ScanStarOnTeam() + fan.size();
@@ -177,16 +192,18 @@ std::size_t VOQTinLatticeStore::ScanStarOnTeam() {
     grid_.ScanRows(prepared_[b.k], b.j0, b.j1, w);
     teamOut_[c] = w;
   });
-  std::size_t scanned = 0, b = 0;
+  // Merged (or scanned alone) first, the heights of the worst nodes to decide in doubles
+  // fetched meanwhile, then decided and applied.
+  scans_.assign(fan.size(), VOQTinLattice::Worst{});
+  std::size_t b = 0;
   for (std::size_t k = 0; k < fan.size(); ++k) {
-    if (b == teamBands_.size() || teamBands_[b].k != k) {
-      scanned += ScanTriangle(fan[k], prepared_[k]);
-      continue;
-    }
-    VOQTinLattice::Worst w;
-    for (; b < teamBands_.size() && teamBands_[b].k == k; ++b) MergeBand(w, teamOut_[b]);
-    scanned += ApplyScan(fan[k], w);
+    if (b == teamBands_.size() || teamBands_[b].k != k) ScanBands(prepared_[k], false, scans_[k]);
+    else
+      for (; b < teamBands_.size() && teamBands_[b].k == k; ++b) VOQTinLattice::Merge(scans_[k], teamOut_[b]);
+    if (scans_[k].err > grid_.Limit() && scans_[k].node >= 0) grid_.PrefetchNode(static_cast<std::size_t>(scans_[k].node));
   }
+  std::size_t scanned = 0;
+  for (std::size_t k = 0; k < fan.size(); ++k) scanned += ApplyScan(fan[k], prepared_[k], scans_[k]);
   return scanned;
 }
 

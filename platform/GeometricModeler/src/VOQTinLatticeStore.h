@@ -59,24 +59,25 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
 
  private:
   VOQTinTriangulation::Vertex MakeVertex(std::int32_t s) override;
-  double Limit() const override { return grid_.Limit(); }
 
   // withHeights false: the heights are left 0, for the box and edges alone (no vertex read).
   VOQTinLattice::Prepared PreparedOf(std::int32_t t, bool withHeights = true) const;
-  // The worst node of triangle t by scanning it, in parallel bands of rows for a large one
-  // (merged in order: the first band wins ties), applied. Answers the nodes scanned.
+  // The worst node of triangle t by scanning it, applied. Answers the nodes scanned.
   std::size_t ScanTriangle(std::int32_t t, const VOQTinLattice::Prepared& p);
+  // Scans p (in doubles when exact) into w, in parallel bands of rows for a large one
+  // (merged in order: the first band wins ties).
+  void ScanBands(const VOQTinLattice::Prepared& p, bool exact, VOQTinLattice::Worst& w);
   // The star's triangles cut into bands for the team; answers the nodes scanned.
   std::size_t ScanStarOnTeam();
-  // Adds the scan of a band to that of the bands before it: an earlier band wins ties.
-  static void MergeBand(VOQTinLattice::Worst& w, const VOQTinLattice::Worst& b);
-  // Applies the worst node of a scan of triangle t; answers the nodes scanned.
-  std::size_t ApplyScan(std::int32_t t, const VOQTinLattice::Worst& w);
+  // Decides the scan w of triangle p in doubles (VOQTinLattice::Tied, Decide) and applies it
+  // to triangle t; answers the nodes scanned.
+  std::size_t ApplyScan(std::int32_t t, const VOQTinLattice::Prepared& p, VOQTinLattice::Worst& w);
 
   VOQTinLattice grid_;
   const bool spin_;
   std::vector<VOQTinLattice::Worst> bands_;
   std::vector<VOQTinLattice::Prepared> prepared_;  // the star's triangles
+  std::vector<VOQTinLattice::Worst> scans_;        // their scans, before they are decided
 
   // Scan team (during the insertions): a band is a star triangle's rows [j0, j1]; its result
   // goes to its own slot.

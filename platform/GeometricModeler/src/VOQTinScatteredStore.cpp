@@ -86,6 +86,7 @@ void VOQTinScatteredStore::Load(std::span<const double> x, std::span<const doubl
   orig_.resize(n);
   zkey_.resize(n);
   state_.resize(n);
+  tolerance_ = tolerance;
   if (oneTol) invTol0_ = 1.0 / tolerance[0];
   else {
     VOQHugePages::Reserve(invTol_, n);
@@ -105,7 +106,14 @@ void VOQTinScatteredStore::Load(std::span<const double> x, std::span<const doubl
 }
 
 // Duplicates share a Z key and the first comes first, so only runs of equal keys are compared.
+// Then the scans' rounding bound: an error is a few operations on the heights and on the
+// plane's values over the triangle, each rounded by 2^-53 of its magnitude; 2^-40 of the
+// largest height is far above that.
 void VOQTinScatteredStore::MarkDuplicates() {
+  double top = 0.0, invTol = invTol0_;
+  for (const SampleRecord& r : rec_) top = std::max(top, std::abs(r.h));
+  for (const double it : invTol_) invTol = std::max(invTol, it);
+  limit_ = 1.0 - std::ldexp(top, -40) * invTol;
   const std::size_t n = rec_.size();
   std::vector<std::size_t> run;
   for (std::size_t b = 0; b < n;) {
@@ -311,7 +319,7 @@ void VOQTinScatteredStore::Rescan(std::int32_t t) {
         we = e;
         w = q;
       }
-      count += e > 1.0;
+      count += e > limit_;
     }
     chunkWorst_[c] = w;
     chunkErr_[c] = we;
@@ -325,6 +333,35 @@ void VOQTinScatteredStore::Rescan(std::int32_t t) {
       worstErr = chunkErr_[c];
       worst = chunkWorst_[c];
     }
+  }
+  if (Uncertain(worstErr)) ExactRescan(t);
+  else Apply(t, worst, worstErr, above);
+}
+
+VOQTinScatteredStore::ExactPlane VOQTinScatteredStore::ExactPlaneOf(std::int32_t t) const {
+  const VOQTinTriangulation::Triangle& d = tin_.Record(t);
+  const VOQTinTriangulation::Vertex &u = tin_.GetVertex(d.vert[0]), &w = tin_.GetVertex(d.vert[1]),
+                                    &p = tin_.GetVertex(d.vert[2]);
+  const double d1x = u.x - p.x, d1y = u.y - p.y, d2x = w.x - p.x, d2y = w.y - p.y;
+  const double d1h = u.h - p.h, d2h = w.h - p.h;
+  return {p.x, p.y, p.h, d1h * d2y - d2h * d1y, d1x * d2h - d2x * d1h, d1x * d2y - d1y * d2x};
+}
+
+// Few triangles come here (those whose worst error lies within rounding of the tolerance):
+// on the caller's thread, first sample in pool order among equals.
+void VOQTinScatteredStore::ExactRescan(std::int32_t t) {
+  const ExactPlane e = ExactPlaneOf(t);
+  const Range& d = samplesOf_[static_cast<std::size_t>(t)];
+  const std::int32_t* ids = pool_.get() + d.start;
+  std::int32_t worst = kNone, above = 0;
+  double worstErr = 0.0;
+  for (std::int32_t u = 0; u < d.count; ++u) {
+    const double r = ExactDeviation(e, ids[u]) / (e.det * Tolerance(ids[u]));
+    if (r > worstErr) {
+      worstErr = r;
+      worst = ids[u];
+    }
+    above += r > 1.0;
   }
   Apply(t, worst, worstErr, above);
 }
@@ -497,7 +534,7 @@ std::size_t VOQTinScatteredStore::Reassign(std::int32_t p, bool cyclic) {
           curErr = e;
           curWorst = q;
         }
-        curAbove += e > 1.0;
+        curAbove += e > limit_;
       }
     }
     count[i] = curCount;
@@ -563,6 +600,10 @@ std::size_t VOQTinScatteredStore::Reassign(std::int32_t p, bool cyclic) {
   const std::size_t m = pos - poolEnd_;
   gathered_.clear();
   poolEnd_ = pos;
+  // The triangles whose worst error lies within rounding of the tolerance, decided in
+  // doubles now that their samples are in place.
+  for (std::size_t j = 0; j < k; ++j)
+    if (Uncertain(tin_.Record(fan[j]).worstErr)) ExactRescan(fan[j]);
   return m + k;
 }
 
@@ -575,15 +616,13 @@ VOQTinSampleStore::Errors VOQTinScatteredStore::Measure() {
   T::ForChunks(threads_, blocks, [&](std::size_t b) {
     Errors e;
     for (std::size_t t = b * kBlock, hi = std::min(triangles, t + kBlock); t < hi; ++t) {
-      double ox, oy, oh, ax, ay;
-      tin_.Plane(static_cast<std::int32_t>(t), ox, oy, oh, ax, ay);
+      const ExactPlane p = ExactPlaneOf(static_cast<std::int32_t>(t));
       const Range& d = samplesOf_[t];
       const std::int32_t* ids = pool_.get() + d.start;
       for (std::int32_t u = 0; u < d.count; ++u) {
-        const SampleRecord& s = rec_[static_cast<std::size_t>(ids[u])];
-        const double dev = std::abs(s.h - (oh + ax * (s.x - ox) + ay * (s.y - oy)));
-        const double q = dev * InvTol(ids[u]);
-        e.maxAbsolute = std::max(e.maxAbsolute, dev);
+        const double dev = ExactDeviation(p, ids[u]);
+        const double q = dev / (p.det * Tolerance(ids[u]));
+        e.maxAbsolute = std::max(e.maxAbsolute, dev / p.det);
         e.maxRelative = std::max(e.maxRelative, q);
         e.above += q > 1.0;
       }

@@ -18,6 +18,16 @@
 // Cost: O(n) to sort and de-duplicate n samples, O(k) per insertion for the k samples of the
 // destroyed triangles; about 120 bytes per sample at the peak of the set-up, plus 16 per
 // triangle.
+// Decision in doubles: a sample is within tolerance when its error is at most the
+// tolerance. The scans compute errors from the plane's slopes, and count a sample above
+// tolerance from Limit() = 1 less their rounding bound; a triangle whose worst error lies
+// within that bound of 1 is decided again sample by sample, each error as |N| / (det *
+// tolerance) from the numerator N = det (h - h2) - A (x - x2) - B (y - y2) of the plane
+// through its vertices (vertex 2 the origin), each step in doubles: exact with whole
+// coordinates, heights and tolerances (while the products stay below 2^53), so that a
+// sample at exactly the tolerance is within it. Measure uses the same errors.
+// The tolerances given are viewed, not copied: they must outlive the store.
+#include <cmath>
 #include <memory>
 #include <span>
 
@@ -72,6 +82,24 @@ class __attribute__((visibility("hidden"))) VOQTinScatteredStore final : public 
             double y1);
   void MarkDuplicates();
   double InvTol(std::int32_t q) const { return invTol_.empty() ? invTol0_ : invTol_[static_cast<std::size_t>(q)]; }
+  double Tolerance(std::int32_t q) const {
+    return tolerance_.size() == 1 ? tolerance_[0] : tolerance_[static_cast<std::size_t>(orig_[static_cast<std::size_t>(q)])];
+  }
+  // The plane of triangle t for the errors in doubles (see Decision in doubles).
+  struct ExactPlane {
+    double x2, y2, h2, a, b, det;
+  };
+  ExactPlane ExactPlaneOf(std::int32_t t) const;
+  // |N| of sample q against the plane.
+  double ExactDeviation(const ExactPlane& e, std::int32_t q) const {
+    const SampleRecord& s = rec_[static_cast<std::size_t>(q)];
+    return std::abs((e.det * (s.h - e.h2) - e.a * (s.x - e.x2)) - e.b * (s.y - e.y2));
+  }
+  // Evaluates triangle t from its samples' errors in doubles and applies it.
+  void ExactRescan(std::int32_t t);
+  // Whether a scan's worst error is within the scans' rounding of 1 (above Limit(), at
+  // most 1 + that bound), so that the triangle is decided in doubles.
+  bool Uncertain(double err) const { return err > limit_ && err <= 2.0 - limit_; }
   // Makes room for m more samples at the end of the pool: the live ranges (those of the
   // triangles and the gathered ones) are copied to the spare buffer, which becomes the pool.
   void Reserve(std::size_t m);
@@ -80,6 +108,8 @@ class __attribute__((visibility("hidden"))) VOQTinScatteredStore final : public 
   std::size_t Reassign(std::int32_t p, bool cyclic);
 
   std::vector<SampleRecord> rec_;    // position and height, in Z order
+  std::span<const double> tolerance_;  // as given: one, or one per input sample
+  double limit_ = 1.0;                 // 1 less the scans' rounding bound of a relative error
   std::vector<double> invTol_;       // 1 / tolerance; empty when one tolerance applies to all
   double invTol0_ = 1.0;             // 1 / the tolerance that applies to all
   std::vector<std::int32_t> orig_;   // input number

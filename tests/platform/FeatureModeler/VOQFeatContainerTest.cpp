@@ -250,10 +250,14 @@ TEST_F(Containers, ADataContainerStoresAFeatureExtensionUntilItLeavesItsFeature)
     EXPECT_EQ(ext->GetStorageContainer(), data.get());
     EXPECT_EQ(ext->GetFeatContainer().get(), static_cast<VOQIContainer*>(Container())) << "it belongs to its feature's";
     EXPECT_EQ(data->GetNbMembers(), 1);
-    if (road == 0) EXPECT_EQ(base->RemoveFeatureExtension(key), S_OK);
-    if (road == 1) EXPECT_EQ(ext->RemoveFromModel(), S_OK);
-    if (road == 2) EXPECT_EQ(Container()->Remove(base), S_OK);
-    if (road == 2) base->ClearAttributes();
+    if (road == 0) {
+      EXPECT_EQ(base->RemoveFeatureExtension(key), S_OK);
+    } else if (road == 1) {
+      EXPECT_EQ(ext->RemoveFromModel(), S_OK);
+    } else {
+      EXPECT_EQ(Container()->Remove(base), S_OK);
+      base->ClearAttributes();
+    }
     EXPECT_EQ(data->GetNbMembers(), 0) << "the extension left its feature";
     EXPECT_EQ(ext->GetStorageContainer(), nullptr);
   }

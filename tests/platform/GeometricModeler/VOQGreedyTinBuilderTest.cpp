@@ -162,10 +162,12 @@ TEST(VOQGreedyTinBuilder, PlaneIsReproducedByItsHullCorners) {
 }
 
 TEST(VOQGreedyTinBuilder, HillIsWithinToleranceWithFewVertices) {
+  // The hill is symmetric: its equal errors go to the first node in scan order (121
+  // vertices; 107 when floats broke the ties by their rounding).
   const Cloud hill = Grid(30, Hill);
   const Builder::Result r = Builder().Run(hill.View());
   EXPECT_EQ(r.status, Builder::Status::Converged);
-  EXPECT_LT(r.vertices.size(), hill.Size() / 8) << r.vertices.size();
+  EXPECT_LT(r.vertices.size(), hill.Size() / 7) << r.vertices.size();
   EXPECT_GT(r.vertices.size(), 4u);
   ExpectValidMesh(r, 29.0 * 29.0);
   const double measured = MaxRelativeError(r, hill);
@@ -833,3 +835,134 @@ TEST(VOQGreedyTinBuilderFootprint, OutlinesThatAreNoneAreRefusedOrGiveTheHull) {
     }
   }
 }
+
+// Whole-number heights on whole-number positions: the error of a sample against a triangle
+// of the result as the exact fraction |N| / det (N = det (h - h2) - A (x - x2) - B (y - y2),
+// integers), so that a sample at exactly the tolerance is told from one just above it.
+struct ExactError {
+  std::int64_t num = -1, det = 1;  // num -1: no triangle holds the sample
+  bool Above(std::int64_t tol) const { return num > tol * det; }
+  bool At(std::int64_t tol) const { return num == tol * det; }
+};
+
+ExactError ExactErrorAt(const Builder::Result& r, std::int64_t x, std::int64_t y, std::int64_t h) {
+  for (const auto& t : r.triangles) {
+    std::int64_t vx[3], vy[3], vh[3];
+    for (int k = 0; k < 3; ++k) {
+      const Builder::Vertex& v = r.vertices[t[k]];
+      vx[k] = std::llround(v.x);
+      vy[k] = std::llround(v.y);
+      vh[k] = std::llround(v.h);
+    }
+    bool inside = true;
+    for (int k = 0; k < 3 && inside; ++k) {
+      const int q = (k + 1) % 3;
+      inside = (vx[q] - vx[k]) * (y - vy[k]) - (vy[q] - vy[k]) * (x - vx[k]) >= 0;
+    }
+    if (!inside) continue;
+    const std::int64_t d1x = vx[0] - vx[2], d1y = vy[0] - vy[2], d2x = vx[1] - vx[2], d2y = vy[1] - vy[2];
+    const std::int64_t d1h = vh[0] - vh[2], d2h = vh[1] - vh[2];
+    const std::int64_t det = d1x * d2y - d1y * d2x;
+    const std::int64_t a = d1h * d2y - d2h * d1y, b = d1x * d2h - d2x * d1h;
+    const std::int64_t n = det * (h - vh[2]) - a * (x - vx[2]) - b * (y - vy[2]);
+    return {n < 0 ? -n : n, det};
+  }
+  return {};
+}
+
+// Whole-metre heights on an n x n grid of unit steps: a plane of whole slopes (`slope` times
+// 3 m per column and -2 m per row), and on a third of the nodes a bump of -6 to 6 m, so that
+// many triangles have whole heights at every node and many samples lie exactly at a whole
+// tolerance. Heights and tolerance are scaled by `unit` (1000: millimetres).
+Cloud WholeHeights(int n, double slope, double unit, double tolerance) {
+  Cloud c;
+  Lcg rnd{23};
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double bump = rnd() < 1.0 / 3.0 ? std::floor(13.0 * rnd()) - 6.0 : 0.0;
+      c.Add(i, j, unit * (slope * (3.0 * i - 2.0 * j) + bump), unit * tolerance);
+    }
+  return c;
+}
+
+TEST(VOQGreedyTinBuilder, SamplesAtExactlyTheToleranceAreWithinIt) {
+  // A sample is within tolerance when its error is at most the tolerance. On whole heights
+  // at a whole tolerance many samples lie exactly at it: replaying the build one vertex at
+  // a time (a budget of k vertices stops it after the k-th), every vertex inserted was
+  // strictly above the tolerance against the TIN before it, by an exact reference; the
+  // result leaves samples at exactly the tolerance, measured as such. On a grid the heights
+  // span from a few tolerances (scanned in floats) to thousands (in doubles); a fifth of
+  // the nodes lies on no lattice (the scattered path).
+  struct Case {
+    const char* why;
+    double slope;
+    std::int64_t tolerance;
+    bool scattered;
+  };
+  for (const Case& k : {Case{"floats", 1.0, 1, false}, Case{"floats, tolerance 3", 1.0, 3, false},
+                        Case{"float heights", 5.0, 1, false}, Case{"doubles", 50.0, 1, false},
+                        Case{"scattered", 1.0, 1, true}, Case{"scattered, tolerance 3", 1.0, 3, true},
+                        Case{"scattered, tolerance 4", 1.0, 4, true}}) {
+    SCOPED_TRACE(k.why);
+    Cloud c = WholeHeights(k.scattered ? 50 : 25, k.slope, 1.0, static_cast<double>(k.tolerance));
+    if (k.scattered) {
+      Cloud few;
+      Lcg keep{31};
+      for (std::size_t s = 0; s < c.Size(); ++s)
+        if (keep() < 0.2) few.Add(c.x[s], c.y[s], c.h[s], c.tol[s]);
+      c = few;
+    }
+    const Builder::Result r = Builder().Run(c.View());
+    ASSERT_EQ(r.status, Builder::Status::Converged);
+    std::size_t at = 0;
+    for (std::size_t s = 0; s < c.Size(); ++s) {
+      const ExactError e = ExactErrorAt(r, std::llround(c.x[s]), std::llround(c.y[s]), std::llround(c.h[s]));
+      ASSERT_GE(e.num, 0) << "sample " << s << " is outside every triangle";
+      EXPECT_FALSE(e.Above(k.tolerance)) << "sample " << s;
+      at += e.At(k.tolerance);
+    }
+    EXPECT_GE(at, 3u) << "samples at exactly the tolerance";
+    EXPECT_EQ(r.samplesAboveTolerance, 0u);
+    EXPECT_EQ(r.maxAbsoluteError, static_cast<double>(k.tolerance));
+    EXPECT_EQ(r.maxRelativeError, 1.0);
+
+    // The hull corners first (the vertices of a budget of none), then the insertions.
+    ASSERT_GT(r.vertices.size(), 30u);
+    Builder::Options none;
+    none.maxVertices = 0;
+    for (std::size_t v = Builder(none).Run(c.View()).vertices.size(); v < r.vertices.size(); ++v) {
+      Builder::Options o;
+      o.maxVertices = v;
+      const Builder::Result before = Builder(o).Run(c.View());
+      ASSERT_EQ(before.vertices.size(), v);
+      const std::size_t s = r.vertices[v].sample;
+      ASSERT_EQ(before.vertices.back().sample, r.vertices[v - 1].sample);
+      const ExactError e = ExactErrorAt(before, std::llround(c.x[s]), std::llround(c.y[s]), std::llround(c.h[s]));
+      EXPECT_TRUE(e.Above(k.tolerance)) << "vertex " << v << " (sample " << s << ") was within tolerance: error "
+                                        << e.num << " / " << e.det;
+    }
+  }
+}
+
+TEST(VOQGreedyTinBuilderLattice, HeightsInMetresAndInMillimetresGiveTheSameTin) {
+  // The same whole-metre heights in metres and in millimetres, the tolerance scaled alike:
+  // the decisions are made in doubles, where both are exact, so the TIN is the same.
+  struct Case {
+    const char* why;
+    double slope, tolerance;
+  };
+  for (const Case& k : {Case{"floats", 1.0, 1.0}, Case{"floats, tolerance 3", 1.0, 3.0},
+                        Case{"float heights", 5.0, 1.0}, Case{"doubles", 50.0, 1.0}}) {
+    SCOPED_TRACE(k.why);
+    const Builder::Result m = Builder().Run(WholeHeights(129, k.slope, 1.0, k.tolerance).View());
+    const Builder::Result mm = Builder().Run(WholeHeights(129, k.slope, 1000.0, k.tolerance).View());
+    EXPECT_EQ(m.status, Builder::Status::Converged);
+    EXPECT_GT(m.vertices.size(), 200u);
+    ASSERT_EQ(m.vertices.size(), mm.vertices.size());
+    for (std::size_t v = 0; v < m.vertices.size(); ++v) ASSERT_EQ(m.vertices[v].sample, mm.vertices[v].sample);
+    EXPECT_EQ(m.triangles, mm.triangles);
+    EXPECT_EQ(m.maxRelativeError, mm.maxRelativeError);
+    EXPECT_EQ(1000.0 * m.maxAbsoluteError, mm.maxAbsoluteError);
+  }
+}
+}  // namespace

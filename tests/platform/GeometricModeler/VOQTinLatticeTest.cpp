@@ -101,8 +101,9 @@ VOQTinLattice::Triangle RandomTriangle(const Grid& g, Lcg& rng) {
   }
 }
 
-// How the scans compute, as Limit() shows it: doubles (1), float heights in double
-// arithmetic (1 less the rounding bound), floats throughout (a float below 1).
+// How the scans compute, as Limit() shows it: doubles (1 less 2^-40 of the heights over the
+// tolerance), float heights in double arithmetic (1 less their rounding bound), floats
+// throughout (a float below 1).
 enum class Arithmetic { Doubles, FloatHeights, Floats };
 
 struct ScanCase {
@@ -130,9 +131,12 @@ TEST_P(VOQTinLatticeScan, AgreesWithANodeByNodeReference) {
   ASSERT_LE(bound, 1e-4);
   const bool isFloat = static_cast<double>(static_cast<float>(limit)) == limit;
   switch (c.arithmetic) {
-    case Arithmetic::Doubles: ASSERT_EQ(limit, 1.0); break;
-    case Arithmetic::FloatHeights:
+    case Arithmetic::Doubles:
       ASSERT_LT(limit, 1.0);
+      ASSERT_GT(limit, 1.0 - 1e-6);
+      break;
+    case Arithmetic::FloatHeights:
+      ASSERT_LT(limit, 1.0 - 1e-6);
       ASSERT_FALSE(isFloat);
       break;
     case Arithmetic::Floats:
@@ -171,6 +175,26 @@ TEST_P(VOQTinLatticeScan, AgreesWithANodeByNodeReference) {
     EXPECT_EQ(narrow.err, w.err);
     EXPECT_EQ(narrow.above, w.above);
     EXPECT_EQ(narrow.scanned, w.scanned);
+
+    // Settled in doubles (the whole triangle again when another node is within rounding of
+    // the worst): the worst error of the reference, within its own rounding, and a count
+    // of nodes above tolerance that is 0 exactly when none is above it.
+    VOQTinLattice::Worst settled = w;
+    if (g.lattice.Tied(settled)) {
+      settled = {};
+      g.lattice.ExactRows(p, p.j0, p.j1, settled);
+    } else g.lattice.Decide(p, settled);
+    const double fine = 1e-12 * (1.0 + scale);
+    if (w.err > limit) {
+      EXPECT_NEAR(settled.err, ref.worst, fine);
+      EXPECT_NEAR(ref.error[static_cast<std::size_t>(settled.node)], ref.worst, fine);
+      if (ref.worst > 1.0 + fine) {
+        EXPECT_GT(settled.above, 0);
+      }
+      if (ref.worst < 1.0 - fine) {
+        EXPECT_EQ(settled.above, 0);
+      }
+    }
 
     const std::int64_t split = p.j0 + (p.j1 - p.j0) / 2;
     VOQTinLattice::Worst low, high;
