@@ -836,6 +836,7 @@ TEST(VOQGreedyTinBuilderFootprint, OutlinesThatAreNoneAreRefusedOrGiveTheHull) {
   }
 }
 
+namespace {
 // Whole-number heights on whole-number positions: the error of a sample against a triangle
 // of the result as the exact fraction |N| / det (N = det (h - h2) - A (x - x2) - B (y - y2),
 // integers), so that a sample at exactly the tolerance is told from one just above it.
