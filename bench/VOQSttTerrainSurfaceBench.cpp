@@ -9,7 +9,10 @@
 //                    by row, sample (i, j) at x = i m, y = j m); required;
 //   --list-errors    prints the maximum errors, in metres, one per line, and exits;
 //   --threads=N      threads of the operator's runs, the caller's included (0, the default:
-//                    the kernel's own choice, VOQGreedyTinBuilder::Threads).
+//                    the kernel's own choice, VOQGreedyTinBuilder::Threads);
+//   --mesh           the cell also holds the grid's triangles (two per square), as an import
+//                    makes them: the operator then works out the footprint of the mesh (the
+//                    grid's rectangle, so the same surface) before the kernel runs.
 // The cell holds the samples in millimetres (the model unit); the operator's tolerance is
 // the maximum error, the vertical direction is imposed and the surface detail is 5000, so
 // the tolerance alone stops the insertion, as in delatin.
@@ -38,6 +41,7 @@ constexpr double kMillimetresPerMetre = 1000.0;
 
 std::string g_heights;
 std::size_t g_threads = 0;
+bool g_mesh = false;
 
 struct Terrain {
   VOQGeoFactoryProtected_var factory;
@@ -62,6 +66,13 @@ const Terrain& Input() {
       for (std::uint32_t i = 0; i < w; ++i)
         cell->AddPoint(i * kMillimetresPerMetre, j * kMillimetresPerMetre,
                        z[static_cast<std::size_t>(j) * w + i] * kMillimetresPerMetre);
+    if (g_mesh)
+      for (std::uint32_t j = 0; j + 1 < h; ++j)
+        for (std::uint32_t i = 0; i + 1 < w; ++i) {
+          const int a = static_cast<int>(j * w + i) + 1, b = a + 1, d = a + static_cast<int>(w), e = d + 1;
+          cell->AddTriangle(a, e, d);
+          cell->AddTriangle(a, b, e);
+        }
     t.cells.Append(cell);
     t.samples = static_cast<int>(z.size());
     return t;
@@ -114,6 +125,8 @@ int main(int argc, char** argv) {
       g_heights = a.substr(10);
     } else if (a.rfind("--threads=", 0) == 0) {
       g_threads = std::stoul(a.substr(10));
+    } else if (a == "--mesh") {
+      g_mesh = true;
     } else if (a == "--list-errors") {
       for (double e : kMaxErrors) std::printf("%.17g\n", e);
       return 0;

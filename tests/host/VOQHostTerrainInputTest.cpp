@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "VOQHostLayerReader.h"
 #include "VOQHostPlyReader.h"
 #include "VOQHostProgram.h"
 
@@ -107,8 +108,9 @@ TEST_F(HostTerrainInputTest, AGeoTiffInItsOwnCrsIsConvertedIntoTheModels) {
 // Voids where the grid's triangles would meet only at a sample, random voids, islands cut off
 // by voids and a C-shaped valid area: each raster is imported and surfaced, every valid sample
 // is within the tolerance or among the samples the report counts as left out, and the islands
-// are counted. (That the surface bridges no void, as over the notch of the C, is the
-// footprint rule's, a later change.)
+// are counted. The surface bridges no void: no triangle's centroid lies over a void pixel (as
+// over the notch of the C), and without parts left out its plan area is the valid pixels' less
+// at most one sample row along their outline.
 TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheTolerance) {
   const int side = 20;
   struct Layout {
@@ -163,6 +165,32 @@ TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheToler
       if (!(e <= tolerance * (1 + 1e-9))) ++off;
     }
     EXPECT_LE(off, leftOut.empty() ? 0 : std::stoi(leftOut)) << "samples off the tolerance that are not left out";
+    // Plan area (square metres) and the pixel under each triangle's centroid.
+    double area = 0.0;
+    int overVoid = 0;
+    for (const auto& t : mesh.triangles) {
+      const auto& a = mesh.vertices[static_cast<std::size_t>(t[0])];
+      const auto& b = mesh.vertices[static_cast<std::size_t>(t[1])];
+      const auto& c = mesh.vertices[static_cast<std::size_t>(t[2])];
+      area += 0.5e-6 * std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+      const double x = (a[0] + b[0] + c[0]) / 3e3, y = (a[1] + b[1] + c[1]) / 3e3;
+      const auto column = static_cast<int>(std::lround((x - 500000) / 10 - 0.5));
+      const auto row = static_cast<int>(std::lround((5000200 - y) / 10 - 0.5));
+      overVoid += layout.isVoid(row, column);
+    }
+    EXPECT_EQ(overVoid, 0) << "triangles over a void";
+    if (leftOut.empty()) {
+      int valid = 0, sides = 0;
+      const auto isValid = [&](int r, int c) { return r >= 0 && r < side && c >= 0 && c < side && !layout.isVoid(r, c); };
+      for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+          if (!isValid(r, c)) continue;
+          ++valid;
+          sides += !isValid(r - 1, c) + !isValid(r + 1, c) + !isValid(r, c - 1) + !isValid(r, c + 1);
+        }
+      EXPECT_LE(area, valid * 100.0);
+      EXPECT_GE(area, (valid - sides) * 100.0);
+    }
     if (layout.leftOutSamples == 0) {
       EXPECT_EQ(leftOut, "");
     }
@@ -174,6 +202,57 @@ TEST_F(HostTerrainInputTest, RastersWithVoidsAndIslandsAreSurfacedWithinTheToler
                                   counted(layout.leftOutParts, "part") + " cut off by voids"));
     }
   }
+}
+
+// The commands built on the surface keep to it when it has a hole and a notch: no basin and no
+// contour reaches into either void, and the basins together cover no more than the valid area.
+TEST_F(HostTerrainInputTest, WatershedAndContoursKeepToASurfaceWithAHoleAndANotch) {
+  const int side = 30;
+  const auto isVoid = [](int r, int c) { return (r >= 10 && r < 20 && c >= 12) || (r >= 4 && r < 8 && c >= 4 && c < 8); };
+  std::vector<float> z = Heights(side, side);
+  int valid = 0;
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) {
+      if (isVoid(r, c)) z[static_cast<std::size_t>(r * side + c)] = kVoid;
+      else ++valid;
+    }
+  const std::string tif = GeoTiff("c.tif", side, side, {500000, 10, 0, 5000300, 0, -10}, "EPSG:32632", z, kVoid);
+  // The voids less a margin of a fifth of a pixel: what lies there is over no valid pixel's
+  // triangles.
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    auto ring = std::make_unique<OGRLinearRing>();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+      ring->addPoint(x, y);
+    auto polygon = std::make_unique<OGRPolygon>();
+    polygon->addRingDirectly(ring.release());
+    return polygon;
+  };
+  const auto notch = box(500122, 5000102, 500310, 5000198), hole = box(500047, 5000227, 500073, 5000253);
+  const auto keepsOut = [&](const OGRGeometry& g) { return !g.Intersects(notch.get()) && !g.Intersects(hole.get()); };
+
+  const std::string basins = Out() + "/basins", contours = Out() + "/contours";
+  ASSERT_EQ(Run({"watershed", tif, "--crs", "EPSG:32632", "--tolerance", "50", "--out", basins}), 0) << err_;
+  const auto watershed = VOQHostOpenPackage(basins + "/watershed.gpkg");
+  ASSERT_TRUE(watershed);
+  double area = 0.0;
+  const std::vector<VOQHostLayerFeature> cells = VOQHostReadLayer(*watershed, "basins");
+  EXPECT_FALSE(cells.empty());
+  for (const VOQHostLayerFeature& f : cells) {
+    EXPECT_TRUE(keepsOut(*f.geometry)) << "basin " << f.fields.at("id");
+    area += f.Number("area_m2");
+  }
+  EXPECT_LE(area, valid * 100.0);
+  ASSERT_EQ(Run({"contours", tif, "--crs", "EPSG:32632", "--tolerance", "50", "--step", "1", "--out", contours}), 0)
+      << err_;
+  const auto map = VOQHostOpenPackage(contours + "/contours.gpkg");
+  ASSERT_TRUE(map);
+  std::size_t lines = 0;
+  for (const char* layer : {"major_contours", "minor_contours"})
+    for (const VOQHostLayerFeature& f : VOQHostReadLayer(*map, layer)) {
+      EXPECT_TRUE(keepsOut(*f.geometry)) << layer;
+      ++lines;
+    }
+  EXPECT_GT(lines, 0u);
 }
 
 TEST_F(HostTerrainInputTest, RastersWithoutATerrainAreRefusedWithTheReason) {

@@ -21,6 +21,12 @@
 //   4. It stops when every sample is within its tolerance (relative error <= 1) or when
 //      the vertex budget is spent.
 // The samples are never triangulated all at once.
+// Footprint (Samples::outline): when the outline's footprint is not the convex hull, the
+// start of step 1 is the constrained Delaunay triangulation (VOQTinFootprint) of the hull
+// corners, the imposed samples and the outline's corners, its edges fixed (a straight run of
+// the outline is one fixed edge through the samples on it); flips never cross a fixed edge, a
+// sample inserted on one splits it, and the triangles outside the footprint, which hold no
+// sample but those on their sides, are left out of the result.
 //
 // Lattice path: when the distinct sample positions lie on a regular lattice x = x0 + i dx,
 // y = y0 + j dy (a raster or grid, holes allowed: see VOQTinLattice for the detection and
@@ -69,7 +75,7 @@
 // Not thread-safe for one object; distinct objects may run on distinct threads.
 //
 // Parts (GeometricModeler/src): VOQTinTriangulation (the half-edge triangulation and its
-// exact predicates), VOQTinQueue (the priority queue), VOQTinSampleStore (the samples, behind
+// exact predicates), VOQTinFootprint (the constrained start of a footprint), VOQTinQueue (the priority queue), VOQTinSampleStore (the samples, behind
 // which VOQTinScatteredStore and VOQTinLatticeStore stand), VOQTinTuning (the constants);
 // this class drives the insertions.
 
@@ -90,6 +96,16 @@ class VOQGreedyTinBuilder {
   //             either one value per sample, or a single value that applies to all.
   // imposed:    empty (no sample imposed) or one flag per sample: a non-zero flag makes
   //             the sample a vertex of the result whatever the budget.
+  // outline:   empty (the surface covers the convex hull of the samples), or the directed
+  //             edges, as pairs of sample numbers, of the outline of the footprint that the
+  //             surface covers and no more: the footprint lies on the left of each edge (outer
+  //             rings counter-clockwise, holes clockwise); an edge given k times counts k
+  //             times, opposite edges cancel. The footprint is where the winding number of the
+  //             edges is positive, as the union of triangles is for the sum of their
+  //             counter-clockwise edges. Every sample must lie in the footprint (inside or on
+  //             its outline); the ends of the edges become vertices, and no triangle crosses an
+  //             edge. When the footprint is the convex hull (every edge runs along the hull's
+  //             boundary) the result is that of an empty outline, bit for bit.
   // Samples with the same (x, y) as an earlier sample are duplicates: the first in
   // input order is kept (its height and number; it is imposed when any of them is),
   // the others are skipped: they are never vertices and are not counted in the errors.
@@ -99,6 +115,7 @@ class VOQGreedyTinBuilder {
     std::span<const double> h;
     std::span<const double> tolerance;
     std::span<const std::uint8_t> imposed;
+    std::span<const std::array<std::uint32_t, 2>> outline = {};
   };
 
   // Progress and interruption: called between units of work (at least once per about
@@ -138,13 +155,18 @@ class VOQGreedyTinBuilder {
   struct Result {
     Status status = Status::Converged;
     // Vertices in insertion order: hull corners (counter-clockwise), then the imposed
-    // samples in input order, then the greedy insertions.
+    // samples in input order, then (with an outline) the ends of the outline's edges, then
+    // the greedy insertions.
     std::vector<Vertex> vertices;
     // Triangles as three indices into vertices, counter-clockwise in the plane
-    // (positive orientation of x, y). They cover the convex hull of the samples and
-    // form its Delaunay triangulation for the vertices kept (on the lattice path, that
-    // of the nodes at their lattice positions, which the samples may miss by rounding).
+    // (positive orientation of x, y). They cover the convex hull of the samples, or the
+    // footprint of the outline, and form its (constrained) Delaunay triangulation for the
+    // vertices kept (on the lattice path, that of the nodes at their lattice positions,
+    // which the samples may miss by rounding).
     std::vector<std::array<std::uint32_t, 3>> triangles;
+    // The outline's edges cross each other (its footprint would need a vertex where no
+    // sample is): the triangles cover the convex hull.
+    bool outlineCrossed = false;
     // Over every kept sample against the result (vertices count with error 0):
     double maxRelativeError = 0.0;          // max |h - surface| / tolerance
     double maxAbsoluteError = 0.0;          // max |h - surface|, in the unit of h
@@ -162,9 +184,17 @@ class VOQGreedyTinBuilder {
   // Errors (std::invalid_argument, naming the faulty sample or array):
   //   - arrays of different lengths (tolerance of length 1 excepted, imposed may be empty);
   //   - a coordinate or height that is not finite, a tolerance not finite or <= 0;
-  //   - fewer than three distinct samples, or all samples collinear.
+  //   - fewer than three distinct samples, or all samples collinear;
+  //   - an outline edge referring to no sample, edges that do not close up, or a place
+  //     with a negative winding number (a ring turning the wrong way).
   // More than 2^31 - 1 samples: std::length_error.
+  // Cost of an outline that is not the hull: a constrained Delaunay triangulation of its
+  // e edges' ends, O(e log e), before the insertions.
   Result Run(const Samples& samples) const;
+
+  // Exact sign of the orientation of (a, b, c) in the working plane: +1 counter-clockwise,
+  // -1 clockwise, 0 collinear (the test that orients an outline as the builder does).
+  static int Orientation(double ax, double ay, double bx, double by, double cx, double cy);
 
   // The threads of a run whose Options::threads is `asked`.
   static std::size_t Threads(std::size_t asked);

@@ -127,6 +127,12 @@ class VOQTinLattice {
   std::size_t Nodes() const { return _sample.size(); }
   double Aspect() const { return _aspect; }
 
+  // The node of a sample given to Build (its position), as Build found it.
+  std::size_t NodeOf(double x, double y) const {
+    const auto i = static_cast<std::int64_t>((x - _x0) * _invDx + 0.5);
+    const auto j = static_cast<std::int64_t>((y - _y0) * _invDy + 0.5);
+    return static_cast<std::size_t>(j * _width + i);
+  }
   // Input sample number of a node, -1 for a hole.
   std::int32_t Sample(std::size_t node) const { return _sample[node]; }
   bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
@@ -183,6 +189,7 @@ class VOQTinLattice {
 
   std::int64_t _width = 0, _height = 0;
   double _aspect = 1.0;
+  double _x0 = 0.0, _y0 = 0.0, _invDx = 1.0, _invDy = 1.0;  // node of a position (NodeOf)
   // Heights per node, row-major; NaN: hole or vertex. _h in doubles (the measure, the
   // vertices, and the scans without _hf); _hf as floats from _hRef for the scans, when
   // their rounding moves a relative error by at most 1e-4 (see Build).

@@ -5,9 +5,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "VOQThreadPool.h"
+#include "VOQTinFootprint.h"
 #include "VOQTinLatticeStore.h"
 #include "VOQTinQueue.h"
 #include "VOQTinScatteredStore.h"
@@ -39,6 +41,8 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work {
   VOQTinQueue queue;
   std::unique_ptr<VOQTinSampleStore> store;
   bool lattice = false;
+  bool footprint = false;       // the triangulation marks the triangles outside the footprint
+  bool outlineCrossed = false;  // the outline's edges cross: the convex hull is kept
 
   // Progress.
   std::size_t work = 0;
@@ -72,6 +76,13 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work {
   std::vector<std::int32_t> Hull();
   // The hull corners, then the imposed samples in input order, as vertices.
   void Start(const std::vector<std::int32_t>& corners);
+  // With an outline whose footprint is not the convex hull: the hull corners, the imposed
+  // samples and the outline's samples as vertices of the constrained triangulation of the
+  // outline, its triangles outside the footprint marked. False when the footprint is the
+  // hull, or the outline's edges cross (nothing done).
+  bool StartOnFootprint(const std::vector<std::int32_t>& corners);
+  template <class Turn>
+  void MergeStraightRuns(std::vector<VOQTinFootprint::Edge>& edges, const Turn& turn) const;
   // Inserts sample s, which lies in triangle t or on its boundary (sides o), as a vertex;
   // answers the vertex.
   std::int32_t Insert(std::int32_t s, std::int32_t t, const int o[3]) {
@@ -86,6 +97,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work {
   Status Insertions(Store& samples, std::size_t maxVertices);
   Status Refine(std::size_t maxVertices);
   void Output(Result& r) const;
+  void OutputFootprint(Result& r) const;
 };
 
 void VOQGreedyTinBuilder::Work::Load(const Samples& in) {
@@ -165,6 +177,7 @@ std::vector<std::int32_t> VOQGreedyTinBuilder::Work::Hull() {
 }
 
 void VOQGreedyTinBuilder::Work::Start(const std::vector<std::int32_t>& corners) {
+  if (!input.outline.empty() && StartOnFootprint(corners)) return;
   std::vector<std::int32_t> v;
   for (const std::int32_t s : corners) v.push_back(store->AddVertex(s));
   tin.TriangulateHull(v);
@@ -183,6 +196,127 @@ void VOQGreedyTinBuilder::Work::Start(const std::vector<std::int32_t>& corners) 
     tin.Sides(t, u, v, o);
     Insert(s, t, o);
   }
+}
+
+bool VOQGreedyTinBuilder::Work::StartOnFootprint(const std::vector<std::int32_t>& corners) {
+  // The edges between the samples kept, netted per pair of samples (opposite edges cancel),
+  // in the order they first come.
+  const std::size_t n = input.x.size();
+  std::unordered_map<std::uint64_t, std::size_t> pairOf;
+  std::vector<VOQTinFootprint::Edge> edges;
+  for (const auto& e : input.outline) {
+    if (e[0] >= n || e[1] >= n)
+      throw std::invalid_argument("VOQGreedyTinBuilder: an edge of the outline refers to no sample");
+    std::int32_t a = store->OfInput(e[0], input.x, input.y), b = store->OfInput(e[1], input.x, input.y);
+    if (a == b) continue;
+    const int sign = a < b ? 1 : -1;
+    if (sign < 0) std::swap(a, b);
+    const std::uint64_t key = static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b);
+    const auto [it, added] = pairOf.emplace(key, edges.size());
+    if (added) edges.push_back({a, b, 0});
+    edges[it->second].count += sign;
+  }
+  std::erase_if(edges, [](const VOQTinFootprint::Edge& e) { return e.count == 0; });
+  for (VOQTinFootprint::Edge& e : edges)
+    if (e.count < 0) {
+      std::swap(e.a, e.b);
+      e.count = -e.count;
+    }
+  const auto turn = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+    return tin.Turn(store->U(a), store->V(a), store->U(b), store->V(b), store->U(c), store->V(c));
+  };
+  MergeStraightRuns(edges, turn);
+  // The footprint is the hull when every edge runs counter-clockwise along the hull's
+  // boundary: no hull corner lies on its right.
+  const bool onHull = std::all_of(edges.begin(), edges.end(), [&](const VOQTinFootprint::Edge& e) {
+    return std::none_of(corners.begin(), corners.end(), [&](std::int32_t c) { return turn(e.a, e.b, c) < 0; });
+  });
+  if (onHull) return false;
+
+  // The vertices: hull corners, imposed samples in input order, the outline's samples.
+  std::vector<std::int32_t> samples, pointOf(store->Count(), -1);
+  const auto add = [&](std::int32_t s) {
+    if (pointOf[static_cast<std::size_t>(s)] >= 0) return;
+    pointOf[static_cast<std::size_t>(s)] = static_cast<std::int32_t>(samples.size());
+    samples.push_back(s);
+  };
+  for (const std::int32_t s : corners) add(s);
+  std::vector<std::int32_t> imposed;
+  for (std::size_t s = 0; s < store->Count(); ++s)
+    if ((store->State(static_cast<std::int32_t>(s)) & (VOQTinSampleStore::kImposed | VOQTinSampleStore::kDuplicate)) ==
+        VOQTinSampleStore::kImposed)
+      imposed.push_back(static_cast<std::int32_t>(s));
+  std::sort(imposed.begin(), imposed.end(),
+            [&](std::int32_t a, std::int32_t b) { return store->Input(a) < store->Input(b); });
+  for (const std::int32_t s : imposed) add(s);
+  for (VOQTinFootprint::Edge& e : edges) {
+    add(e.a);
+    add(e.b);
+    e.a = pointOf[static_cast<std::size_t>(e.a)];
+    e.b = pointOf[static_cast<std::size_t>(e.b)];
+  }
+  std::vector<VOQTinFootprint::Point> points;
+  points.reserve(samples.size());
+  for (const std::int32_t s : samples) points.push_back({store->U(s), store->V(s)});
+  VOQTinFootprint::Start start;
+  if (!VOQTinFootprint::Triangulate(points, edges, start)) {
+    outlineCrossed = true;
+    return false;
+  }
+  // Point k is vertex k.
+  for (const std::int32_t s : samples) store->AddVertex(s);
+  tin.Load(start.triangles, start.outside, start.fixed);
+  store->Gather();
+  footprint = true;
+  return true;
+}
+
+// A sample where the outline goes straight on (one edge in, one edge out, of the same count,
+// not imposed) is no corner: its two edges become one, which passes through it. The outline
+// does not move; the sample stays a sample, on the fixed edge, and splits it if inserted.
+template <class Turn>
+void VOQGreedyTinBuilder::Work::MergeStraightRuns(std::vector<VOQTinFootprint::Edge>& edges, const Turn& turn) const {
+  constexpr std::int32_t kMany = -2;
+  std::unordered_map<std::int32_t, std::array<std::int32_t, 2>> at;  // edge in, edge out
+  at.reserve(2 * edges.size());
+  const auto note = [&](std::int32_t s, int side, std::int32_t e) {
+    auto [it, added] = at.emplace(s, std::array<std::int32_t, 2>{kNone, kNone});
+    std::int32_t& slot = it->second[static_cast<std::size_t>(side)];
+    slot = slot == kNone ? e : kMany;
+  };
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    note(edges[e].a, 1, static_cast<std::int32_t>(e));
+    note(edges[e].b, 0, static_cast<std::int32_t>(e));
+  }
+  const auto straight = [&](std::int32_t s) {
+    const auto it = at.find(s);
+    if (it == at.end()) return false;
+    const auto [in, out] = it->second;
+    if (in < 0 || out < 0 || (store->State(s) & VOQTinSampleStore::kImposed)) return false;
+    const VOQTinFootprint::Edge &ei = edges[static_cast<std::size_t>(in)], &eo = edges[static_cast<std::size_t>(out)];
+    if (ei.count != eo.count || turn(ei.a, s, eo.b) != 0) return false;
+    // On one line: straight on, not back.
+    return (store->U(s) - store->U(ei.a)) * (store->U(eo.b) - store->U(s)) +
+               (store->V(s) - store->V(ei.a)) * (store->V(eo.b) - store->V(s)) >
+           0.0;
+  };
+  std::vector<VOQTinFootprint::Edge> merged;
+  std::vector<std::uint8_t> done(edges.size(), 0);
+  // Runs from a corner on; then rings without a corner, which cannot close straight.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+      if (done[e] || (pass == 0 && straight(edges[e].a))) continue;
+      VOQTinFootprint::Edge run = edges[e];
+      done[e] = 1;
+      while (straight(run.b)) {
+        const auto next = static_cast<std::size_t>(at[run.b][1]);
+        if (done[next]) break;
+        done[next] = 1;
+        run.b = edges[next].b;
+      }
+      merged.push_back(run);
+    }
+  edges = std::move(merged);
 }
 
 VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Refine(std::size_t maxVertices) {
@@ -232,6 +366,11 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
 }
 
 void VOQGreedyTinBuilder::Work::Output(Result& r) const {
+  r.outlineCrossed = outlineCrossed;
+  if (footprint) {
+    OutputFootprint(r);
+    return;
+  }
   // The input position and height (+ 0.0 turns -0.0 into +0.0).
   r.vertices.resize(tin.VertexCount());
   for (std::size_t v = 0; v < tin.VertexCount(); ++v) {
@@ -244,6 +383,33 @@ void VOQGreedyTinBuilder::Work::Output(Result& r) const {
     r.triangles[t] = {static_cast<std::uint32_t>(d.vert[0]), static_cast<std::uint32_t>(d.vert[1]),
                       static_cast<std::uint32_t>(d.vert[2])};
   }
+}
+
+void VOQGreedyTinBuilder::Work::OutputFootprint(Result& r) const {
+  // The triangles inside the footprint, and the vertices they use, renumbered in order.
+  std::vector<std::int32_t> number(tin.VertexCount(), kNone);
+  for (std::size_t t = 0; t < tin.TriangleCount(); ++t)
+    if (!tin.IsOutside(static_cast<std::int32_t>(t)))
+      for (const std::int32_t v : tin.Record(static_cast<std::int32_t>(t)).vert) number[static_cast<std::size_t>(v)] = 0;
+  r.vertices.clear();
+  for (std::size_t v = 0; v < tin.VertexCount(); ++v) {
+    if (number[v] == kNone) continue;
+    number[v] = static_cast<std::int32_t>(r.vertices.size());
+    const auto o = static_cast<std::size_t>(store->Input(tin.SampleOf(static_cast<std::int32_t>(v))));
+    r.vertices.push_back({input.x[o] + 0.0, input.y[o] + 0.0, input.h[o], o});
+  }
+  r.triangles.clear();
+  for (std::size_t t = 0; t < tin.TriangleCount(); ++t) {
+    if (tin.IsOutside(static_cast<std::int32_t>(t))) continue;
+    const VOQTinTriangulation::Triangle& d = tin.Record(static_cast<std::int32_t>(t));
+    r.triangles.push_back({static_cast<std::uint32_t>(number[static_cast<std::size_t>(d.vert[0])]),
+                           static_cast<std::uint32_t>(number[static_cast<std::size_t>(d.vert[1])]),
+                           static_cast<std::uint32_t>(number[static_cast<std::size_t>(d.vert[2])])});
+  }
+}
+
+int VOQGreedyTinBuilder::Orientation(double ax, double ay, double bx, double by, double cx, double cy) {
+  return VOQTinTriangulation::Orient(ax, ay, bx, by, cx, cy);
 }
 
 VOQGreedyTinBuilder::VOQGreedyTinBuilder() : _options() {}

@@ -411,6 +411,10 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
   });
   _width = width;
   _height = height;
+  _x0 = x0;
+  _y0 = y0;
+  _invDx = invDx;
+  _invDy = invDy;
   // dy / dx with few enough significant bits that j * aspect is exact for every row.
   const int keep = 52 - std::bit_width(static_cast<std::uint64_t>(height));
   int e = 0;

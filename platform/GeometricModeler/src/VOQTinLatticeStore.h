@@ -37,6 +37,9 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
   double U(std::int32_t s) const override { return static_cast<double>(s % grid_.Width()); }
   double V(std::int32_t s) const override { return static_cast<double>(s / grid_.Width()) * grid_.Aspect(); }
   std::int32_t Input(std::int32_t s) const override { return grid_.Sample(static_cast<std::size_t>(s)); }
+  std::int32_t OfInput(std::size_t i, std::span<const double> x, std::span<const double> y) override {
+    return static_cast<std::int32_t>(grid_.NodeOf(x[i], y[i]));
+  }
 
   // The hull of the first and last node of every row.
   std::vector<std::int32_t> Hull() override;

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "VOQTinQueue.h"
@@ -63,6 +64,9 @@ class __attribute__((visibility("hidden"))) VOQTinSampleStore {
   virtual double U(std::int32_t s) const = 0;
   virtual double V(std::int32_t s) const = 0;
   virtual std::int32_t Input(std::int32_t s) const = 0;
+  // The sample that input sample i is (for a duplicate, the one kept at its position).
+  // x, y: the input positions.
+  virtual std::int32_t OfInput(std::size_t i, std::span<const double> x, std::span<const double> y) = 0;
 
   // Corners of the convex hull of the distinct samples, counter-clockwise.
   virtual std::vector<std::int32_t> Hull() = 0;

@@ -133,12 +133,25 @@ void VOQTinScatteredStore::MarkDuplicates() {
         if (rec_[j].x == rec_[lead].x && rec_[j].y == rec_[lead].y) {
           if (state_[j] & kImposed) state_[lead] |= kImposed;
           state_[j] = kDuplicate;
+          lead_.push_back({static_cast<std::int32_t>(j), static_cast<std::int32_t>(lead)});
         } else lead = j;
       }
     }
     b = e;
   }
   zkey_ = {};
+  std::sort(lead_.begin(), lead_.end());
+}
+
+std::int32_t VOQTinScatteredStore::OfInput(std::size_t i, std::span<const double>, std::span<const double>) {
+  if (ofInput_.empty()) {
+    ofInput_.resize(orig_.size());
+    for (std::size_t s = 0; s < orig_.size(); ++s) ofInput_[static_cast<std::size_t>(orig_[s])] = static_cast<std::int32_t>(s);
+  }
+  const std::int32_t s = ofInput_[i];
+  if (!(state_[static_cast<std::size_t>(s)] & kDuplicate)) return s;
+  const auto it = std::lower_bound(lead_.begin(), lead_.end(), std::pair<std::int32_t, std::int32_t>{s, 0});
+  return it->second;
 }
 
 std::vector<std::int32_t> VOQTinScatteredStore::Hull() {

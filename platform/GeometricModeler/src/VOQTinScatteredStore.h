@@ -44,6 +44,8 @@ class __attribute__((visibility("hidden"))) VOQTinScatteredStore final : public 
   double U(std::int32_t s) const override { return rec_[static_cast<std::size_t>(s)].x; }
   double V(std::int32_t s) const override { return rec_[static_cast<std::size_t>(s)].y; }
   std::int32_t Input(std::int32_t s) const override { return orig_[static_cast<std::size_t>(s)]; }
+  // From an inverse of the order, made on the first call (4 bytes per sample).
+  std::int32_t OfInput(std::size_t i, std::span<const double> x, std::span<const double> y) override;
 
   std::vector<std::int32_t> Hull() override;
   void ReserveTriangles(std::size_t triangles) override;
@@ -112,6 +114,8 @@ class __attribute__((visibility("hidden"))) VOQTinScatteredStore final : public 
   double invTol0_ = 1.0;             // 1 / the tolerance that applies to all
   std::vector<std::int32_t> orig_;   // input number
   std::vector<std::uint32_t> zkey_;  // Z key (set-up only)
+  std::vector<std::int32_t> ofInput_;  // sample of each input number (OfInput)
+  std::vector<std::pair<std::int32_t, std::int32_t>> lead_;  // (duplicate, the sample kept), ascending
 
   std::vector<Range> samplesOf_;  // the pool range of each triangle's samples
   std::unique_ptr<std::int32_t[]> pool_, spare_;

@@ -2,7 +2,9 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "VOQHugePages.h"
 
@@ -75,7 +77,69 @@ std::int32_t VOQTinTriangulation::NewTriangle() {
   const auto t = static_cast<std::int32_t>(tri_.size());
   tri_.push_back(
       {{kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}, kNone, 0, 0.0});
+  if (!outside_.empty()) outside_.push_back(0);
   return t;
+}
+
+void VOQTinTriangulation::SplitFixed(std::int32_t a, std::int32_t b, std::int32_t p) {
+  if (fixed_.empty() || !IsFixed(a, b)) return;
+  fixed_.erase(EdgeKey(a, b));
+  fixed_.insert(EdgeKey(a, p));
+  fixed_.insert(EdgeKey(p, b));
+  if (fixedVertex_.size() <= static_cast<std::size_t>(p)) fixedVertex_.resize(static_cast<std::size_t>(p) + 1, 0);
+  fixedVertex_[static_cast<std::size_t>(p)] = 1;
+}
+
+void VOQTinTriangulation::Load(const std::vector<std::array<std::int32_t, 3>>& triangles,
+                               const std::vector<std::uint8_t>& outside,
+                               const std::vector<std::array<std::int32_t, 2>>& fixed) {
+  for (const auto& e : fixed) {
+    fixed_.insert(EdgeKey(e[0], e[1]));
+    for (const std::int32_t v : e) {
+      if (fixedVertex_.size() <= static_cast<std::size_t>(v)) fixedVertex_.resize(static_cast<std::size_t>(v) + 1, 0);
+      fixedVertex_[static_cast<std::size_t>(v)] = 1;
+    }
+  }
+  const auto first = static_cast<std::int32_t>(tri_.size());
+  for (std::size_t k = 0; k < triangles.size(); ++k) NewTriangle();
+  outside_.reserve(tri_.capacity());
+  outside_.resize(tri_.size(), 0);
+  std::copy(outside.begin(), outside.end(), outside_.begin() + first);
+  // Half-edge a -> b of each triangle, found by its opposite b -> a.
+  std::unordered_map<std::uint64_t, std::int32_t> open;
+  open.reserve(3 * triangles.size());
+  const auto directed = [](std::int32_t a, std::int32_t b) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);
+  };
+  std::vector<std::int32_t> twin(3 * triangles.size(), kNone);
+  for (std::size_t k = 0; k < triangles.size(); ++k)
+    for (int i = 0; i < 3; ++i) {
+      const std::int32_t a = triangles[k][i], b = triangles[k][i == 2 ? 0 : i + 1];
+      const auto e = static_cast<std::int32_t>(3 * k) + i;
+      if (const auto it = open.find(directed(b, a)); it != open.end()) {
+        twin[static_cast<std::size_t>(e)] = it->second;
+        twin[static_cast<std::size_t>(it->second)] = e;
+        open.erase(it);
+      } else if (!open.emplace(directed(a, b), e).second)
+        throw std::logic_error("VOQGreedyTinBuilder: an edge of the starting triangulation is used twice");
+    }
+  for (std::size_t k = 0; k < triangles.size(); ++k) {
+    const auto t = first + static_cast<std::int32_t>(k);
+    Triangle& d = tri_[static_cast<std::size_t>(t)];
+    for (int i = 0; i < 3; ++i) {
+      d.vert[i] = triangles[k][i];
+      d.node[i] = SampleOf(triangles[k][i]);
+      const std::int32_t h = twin[3 * k + static_cast<std::size_t>(i)];
+      d.twin[i] = h == kNone ? kNone : 3 * first + h;
+    }
+    d.worst = kNone;
+    d.worstErr = 0.0;
+    lastWritten_ = t;
+  }
+  for (std::size_t k = 0; k < triangles.size(); ++k) {
+    Triangle& d = tri_[static_cast<std::size_t>(first) + k];
+    for (int i = 0; i < 3; ++i) d.across[i] = d.twin[i] == kNone ? kNone : At(Prev(d.twin[i])).node;
+  }
 }
 
 void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner c, std::int32_t tab, std::int32_t tbc,
@@ -125,6 +189,7 @@ void VOQTinTriangulation::Flip(std::int32_t a) {
 bool VOQTinTriangulation::Illegal(std::int32_t a) const {
   const std::int32_t b = Twin(a);
   if (b == kNone) return false;
+  if (!fixed_.empty() && IsFixed(Vert(a), Vert(Next(a)))) return false;
   if (lattice_) {
     // The positions from the nodes in the record: neither the neighbour nor a vertex to fetch.
     const Triangle& ta = tri_[static_cast<std::size_t>(a / 3)];
@@ -236,6 +301,7 @@ void VOQTinTriangulation::Insert(Corner p, std::int32_t t, const int o[3]) {
     const std::int32_t oab = Across(3 * t), obc = Across(3 * t + 1), oca = Across(3 * t + 2);
     touched_.push_back(t);
     const std::int32_t t1 = NewTriangle(), t2 = NewTriangle();
+    if (!outside_.empty()) outside_[t1] = outside_[t2] = outside_[t];
     SetTriangle(t, a, b, p, hab, 3 * t1 + 2, 3 * t2 + 1, oab, c.node, c.node);
     SetTriangle(t1, b, c, p, hbc, 3 * t2 + 2, 3 * t + 1, obc, a.node, a.node);
     SetTriangle(t2, c, a, p, hca, 3 * t + 2, 3 * t1 + 1, oca, b.node, b.node);
@@ -248,8 +314,10 @@ void VOQTinTriangulation::Insert(Corner p, std::int32_t t, const int o[3]) {
     const std::int32_t obc = Across(Next(e)), oca = Across(Prev(e));
     const std::int32_t f = Twin(e);
     touched_.push_back(t);
+    SplitFixed(a.v, b.v, p.v);
     if (f == kNone) {
       const std::int32_t t1 = NewTriangle();
+      if (!outside_.empty()) outside_[t1] = outside_[t];
       SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, kNone, obc, a.node, kNone);
       SetTriangle(t1, c, a, p, hca, kNone, 3 * t + 1, oca, kNone, b.node);
       flips_.insert(flips_.end(), {3 * t, 3 * t1});
@@ -260,6 +328,10 @@ void VOQTinTriangulation::Insert(Corner p, std::int32_t t, const int o[3]) {
       const std::int32_t oad = Across(Next(f)), odb = Across(Prev(f));
       touched_.push_back(ts);
       const std::int32_t t1 = NewTriangle(), t3 = NewTriangle();
+      if (!outside_.empty()) {
+        outside_[t1] = outside_[t];
+        outside_[t3] = outside_[ts];
+      }
       SetTriangle(t, b, c, p, hbc, 3 * t1 + 2, 3 * t3 + 1, obc, a.node, d.node);
       SetTriangle(t1, c, a, p, hca, 3 * ts + 2, 3 * t + 1, oca, d.node, b.node);
       SetTriangle(ts, a, d, p, had, 3 * t3 + 2, 3 * t1 + 1, oad, b.node, c.node);

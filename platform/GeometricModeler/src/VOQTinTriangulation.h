@@ -23,11 +23,18 @@
 // location, flips, on-edge insertion) are exact: CGAL's filtered predicates, or integer
 // arithmetic for whole coordinates, so degenerate input (grids, cocircular and collinear
 // points) is safe.
+// Footprint (Load): a triangulation loaded whole may hold fixed edges, which flips never cross
+// (an insertion on one splits it into two fixed edges), and triangles marked outside the
+// footprint, which stay outside through insertions and flips (a fixed edge separates every
+// outside triangle from every inside one, and no flip crosses it).
 // Cost: an insertion O(d) for the d triangles of the new star and the flips; a location
 // walks O(sqrt(T)) triangles of T from a near start.
 // Hidden from the library's exports: its small members are called directly.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class __attribute__((visibility("hidden"))) VOQTinTriangulation {
@@ -99,6 +106,15 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   // Starting triangulation of the hull corners (vertices already added, counter-clockwise):
   // a fan made Delaunay by flips (Lawson).
   void TriangulateHull(const std::vector<std::int32_t>& corners);
+  // Starting triangulation given whole (vertices already added): triangles counter-clockwise,
+  // each with its outside flag (0: inside the footprint), and the fixed edges as vertex
+  // pairs. Every edge must be shared by at most two triangles in opposite directions.
+  void Load(const std::vector<std::array<std::int32_t, 3>>& triangles, const std::vector<std::uint8_t>& outside,
+            const std::vector<std::array<std::int32_t, 2>>& fixed);
+  // Triangle t lies outside the footprint (always false without one).
+  bool IsOutside(std::int32_t t) const {
+    return !outside_.empty() && outside_[static_cast<std::size_t>(t)] != 0;
+  }
 
   // Triangle containing (qx, qy) (on its boundary included), by a visibility walk from t.
   // std::logic_error when the point lies outside the hull.
@@ -162,6 +178,19 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   std::int32_t Across(std::int32_t e) const { return tri_[static_cast<std::size_t>(e / 3)].across[e % 3]; }
   void Flip(std::int32_t a);
   bool Illegal(std::int32_t a) const;
+  static std::uint64_t EdgeKey(std::int32_t a, std::int32_t b) {
+    if (a > b) std::swap(a, b);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);
+  }
+  // The edge between vertices a and b is fixed. Only vertices of a fixed edge are looked up.
+  bool IsFixed(std::int32_t a, std::int32_t b) const {
+    const auto on = [&](std::int32_t v) {
+      return static_cast<std::size_t>(v) < fixedVertex_.size() && fixedVertex_[static_cast<std::size_t>(v)];
+    };
+    return on(a) && on(b) && fixed_.count(EdgeKey(a, b)) != 0;
+  }
+  // Fixed edge a-b becomes a-p and p-b, when it is fixed.
+  void SplitFixed(std::int32_t a, std::int32_t b, std::int32_t p);
   void LegalizeStar();
 
   bool lattice_ = false;
@@ -177,6 +206,12 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   std::vector<std::int32_t> sample_;
   std::vector<Triangle> tri_;
   std::int32_t lastWritten_ = kNone;
+
+  // Footprint (Load): outside flag per triangle (empty without a footprint), fixed edges by
+  // vertex pair, and whether a vertex is on one (the cheap test that spares most look-ups).
+  std::vector<std::uint8_t> outside_;
+  std::unordered_set<std::uint64_t> fixed_;
+  std::vector<std::uint8_t> fixedVertex_;
 
   std::vector<std::int32_t> flips_;    // edges to test, opposite the new vertex
   std::vector<std::int32_t> touched_;  // see Touched

@@ -50,6 +50,14 @@
 //      largest error relative to its tolerance is inserted until every sample is within its
 //      tolerance or the vertex budget is spent. Samples at the same plane position as an
 //      earlier one (the first kept) are left out.
+//   3a. Footprint: when every input cell with points is a triangle mesh (VOQCldPolygon with
+//      an active triangle), the surface covers the plan footprint of the meshes (the union of
+//      their active triangles in the working plane) and no more: the kernel takes its outline
+//      (VOQSttFootprint) as fixed edges, so its outline follows the meshes' boundary edges
+//      (straight runs kept straight), and no triangle lies over a void or a gap between the
+//      meshes. Points of no triangle (or whose every triangle lost a corner to the zones) lie
+//      off the footprint and are left out, survey points among them. Clouds, or meshes whose
+//      outlines cross each other, keep the convex hull.
 //   4. The result: a new polyhedral body in the factory, with the kept samples as vertices
 //      (their input positions) and one open shell of the triangles, oriented with normals
 //      along +w; reported to the topological data as "VOQSttTerrainSurface".
@@ -84,6 +92,7 @@
 
 class VOQCldUniCell;
 class VOQGeoFactory;
+class VOQSttFootprint;
 class VOQSttZoneClassifier;
 class VOQThreadPool;
 class VOQTopData;
@@ -115,6 +124,9 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   double GetMaxRelativeError() const { return maxRelativeError_; }
   int GetNbSamplesAboveTolerance() const { return nbAbove_; }
   bool IsConverged() const { return converged_; }
+  // The surface covers the footprint of the input meshes (false: the convex hull of the
+  // samples, for clouds, or meshes whose outlines cross).
+  bool IsOnFootprint() const { return onFootprint_; }
   // Options as set (for the host's journal and tests).
   int GetSurfaceDetail() const { return detail_; }
   bool HasImposedDirection() const { return hasDirection_; }
@@ -132,6 +144,7 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   Frame WorkingFrame(const Samples& samples) const;
   void ProjectToFrame(Samples& samples, const Frame& frame) const;
   VOQGreedyTinBuilder::Result BuildTin(const Samples& samples) const;
+  void KeepFootprintSamples(Samples& samples, VOQSttFootprint& footprint) const;
   void MakeBody(const Samples& samples, const VOQGreedyTinBuilder::Result& tin);
   // The tolerance of the first zone that holds the point (inside or on its boundary); -1
   // outside every zone.
@@ -170,4 +183,5 @@ class VOQSttTerrainSurface : public VOQZEKVirtual {
   double maxRelativeError_ = 0.0;
   int nbAbove_ = 0;
   bool converged_ = false;
+  bool onFootprint_ = false;
 };

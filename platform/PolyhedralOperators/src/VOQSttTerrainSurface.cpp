@@ -1,6 +1,7 @@
 #include "VOQSttTerrainSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
 #include "VOQGreedyTinBuilder.h"
+#include "VOQSttFootprint.h"
 #include "VOQSttZoneClassifier.h"
 #include "VOQThreadPool.h"
 #include "VOQTopData.h"
@@ -178,9 +180,13 @@ struct VOQSttTerrainSurface::Samples {
   std::vector<double> tol;
   std::vector<std::uint8_t> imposed;
   bool anyImposed = false;
+  std::vector<std::array<std::uint32_t, 2>> outline;  // the meshes' footprint (VOQSttFootprint)
   std::size_t n = 0;
   std::size_t total = 0;  // points of the cells, inactive ones included
   std::size_t seen = 0;   // points read so far, for the progress
+  // With the footprint rule and zones: the sample of each point of each cell (from point 1),
+  // -1 for a point left out.
+  std::vector<std::vector<std::int32_t>> zoneSampleOf;
 };
 
 // The working frame: normal w (imposed, or that of the least-squares plane), axes u, v.
@@ -192,9 +198,21 @@ void VOQSttTerrainSurface::Run() {
   CheckInputs();
   Report(0.0);
   Samples samples;
+  VOQSttFootprint footprint;
+  onFootprint_ = VOQSttFootprint::Applies(cells_);
+  if (onFootprint_ && HasZones()) {
+    samples.zoneSampleOf.resize(cells_.size());
+    for (std::size_t k = 0; k < cells_.size(); ++k)
+      if (cells_[k]) samples.zoneSampleOf[k].assign(static_cast<std::size_t>(cells_[k]->GetNbPoints(0)), -1);
+  }
   GatherSamples(samples);
+  if (onFootprint_) KeepFootprintSamples(samples, footprint);
   const Frame frame = WorkingFrame(samples);
   ProjectToFrame(samples, frame);
+  if (onFootprint_) {
+    VOQThreadPool pool(Threads());
+    samples.outline = footprint.Outline(samples.x, samples.y, pool);
+  }
   // One tolerance for all when they are equal, which the kernel reads faster.
   bool uniform = true;
   for (std::size_t i = 1; i < samples.tol.size() && uniform; ++i) uniform = samples.tol[i] == samples.tol[0];
@@ -340,6 +358,7 @@ void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s, const VOQSttZ
       if (!keepOutside && !isSurvey) continue;
       t = tolerance_;
     }
+    if (!s.zoneSampleOf.empty()) s.zoneSampleOf[k][static_cast<std::size_t>(i - 1)] = static_cast<std::int32_t>(s.n);
     s.tol[s.n] = t;
     s.x[s.n] = xyz[0];
     s.y[s.n] = xyz[1];
@@ -352,6 +371,50 @@ void VOQSttTerrainSurface::GatherByZone(std::size_t k, Samples& s, const VOQSttZ
 double VOQSttTerrainSurface::ZoneTolerance(const VOQSttZoneClassifier& zones, const double xyz[3]) const {
   const int zone = zones.Classify(xyz[0], xyz[1], xyz[2]);
   return zone >= 0 ? zoneTolerances_[static_cast<std::size_t>(zone)] : -1.0;
+}
+
+// The samples of the meshes' triangles; the others (points of no triangle, or whose every
+// triangle lost a corner to the zones) lie off the footprint and are left out.
+void VOQSttTerrainSurface::KeepFootprintSamples(Samples& s, VOQSttFootprint& footprint) const {
+  std::vector<std::vector<std::int32_t>> sampleOf = std::move(s.zoneSampleOf);
+  if (sampleOf.empty()) {
+    // Without zones every active point is a sample, in cell order.
+    sampleOf.resize(cells_.size());
+    std::int32_t next = 0;
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+      if (!cells_[k]) continue;
+      const int count = cells_[k]->GetNbPoints(0);
+      sampleOf[k].assign(static_cast<std::size_t>(count), -1);
+      for (int i = 1; i <= count; ++i)
+        if (cells_[k]->IsPointActive(i)) sampleOf[k][static_cast<std::size_t>(i - 1)] = next++;
+    }
+  }
+  VOQThreadPool pool(Threads());
+  footprint.Read(cells_, sampleOf, pool);
+  sampleOf = {};
+  const std::vector<std::uint8_t> used = footprint.Used(s.n);
+  if (std::find(used.begin(), used.end(), 0) == used.end()) return;
+  std::vector<std::int32_t> number(s.n, -1);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.n; ++i) {
+    if (!used[i]) continue;
+    number[i] = static_cast<std::int32_t>(kept);
+    s.x[kept] = s.x[i];
+    s.y[kept] = s.y[i];
+    s.h[kept] = s.h[i];
+    if (!s.tol.empty()) s.tol[kept] = s.tol[i];
+    if (!s.imposed.empty()) s.imposed[kept] = s.imposed[i];
+    ++kept;
+  }
+  footprint.Renumber(number);
+  s.n = kept;
+  s.x.resize(kept);
+  s.y.resize(kept);
+  s.h.resize(kept);
+  if (!s.tol.empty()) s.tol.resize(kept);
+  if (!s.imposed.empty()) s.imposed.resize(kept);
+  s.anyImposed = std::find(s.imposed.begin(), s.imposed.end(), 1) != s.imposed.end();
+  if (s.n < 3) Refuse("fewer than three usable samples (" + std::to_string(s.n) + ")");
 }
 
 VOQSttTerrainSurface::Frame VOQSttTerrainSurface::WorkingFrame(const Samples& s) const {
@@ -420,7 +483,8 @@ VOQGreedyTinBuilder::Result VOQSttTerrainSurface::BuildTin(const Samples& s) con
   try {
     const VOQGreedyTinBuilder builder(options);
     r = builder.Run({s.x, s.y, s.h, s.tol,
-                     s.anyImposed ? std::span<const std::uint8_t>(s.imposed) : std::span<const std::uint8_t>()});
+                     s.anyImposed ? std::span<const std::uint8_t>(s.imposed) : std::span<const std::uint8_t>(),
+                     s.outline});
   } catch (const std::invalid_argument& error) {
     Refuse(error.what());
   } catch (const std::length_error& error) {
@@ -460,6 +524,7 @@ void VOQSttTerrainSurface::MakeBody(const Samples& s, const VOQGreedyTinBuilder:
   maxRelativeError_ = r.maxRelativeError;
   nbAbove_ = static_cast<int>(r.samplesAboveTolerance);
   converged_ = r.status == VOQGreedyTinBuilder::Status::Converged;
+  if (r.outlineCrossed) onFootprint_ = false;
   if (progress_) progress_->Progress(1.0);
 }
 

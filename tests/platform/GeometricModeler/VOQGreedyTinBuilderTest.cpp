@@ -662,6 +662,181 @@ TEST(VOQGreedyTinBuilderLattice, TiesInALargeTriangleGoToTheFirstNodeInScanOrder
 }  // namespace
 
 namespace {
+// A footprint as rings of lattice nodes (i, j), corners only; the outline given to the builder
+// runs through every node on each ring's sides, so that its straight runs are merged again.
+using Ring = std::vector<std::pair<int, int>>;
+
+// Even-odd test against the rings, with a point exactly on a side counting as inside.
+bool InRings(const std::vector<Ring>& rings, double x, double y) {
+  bool in = false;
+  for (const Ring& ring : rings)
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+      const auto [ax, ay] = ring[k];
+      const auto [bx, by] = ring[(k + 1) % ring.size()];
+      const double cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+      if (cross == 0.0 && x >= std::min(ax, bx) && x <= std::max(ax, bx) && y >= std::min(ay, by) &&
+          y <= std::max(ay, by))
+        return true;
+      if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / static_cast<double>(by - ay)) in = !in;
+    }
+  return in;
+}
+
+double RingsArea(const std::vector<Ring>& rings) {
+  double area = 0.0;
+  for (const Ring& ring : rings)
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+      const auto [ax, ay] = ring[k];
+      const auto [bx, by] = ring[(k + 1) % ring.size()];
+      area += 0.5 * (static_cast<double>(ax) * by - static_cast<double>(bx) * ay);
+    }
+  return area;
+}
+
+// The nodes of an n x n lattice in the rings (spacing 1, rough heights), and the outline edges
+// through every node on their sides.
+struct Footprinted {
+  Cloud cloud;
+  std::vector<std::array<std::uint32_t, 2>> outline;
+};
+Footprinted OnRings(int n, const std::vector<Ring>& rings, double tolerance) {
+  Footprinted f;
+  std::vector<int> at(static_cast<std::size_t>(n * n), -1);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      if (InRings(rings, i, j)) {
+        at[static_cast<std::size_t>(j * n + i)] = static_cast<int>(f.cloud.Size());
+        f.cloud.Add(i, j, Rough(i, j), tolerance);
+      }
+  for (const Ring& ring : rings)
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+      auto [i, j] = ring[k];
+      const auto [bi, bj] = ring[(k + 1) % ring.size()];
+      const int si = (bi > i) - (bi < i), sj = (bj > j) - (bj < j);
+      for (; i != bi || j != bj; i += si, j += sj)
+        f.outline.push_back({static_cast<std::uint32_t>(at[static_cast<std::size_t>(j * n + i)]),
+                             static_cast<std::uint32_t>(at[static_cast<std::size_t>((j + sj) * n + i + si)])});
+    }
+  return f;
+}
+}  // namespace
+
+// With an outline the surface covers its footprint and no more: no triangle over the notch of
+// a C or over a hole, the area that of the rings, every sample within its tolerance; on the
+// lattice path and on the scattered one (an extra sample off the lattice).
+TEST(VOQGreedyTinBuilderFootprint, TheSurfaceCoversTheOutlinesFootprintAndNoMore) {
+  struct Layout {
+    const char* why;
+    std::vector<Ring> rings;
+  };
+  const int n = 24;
+  const std::vector<Layout> layouts = {
+      {"a C: the notch is left open", {{{0, 0}, {23, 0}, {23, 6}, {6, 6}, {6, 17}, {23, 17}, {23, 23}, {0, 23}}}},
+      {"a square with a hole", {{{0, 0}, {23, 0}, {23, 23}, {0, 23}}, {{8, 8}, {8, 15}, {15, 15}, {15, 8}}}},
+      {"two squares side by side, one vertex in common",
+       {{{0, 0}, {11, 0}, {11, 11}, {0, 11}}, {{11, 11}, {23, 11}, {23, 23}, {11, 23}}}},
+      {"a staircase", {{{0, 0}, {23, 0}, {23, 4}, {19, 4}, {19, 8}, {15, 8}, {15, 12}, {11, 12}, {11, 16}, {0, 16}}}},
+  };
+  for (const Layout& layout : layouts)
+    for (const bool scattered : {false, true}) {
+      SCOPED_TRACE(std::string(layout.why) + (scattered ? ", scattered" : ", lattice"));
+      Footprinted f = OnRings(n, layout.rings, 0.2);
+      if (scattered) f.cloud.Add(0.5, 0.25, Rough(0.5, 0.25), 0.2);
+      const Builder::Result r = Builder().Run({f.cloud.x, f.cloud.y, f.cloud.h, f.cloud.tol, {}, f.outline});
+      EXPECT_EQ(r.status, Builder::Status::Converged);
+      EXPECT_FALSE(r.outlineCrossed);
+      double area = 0.0;
+      std::set<std::pair<std::uint32_t, std::uint32_t>> directed;
+      for (const auto& t : r.triangles) {
+        const Builder::Vertex &a = r.vertices[t[0]], &b = r.vertices[t[1]], &c = r.vertices[t[2]];
+        const double twice = Cross(a, b, c.x, c.y);
+        EXPECT_GT(twice, 0.0) << "triangle not counter-clockwise";
+        area += 0.5 * twice;
+        EXPECT_TRUE(InRings(layout.rings, (a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3)) << "a triangle off the footprint";
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(directed.insert({t[k], t[(k + 1) % 3]}).second);
+      }
+      EXPECT_NEAR(area, RingsArea(layout.rings), 1e-9);
+      EXPECT_LE(MaxRelativeError(r, f.cloud), 1.0 + 1e-9);
+      EXPECT_NEAR(r.maxRelativeError, MaxRelativeError(r, f.cloud), 1e-9);
+      EXPECT_EQ(r.samplesAboveTolerance, AboveTolerance(r, f.cloud));
+      for (const Ring& ring : layout.rings)
+        for (const auto& [i, j] : ring)
+          EXPECT_TRUE(std::any_of(r.vertices.begin(), r.vertices.end(),
+                                  [&](const Builder::Vertex& v) { return v.x == i && v.y == j; }))
+              << "corner (" << i << ", " << j << ") is no vertex";
+    }
+}
+
+// An outline along the hull's boundary changes nothing, bit for bit (a full grid, edges given
+// once per side of a node); opposite edges cancel, so two tiles with their common side give the
+// hull of both as well.
+TEST(VOQGreedyTinBuilderFootprint, AnOutlineAlongTheHullGivesTheHullsTinBitForBit) {
+  const int n = 20;
+  const Footprinted full = OnRings(n, {{{0, 0}, {19, 0}, {19, 19}, {0, 19}}}, 0.2);
+  const Footprinted tiles = OnRings(n, {{{0, 0}, {9, 0}, {9, 19}, {0, 19}}, {{9, 0}, {19, 0}, {19, 19}, {9, 19}}}, 0.2);
+  const Builder::Result plain = Builder().Run(full.cloud.View());
+  ExpectSameTin(Builder().Run({full.cloud.x, full.cloud.y, full.cloud.h, full.cloud.tol, {}, full.outline}), plain,
+                Builder::Options());
+  ExpectSameTin(Builder().Run({tiles.cloud.x, tiles.cloud.y, tiles.cloud.h, tiles.cloud.tol, {}, tiles.outline}), plain,
+                Builder::Options());
+}
+
+// Samples imposed on the outline and inside stay vertices; the budget still counts them.
+TEST(VOQGreedyTinBuilderFootprint, ImposedSamplesAndTheBudgetWithAnOutline) {
+  Footprinted f = OnRings(16, {{{0, 0}, {15, 0}, {15, 5}, {5, 5}, {5, 10}, {15, 10}, {15, 15}, {0, 15}}}, 0.01);
+  f.cloud.imposed.assign(f.cloud.Size(), 0);
+  std::vector<std::size_t> imposed;
+  for (std::size_t k = 0; k < f.cloud.Size(); ++k)
+    if ((f.cloud.x[k] == 10 && f.cloud.y[k] == 5) || (f.cloud.x[k] == 2 && f.cloud.y[k] == 12)) imposed.push_back(k);
+  ASSERT_EQ(imposed.size(), 2u);
+  for (const std::size_t k : imposed) f.cloud.imposed[k] = 1;
+  Builder::Options o;
+  o.maxVertices = 20;
+  const Builder::Result r =
+      Builder(o).Run({f.cloud.x, f.cloud.y, f.cloud.h, f.cloud.tol, f.cloud.imposed, f.outline});
+  EXPECT_EQ(r.status, Builder::Status::BudgetReached);
+  EXPECT_EQ(r.vertices.size(), 20u);
+  for (const std::size_t k : imposed) EXPECT_TRUE(HasSample(r, k));
+}
+
+// Outlines that are none: edges that cross give the convex hull (and say so); a ring turning
+// clockwise, an open chain and an edge to no sample are refused.
+TEST(VOQGreedyTinBuilderFootprint, OutlinesThatAreNoneAreRefusedOrGiveTheHull) {
+  const Cloud c = Lattice(10, 0.0, 0.0, 1.0, 1.0, 0.2);
+  const auto node = [](std::uint32_t i, std::uint32_t j) { return j * 10 + i; };
+  // Two squares whose sides cross, each counter-clockwise.
+  const std::vector<std::array<std::uint32_t, 2>> crossing = {
+      {node(0, 0), node(6, 0)}, {node(6, 0), node(6, 6)}, {node(6, 6), node(0, 6)}, {node(0, 6), node(0, 0)},
+      {node(3, 3), node(9, 3)}, {node(9, 3), node(9, 9)}, {node(9, 9), node(3, 9)}, {node(3, 9), node(3, 3)}};
+  const Builder::Result r = Builder().Run({c.x, c.y, c.h, c.tol, {}, crossing});
+  EXPECT_TRUE(r.outlineCrossed);
+  ExpectValidMesh(r, 81.0);
+
+  struct Case {
+    const char* why;
+    std::vector<std::array<std::uint32_t, 2>> outline;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"clockwise",
+       {{node(0, 0), node(0, 9)}, {node(0, 9), node(9, 9)}, {node(9, 9), node(9, 0)}, {node(9, 0), node(2, 2)},
+        {node(2, 2), node(0, 0)}},
+       "clockwise"},
+      {"open", {{node(0, 0), node(5, 5)}, {node(5, 5), node(9, 0)}}, "do not close up"},
+      {"no sample", {{node(0, 0), 100}, {100, node(0, 0)}}, "refers to no sample"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    try {
+      Builder().Run({c.x, c.y, c.h, c.tol, {}, k.outline});
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+namespace {
 // Whole-number heights on whole-number positions: the error of a sample against a triangle
 // of the result as the exact fraction |N| / det (N = det (h - h2) - A (x - x2) - B (y - y2),
 // integers), so that a sample at exactly the tolerance is told from one just above it.

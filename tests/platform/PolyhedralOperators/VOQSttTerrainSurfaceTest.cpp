@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -362,4 +363,159 @@ TEST_F(VOQSttTerrainSurfaceTest, TheProgressObjectInterruptsTheRun) {
   watched->Release();  // the operator holds its own reference
   again->Run();
   EXPECT_NE(again->GetBody(), nullptr);
+}
+
+namespace {
+// A raster as the importer meshes it: the valid nodes of a side x side grid (1 m spacing, from
+// (x0, y0) m) as points, each grid square with four valid corners as two triangles and with
+// three as one; heights in millimetres.
+VOQCldPolygon* RasterMesh(VOQGeoFactoryProtected* factory, VOQCldBody* body, int side, double x0, double y0,
+                          const std::function<bool(int, int)>& valid) {
+  VOQCldPolygon* cell = factory->CreateCldPolygon(body);
+  std::vector<int> at(static_cast<std::size_t>(side * side), 0);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i)
+      if (valid(i, j)) {
+        const double x = (x0 + i) * 1000.0, y = (y0 + j) * 1000.0;
+        at[static_cast<std::size_t>(j * side + i)] =
+            cell->AddPoint(x, y, 3000.0 * std::sin(x / 3000.0) * std::cos(y / 4000.0) + 0.05 * x);
+      }
+  for (int j = 0; j + 1 < side; ++j)
+    for (int i = 0; i + 1 < side; ++i) {
+      const int a = at[static_cast<std::size_t>(j * side + i)], b = at[static_cast<std::size_t>(j * side + i + 1)];
+      const int d = at[static_cast<std::size_t>((j + 1) * side + i)], e = at[static_cast<std::size_t>((j + 1) * side + i + 1)];
+      if (a && b && d && e) {
+        cell->AddTriangle(a, e, d);
+        cell->AddTriangle(a, b, e);
+      } else if ((a != 0) + (b != 0) + (d != 0) + (e != 0) == 3) {
+        int corner[3], n = 0;
+        for (int v : {a, b, e, d})
+          if (v) corner[n++] = v;
+        cell->AddTriangle(corner[0], corner[1], corner[2]);
+      }
+    }
+  return cell;
+}
+
+double PlanArea(const VOQMathPoint& a, const VOQMathPoint& b, const VOQMathPoint& c) {
+  return 0.5 * ((b.GetX() - a.GetX()) * (c.GetY() - a.GetY()) - (b.GetY() - a.GetY()) * (c.GetX() - a.GetX()));
+}
+
+// Whether a triangle of the mesh cells holds (x, y) in plan (on its sides included).
+bool OverAMesh(const VOQListPtrVOQCldCell& cells, double x, double y) {
+  for (VOQCldCell* c : cells) {
+    auto* mesh = dynamic_cast<VOQCldPolygon*>(c);
+    if (!mesh) continue;
+    for (int t = 1; t <= mesh->GetNbTriangles(0); ++t) {
+      int v[3];
+      mesh->GetTriangle(t, v);
+      VOQMathPoint p[3];
+      for (int k = 0; k < 3; ++k) mesh->GetPoint(v[k], p[k]);
+      const VOQMathPoint q(x, y, 0.0);
+      const double whole = PlanArea(p[0], p[1], p[2]);
+      const double s0 = PlanArea(q, p[1], p[2]) / whole, s1 = PlanArea(p[0], q, p[2]) / whole,
+                   s2 = PlanArea(p[0], p[1], q) / whole;
+      if (s0 >= -1e-9 && s1 >= -1e-9 && s2 >= -1e-9) return true;
+    }
+  }
+  return false;
+}
+
+double MeshArea(const VOQListPtrVOQCldCell& cells) {
+  double area = 0.0;
+  for (VOQCldCell* c : cells) {
+    auto* mesh = dynamic_cast<VOQCldPolygon*>(c);
+    for (int t = 1; mesh && t <= mesh->GetNbTriangles(0); ++t) {
+      int v[3];
+      mesh->GetTriangle(t, v);
+      VOQMathPoint p[3];
+      for (int k = 0; k < 3; ++k) mesh->GetPoint(v[k], p[k]);
+      area += std::fabs(PlanArea(p[0], p[1], p[2]));
+    }
+  }
+  return area;
+}
+}  // namespace
+
+// With meshes as inputs the surface covers their plan footprint and no more: no triangle over
+// the notch of a C-shaped raster, over a hole inside one or across the gap between two meshes,
+// the surface's plan area that of the meshes, every point within the tolerance. Meshes side by
+// side are one footprint. A point of no triangle is left out; a cloud among the inputs keeps the
+// convex hull.
+TEST_F(VOQSttTerrainSurfaceTest, OverMeshesTheSurfaceCoversTheirFootprintAndNoMore) {
+  struct Layout {
+    const char* why;
+    std::function<void()> make;
+    bool onFootprint;
+  };
+  const int side = 12;
+  const auto raster = [&](double x0, double y0, const std::function<bool(int, int)>& valid) {
+    cells_.Append(RasterMesh(factory_, body_, side, x0, y0, valid));
+  };
+  const auto all = [](int, int) { return true; };
+  const std::vector<Layout> layouts = {
+      {"a C-shaped valid area", [&] { raster(0, 0, [](int i, int j) { return j < 3 || j >= 9 || i < 3; }); }, true},
+      {"a void inside", [&] { raster(0, 0, [](int i, int j) { return !(i >= 4 && i < 8 && j >= 4 && j < 7); }); },
+       true},
+      {"two meshes with a gap between them", [&] { raster(0, 0, all), raster(15, 4, all); }, true},
+      {"two meshes side by side", [&] { raster(0, 0, all), raster(11, 0, all); }, true},
+      {"a point of no triangle beside a C",
+       [&] {
+         raster(0, 0, [](int i, int j) { return j < 3 || j >= 9 || i < 3 || (i == 7 && j == 6); });
+       },
+       true},
+      {"a cloud among the inputs",
+       [&] {
+         raster(0, 0, [](int i, int j) { return j < 3 || j >= 9 || i < 3; });
+         VOQCldPolygon* cloud = factory_->CreateCldPolygon(body_);
+         cloud->AddPoint(20000.0, 20000.0, 0.0);
+         cells_.Append(cloud);
+       },
+       false},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.why);
+    cells_.RemoveAll();
+    layout.make();
+    std::unique_ptr<VOQSttTerrainSurface> op(Make(20.0));
+    op->SetSurfaceDensity(5000, 1);
+    op->Run();
+    VOQBody* surface = op->GetBody();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(op->IsConverged());
+    EXPECT_EQ(op->IsOnFootprint(), layout.onFootprint);
+    double area = 0.0;
+    int over = 0;
+    for (int t = 1; t <= surface->GetNbTriangles(); ++t) {
+      int v[3];
+      surface->GetTriangle(t, v);
+      VOQMathPoint a, b, c;
+      surface->GetVertex(v[0], a);
+      surface->GetVertex(v[1], b);
+      surface->GetVertex(v[2], c);
+      area += PlanArea(a, b, c);
+      over += !OverAMesh(cells_, (a.GetX() + b.GetX() + c.GetX()) / 3, (a.GetY() + b.GetY() + c.GetY()) / 3);
+    }
+    if (!layout.onFootprint) {
+      EXPECT_GT(over, 0) << "the hull bridges the notch";
+      continue;
+    }
+    EXPECT_EQ(over, 0) << "triangles over no mesh";
+    EXPECT_NEAR(area, MeshArea(cells_), 1e-6 * area);
+    // Every point of a triangle within the tolerance; the lone point is left out.
+    double worst = 0.0;
+    int points = 0;
+    for (VOQCldCell* cell : cells_) {
+      auto* mesh = dynamic_cast<VOQCldPolygon*>(cell);
+      for (int i = 1; i <= mesh->GetNbPoints(0); ++i) {
+        if (!mesh->IsVertexUsed(i)) continue;
+        VOQMathPoint p;
+        mesh->GetPoint(i, p);
+        worst = std::max(worst, VOQBodySurfaceError(surface, p));
+        ++points;
+      }
+    }
+    EXPECT_LE(worst, 20.0 * (1 + 1e-9));
+    EXPECT_EQ(op->GetNbSamples(), points);
+  }
 }

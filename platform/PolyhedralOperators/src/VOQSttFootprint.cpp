@@ -1,0 +1,148 @@
+#include "VOQSttFootprint.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "VOQCldPolygon.h"
+#include "VOQGreedyTinBuilder.h"
+#include "VOQThreadPool.h"
+
+bool VOQSttFootprint::Applies(const std::vector<VOQCldUniCell*>& cells) {
+  bool any = false;
+  for (VOQCldUniCell* cell : cells) {
+    if (!cell || cell->GetNbPoints(0) == 0) continue;
+    const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cell);
+    if (!mesh) return false;
+    bool active = false;
+    for (int t = 1, count = mesh->GetNbTriangles(1); t <= count && !active; ++t) active = mesh->IsTriangleActive(t);
+    if (!active) return false;
+    any = true;
+  }
+  return any;
+}
+
+void VOQSttFootprint::Read(const std::vector<VOQCldUniCell*>& cells,
+                           const std::vector<std::vector<std::int32_t>>& sampleOf, VOQThreadPool& pool) {
+  // Chunks of triangles on the pool, each written at its chunk's place, then closed up in
+  // order (reading a cell is const).
+  constexpr int kChunk = 1 << 16;
+  std::size_t count = 0;
+  for (VOQCldUniCell* cell : cells)
+    if (const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cell))
+      count += static_cast<std::size_t>(mesh->GetNbTriangles(1));
+  triangles_.resize(count);
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cells[k]);
+    if (!mesh) continue;
+    const std::vector<std::int32_t>& of = sampleOf[k];
+    const int triangles = mesh->GetNbTriangles(1);
+    const auto chunks = static_cast<std::size_t>((triangles + kChunk - 1) / kChunk);
+    std::vector<std::size_t> made(chunks, 0);
+    const std::size_t base = kept;
+    pool.For(chunks, [&](std::size_t c) {
+      std::size_t out = base + c * kChunk;
+      const int lo = static_cast<int>(c) * kChunk + 1, hi = std::min(triangles, lo + kChunk - 1);
+      for (int t = lo; t <= hi; ++t) {
+        int v[3];
+        if (!mesh->IsTriangleActive(t) || FAILED(mesh->GetTriangle(t, v))) continue;
+        std::array<std::uint32_t, 3>& corners = triangles_[out];
+        bool all = true;
+        for (std::size_t i = 0; i < 3 && all; ++i) {
+          const std::int32_t s =
+              v[i] >= 1 && static_cast<std::size_t>(v[i]) <= of.size() ? of[static_cast<std::size_t>(v[i] - 1)] : -1;
+          all = s >= 0;
+          corners[i] = static_cast<std::uint32_t>(s);
+        }
+        out += all;
+      }
+      made[c] = out - (base + c * kChunk);
+    });
+    for (std::size_t c = 0; c < chunks; ++c) {
+      const std::size_t from = base + c * kChunk;
+      if (from != kept)
+        std::copy_n(triangles_.begin() + static_cast<std::ptrdiff_t>(from), made[c],
+                    triangles_.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += made[c];
+    }
+  }
+  triangles_.resize(kept);
+}
+
+std::vector<std::uint8_t> VOQSttFootprint::Used(std::size_t n) const {
+  std::vector<std::uint8_t> used(n, 0);
+  for (const auto& t : triangles_)
+    for (const std::uint32_t s : t) used[s] = 1;
+  return used;
+}
+
+void VOQSttFootprint::Renumber(const std::vector<std::int32_t>& number) {
+  for (auto& t : triangles_)
+    for (std::uint32_t& s : t) s = static_cast<std::uint32_t>(number[s]);
+}
+
+std::vector<std::array<std::uint32_t, 2>> VOQSttFootprint::Outline(std::span<const double> u, std::span<const double> v,
+                                                                   VOQThreadPool& pool) {
+  constexpr std::size_t kChunk = 1 << 16;
+  constexpr std::size_t kSmallFan = 16;
+  // Each triangle turned counter-clockwise; one without plan area has no edge.
+  const std::size_t triangles = triangles_.size();
+  pool.For((triangles + kChunk - 1) / kChunk, [&](std::size_t c) {
+    for (std::size_t k = c * kChunk, hi = std::min(triangles, k + kChunk); k < hi; ++k) {
+      auto& t = triangles_[k];
+      const int turn = VOQGreedyTinBuilder::Orientation(u[t[0]], v[t[0]], u[t[1]], v[t[1]], u[t[2]], v[t[2]]);
+      if (turn == 0) t[1] = t[2] = t[0];
+      else if (turn < 0) std::swap(t[1], t[2]);
+    }
+  });
+  // The corners of the triangles grouped by sample (a counting sort), each as the sample after
+  // it and the one before it: the edges out of the sample and into it, side by side.
+  const std::size_t n = u.size();
+  std::vector<std::uint32_t> start(n + 1, 0);
+  for (const auto& t : triangles_)
+    if (t[0] != t[1])
+      for (const std::uint32_t s : t) ++start[s + 1];
+  for (std::size_t s = 0; s < n; ++s) start[s + 1] += start[s];
+  // {to, from}; each written once, so not cleared first.
+  const std::unique_ptr<std::array<std::uint32_t, 2>[]> corner(new std::array<std::uint32_t, 2>[start[n]]);
+  {
+    std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+    for (const auto& t : triangles_) {
+      if (t[0] == t[1]) continue;
+      corner[at[t[0]]++] = {t[1], t[2]};
+      corner[at[t[1]]++] = {t[2], t[0]};
+      corner[at[t[2]]++] = {t[0], t[1]};
+    }
+  }
+  triangles_ = {};
+  // From sample a to b: the edges a -> b less the edges b -> a, each pair once; per chunk of
+  // samples, joined in order.
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::vector<std::array<std::uint32_t, 2>>> part(chunks);
+  pool.For(chunks, [&](std::size_t c) {
+    for (std::size_t a = c * kChunk, hi = std::min(n, a + kChunk); a < hi; ++a) {
+      const auto c0 = corner.get() + start[a], c1 = corner.get() + start[a + 1];
+      // Mostly a sample inside the mesh: its edges out and in are the same samples.
+      if (const std::size_t d = static_cast<std::size_t>(c1 - c0); d <= kSmallFan) {
+        std::uint32_t to[kSmallFan], from[kSmallFan];
+        for (std::size_t k = 0; k < d; ++k) {
+          to[k] = c0[k][0];
+          from[k] = c0[k][1];
+        }
+        std::sort(to, to + d);
+        std::sort(from, from + d);
+        if (std::equal(to, to + d, from)) continue;
+      }
+      for (auto k = c0; k != c1; ++k) {
+        const std::uint32_t b = (*k)[0];
+        if (std::any_of(c0, k, [b](const auto& e) { return e[0] == b; })) continue;
+        auto net = std::count_if(k, c1, [b](const auto& e) { return e[0] == b; }) -
+                   std::count_if(c0, c1, [b](const auto& e) { return e[1] == b; });
+        for (; net > 0; --net) part[c].push_back({static_cast<std::uint32_t>(a), b});
+      }
+    }
+  });
+  std::vector<std::array<std::uint32_t, 2>> outline;
+  for (const auto& p : part) outline.insert(outline.end(), p.begin(), p.end());
+  return outline;
+}
