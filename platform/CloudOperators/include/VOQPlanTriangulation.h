@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -73,11 +74,25 @@ class VOQPlanTriangulation {
   // Where the plan point p lies. `hint` (a triangle index or -1) is tried first.
   Location locate(const Point2& p, int hint = -1);
 
+  // Asks the processor to bring into cache, ahead of a locate(p), what that call will read
+  // first; it changes nothing. A caller that knows its next points calls it for each of them
+  // at stages 0 to kPrefetchStages - 1, a few points apart (stage 0 first, for the farthest
+  // point): each stage reads what the one before brought in and asks for the next level (the
+  // location cell, its newest list chunk, the triangle listed there, its corners and
+  // neighbours), so that the cache misses of several points overlap instead of following one
+  // another.
+  static constexpr int kPrefetchStages = 4;
+  void prefetchLocation(const Point2& p, int stage) const;
+
   // The vertex nearest to plan point p among those within `radius` of it (ties: the lowest
   // index), or -1. p lies in `triangle`; the search spreads from it to the triangles whose
   // edges the disc of the radius reaches, so it sees the vertices reachable through the mesh
   // (not those across a notch or a hole). O(triangles the disc touches).
   int nearestVertex(const Point2& p, int triangle, double radius) const;
+
+  // Room for `vertices` more vertices and `triangles` more triangles, so that growing to them
+  // moves no array (each inserted vertex adds at most two triangles).
+  void reserve(std::size_t vertices, std::size_t triangles);
 
   // Appends a vertex at plan point p (the caller keeps any per-vertex data in step).
   int addVertex(const Point2& p);
@@ -154,4 +169,5 @@ class VOQPlanTriangulation {
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;
   std::vector<int> stack_;  // work stack of restoreDelaunay
+  mutable std::vector<int> seen_;  // triangles reached by nearestVertex
 };

@@ -224,6 +224,14 @@ std::vector<std::array<int, 4>> VOQPlanTriangulation::boundaryEdges() const {
   return out;
 }
 
+void VOQPlanTriangulation::reserve(std::size_t vertices, std::size_t triangles) {
+  plan_.reserve(plan_.size() + vertices);
+  incident_.reserve(incident_.size() + vertices);
+  tri_.reserve(tri_.size() + triangles);
+  nbr_.reserve(nbr_.size() + triangles);
+  stamp_.reserve(stamp_.size() + triangles);
+}
+
 int VOQPlanTriangulation::addVertex(const Point2& p) {
   plan_.push_back(working(p));
   incident_.push_back(-1);
@@ -286,6 +294,41 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   return {};
 }
 
+void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
+  const Point2 w = working(p);
+  const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
+  if (cellHead_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
+  const int c = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  if (stage == 0) {
+    __builtin_prefetch(&cellHead_[c]);
+    __builtin_prefetch(&cellSize_[c]);
+    __builtin_prefetch(&compactedSize_[c]);
+    return;
+  }
+  const int h = cellHead_[c];
+  if (h < 0) return;
+  if (stage == 1) {
+    __builtin_prefetch(&chunks_[h]);
+    return;
+  }
+  const Chunk& chunk = chunks_[h];
+  if (chunk.count < 1 || chunk.count > Chunk::kSize) return;
+  const int t = chunk.entry[chunk.count - 1];
+  if (t < 0 || t >= triangleCount()) return;
+  if (stage == 2) {
+    __builtin_prefetch(&tri_[t]);
+    __builtin_prefetch(&nbr_[t]);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    __builtin_prefetch(&plan_[tri_[t][k]]);
+    if (nbr_[t][k] >= 0) {
+      __builtin_prefetch(&tri_[nbr_[t][k]]);
+      __builtin_prefetch(&nbr_[nbr_[t][k]]);
+    }
+  }
+}
+
 int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double radius) const {
   if (triangle < 0 || triangle >= triangleCount() || !(radius >= 0.0)) return -1;
   const Point2 w = working(p);
@@ -301,7 +344,8 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
     return dx * dx + dy * dy;
   };
   // The few triangles the disc touches, spread to through the edges it reaches.
-  std::vector<int> seen{triangle};
+  std::vector<int>& seen = seen_;
+  seen.assign(1, triangle);
   int best = -1;
   double bestD2 = 0.0;
   for (std::size_t k = 0; k < seen.size(); ++k) {

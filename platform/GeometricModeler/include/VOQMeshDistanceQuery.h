@@ -135,8 +135,10 @@ class VOQMeshDistanceQuery {
 
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-  // Copies the triangles of the mesh into the tree; the soup is not kept.
-  explicit VOQMeshDistanceQuery(const VOQTriangleSoup& mesh);
+  // Copies the triangles of the mesh into the tree; the soup is not kept. With a pool of
+  // several threads, the loops over the triangles run on its threads; the object and its
+  // answers are the same.
+  explicit VOQMeshDistanceQuery(const VOQTriangleSoup& mesh, VOQThreadPool* pool = nullptr);
   ~VOQMeshDistanceQuery();
   VOQMeshDistanceQuery(VOQMeshDistanceQuery&&) noexcept;
   VOQMeshDistanceQuery& operator=(VOQMeshDistanceQuery&&) noexcept;
