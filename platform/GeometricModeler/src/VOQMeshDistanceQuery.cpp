@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -355,8 +356,31 @@ class NearestBvh {
   // Both answer the reference of the subtree and set `box` to the box of its triangles.
   // Outward rounding is monotone, so the union of the children's float boxes is the float
   // box of the union, and boxes are gathered bottom-up.
-  std::uint32_t BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box);
-  std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box);
+  // Nodes and leaves of a hierarchy or of one of its subtrees, referring to each other by
+  // their indices in these arrays.
+  struct Forest {
+    std::vector<Node4> nodes;
+    std::vector<Leaf4> leaves;
+  };
+  // A subtree built apart: its forest, the reference of its root in it, and its box.
+  struct Subtree {
+    Range range;
+    Forest forest;
+    std::uint32_t root = 0;
+    FloatBox box{};
+  };
+  // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
+  // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
+  static constexpr int kSubtreeDepth = 3;
+  // Builds the subtree of [begin, end) into `out`. At depth kSubtreeDepth, a range too large
+  // for a leaf is handed to `atDepth` (when given), which answers its reference and box.
+  using AtDepth = std::function<std::uint32_t(Forest& out, Range range, FloatBox& box)>;
+  std::uint32_t BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
+                          const AtDepth* atDepth) const;
+  std::uint32_t BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const;
+  // The whole hierarchy into nodes_ and leaves_: the subtrees below kSubtreeDepth are built
+  // on the pool's threads, then the levels above them join them in order.
+  void BuildHierarchy(std::uint32_t n, VOQThreadPool* pool);
   // Where to cut a range of triangles in Morton order in two: at the highest bit in which
   // their codes differ when that leaves at least a quarter on each side (the halves are then
   // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
@@ -473,12 +497,7 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
       for (int i = 0; i < 3; ++i) OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[k].lo[i], boxes_[k].hi[i]);
     }
   });
-  nodes_.clear();
-  leaves_.clear();
-  nodes_.reserve(n / 8 + 1);
-  leaves_.reserve(n / 2 + 1);
-  FloatBox all;
-  root_ = BuildNode(0, static_cast<std::uint32_t>(n), all);
+  BuildHierarchy(static_cast<std::uint32_t>(n), pool);
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
   otherCorners_.resize(n);
@@ -560,7 +579,7 @@ std::uint32_t NearestBvh::SplitPoint(Range range) const {
   return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
 }
 
-std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
+std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const {
   // The triangles' data is filled in once they have their places (FillLeaf).
   Leaf4 leaf{};
   leaf.first = begin;
@@ -571,14 +590,16 @@ std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, Floa
       box.lo[i] = std::min(box.lo[i], boxes_[k].lo[i]);
       box.hi[i] = std::max(box.hi[i], boxes_[k].hi[i]);
     }
-  leaves_.push_back(leaf);
-  return static_cast<std::uint32_t>(leaves_.size() - 1) | kLeafBit;
+  out.leaves.push_back(leaf);
+  return static_cast<std::uint32_t>(out.leaves.size() - 1) | kLeafBit;
 }
 
 // Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
 // not split further. O(n log n) over the whole build.
-std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
-  if (end - begin <= kLeafSize) return BuildLeaf(begin, end, box);
+std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
+                                    const AtDepth* atDepth) const {
+  if (end - begin <= kLeafSize) return BuildLeaf(out, begin, end, box);
+  if (atDepth && depth == kSubtreeDepth) return (*atDepth)(out, {begin, end}, box);
   Range parts[4];
   int count = 0;
   const std::uint32_t mid = SplitPoint({begin, end});
@@ -591,15 +612,15 @@ std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, Floa
       parts[count++] = {quarter, half.end};
     }
   }
-  const std::uint32_t index = static_cast<std::uint32_t>(nodes_.size());
-  nodes_.emplace_back();
+  const std::uint32_t index = static_cast<std::uint32_t>(out.nodes.size());
+  out.nodes.emplace_back();
   Node4 node{};
   node.count = static_cast<std::uint32_t>(count);
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
   for (int slot = 0; slot < 4; ++slot) {
     if (slot < count) {
       FloatBox child;
-      node.child[slot] = BuildNode(parts[slot].begin, parts[slot].end, child);
+      node.child[slot] = BuildNode(out, parts[slot].begin, parts[slot].end, child, depth + 1, atDepth);
       for (int i = 0; i < 3; ++i) {
         node.box.lo[i][slot] = child.lo[i];
         node.box.hi[i][slot] = child.hi[i];
@@ -611,9 +632,61 @@ std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, Floa
       node.child[slot] = kNone;
     }
   }
-  // nodes_ grows during the recursion: the node is finished in a local and stored after.
-  nodes_[index] = node;
+  // The nodes grow during the recursion: the node is finished in a local and stored after.
+  out.nodes[index] = node;
   return index;
+}
+
+void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
+  // The ranges of the subtrees, in the order the levels above meet them.
+  std::vector<Subtree> subtrees;
+  {
+    Forest scratch;
+    FloatBox ignored;
+    const AtDepth note = [&subtrees](Forest&, Range range, FloatBox&) {
+      subtrees.push_back({range, {}, 0, {}});
+      return std::uint32_t{0};
+    };
+    BuildNode(scratch, 0, n, ignored, 0, &note);
+  }
+  pool = subtrees.size() > 1 ? pool : nullptr;
+  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      Subtree& t = subtrees[k];
+      t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
+      t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
+      t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
+    }
+  });
+  std::size_t nodes = 0, leaves = 0;
+  for (const Subtree& t : subtrees) nodes += t.forest.nodes.size(), leaves += t.forest.leaves.size();
+  Forest all;
+  all.nodes.reserve(nodes + 64);
+  all.leaves.reserve(leaves + 64);
+  std::size_t next = 0;
+  // Each subtree is appended where the levels above meet it, its references moved by the
+  // nodes and leaves before it.
+  const AtDepth join = [&](Forest& out, Range, FloatBox& box) {
+    Subtree& t = subtrees[next++];
+    const std::uint32_t nodeBase = static_cast<std::uint32_t>(out.nodes.size());
+    const std::uint32_t leafBase = static_cast<std::uint32_t>(out.leaves.size());
+    auto moved = [&](std::uint32_t ref) {
+      if (ref == kNone) return ref;
+      return (ref & kLeafBit) ? ((ref & ~kLeafBit) + leafBase) | kLeafBit : ref + nodeBase;
+    };
+    for (Node4 node : t.forest.nodes) {
+      for (std::uint32_t& child : node.child) child = moved(child);
+      out.nodes.push_back(node);
+    }
+    out.leaves.insert(out.leaves.end(), t.forest.leaves.begin(), t.forest.leaves.end());
+    t.forest = {};
+    box = t.box;
+    return moved(t.root);
+  };
+  FloatBox box;
+  root_ = BuildNode(all, 0, n, box, 0, &join);
+  nodes_ = std::move(all.nodes);
+  leaves_ = std::move(all.leaves);
 }
 
 int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]) {
@@ -878,7 +951,7 @@ struct VOQMeshDistanceQuery::Impl {
   std::vector<Vec3> vertices;               // of the soup, as given
   std::vector<std::array<int, 3>> corners;  // vertex indices of every triangle
   Uninitialised<Vec3> faceNormals;          // unit normal per triangle; 0 for a flat one
-  std::vector<Vec3> vertexNormals;          // angle-weighted pseudo-normal per vertex (not unit)
+  Uninitialised<Vec3> vertexNormals;        // angle-weighted pseudo-normal per vertex (not unit)
   std::vector<int> fanStart;                // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
   std::vector<int> fan;
   CGAL::Bbox_3 box;  // of the triangles' corners
@@ -941,16 +1014,9 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
       }
     }
   });
-  vertexNormals.assign(nv, Vec3{0, 0, 0});
   fanStart.assign(nv + 1, 0);
-  for (std::size_t t = 0; t < nt; ++t) {
-    for (int k = 0; k < 3; ++k) {
-      const std::size_t v = static_cast<std::size_t>(corners[t][static_cast<std::size_t>(k)]);
-      vertexNormals[v] = Add(vertexNormals[v], Scale(faceNormals[t], angles[3 * t + static_cast<std::size_t>(k)]));
-      ++fanStart[v + 1];
-    }
-  }
-  angles = {};
+  for (const auto& tri : corners)
+    for (int v : tri) ++fanStart[static_cast<std::size_t>(v) + 1];
   for (std::size_t v = 0; v < nv; ++v) fanStart[v + 1] += fanStart[v];
   fan.resize(3 * nt);
   std::vector<int> fill(fanStart.begin(), fanStart.end() - 1);
@@ -966,6 +1032,24 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   // Entries left unfilled by repeated corners are marked and skipped.
   for (std::size_t v = 0; v < nv; ++v)
     for (int i = fill[v]; i < fanStart[v + 1]; ++i) fan[static_cast<std::size_t>(i)] = -1;
+  // Each vertex sums its triangles' contributions along its fan, which lists them in
+  // triangle order: the sums of a serial pass over the triangles. A triangle with a repeated
+  // corner is flat (zero normal) and adds +0 however often it is counted.
+  vertexNormals.resize(nv);
+  ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t v = begin; v < end; ++v) {
+      Vec3 sum{0, 0, 0};
+      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+        const int t = fan[static_cast<std::size_t>(i)];
+        if (t < 0) continue;
+        const auto& tri = corners[static_cast<std::size_t>(t)];
+        const std::size_t k = tri[0] == static_cast<int>(v) ? 0 : tri[1] == static_cast<int>(v) ? 1 : 2;
+        sum = Add(sum, Scale(faceNormals[static_cast<std::size_t>(t)], angles[3 * static_cast<std::size_t>(t) + k]));
+      }
+      vertexNormals[v] = sum;
+    }
+  });
+  angles = {};
 
   nearest.Build(mesh.vertices, corners, pool);
   vertices = mesh.vertices;
