@@ -107,7 +107,7 @@ std::size_t PointCount(VOQGeometry* geometry) {
 }
 
 // Points of a cloud cell read per run of its point numbers on the pool's threads.
-constexpr int kGatherRun = 65536;
+constexpr int kGatherRun = 16384;
 
 // Appends the active, finite points of a cell, in number order. With several threads each run
 // of numbers is counted, then written at its own place, on the pool's threads; otherwise the
@@ -585,6 +585,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     soup = VOQTriangleSoup();
     std::vector<int>().swap(triangle);
     std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
+    // The feet of an orthogonality test without deviation vectors have served.
+    const bool keepFeet = s.type == 2;
+    if (!keepFeet) Buffer().swap(foot);
 
     // The measured points are moved to the front, in order: points, signed measures, feet.
     std::size_t kept = 0;
@@ -593,7 +596,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       if (kept != i) {
         std::copy_n(&points[3 * i], 3, &points[3 * kept]);
         measure[kept] = measure[i];
-        if (wantFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
+        if (keepFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
       }
       ++kept;
     }

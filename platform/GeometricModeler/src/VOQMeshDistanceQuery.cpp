@@ -201,8 +201,10 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
   });
 }
 
-// Triangles per run of the parallel loops of a build.
-constexpr std::size_t kBuildRun = 16384;
+// Triangles (or vertices) per run of the parallel loops of a build, and elements per run of
+// its radix passes (whose runs each count into 4096 buckets).
+constexpr std::size_t kBuildRun = 1024;
+constexpr std::size_t kRadixRun = 16384;
 
 // The CGAL tree's primitive: a copy of one triangle and its index in the soup.
 class TrianglePrimitive {
@@ -474,7 +476,7 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
       }
     });
     for (int shift = 0; shift < 48; shift += 12) {
-      RadixPass(pool, kBuildRun, keyed, swap, 4096, [shift](const std::pair<std::uint64_t, std::uint32_t>& k) {
+      RadixPass(pool, kRadixRun, keyed, swap, 4096, [shift](const std::pair<std::uint64_t, std::uint32_t>& k) {
         return static_cast<std::size_t>((k.first >> shift) & 4095);
       });
       keyed.swap(swap);
@@ -1079,7 +1081,7 @@ Uninitialised<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<
   const double lo[3] = {box.xmin(), box.ymin(), box.zmin()};
   const double span = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin(), 1e-300});
   constexpr double kCells = 1023.0;
-  constexpr std::size_t kRun = 65536;
+  constexpr std::size_t kRun = kRadixRun;
   ForRuns(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       std::uint64_t code = 0;
