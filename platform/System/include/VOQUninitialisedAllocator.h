@@ -3,7 +3,7 @@
 // leaves elements of trivial types uninitialised; constructions with arguments are plain.
 // For large buffers that threads of a VOQThreadPool write whole before anything reads them:
 // zeroing them first would be a serial pass over the memory, and would take every page fault
-// on the caller's thread instead of spreading them over the writers. Blocks of 4 MB or more
+// on the caller's thread instead of spreading them over the writers. Blocks of 4 MiB or more
 // are also given huge pages where the system offers them (VOQAdviseHugePages).
 // Reading an element before it is written is undefined, as for any uninitialised value.
 #include <cstddef>
@@ -15,16 +15,17 @@
 #include <sys/mman.h>
 #endif
 
-// Asks the system to back the whole pages of [p, p + bytes) with huge pages when it can
+// Asks the system to back the whole 2 MiB pages of [p, p + bytes) with huge pages when it can
 // (Linux's transparent huge pages in "madvise" mode): a block filled once then costs a few
-// faults instead of one per 4 KB page. Only for blocks of 4 MB or more; a refusal is no error.
-inline void VOQAdviseHugePages(void* p, std::size_t bytes) {
+// faults instead of one per 4 KiB page. Only for blocks of 4 MiB or more; a refusal is no
+// error. (The TIN kernel's VOQHugePages gives the same advice to its own arrays.)
+inline void VOQAdviseHugePages(const void* p, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::size_t kLeast = std::size_t(1) << 22;
-  constexpr std::uintptr_t kPage = 4096;
+  constexpr std::uintptr_t kHuge = std::uintptr_t(1) << 21;
   if (!p || bytes < kLeast) return;
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kPage - 1);
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
   (void)p;
