@@ -51,9 +51,9 @@ class VOQPlanTriangulation {
   VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles);
 
   int vertexCount() const { return static_cast<int>(plan_.size()); }
-  int triangleCount() const { return static_cast<int>(tri_.size()); }
-  const Triangle& vertex(int t) const { return tri_[t]; }
-  int neighbour(int t, int i) const { return nbr_[t][i]; }
+  int triangleCount() const { return static_cast<int>(faces_.size()); }
+  const Triangle& vertex(int t) const { return faces_[t].v; }
+  int neighbour(int t, int i) const { return faces_[t].n[i]; }
   Point2 plan(int v) const { return mirrored_ ? Point2{plan_[v][0], -plan_[v][1]} : plan_[v]; }
 
   // Slot (0..2) of vertex v in triangle t, or -1.
@@ -87,7 +87,8 @@ class VOQPlanTriangulation {
   // The vertex nearest to plan point p among those within `radius` of it (ties: the lowest
   // index), or -1. p lies in `triangle`; the search spreads from it to the triangles whose
   // edges the disc of the radius reaches, so it sees the vertices reachable through the mesh
-  // (not those across a notch or a hole). O(triangles the disc touches).
+  // (not those across a notch or a hole). O(triangles the disc touches). It keeps its list of
+  // reached triangles in the object: one call at a time, like every other member.
   int nearestVertex(const Point2& p, int triangle, double radius) const;
 
   // Room for `vertices` more vertices and `triangles` more triangles, so that growing to them
@@ -139,8 +140,12 @@ class VOQPlanTriangulation {
 
   std::vector<Point2> plan_;  // working coordinates (mirrored when the mesh turns clockwise)
   bool mirrored_ = false;
-  std::vector<Triangle> tri_;
-  std::vector<Triangle> nbr_;
+  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both.
+  struct Face {
+    Triangle v;
+    Triangle n;
+  };
+  std::vector<Face> faces_;
   std::vector<int> incident_;
   std::unordered_set<std::uint64_t> constrained_;
 
