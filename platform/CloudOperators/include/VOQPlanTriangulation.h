@@ -166,9 +166,13 @@ class VOQPlanTriangulation {
   int newChunk();
   std::vector<Chunk> chunks_;
   int freeChunk_ = -1;
-  std::vector<int> cellHead_;       // newest chunk of each cell, -1 for an empty cell
-  std::vector<int> cellSize_;       // entries listed per cell
-  std::vector<int> compactedSize_;  // list length after the last pruning, per cell
+  // A location cell's list, its figures side by side: a location reads them all.
+  struct Cell {
+    int head = -1;      // newest chunk, -1 for an empty cell
+    int size = 0;       // entries listed
+    int compacted = 0;  // list length after the last pruning
+  };
+  std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
   std::vector<int> scratch_;
   std::vector<std::uint32_t> stamp_;

@@ -157,13 +157,12 @@ void VOQPlanTriangulation::buildGrid() {
   nx_ = std::clamp(static_cast<int>(gw_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   ny_ = std::clamp(static_cast<int>(gh_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   const std::size_t cells = static_cast<std::size_t>(nx_) * ny_;
-  cellHead_.assign(cells, -1);
-  cellSize_.assign(cells, 0);
+  cells_.assign(cells, Cell{});
   chunks_.clear();
   freeChunk_ = -1;
   chunks_.reserve(cells + static_cast<std::size_t>(nt) * 2 / Chunk::kSize);
   for (int t = 0; t < nt; ++t) registerTriangle(t);
-  compactedSize_ = cellSize_;
+  for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
 }
 
@@ -253,7 +252,7 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
 
 VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int hint) {
   const Point2 w = working(p);
-  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cellHead_.empty()) return {};
+  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cells_.empty()) return {};
   // Cells sized for the mesh as it was would fill up as it is refined: regrid when it has
   // grown fourfold (amortised O(1) per triangle).
   if (triangleCount() > 4 * gridTriangles_) buildGrid();
@@ -266,12 +265,12 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
   const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
   const int c = iy * nx_ + ix;
-  if (cellHead_[c] < 0) return {};  // no triangle ever reached this cell
-  if (cellSize_[c] > 2 * compactedSize_[c] + 16) compactCell(c);
+  if (cells_[c].head < 0) return {};  // no triangle ever reached this cell
+  if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
-  int t = chunks_[cellHead_[c]].entry[chunks_[cellHead_[c]].count - 1];
+  int t = chunks_[cells_[c].head].entry[chunks_[cells_[c].head].count - 1];
   for (int step = 0; step < kMaxSteps; ++step) {
     const Triangle& T = faces_[t].v;
     const int first = static_cast<int>(walkTurn_++ % 3);
@@ -286,7 +285,7 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   }
 
   // Exact answer: the triangles listed in the cell, the latest first.
-  for (int h = cellHead_[c]; h >= 0; h = chunks_[h].next)
+  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
     for (int k = chunks_[h].count - 1; k >= 0; --k) {
       const Location at = test(chunks_[h].entry[k], w);
       if (at.kind != Location::Kind::Outside) return at;
@@ -297,15 +296,13 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
 void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
   const Point2 w = working(p);
   const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
-  if (cellHead_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
+  if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
   const int c = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
   if (stage == 0) {
-    __builtin_prefetch(&cellHead_[c]);
-    __builtin_prefetch(&cellSize_[c]);
-    __builtin_prefetch(&compactedSize_[c]);
+    __builtin_prefetch(&cells_[c]);
     return;
   }
-  const int h = cellHead_[c];
+  const int h = cells_[c].head;
   if (h < 0) return;
   if (stage == 1) {
     __builtin_prefetch(&chunks_[h]);
@@ -386,19 +383,19 @@ int VOQPlanTriangulation::newChunk() {
 }
 
 void VOQPlanTriangulation::listTriangle(int c, int t) {
-  int h = cellHead_[c];
+  int h = cells_[c].head;
   if (h < 0 || chunks_[h].count == Chunk::kSize) {
     const int n = newChunk();
     chunks_[n].count = 0;
     chunks_[n].next = h;
-    cellHead_[c] = h = n;
+    cells_[c].head = h = n;
   }
   chunks_[h].entry[chunks_[h].count++] = t;
-  ++cellSize_[c];
+  ++cells_[c].size;
 }
 
 void VOQPlanTriangulation::registerTriangle(int t) {
-  if (cellHead_.empty()) return;
+  if (cells_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
   for (int y = y0; y <= y1; ++y)
@@ -414,7 +411,7 @@ void VOQPlanTriangulation::compactCell(int c) {
   }
   const int cx = c % nx_, cy = c / nx_;
   scratch_.clear();
-  for (int h = cellHead_[c]; h >= 0; h = chunks_[h].next)
+  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
     for (int k = chunks_[h].count - 1; k >= 0; --k) {
       const int t = chunks_[h].entry[k];
       if (stamp_[t] == stampNow_) continue;
@@ -423,16 +420,16 @@ void VOQPlanTriangulation::compactCell(int c) {
       cellRange(t, x0, y0, x1, y1);
       if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) scratch_.push_back(t);
     }
-  for (int h = cellHead_[c]; h >= 0;) {
+  for (int h = cells_[c].head; h >= 0;) {
     const int older = chunks_[h].next;
     chunks_[h].next = freeChunk_;
     freeChunk_ = h;
     h = older;
   }
-  cellHead_[c] = -1;
-  cellSize_[c] = 0;
+  cells_[c].head = -1;
+  cells_[c].size = 0;
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) listTriangle(c, *it);
-  compactedSize_[c] = cellSize_[c];
+  cells_[c].compacted = cells_[c].size;
 }
 
 void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
