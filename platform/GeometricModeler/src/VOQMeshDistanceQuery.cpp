@@ -499,6 +499,7 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
       for (int i = 0; i < 3; ++i) OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[k].lo[i], boxes_[k].hi[i]);
     }
   });
+  bounds_ = {};
   BuildHierarchy(static_cast<std::uint32_t>(n), pool);
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
@@ -512,7 +513,6 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   });
   order_ = {};
   codes_ = {};
-  bounds_ = {};
   boxes_ = {};
 }
 
@@ -652,11 +652,16 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
     BuildNode(scratch, 0, n, ignored, 0, &note);
   }
   pool = subtrees.size() > 1 ? pool : nullptr;
+  // The subtrees' arrays are allocated here, on the caller's thread, so that the memory goes
+  // back to the caller's allocator once they are joined (a block freed by another thread than
+  // the one that allocated it returns to that thread's arena, where later work cannot use it).
+  for (Subtree& t : subtrees) {
+    t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
+    t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
+  }
   ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       Subtree& t = subtrees[k];
-      t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
-      t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
       t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
     }
   });
@@ -995,10 +1000,8 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   const std::size_t nv = mesh.vertices.size();
   corners = mesh.triangles;
   faceNormals.resize(nt);
-  // The normals and the corners' angles by triangle (on the pool's threads), then the
-  // pseudo-normals of the vertices summed in triangle order, so that every sum is the same
-  // whatever the threads.
-  Uninitialised<double> angles(3 * nt);
+  // The normals by triangle (on the pool's threads), then the pseudo-normals of the vertices
+  // summed in triangle order, so that every sum is the same whatever the threads.
   ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t t = begin; t < end; ++t) {
       const auto& tri = corners[t];
@@ -1008,14 +1011,16 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
       const Vec3 n = Cross(Sub(b, a), Sub(c, a));
       const double len = std::sqrt(Dot(n, n));
       faceNormals[t] = IsFlat(a, b, c) ? Vec3{0, 0, 0} : Scale(n, 1.0 / len);
-      const Vec3* p[3] = {&a, &b, &c};
-      for (int k = 0; k < 3; ++k) {
-        const Vec3 e1 = Sub(*p[(k + 1) % 3], *p[k]);
-        const Vec3 e2 = Sub(*p[(k + 2) % 3], *p[k]);
-        angles[3 * t + static_cast<std::size_t>(k)] = std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
-      }
     }
   });
+  // The angle of triangle t at its corner k.
+  auto angle = [&](std::size_t t, std::size_t k) {
+    const auto& tri = corners[t];
+    const Vec3& p = mesh.vertices[static_cast<std::size_t>(tri[k])];
+    const Vec3 e1 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 1) % 3])], p);
+    const Vec3 e2 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
+    return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
+  };
   fanStart.assign(nv + 1, 0);
   for (const auto& tri : corners)
     for (int v : tri) ++fanStart[static_cast<std::size_t>(v) + 1];
@@ -1046,12 +1051,11 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
         if (t < 0) continue;
         const auto& tri = corners[static_cast<std::size_t>(t)];
         const std::size_t k = tri[0] == static_cast<int>(v) ? 0 : tri[1] == static_cast<int>(v) ? 1 : 2;
-        sum = Add(sum, Scale(faceNormals[static_cast<std::size_t>(t)], angles[3 * static_cast<std::size_t>(t) + k]));
+        sum = Add(sum, Scale(faceNormals[static_cast<std::size_t>(t)], angle(static_cast<std::size_t>(t), k)));
       }
       vertexNormals[v] = sum;
     }
   });
-  angles = {};
 
   nearest.Build(mesh.vertices, corners, pool);
   vertices = mesh.vertices;
