@@ -118,6 +118,39 @@ TEST(ModuleLoading, TheZLevelMapsExtensionsComeAndGoWithTheModule) {
   }
 }
 
+// The image mapping's registered classes: 22 classes, 23 entries (the tree node's class
+// answers two interfaces).
+int ImageMappingEntries() {
+  static const char* const kClasses[] = {
+      "VOQETrnImageMappingCCPable", "VOQETrnImageMappingCustomNaming", "VOQETrnImageMappingFormat",
+      "VOQETrnImageMappingIcon", "VOQETrnImageMappingLifeCycleObject", "VOQETrnImageMappingNavigModify",
+      "VOQETrnImageMappingNavigateFilter", "VOQETrnImageMappingNavigateObject", "VOQETrnImageMappingObservable",
+      "VOQETrnImageMappingParmPublisher", "VOQETrnImageMappingProxyUpdate", "VOQETrnImageMappingUpgrade",
+      "VOQETrnImgMappingInternalInstance", "VOQTrnImageMappingImpl", "VOQTrnImageMappingMmr3DListener",
+      "VOQTrnImageMappingModelEvent", "VOQTrnImageMappingProxyImpl", "VOQTrnImageMappingVisu",
+      "VOQTrnUpdateProvForExtCont", "VOQTrnVisuProvForExtCont", "VOQrnDataExtensionCCP", "VOQrnDataExtensionInit"};
+  int n = 0;
+  for (const VOQDictionaryEntry& e : VOQDictionary::All())
+    for (const char* name : kClasses) n += std::string(e.classMeta->GetName()) == name;
+  return n;
+}
+
+TEST(ModuleLoading, TheImageMappingsRegistrationsComeAndGoWithTheModuleReadingNothing) {
+  VOQModuleLoader module(VOQ_MODULE_PATH);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first load" : "load again");
+    EXPECT_EQ(ImageMappingEntries(), 0);
+    LoadAudit audit;
+    ASSERT_TRUE(module.Load()) << module.Error();
+    audit.ExpectUnchanged();
+    EXPECT_EQ(ImageMappingEntries(), 23);
+    EXPECT_EQ(VOQDictionary::Find("VOQTrnDataExtensionCont", VOQMakeIID("VOQInit")).size(), 1u);
+    EXPECT_EQ(VOQDictionary::Find("VOQTrnDataExtensionCont", VOQMakeIID("VOQICutAndPastable")).size(), 1u);
+    ASSERT_TRUE(module.Unload());
+    EXPECT_EQ(ImageMappingEntries(), 0) << "entries outlived the module";
+  }
+}
+
 TEST(ModuleLoading, OnlyCreationFunctionsTieMetaObjectsAndServicesAreExported) {
   std::string toy = DynamicSymbols(VOQ_TOY_MODULE_PATH);
   ASSERT_FALSE(toy.empty()) << "nm gave nothing";

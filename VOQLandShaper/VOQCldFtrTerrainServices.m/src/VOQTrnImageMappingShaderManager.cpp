@@ -40,13 +40,10 @@ VOQViewer* FindViewer() {
 
 namespace VOQTrnImageMappingShaderSteps {
 
-VOQTrnImageMappingGraphicMaterial* CreateTextureMaterial(VOQISpecObject* terrain) {
-  if (!terrain) return nullptr;
+bool ApplyTextureMaterial(VOQISpecObject* terrain, VOQGraphicMaterial* material) {
+  if (!terrain || !material) return false;
   VOQIGraphicMaterial_var materials = VOQBaseUnknown_var(terrain);
-  if (!materials) return nullptr;
-  VOQTrnImageMappingGraphicMaterial* material = new VOQTrnImageMappingGraphicMaterial;
-  if (!material) return nullptr;
-  VOQScopeGuard release([&] { material->Release(); });
+  if (!materials) return false;
   material->SetColor(1, 1.0f, 1.0f, 1.0f);
   VOQBaseUnknown* current = nullptr;
   materials->GetCurrentMaterial(current);
@@ -55,9 +52,18 @@ VOQTrnImageMappingGraphicMaterial* CreateTextureMaterial(VOQISpecObject* terrain
     current->Release();
     materials->RemoveMaterial(kOwner, 0);
   }
-  if (FAILED(materials->ApplyMaterial(material, kOwner, 2))) return nullptr;
+  if (FAILED(materials->ApplyMaterial(material, kOwner, 2))) return false;
   materials->RefreshMaterials(2, 0);
   if (VOQISurfacicGraphicProperties_var surface = VOQBaseUnknown_var(terrain)) surface->SetSurfacicProperties(9);
+  return true;
+}
+
+VOQTrnImageMappingGraphicMaterial* CreateTextureMaterial(VOQISpecObject* terrain) {
+  if (!terrain || !VOQIGraphicMaterial_var(VOQBaseUnknown_var(terrain))) return nullptr;
+  VOQTrnImageMappingGraphicMaterial* material = new VOQTrnImageMappingGraphicMaterial;
+  if (!material) return nullptr;
+  VOQScopeGuard release([&] { material->Release(); });
+  if (!ApplyTextureMaterial(terrain, material)) return nullptr;
   release.Dismiss();
   return material;
 }

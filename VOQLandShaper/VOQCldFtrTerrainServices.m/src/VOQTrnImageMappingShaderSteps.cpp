@@ -83,22 +83,25 @@ HRESULT PreparePlacement(VOQITrnImageMapping* mapping, Placement& placement) {
   return S_OK;
 }
 
-HRESULT PlaceImage(VOQITrnImageMapping* mapping, int i, const Placement& placement, double& xUL, double& yUL,
-                   double& xLR, double& yLR) {
-  double a1 = 0.0, a2 = 0.0, s1 = 0.0, s2 = 0.0, corners[4] = {};
+VOQMathPoint2D PlacePoint(VOQITrnImageMapping* mapping, const Placement& placement, double x, double y) {
+  double a1 = 0.0, a2 = 0.0, s1 = 0.0, s2 = 0.0;
   mapping->GetFirstAxis(a1);
   mapping->GetSecondAxis(a2);
   mapping->GetFirstAxisOriginShift(s1);
   mapping->GetSecondAxisOriginShift(s2);
+  VOQMathPoint2D p(x - a1, y - a2);
+  if (placement.rotate) p = placement.rotation * p;
+  return VOQMathPoint2D(p.GetX() + s1, p.GetY() + s2);
+}
+
+HRESULT PlaceImage(VOQITrnImageMapping* mapping, int i, const Placement& placement, double& xUL, double& yUL,
+                   double& xLR, double& yLR) {
+  double corners[4] = {};
   for (HRESULT hr : {mapping->GetUpperLeftX(i, corners[0]), mapping->GetUpperLeftY(i, corners[1]),
                      mapping->GetLowerRightX(i, corners[2]), mapping->GetLowerRightY(i, corners[3])})
     if (FAILED(hr)) return hr;
-  auto place = [&](double x, double y) {
-    VOQMathPoint2D p(x - a1, y - a2);
-    if (placement.rotate) p = placement.rotation * p;
-    return VOQMathPoint2D(p.GetX() + s1, p.GetY() + s2);
-  };
-  const VOQMathPoint2D ul = place(corners[0], corners[1]), lr = place(corners[2], corners[3]);
+  const VOQMathPoint2D ul = PlacePoint(mapping, placement, corners[0], corners[1]);
+  const VOQMathPoint2D lr = PlacePoint(mapping, placement, corners[2], corners[3]);
   xUL = ul.GetX();
   yUL = ul.GetY();
   xLR = lr.GetX();

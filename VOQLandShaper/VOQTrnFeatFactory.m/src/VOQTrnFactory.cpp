@@ -22,6 +22,7 @@
 #include "VOQIZvrParmFactory.h"
 #include "VOQMfAlgoConfigServices.h"
 #include "VOQMsgCatalog.h"
+#include "VOQTrnDataExtensionCont.h"
 #include "VOQTrnGeolocationServices.h"
 
 VOQModuleClass(VOQTrnFactory, VOQITrnFactory, "VOQFeatCont", TypeOfClass_DataExtension)
@@ -184,6 +185,16 @@ VOQITrnImageMapping_var VOQTrnFactory::CreateImageMapping(const VOQISpecObject_v
     __OmyAssertionFailed(kSource, __LINE__);
     return nullptr;
   }
+  // The extension is stored in the data-extension container of the terrain's
+  // representation, which initialises it when the document is opened again; a terrain
+  // outside any part document keeps it alone.
+  if (VOQIPLMNavRepReference_var representation = VOQCivilFeatureServices::GetPLMNavRepReferenceFromFeature(terrain)) {
+    VOQIContainer_var container;
+    if (SUCCEEDED(VOQCivilFeatureServices::GetContFromRepRef(representation, VOQTrnDataExtensionCont::kName, container,
+                                                             VOQTrnDataExtensionCont::kLateType)) &&
+        container && !extension->GetStorageContainer())
+      container->Adopt(extension);
+  }
   VOQITrnImageMapping_var mapping = extension;
   if (!mapping || FAILED(mapping->SetTerrain(terrain))) {
     __OmyAssertionFailed(kSource, __LINE__);
@@ -234,7 +245,8 @@ VOQISpecObject_var VOQTrnFactory::CreateImageMappingInternal(const VOQISpecObjec
     return nullptr;
   }
   VOQIContainer_var container;
-  if (FAILED(VOQCivilFeatureServices::GetContFromRepRef(representation, "TrnDataExtensionCont", container)) ||
+  if (FAILED(VOQCivilFeatureServices::GetContFromRepRef(representation, VOQTrnDataExtensionCont::kName, container,
+                                                         VOQTrnDataExtensionCont::kLateType)) ||
       !container) {
     __OmyAssertionFailed(kSource, __LINE__);
     return nullptr;

@@ -49,9 +49,10 @@ class VOQCivilFeatureServices {
   // it; E_FAIL (output untouched) for an object that is no import or an import that points
   // at no PLM reference.
   static HRESULT GetPartReferenceFromImport(VOQBaseUnknown* import, VOQIPLMNavReference_var& reference);
-  // The applicative container `name` of a representation reference, made on first request.
+  // The applicative container `name` of a representation reference, made on first request
+  // with the late type `lateType` (null: "VOQFeatCont").
   static HRESULT GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,
-                                   VOQIContainer_var& container);
+                                   VOQIContainer_var& container, const char* lateType = nullptr);
 
   // The knowledge parameter of an attribute: the parameter a tk_parm attribute holds
   // (E_FAIL when it holds none), or for a tk_double, tk_integer or tk_boolean attribute a

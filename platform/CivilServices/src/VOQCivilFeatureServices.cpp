@@ -91,9 +91,9 @@ HRESULT VOQCivilFeatureServices::GetPartReferenceFromImport(VOQBaseUnknown* impo
 }
 
 HRESULT VOQCivilFeatureServices::GetContFromRepRef(const VOQIPLMNavRepReference_var& reference, const VOQString& name,
-                                                   VOQIContainer_var& container) {
+                                                   VOQIContainer_var& container, const char* lateType) {
   if (!reference || Fails("GetContFromRepRef")) return E_FAIL;
-  return reference->GetApplicativeContainer(name, container);
+  return reference->GetApplicativeContainer(name, container, lateType);
 }
 
 HRESULT VOQCivilFeatureServices::GetZvrParm(VOQISpecAttrAccess* access, VOQISpecAttrKey* key, VOQIZvrParm_var& parm) {

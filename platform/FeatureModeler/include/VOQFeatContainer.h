@@ -13,7 +13,10 @@ class VOQFeatContainer : public VOQIContainer {
  public:
   // A new container named `name`, counted (the caller releases it), held by `document`
   // (plain pointer, may be null); null when memory is exhausted.
-  static VOQFeatContainer* Create(const char* name, VOQBaseUnknown* document = nullptr);
+  // `lateType` is the container's type (a type declared to derive from "VOQFeatCont", whose
+  // extensions it keeps).
+  static VOQFeatContainer* Create(const char* name, VOQBaseUnknown* document = nullptr,
+                                  const char* lateType = "VOQFeatCont");
   ~VOQFeatContainer() override;
 
   const char* GetContainerName() const override { return name_.c_str(); }
@@ -24,6 +27,7 @@ class VOQFeatContainer : public VOQIContainer {
   HRESULT Detach(VOQISpecObject* member) override;
   int GetNbMembers() const override { return static_cast<int>(members_.size()); }
   HRESULT ListMembers(VOQListValVOQISpecObject_var& members) override;
+  int ListMembersHere(const char* name, _SEQUENCE_VOQBaseUnknown_ptr& members) override;
 
   // Makes QueryInterface refuse `iid` on this container only: a test hides the parameter
   // factory (VOQIZvrParmFactory) this way.
@@ -34,7 +38,7 @@ class VOQFeatContainer : public VOQIContainer {
   void DetachDocument() { document_ = nullptr; }
 
  private:
-  VOQFeatContainer(const char* name, VOQBaseUnknown* document);
+  VOQFeatContainer(const char* name, VOQBaseUnknown* document, const char* lateType);
   std::string name_;
   VOQBaseUnknown* document_;  // plain pointer: the document owns us
   std::vector<VOQISpecObject_var> members_;

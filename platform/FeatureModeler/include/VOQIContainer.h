@@ -4,12 +4,16 @@
 // containers ("TrnDataExtensionCont"). The container object itself answers VOQIContainer;
 // other interfaces (VOQIZvrParmFactory, the module's VOQITrnFactory) are extensions of
 // "VOQFeatCont".
+#include <vector>
+
 #include "VOQExtensibleObject.h"
 #include "VOQList.h"
 #include "VOQVar.h"
 
 class VOQISpecObject;
 using VOQListValVOQISpecObject_var = VOQList<VOQVar<VOQISpecObject>>;
+// The host's sequence of counted pointers (the receiver releases each).
+using _SEQUENCE_VOQBaseUnknown_ptr = std::vector<VOQBaseUnknown*>;
 
 class VOQIContainer : public VOQExtensibleObject {
   VOQDeclareInterface(VOQIContainer)
@@ -25,7 +29,9 @@ class VOQIContainer : public VOQExtensibleObject {
   // point "VOQIContainer::Instanciate" is armed. Cost: linear in the type's attributes.
   virtual VOQVar<VOQISpecObject> Instanciate(const char* type, const char* catalog) = 0;
   // Keeps `member` (a reference is taken) and makes this its container. E_FAIL for null or
-  // for an object that already has a container.
+  // for an object that a container keeps already. A feature extension belongs to its
+  // feature's container; a data container of the representation may also store it, and
+  // lets it go when it leaves its feature.
   virtual HRESULT Adopt(VOQISpecObject* member) = 0;
   // Takes a member out: its extensions are released and the container's reference dropped
   // (the object lives on while others hold it, without container). E_FAIL when not a member.
@@ -35,6 +41,10 @@ class VOQIContainer : public VOQExtensibleObject {
   virtual HRESULT Detach(VOQISpecObject* member) = 0;
 
   virtual int GetNbMembers() const = 0;
+  // Appends to `members` the members that answer the interface named `name` (as that
+  // interface), and those whose type is or derives from the type `name` (as themselves); each pointer is counted: the caller releases them. Answers how many were
+  // appended (0 for a null or empty name). Cost: one query per member.
+  virtual int ListMembersHere(const char* name, _SEQUENCE_VOQBaseUnknown_ptr& members) = 0;
   // Appends the members in the order they were made or adopted.
   virtual HRESULT ListMembers(VOQListValVOQISpecObject_var& members) = 0;
 

@@ -101,6 +101,10 @@ class VOQISpecObject : public VOQExtensibleObject {
   HRESULT QueryInterface(const IID& iid, void** out) override;
   // Called by containers: the container that keeps the feature, or null.
   void SetContainer(VOQIContainer* container);
+  // The container that keeps the object itself: a feature's own container; for a feature
+  // extension filed in a data container of the representation (VOQIContainer::Adopt), that
+  // container, which lets it go when the extension leaves its feature; else null.
+  VOQIContainer* GetStorageContainer() const { return container_; }
   // Drops every attribute value and every feature extension (after releasing their own
   // extensions), so that references between features do not outlive their container.
   void ClearAttributes();
@@ -130,6 +134,8 @@ class VOQISpecObject : public VOQExtensibleObject {
 
   friend class VOQSpecAttrAccessExt;
   void MarkModified() { upToDate_ = false; }
+  // A feature extension that left its feature leaves the container that stored it.
+  void LeaveStorage();
 };
 VOQDeclareHandle(VOQISpecObject);
 VOQDeclareListValVar(VOQISpecObject);

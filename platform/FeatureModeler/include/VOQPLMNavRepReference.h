@@ -12,7 +12,9 @@ class VOQPLMNavRepReference : public VOQIPLMNavRepReference {
   static VOQPLMNavRepReference* Create(VOQBaseUnknown* document);
   ~VOQPLMNavRepReference() override;
 
-  HRESULT GetApplicativeContainer(const char* name, VOQIContainer_var& container) override;
+  HRESULT GetApplicativeContainer(const char* name, VOQIContainer_var& container,
+                                  const char* lateType = nullptr) override;
+  HRESULT ListApplicativeContainers(VOQList<VOQIContainer_var>& containers) override;
   VOQBaseUnknown* GetDocument() const override { return document_; }
   void DetachDocument();
 

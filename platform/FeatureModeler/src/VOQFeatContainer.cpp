@@ -12,24 +12,29 @@ const VOQMetaClass* const kContainerType = VOQDeclareLateType("VOQFeatCont", nul
 
 VOQImplementClass(VOQFeatContainer, TypeOfClass_Implementation, VOQIContainer, "VOQFeatCont")
 
-VOQFeatContainer::VOQFeatContainer(const char* name, VOQBaseUnknown* document)
-    : VOQIContainer(), name_(name ? name : "VOQFeatCont"), document_(document) {
+VOQFeatContainer::VOQFeatContainer(const char* name, VOQBaseUnknown* document, const char* lateType)
+    : VOQIContainer(lateType && *lateType ? lateType : "VOQFeatCont"), name_(name ? name : "VOQFeatCont"), document_(document) {
   (void)kContainerType;
 }
 
-VOQFeatContainer* VOQFeatContainer::Create(const char* name, VOQBaseUnknown* document) {
-  return new VOQFeatContainer(name, document);
+VOQFeatContainer* VOQFeatContainer::Create(const char* name, VOQBaseUnknown* document, const char* lateType) {
+  return new VOQFeatContainer(name, document, lateType);
 }
 
 VOQFeatContainer::~VOQFeatContainer() {
   // Every member first loses its extensions and its values (which may point at other
-  // members), and only then our reference.
+  // members), and only then our reference. A feature extension stored here that still
+  // extends its feature is only let go: it belongs to its feature, whose container ends it
+  // (others, its feature's extensions among them, may still hold its extensions).
   std::vector<VOQISpecObject_var> members;
   members.swap(members_);
-  for (VOQISpecObject_var& m : members) m->ReleaseExtensions();
-  for (VOQISpecObject_var& m : members) {
-    m->ClearAttributes();
-    m->SetContainer(nullptr);
+  std::vector<bool> owned(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) owned[i] = !members[i]->GetExtendedFeature();
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (owned[i]) members[i]->ReleaseExtensions();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (owned[i]) members[i]->ClearAttributes();
+    members[i]->SetContainer(nullptr);
   }
   members.clear();
 }
@@ -50,7 +55,7 @@ VOQISpecObject_var VOQFeatContainer::Instanciate(const char* type, const char* c
 }
 
 HRESULT VOQFeatContainer::Adopt(VOQISpecObject* member) {
-  if (!member || member->GetFeatContainer()) return E_FAIL;
+  if (!member || member->GetStorageContainer()) return E_FAIL;
   members_.emplace_back(member);
   member->SetContainer(this);
   return S_OK;
@@ -70,6 +75,28 @@ HRESULT VOQFeatContainer::Detach(VOQISpecObject* member) {
   members_.erase(it);
   gone->SetContainer(nullptr);
   return S_OK;
+}
+
+int VOQFeatContainer::ListMembersHere(const char* name, _SEQUENCE_VOQBaseUnknown_ptr& members) {
+  if (!name || !*name) return 0;
+  // Interface identifiers derive from interface names, so an interface is found by its name
+  // even before anything made its meta object.
+  const IID iid = VOQMakeIID(name);
+  int count = 0;
+  for (const VOQISpecObject_var& m : members_) {
+    VOQBaseUnknown* found = nullptr;
+    void* out = nullptr;
+    if (SUCCEEDED(m->QueryInterface(iid, &out)) && out) {
+      found = static_cast<VOQBaseUnknown*>(out);
+    } else if (const VOQMetaClass* type = fct_FindMetaObject(m->GetType()); type && type->IsAKindOf(name)) {
+      found = m.get();
+      found->AddRef();
+    }
+    if (!found) continue;
+    members.push_back(found);
+    ++count;
+  }
+  return count;
 }
 
 HRESULT VOQFeatContainer::ListMembers(VOQListValVOQISpecObject_var& members) {

@@ -23,6 +23,10 @@
 #include "VOQIUpgrade.h"
 #include "VOQIUpgradeContext.h"
 #include "VOQIVisuChildren.h"
+#include "VOQI3DVisuProvider.h"
+#include "VOQIProviders.h"
+#include "VOQIUpdateProvider.h"
+#include "VOQInit.h"
 
 VOQImplementInterface(VOQISpecObject, VOQBaseUnknown)
 VOQImplementInterface(VOQIContainer, VOQBaseUnknown)
@@ -48,3 +52,7 @@ VOQImplementInterface(VOQINavigElement, VOQBaseUnknown)
 VOQImplementInterface(VOQINavigModify, VOQBaseUnknown)
 VOQImplementInterface(VOQINavigateFilter, VOQBaseUnknown)
 VOQImplementInterface(VOQINavigateObject, VOQBaseUnknown)
+VOQImplementInterface(VOQInit, VOQBaseUnknown)
+VOQImplementInterface(VOQIUpdateProvider, VOQBaseUnknown)
+VOQImplementInterface(VOQI3DVisuProvider, VOQBaseUnknown)
+VOQImplementInterface(VOQIProviders, VOQBaseUnknown)

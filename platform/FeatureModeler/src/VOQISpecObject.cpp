@@ -9,6 +9,7 @@
 #include "VOQIBuild.h"
 #include "VOQIOsmUpdate.h"
 #include "VOQMetaClass.h"
+#include "VOQMmiPubServicesAccess.h"
 #include "VOQSpecObjectImpl.h"
 
 namespace {
@@ -100,8 +101,10 @@ void VOQISpecObject::SetUpToDate(bool upToDate) { upToDate_ = upToDate; }
 HRESULT VOQISpecObject::Update() {
   if (VOQFaultPoints::Hit("VOQISpecObject::Update")) return E_FAIL;
   VOQIOsmUpdate_var update = this;
-  if (update) return update->Update();
-  return RunBuild();
+  const HRESULT hr = update ? update->Update() : RunBuild();
+  // The data that modules keep beside the representation follows the update.
+  VOQMmiPubServicesAccess::RunUpdateProviders(this);
+  return hr;
 }
 
 HRESULT VOQISpecObject::RunBuild() {
@@ -168,6 +171,7 @@ HRESULT VOQISpecObject::RemoveFeatureExtension(const char* key) {
       featureExtensions_.erase(it);
       gone->ReleaseExtensions();
       gone->extended_ = nullptr;
+      gone->LeaveStorage();
       MarkModified();
       return S_OK;
     }
@@ -193,6 +197,7 @@ HRESULT VOQISpecObject::RemoveFromModel() {
     owner->featureExtensions_.erase(it);
     owner->MarkModified();
     extended_ = nullptr;
+    LeaveStorage();
     ClearAttributes();
     return S_OK;
   }
@@ -220,6 +225,10 @@ HRESULT VOQISpecObject::QueryInterface(const IID& iid, void** out) {
 
 void VOQISpecObject::SetContainer(VOQIContainer* container) { container_ = container; }
 
+void VOQISpecObject::LeaveStorage() {
+  if (container_) container_->Detach(this);
+}
+
 void VOQISpecObject::ClearAttributes() {
   std::vector<Extension> extensions;
   extensions.swap(featureExtensions_);
@@ -227,6 +236,7 @@ void VOQISpecObject::ClearAttributes() {
     e.feature->ReleaseExtensions();
     e.feature->ClearAttributes();
     e.feature->extended_ = nullptr;
+    e.feature->LeaveStorage();
   }
   extensions.clear();
   attributes_->Clear();

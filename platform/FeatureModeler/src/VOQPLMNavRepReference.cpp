@@ -19,7 +19,8 @@ VOQPLMNavRepReference::~VOQPLMNavRepReference() {
   }
 }
 
-HRESULT VOQPLMNavRepReference::GetApplicativeContainer(const char* name, VOQIContainer_var& container) {
+HRESULT VOQPLMNavRepReference::GetApplicativeContainer(const char* name, VOQIContainer_var& container,
+                                                       const char* lateType) {
   if (!name || !*name) return E_FAIL;
   if (VOQFaultPoints::Hit("VOQIPLMNavRepReference::GetApplicativeContainer")) return E_FAIL;
   for (VOQFeatContainer* c : containers_) {
@@ -28,10 +29,15 @@ HRESULT VOQPLMNavRepReference::GetApplicativeContainer(const char* name, VOQICon
       return S_OK;
     }
   }
-  VOQFeatContainer* made = VOQFeatContainer::Create(name, document_);
+  VOQFeatContainer* made = VOQFeatContainer::Create(name, document_, lateType ? lateType : "VOQFeatCont");
   if (!made) return E_FAIL;
   containers_.push_back(made);
   container = VOQIContainer_var(made);
+  return S_OK;
+}
+
+HRESULT VOQPLMNavRepReference::ListApplicativeContainers(VOQList<VOQIContainer_var>& containers) {
+  for (VOQFeatContainer* c : containers_) containers.Append(VOQIContainer_var(c));
   return S_OK;
 }
 

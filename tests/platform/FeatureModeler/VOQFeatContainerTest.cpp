@@ -184,3 +184,79 @@ TEST_F(Containers, ARepresentationReferenceMakesEachApplicativeContainerOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Releases what ListMembersHere answered.
+struct Members {
+  ~Members() {
+    for (VOQBaseUnknown* m : list) m->Release();
+  }
+  _SEQUENCE_VOQBaseUnknown_ptr list;
+};
+
+TEST_F(Containers, MembersAreListedByInterfaceOrByTypeName) {
+  VOQISpecObject_var a = Container()->Instanciate("ToyOwned", "ContainerTest.feat");
+  VOQISpecObject_var s = Container()->Instanciate("TrnSurface", "VeltrixPhase2.feat");
+  ASSERT_TRUE(a && s);
+  struct Case {
+    const char* name;
+    std::vector<VOQBaseUnknown*> expected;
+  };
+  const Case cases[] = {
+      {"VOQISpecObject", {a.get(), s.get()}},  // an interface every feature answers
+      {"VOQIToyValue", {a.get()}},             // an interface of one type's extension
+      {"ToyOwned", {a.get()}},                 // a type name
+      {"VOQSpecObject", {a.get(), s.get()}},   // a base type
+      {"NoSuchName", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Members found;
+    EXPECT_EQ(Container()->ListMembersHere(c.name, found.list), static_cast<int>(c.expected.size()));
+    ASSERT_EQ(found.list.size(), c.expected.size());
+    for (std::size_t i = 0; i < found.list.size(); ++i) {
+      VOQBaseUnknown_var same = found.list[i];
+      VOQISpecObject_var feature = same;
+      EXPECT_EQ(static_cast<VOQBaseUnknown*>(feature.get()), c.expected[i]);
+    }
+  }
+  Members none;
+  EXPECT_EQ(Container()->ListMembersHere(nullptr, none.list), 0);
+}
+
+TEST_F(Containers, ADataContainerStoresAFeatureExtensionUntilItLeavesItsFeature) {
+  VOQIContainer_var data;
+  ASSERT_EQ(document_->GetRepReference()->GetApplicativeContainer("DataCont", data, "ToyDataCont"), S_OK);
+  EXPECT_STREQ(data->GetLateType(), "ToyDataCont") << "the type it was made with";
+  VOQIContainer_var again;
+  ASSERT_EQ(document_->GetRepReference()->GetApplicativeContainer("DataCont", again, "OtherType"), S_OK);
+  EXPECT_EQ(again.get(), data.get()) << "made once, with its first type";
+  VOQList<VOQIContainer_var> listed;
+  document_->GetRepReference()->ListApplicativeContainers(listed);
+  ASSERT_EQ(listed.Size(), 1);
+  EXPECT_EQ(listed[1].get(), data.get());
+
+  const char* key = "`ToyFeatureExt`@`ContainerTest.feat`";
+  for (int road = 0; road < 3; ++road) {
+    SCOPED_TRACE(road);
+    VOQISpecObject_var base = Container()->Instanciate("ToyOwned", "ContainerTest.feat");
+    VOQISpecObject_var ext;
+    ASSERT_EQ(base->AddFeatureExtension(key, ext), S_OK);
+    ASSERT_EQ(data->Adopt(ext), S_OK);
+    EXPECT_EQ(data->Adopt(ext), E_FAIL) << "stored once";
+    EXPECT_EQ(Container()->Adopt(base), E_FAIL) << "a feature has one container";
+    EXPECT_EQ(ext->GetStorageContainer(), data.get());
+    EXPECT_EQ(ext->GetFeatContainer().get(), static_cast<VOQIContainer*>(Container())) << "it belongs to its feature's";
+    EXPECT_EQ(data->GetNbMembers(), 1);
+    if (road == 0) EXPECT_EQ(base->RemoveFeatureExtension(key), S_OK);
+    if (road == 1) EXPECT_EQ(ext->RemoveFromModel(), S_OK);
+    if (road == 2) EXPECT_EQ(Container()->Remove(base), S_OK);
+    if (road == 2) base->ClearAttributes();
+    EXPECT_EQ(data->GetNbMembers(), 0) << "the extension left its feature";
+    EXPECT_EQ(ext->GetStorageContainer(), nullptr);
+  }
+}
+
+}  // namespace

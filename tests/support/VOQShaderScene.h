@@ -27,12 +27,14 @@ class VOQShaderObserver : public VOQITrnImageMappingObserver {
   HRESULT OnProgress(const VOQITrnImageMappingObservable_var&, int percent, const VOQUnicodeString&) override {
     percents.push_back(percent);
     if (interruptAt > 0 && static_cast<int>(percents.size()) >= interruptAt) mapping->SetInterruptRequest(true);
+    if (onProgress) onProgress();
     return S_OK;
   }
   HRESULT OnComputationFailed(const VOQITrnImageMappingObservable_var&) override { return S_OK; }
   std::vector<int> percents;
   std::vector<int> done;
   int interruptAt = 0;
+  std::function<void()> onProgress;  // called after each progress is kept
   VOQITrnImageMapping* mapping = nullptr;
 };
 

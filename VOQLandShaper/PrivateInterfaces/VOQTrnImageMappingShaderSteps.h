@@ -12,6 +12,7 @@
 
 #include "VOQISpecObject.h"
 #include "VOQITrnImageMapping.h"
+#include "VOQMathPoint2D.h"
 #include "VOQMathTransformation2D.h"
 #include "VOQString.h"
 #include "IVisTexture.h"
@@ -31,6 +32,10 @@ inline constexpr const char* kOwner = "VOQTrnImageMappingVisu";
 // its VOQIGraphicMaterial, or when the material cannot be made or applied. The caller holds
 // the one reference answered; the terrain holds its own.
 VOQTrnImageMappingGraphicMaterial* CreateTextureMaterial(VOQISpecObject* terrain);
+// The same for a material the caller made (its diffuse colour set white): false, nothing
+// applied, without terrain, material or the terrain's VOQIGraphicMaterial, or when the
+// terrain refuses the material.
+bool ApplyTextureMaterial(VOQISpecObject* terrain, VOQGraphicMaterial* material);
 
 // Deletes each path, in order, that is not empty and names an existing file.
 void DeleteTemporaryFiles(const std::vector<VOQUnicodeString>& paths);
@@ -55,6 +60,9 @@ HRESULT PreparePlacement(VOQITrnImageMapping* mapping, Placement& placement);
 
 // Image i's upper-left and lower-right corners in the part frame: R(c - axes) + shifts.
 // The failing getter's status (outputs untouched) when a value cannot be read.
+// A point of the images' frame in the part frame: R(p - axes) + shifts.
+VOQMathPoint2D PlacePoint(VOQITrnImageMapping* mapping, const Placement& placement, double x, double y);
+
 HRESULT PlaceImage(VOQITrnImageMapping* mapping, int i, const Placement& placement, double& xUL, double& yUL,
                    double& xLR, double& yLR);
 

@@ -1,0 +1,5 @@
+#include "VOQTrnImageMappingTexture.h"
+
+VOQModuleClass(VOQTrnImageMappingTexture, VOQTexturePixelImage, "VOQNull", TypeOfClass_Implementation)
+
+VOQTrnImageMappingTexture::~VOQTrnImageMappingTexture() = default;

@@ -1,0 +1,5 @@
+#include "VOQTrnImageMappingVisuMaterial.h"
+
+VOQModuleClass(VOQTrnImageMappingVisuMaterial, VOQGraphicMaterial, "VOQNull", TypeOfClass_Implementation)
+
+VOQTrnImageMappingVisuMaterial::~VOQTrnImageMappingVisuMaterial() = default;
