@@ -1,6 +1,7 @@
 // Runs delatin on the heights written by VOQGreedyTinBuilderBench --write-heights and
 // prints one JSON line: time (mean and best of the timed runs, after one warm-up run),
 // vertices, measured maximum error and peak resident memory of this process.
+// RUNS 0: one run without warm-up, for the time of the whole process (as a command runs once).
 // Usage: node delatin-run.mjs HEIGHTS MAX_ERROR [RUNS]
 import { readFileSync } from 'node:fs';
 import { performance } from 'node:perf_hooks';
@@ -32,10 +33,10 @@ function once() {
     return { ms: performance.now() - t0, tin };
 }
 
-once(); // warm-up: lets the JIT compile the hot loops
+if (runs > 0) once(); // warm-up: lets the JIT compile the hot loops
 const times = [];
 let last;
-for (let i = 0; i < runs; i++) {
+for (let i = 0; i < Math.max(runs, 1); i++) {
     last = once();
     times.push(last.ms);
 }

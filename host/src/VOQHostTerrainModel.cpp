@@ -208,15 +208,17 @@ void VOQHostTerrainModel::KeepLargestPart() {
   VOQCldPolygon* mesh = meshes.front();
   const int nbPoints = mesh->GetNbPoints(0), nbTriangles = mesh->GetNbTriangles(1);
   Parts parts(static_cast<std::size_t>(nbPoints) + 1);
-  std::vector<std::array<int, 3>> triangles;
-  triangles.reserve(static_cast<std::size_t>(nbTriangles));
-  for (int t = 1; t <= nbTriangles; ++t) {
-    std::array<int, 3> v{};
-    if (!mesh->IsTriangleActive(t) || FAILED(mesh->GetTriangle(t, v.data()))) continue;
+  // The active triangles of the mesh, read again from it when a copy is made.
+  const auto eachTriangle = [mesh, nbTriangles](auto&& f) {
+    for (int t = 1; t <= nbTriangles; ++t) {
+      std::array<int, 3> v{};
+      if (mesh->IsTriangleActive(t) && SUCCEEDED(mesh->GetTriangle(t, v.data()))) f(v);
+    }
+  };
+  eachTriangle([&parts](const std::array<int, 3>& v) {
     parts.Join(v[0], v[1]);
     parts.Join(v[0], v[2]);
-    triangles.push_back(v);
-  }
+  });
   // Samples per part, over the vertices used by a triangle; a sample of no triangle (an
   // isolated valid pixel) is a part of its own.
   std::vector<int> size(static_cast<std::size_t>(nbPoints) + 1, 0);
@@ -260,9 +262,10 @@ void VOQHostTerrainModel::KeepLargestPart() {
     number[static_cast<std::size_t>(v)] = ++next;
   }
   std::vector<int> corners;
-  for (const auto& t : triangles)
+  eachTriangle([&](const std::array<int, 3>& t) {
     if (parts.Find(t[0]) == largest)
       for (int v : t) corners.push_back(number[static_cast<std::size_t>(v)]);
+  });
   auto* modeler = dynamic_cast<VOQGeoFactoryProtected*>(document_->GetGeometricFactory());
   VOQCldBody* body = modeler ? modeler->CreateCldBody() : nullptr;
   VOQCldPolygon* part = body ? modeler->CreateCldPolygon(body) : nullptr;

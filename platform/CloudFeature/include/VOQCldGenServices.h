@@ -73,8 +73,9 @@ class VOQCldGenServices {
   //   5  triangles in several pieces joined by no edge (connected zones);
   //   6  two triangles along an edge with opposite orientations;
   //   7  a vertex of a checked triangle whose coordinates are not finite.
-  // Within a cell, faults are looked for in the order 7, 3, 4, 6, 5. Cost O(T log T) per cell
-  // of T triangles (VOQMeshTopologyCheck).
+  // Within a cell, faults are looked for in the order 7, 3, 4, 6, 5. Cost O(T) per cell of T
+  // triangles (a sort of each vertex's neighbours aside), with about 16 bytes per triangle and
+  // 8 per vertex beside the mesh; the vertices are looked at on the hardware's threads.
   static int CheckMesh(const VOQISpecObject_var& feature, int option);
 
   // Brings the feature up to date (VOQISpecObject::Update: its build runs when it is not up

@@ -2,9 +2,10 @@
 
 #include <strings.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "VOQCldPolygon.h"
@@ -17,9 +18,9 @@
 #include "VOQIGSMFactory.h"
 #include "VOQIMMNotifier.h"
 #include "VOQIMechanicalFeature.h"
-#include "VOQMeshTopologyCheck.h"
 #include "VOQMsgCatalog.h"
 #include "VOQParmDictionary.h"
+#include "VOQThreadPool.h"
 
 namespace {
 // The interface `Interface` of the feature's container, counted for the caller.
@@ -33,32 +34,129 @@ Interface* ContainerInterface(const VOQISpecObject_var& feature) {
   return answer;
 }
 
-// The mesh of one polygon cell as the topology check takes it: every vertex number (removed
-// ones included, so that indices stay the cell's numbers less one) and the triangles asked.
-// False when a vertex of a checked triangle is not finite.
-bool MeshOfCell(const VOQCldPolygon& polygon, int option, VOQTriangleSoup& soup) {
-  const int nbVertices = polygon.GetNbPoints(0);
-  soup.vertices.resize(static_cast<std::size_t>(nbVertices));
+// Disjoint sets over 0..n-1 as a parent array, with path halving.
+int Root(std::vector<int>& parent, int x) {
+  while (parent[static_cast<std::size_t>(x)] != x) {
+    int& p = parent[static_cast<std::size_t>(x)];
+    p = parent[static_cast<std::size_t>(p)];
+    x = p;
+  }
+  return x;
+}
+
+void Join(std::vector<int>& parent, int a, int b) {
+  a = Root(parent, a);
+  b = Root(parent, b);
+  if (a != b) parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+}
+
+// The mesh check of one polygon cell over the triangles asked (option 0: the active ones):
+// 0 when sound, 2 when no triangle is checked, else the code of its first fault in the order
+// 7, 3, 4, 6, 5 (CheckMesh). Each vertex looks at the triangles around it: a neighbour shared
+// by three of them is a non-manifold edge, by two running the same way an inconsistent one,
+// and triangles that no chain of shared edges joins at the vertex make more than one fan.
+// Without such faults the triangles of a vertex are one piece, so the pieces of the mesh
+// are those of its vertices joined along the triangles. Cost O(T) time plus a sort of each
+// vertex's few neighbours, the vertices looked at on the hardware's threads (VOQThreadPool);
+// about 16 bytes per triangle and 8 per vertex, positions read in place.
+int CheckCell(const VOQCldPolygon& polygon, int option) {
+  const int nbVertices = polygon.GetNbPoints(0), nbTriangles = polygon.GetNbTriangles(1);
+  const auto checked = [&](int t, int corners[3]) {
+    return (option != 0 || polygon.IsTriangleActive(t)) && SUCCEEDED(polygon.GetTriangle(t, corners));
+  };
+  // The checked triangles around each vertex, as index lists (vertex numbers from 1).
+  std::vector<std::uint32_t> first(static_cast<std::size_t>(nbVertices) + 2, 0);
+  std::vector<int> piece(static_cast<std::size_t>(nbVertices) + 1);
+  std::iota(piece.begin(), piece.end(), 0);
+  std::size_t corners = 0;
+  for (int t = 1; t <= nbTriangles; ++t) {
+    int c[3];
+    if (!checked(t, c)) continue;
+    for (int v : c) ++first[static_cast<std::size_t>(v) + 1];
+    Join(piece, c[0], c[1]);
+    Join(piece, c[0], c[2]);
+    corners += 3;
+  }
+  if (corners == 0) return 2;
+  for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+  std::vector<int> around(corners);
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (int t = 1; t <= nbTriangles; ++t) {
+      int c[3];
+      if (checked(t, c))
+        for (int v : c) around[next[static_cast<std::size_t>(v)]++] = t;
+    }
+  }
   for (int v = 1; v <= nbVertices; ++v) {
+    if (first[static_cast<std::size_t>(v)] == first[static_cast<std::size_t>(v) + 1]) continue;
     double xyz[3];
     polygon.GetPoint(v, xyz);
-    soup.vertices[static_cast<std::size_t>(v - 1)] = {xyz[0], xyz[1], xyz[2]};
+    if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return 7;
   }
-  const int nbTriangles = polygon.GetNbTriangles(1);
-  soup.triangles.reserve(static_cast<std::size_t>(option == 0 ? polygon.GetNbTriangles(0) : nbTriangles));
-  for (int t = 1; t <= nbTriangles; ++t) {
-    if (option == 0 && !polygon.IsTriangleActive(t)) continue;
-    int corners[3];
-    if (FAILED(polygon.GetTriangle(t, corners))) continue;
-    std::array<int, 3> triangle{};
-    for (int k = 0; k < 3; ++k) {
-      const auto& p = soup.vertices[static_cast<std::size_t>(corners[k] - 1)];
-      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
-      triangle[static_cast<std::size_t>(k)] = corners[k] - 1;
+
+  // The faults of each vertex, looked at in chunks on the pool (each chunk writes its own
+  // flags; the answer does not depend on the order).
+  enum : std::uint8_t { kNonManifoldEdge = 1, kNonManifoldVertex = 2, kInconsistent = 4 };
+  constexpr int kChunk = 1 << 15;
+  const auto chunks = static_cast<std::size_t>(nbVertices / kChunk + 1);
+  std::vector<std::uint8_t> faults(chunks, 0);
+  struct Side {
+    int other;     // the neighbour at the side's far end
+    int triangle;  // index in the vertex's list
+    bool out;      // the triangle runs from the vertex to the neighbour
+  };
+  const auto look = [&](std::size_t chunk) {
+    std::vector<Side> sides;
+    std::vector<int> fan;
+    std::uint8_t found = 0;
+    const int from = static_cast<int>(chunk) * kChunk + 1, to = std::min(nbVertices, from + kChunk - 1);
+    for (int v = from; v <= to; ++v) {
+      const std::uint32_t lo = first[static_cast<std::size_t>(v)], hi = first[static_cast<std::size_t>(v) + 1];
+      if (hi == lo) continue;
+      sides.clear();
+      for (std::uint32_t i = lo; i < hi; ++i) {
+        int c[3];
+        polygon.GetTriangle(around[i], c);
+        const int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
+        sides.push_back({c[(k + 1) % 3], static_cast<int>(i - lo), true});
+        sides.push_back({c[(k + 2) % 3], static_cast<int>(i - lo), false});
+      }
+      std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) {
+        return a.other != b.other ? a.other < b.other : a.triangle < b.triangle;
+      });
+      fan.resize(hi - lo);
+      std::iota(fan.begin(), fan.end(), 0);
+      for (std::size_t i = 0; i < sides.size();) {
+        std::size_t j = i;
+        int out = 0;
+        for (; j < sides.size() && sides[j].other == sides[i].other; ++j) {
+          out += sides[j].out ? 1 : 0;
+          if (j > i) Join(fan, sides[i].triangle, sides[j].triangle);
+        }
+        if (j - i >= 3) found |= kNonManifoldEdge;
+        if (j - i == 2 && out != 1) found |= kInconsistent;
+        i = j;
+      }
+      int fans = 0;
+      for (std::size_t i = 0; i < fan.size(); ++i) fans += Root(fan, static_cast<int>(i)) == static_cast<int>(i) ? 1 : 0;
+      if (fans > 1) found |= kNonManifoldVertex;
     }
-    soup.triangles.push_back(triangle);
-  }
-  return true;
+    faults[chunk] = found;
+  };
+  VOQThreadPool pool(chunks > 1 ? 0 : 1);
+  pool.For(chunks, look);
+  std::uint8_t all = 0;
+  for (std::uint8_t f : faults) all |= f;
+  const bool nonManifoldEdge = (all & kNonManifoldEdge) != 0, nonManifoldVertex = (all & kNonManifoldVertex) != 0,
+             inconsistent = (all & kInconsistent) != 0;
+  if (nonManifoldEdge) return 3;
+  if (nonManifoldVertex) return 4;
+  if (inconsistent) return 6;
+  int pieces = 0;
+  for (int v = 1; v <= nbVertices; ++v)
+    if (first[static_cast<std::size_t>(v)] != first[static_cast<std::size_t>(v) + 1] && Root(piece, v) == v) ++pieces;
+  return pieces > 1 ? 5 : 0;
 }
 }  // namespace
 
@@ -117,19 +215,10 @@ int VOQCldGenServices::CheckMesh(const VOQISpecObject_var& feature, int option) 
   for (VOQCldCell* cell : cells) {
     auto* polygon = dynamic_cast<VOQCldPolygon*>(cell);
     if (!polygon) continue;
-    VOQTriangleSoup soup;
-    if (!MeshOfCell(*polygon, option, soup)) return 7;
-    if (soup.triangles.empty()) continue;
+    const int code = CheckCell(*polygon, option);
+    if (code == 2) continue;
+    if (code != 0) return code;
     checked = true;
-    try {
-      const VOQMeshTopologyCheck check(soup);
-      if (!check.NonManifoldEdges().empty()) return 3;
-      if (!check.NonManifoldVertices().empty()) return 4;
-      if (!check.InconsistentEdges().empty()) return 6;
-      if (check.ComponentCount() > 1) return 5;
-    } catch (const std::invalid_argument&) {
-      return 7;
-    }
   }
   return checked ? 0 : 2;
 }

@@ -39,6 +39,10 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // Appends a triangle on three distinct existing, not removed vertices; answers its
   // number, or 0 (nothing added) when a vertex number is invalid or repeated.
   int AddTriangle(int a, int b, int c, bool active = true);
+  // Appends `count` active triangles (three vertex numbers each, packed) as AddTriangle would
+  // one by one, in one allocation: a triangle AddTriangle refuses is left out. Answers the
+  // number of triangles added.
+  int AddTriangles(int count, const int* vertices);
   // Gives triangle t the vertices a, b, c (same rules as AddTriangle), keeping its number and
   // active flag: the mesh edits that split and flip triangles in place. E_INVALIDARG, nothing
   // changed, for an invalid triangle number or vertex numbers AddTriangle would refuse.
@@ -52,8 +56,8 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
 
   // Kernels that walk many triangles read them without checks: the vertex numbers and the
   // active flag of triangle t, 1 <= t <= GetNbTriangles() (the caller's).
-  const std::array<int, 3>& TriangleAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)].v; }
-  bool IsTriangleActiveAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)].active; }
+  const std::array<int, 3>& TriangleAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)]; }
+  bool IsTriangleActiveAt(int t) const { return active_[static_cast<std::size_t>(t - 1)]; }
 
   // The vertex data (polygons expose it as their points). Taking the table for writing
   // counts as an edit of the mesh (a new revision); edits made through a reference kept
@@ -68,12 +72,13 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   VOQCldPolyMesh() = default;
   void Touch() { revision_ = NextRevision(); }
   static std::uint64_t NextRevision();
-  struct Triangle {
-    std::array<int, 3> v;
-    bool active;
-  };
+  // True when AddTriangle takes a, b, c.
+  bool Acceptable(int a, int b, int c) const;
   VOQCldPointTable vertices_;
-  std::vector<Triangle> triangles_;
+  // Triangles as their three vertices in 12 bytes, with the active flags a bit each beside
+  // them (a terrain holds two triangles per vertex).
+  std::vector<std::array<int, 3>> triangles_;
+  std::vector<bool> active_;
   std::vector<int> uses_{0};  // triangles using each vertex number; index 0 unused
   std::uint64_t revision_ = NextRevision();
 };

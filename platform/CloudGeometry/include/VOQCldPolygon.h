@@ -32,6 +32,11 @@ class VOQCldPolygon : public VOQCldUniCell {
   // is negative, an array is missing or a triangle refers outside the points given.
   HRESULT SetPointsAndTriangles(int nbPoints, const float* xyz, int nbTriangles, const int* vertices);
   HRESULT SetPointsAndTriangles(int nbPoints, const double* xyz, int nbTriangles, const int* vertices);
+  // Appends nbTriangles active triangles on the cell's vertices offset + vertices[k] (three
+  // numbers a triangle, packed), in one allocation; a triangle that AddTriangle refuses (a
+  // repeated or removed vertex) is left out. E_INVALIDARG, nothing added, when the count is
+  // negative, the array is missing or a number falls outside 1 .. GetNbPoints(0) - offset.
+  HRESULT AddTriangles(int nbTriangles, const int* vertices, int offset = 0);
 
   // Option 1 (or any non-zero value): every triangle number; 0: the active triangles.
   int GetNbTriangles(int option = 1) const;

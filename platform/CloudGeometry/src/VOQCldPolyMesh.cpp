@@ -12,8 +12,8 @@ std::uint64_t VOQCldPolyMesh::NextRevision() {
 
 HRESULT VOQCldPolyMesh::GetTriangleVertices(int t, int vertices[3]) const {
   if (t < 1 || t > GetNbTriangles() || !vertices) return E_INVALIDARG;
-  const Triangle& tri = triangles_[static_cast<std::size_t>(t - 1)];
-  for (int k = 0; k < 3; ++k) vertices[k] = tri.v[static_cast<std::size_t>(k)];
+  const std::array<int, 3>& tri = triangles_[static_cast<std::size_t>(t - 1)];
+  for (int k = 0; k < 3; ++k) vertices[k] = tri[static_cast<std::size_t>(k)];
   return S_OK;
 }
 
@@ -41,32 +41,55 @@ HRESULT VOQCldPolyMesh::GetVertexPositionAccessor(VOQIPolyMeshVertexPositionAcce
 }
 
 bool VOQCldPolyMesh::IsTriangleActive(int t) const {
-  return t >= 1 && t <= GetNbTriangles() && triangles_[static_cast<std::size_t>(t - 1)].active;
+  return t >= 1 && t <= GetNbTriangles() && active_[static_cast<std::size_t>(t - 1)];
 }
 
 HRESULT VOQCldPolyMesh::SetTriangleActive(int t, bool active) {
   if (t < 1 || t > GetNbTriangles()) return E_INVALIDARG;
   Touch();
-  triangles_[static_cast<std::size_t>(t - 1)].active = active;
+  active_[static_cast<std::size_t>(t - 1)] = active;
   return S_OK;
 }
 
 VOQMathBox VOQCldPolyMesh::GetBox() const {
   VOQMathBox box;
-  for (const Triangle& t : triangles_)
-    for (int v : t.v) box.AddInside(vertices_.At(v).position);
+  for (const std::array<int, 3>& t : triangles_)
+    for (int v : t) box.AddInside(vertices_.At(v).position);
   return box;
 }
 
-int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
+bool VOQCldPolyMesh::Acceptable(int a, int b, int c) const {
   for (int v : {a, b, c})
-    if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return 0;
-  if (a == b || b == c || a == c) return 0;
+    if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return false;
+  return a != b && b != c && a != c;
+}
+
+int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
+  if (!Acceptable(a, b, c)) return 0;
   Touch();
-  triangles_.push_back({{a, b, c}, active});
+  triangles_.push_back({a, b, c});
+  active_.push_back(active);
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
   for (int v : {a, b, c}) ++uses_[static_cast<std::size_t>(v)];
   return GetNbTriangles();
+}
+
+int VOQCldPolyMesh::AddTriangles(int count, const int* vertices) {
+  if (count <= 0 || !vertices) return 0;
+  Touch();
+  triangles_.reserve(triangles_.size() + static_cast<std::size_t>(count));
+  active_.reserve(active_.size() + static_cast<std::size_t>(count));
+  uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
+  int added = 0;
+  for (int t = 0; t < count; ++t) {
+    const int* v = vertices + 3 * static_cast<std::size_t>(t);
+    if (!Acceptable(v[0], v[1], v[2])) continue;
+    triangles_.push_back({v[0], v[1], v[2]});
+    active_.push_back(true);
+    for (int k = 0; k < 3; ++k) ++uses_[static_cast<std::size_t>(v[k])];
+    ++added;
+  }
+  return added;
 }
 
 HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
@@ -75,11 +98,11 @@ HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
     if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return E_INVALIDARG;
   if (a == b || b == c || a == c) return E_INVALIDARG;
   Touch();
-  Triangle& tri = triangles_[static_cast<std::size_t>(t - 1)];
-  for (int v : tri.v) --uses_[static_cast<std::size_t>(v)];
-  tri.v = {a, b, c};
+  std::array<int, 3>& tri = triangles_[static_cast<std::size_t>(t - 1)];
+  for (int v : tri) --uses_[static_cast<std::size_t>(v)];
+  tri = {a, b, c};
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
-  for (int v : tri.v) ++uses_[static_cast<std::size_t>(v)];
+  for (int v : tri) ++uses_[static_cast<std::size_t>(v)];
   return S_OK;
 }
 
@@ -100,10 +123,10 @@ void VOQCldPolyMesh::Compact(std::vector<int>* oldToNew) {
   Touch();
   vertices_.Compact(&map);
   // Removed vertices are unused, so every corner has a new number.
-  for (Triangle& t : triangles_)
-    for (int& v : t.v) v = map[static_cast<std::size_t>(v)];
+  for (std::array<int, 3>& t : triangles_)
+    for (int& v : t) v = map[static_cast<std::size_t>(v)];
   uses_.assign(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
-  for (const Triangle& t : triangles_)
-    for (int v : t.v) ++uses_[static_cast<std::size_t>(v)];
+  for (const std::array<int, 3>& t : triangles_)
+    for (int v : t) ++uses_[static_cast<std::size_t>(v)];
   if (oldToNew) *oldToNew = std::move(map);
 }

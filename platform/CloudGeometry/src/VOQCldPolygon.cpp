@@ -1,7 +1,9 @@
 #include "VOQCldPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "VOQCldSurveyPntAttr.h"
@@ -128,10 +130,46 @@ HRESULT VOQCldPolygon::Fill(int nbPoints, const Real* xyz, int nbTriangles, cons
   for (long k = 0; k < 3L * nbTriangles; ++k)
     if (vertices[k] < 1 || vertices[k] > nbPoints) return E_INVALIDARG;
   const int first = Points().Size();
-  for (int i = 0; i < nbPoints; ++i)
-    AddPoint(static_cast<double>(xyz[3 * i]), static_cast<double>(xyz[3 * i + 1]), static_cast<double>(xyz[3 * i + 2]));
-  for (int t = 0; t < nbTriangles; ++t)
-    AddTriangle(first + vertices[3 * t], first + vertices[3 * t + 1], first + vertices[3 * t + 2]);
+  ReservePoints(first + nbPoints);
+  if constexpr (std::is_same_v<Real, double>) {
+    if (nbPoints > 0) AddPoints(nbPoints, xyz);
+  } else {
+    // Widened a block at a time, which hands out the identifiers the points would take one
+    // by one.
+    constexpr int kBlock = 1 << 14;
+    std::vector<double> wide;
+    for (int i = 0; i < nbPoints; i += kBlock) {
+      const int n = std::min(kBlock, nbPoints - i);
+      wide.assign(xyz + 3 * static_cast<std::size_t>(i), xyz + 3 * static_cast<std::size_t>(i + n));
+      AddPoints(n, wide.data());
+    }
+  }
+  return AddTriangles(nbTriangles, vertices, first);
+}
+
+HRESULT VOQCldPolygon::AddTriangles(int nbTriangles, const int* vertices, int offset) {
+  if (nbTriangles < 0 || (nbTriangles > 0 && !vertices)) return E_INVALIDARG;
+  const int nbPoints = GetNbPoints(0);
+  for (long k = 0; k < 3L * nbTriangles; ++k)
+    if (vertices[k] < 1 || vertices[k] > nbPoints - offset) return E_INVALIDARG;
+  if (nbTriangles == 0) return S_OK;
+  int added = 0;
+  if (offset == 0) {
+    added = mesh_->AddTriangles(nbTriangles, vertices);
+  } else {
+    constexpr int kBlock = 1 << 14;
+    std::vector<int> shifted;
+    for (int t = 0; t < nbTriangles; t += kBlock) {
+      const int n = std::min(kBlock, nbTriangles - t);
+      shifted.assign(vertices + 3 * static_cast<std::size_t>(t), vertices + 3 * static_cast<std::size_t>(t + n));
+      for (int& v : shifted) v += offset;
+      added += mesh_->AddTriangles(n, shifted.data());
+    }
+  }
+  if (added > 0) {
+    Touch();
+    InvalidateAttributeCaches();
+  }
   return S_OK;
 }
 

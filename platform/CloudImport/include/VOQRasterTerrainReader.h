@@ -22,8 +22,10 @@
 // Errors: VOQTerrainReadError when the step is 0, the path is not local, GDAL cannot open
 //   the file (the message carries GDAL's text), the raster has no band or no geotransform,
 //   or a read fails (corrupt or truncated data; GDAL's text again).
-// Cost: O(R × C) reads (every row is read whole, a kept row at a time), O(R × C / k²)
-//   memory for the result.
+// Cost: O(R × C) reads (every row is read whole, a kept row at a time), in bands of rows on
+//   up to 8 threads (VOQThreadPool), each through a dataset of its own; O(R × C / k²) memory
+//   for the result, sized for every kept pixel while the bands are read. The result does not
+//   depend on the number of threads.
 #include <cstddef>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cmath>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -56,22 +57,31 @@ void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const 
   Put(keys, values, "NumberOfPoints", std::to_string(samples.Count()));
 }
 
-// The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order).
-std::vector<int> GridTriangles(const VOQTerrainSamples& samples) {
+// The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order),
+// and in `nearVoid` the vertices (ascending) that a square with a void corner touches, or
+// every vertex when a degenerate georeferencing drops triangles: only those can be where
+// fans of triangles meet at one vertex.
+std::vector<int> GridTriangles(const VOQTerrainSamples& samples, std::vector<int>& nearVoid) {
   std::vector<int> triangles;
+  nearVoid.clear();
   const std::size_t rows = samples.rows, columns = samples.columns;
   if (rows < 2 || columns < 2) return triangles;
   std::vector<int> vertexAt(rows * columns, 0);
   for (std::size_t k = 0; k < samples.gridIndex.size(); ++k) vertexAt[samples.gridIndex[k]] = static_cast<int>(k) + 1;
   triangles.reserve(6 * samples.Count());
+  bool dropped = false;
   auto add = [&](int a, int b, int c) {
     const auto at = [&](int v) { return static_cast<std::size_t>(v - 1); };
     const double cross = (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
                          (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
-    if (cross == 0.0) return;  // a degenerate georeferencing puts the three on one line
+    if (cross == 0.0) {  // a degenerate georeferencing puts the three on one line
+      dropped = true;
+      return;
+    }
     if (cross < 0.0) std::swap(b, c);
     triangles.insert(triangles.end(), {a, b, c});
   };
+  std::vector<bool> touched;
   for (std::size_t r = 0; r + 1 < rows; ++r) {
     for (std::size_t c = 0; c + 1 < columns; ++c) {
       const int a = vertexAt[r * columns + c], b = vertexAt[r * columns + c + 1];
@@ -80,13 +90,24 @@ std::vector<int> GridTriangles(const VOQTerrainSamples& samples) {
       if (valid == 4) {
         add(a, d, e);
         add(a, e, b);
-      } else if (valid == 3) {
+        continue;
+      }
+      if (valid == 3) {
         int corner[3], n = 0;
         for (int v : {a, b, e, d})
           if (v != 0) corner[n++] = v;
         add(corner[0], corner[1], corner[2]);
       }
+      if (touched.empty()) touched.assign(samples.Count() + 1, false);
+      for (int v : {a, b, d, e}) touched[static_cast<std::size_t>(v)] = true;
     }
+  }
+  if (dropped) {
+    nearVoid.resize(samples.Count());
+    std::iota(nearVoid.begin(), nearVoid.end(), 1);
+  } else {
+    for (std::size_t v = 1; v < touched.size(); ++v)
+      if (touched[v]) nearVoid.push_back(static_cast<int>(v));
   }
   return triangles;
 }
@@ -95,24 +116,33 @@ std::vector<int> GridTriangles(const VOQTerrainSamples& samples) {
 // several fans that meet only at it (a void beside it on each of two sides, such as a void one
 // column in from the border, or two voids touching at a corner), every fan but the first gets
 // a vertex of its own at the same position, appended to the samples. No sample is dropped
-// and no triangle changes shape. `triangles` numbers the samples from 1.
-// Cost O(n + T), with about 12 bytes per triangle corner for the incidence lists.
-void SplitPinchedVertices(VOQTerrainSamples& samples, std::vector<int>& triangles) {
+// and no triangle changes shape. `triangles` numbers the samples from 1; only the vertices of
+// `candidates` (ascending) are looked at: the triangles around any other form one fan.
+// Cost O(n + T) for n samples and T triangles, with about 12 bytes per corner of a candidate.
+void SplitPinchedVertices(VOQTerrainSamples& samples, std::vector<int>& triangles, const std::vector<int>& candidates) {
+  if (candidates.empty()) return;
   const std::size_t n = samples.Count();
   const std::size_t corners = triangles.size();
-  std::vector<std::uint32_t> first(n + 2, 0);
-  for (int v : triangles) ++first[static_cast<std::size_t>(v) + 1];
-  for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
-  // The corners of each vertex, in triangle order: corner k is triangle k / 3.
-  std::vector<std::uint32_t> around(corners);
+  // Slot of each candidate vertex, from 1; 0 for the others.
+  std::vector<std::uint32_t> slot(n + 1, 0);
+  for (std::size_t i = 0; i < candidates.size(); ++i) slot[static_cast<std::size_t>(candidates[i])] = static_cast<std::uint32_t>(i + 1);
+  std::vector<std::uint32_t> first(candidates.size() + 2, 0);
+  for (int v : triangles)
+    if (const std::uint32_t s = slot[static_cast<std::size_t>(v)]) ++first[s + 1];
+  for (std::size_t s = 1; s < first.size(); ++s) first[s] += first[s - 1];
+  // The corners of each candidate, in triangle order: corner k is triangle k / 3.
+  std::vector<std::uint32_t> around(first.back());
   {
     std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
-    for (std::size_t k = 0; k < corners; ++k) around[next[static_cast<std::size_t>(triangles[k])]++] = static_cast<std::uint32_t>(k);
+    for (std::size_t k = 0; k < corners; ++k)
+      if (const std::uint32_t s = slot[static_cast<std::size_t>(triangles[k])]) around[next[s]++] = static_cast<std::uint32_t>(k);
   }
+  slot = {};
   std::vector<int> fan;
-  for (std::size_t v = 1; v <= n; ++v) {
-    const std::uint32_t lo = first[v], hi = first[v + 1];
+  for (std::size_t s = 1; s <= candidates.size(); ++s) {
+    const std::uint32_t lo = first[s], hi = first[s + 1];
     if (hi - lo < 2) continue;
+    const auto v = static_cast<std::size_t>(candidates[s - 1]);
     // Fans: the triangles around v joined when they share an edge at v, i.e. another vertex.
     fan.assign(hi - lo, -1);
     const auto others = [&](std::uint32_t corner, int& a, int& b) {
@@ -205,19 +235,47 @@ std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
 }
 
 // Makes the cell of the samples in `body`: a mesh of `triangles` (vertex numbers from 1)
-// when there are any, a point set otherwise; null when it cannot be made.
-VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, const VOQTerrainSamples& samples,
-                        const std::vector<int>& triangles, int precision) {
+// when there are any, a point set otherwise; null when it cannot be made. A mesh takes the
+// points a block at a time and the triangles in one piece; the samples' coordinates and the
+// triangles are released as soon as the mesh holds them, so that the mesh and its input are
+// never all held at once.
+VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTerrainSamples& samples,
+                        std::vector<int>& triangles, int precision) {
   if (!triangles.empty()) {
     VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
     if (!polygon) return nullptr;
-    const int nbPoints = static_cast<int>(samples.Count());
-    const int nbTriangles = static_cast<int>(triangles.size() / 3);
-    const HRESULT filled =
-        precision == 1
-            ? polygon->SetPointsAndTriangles(nbPoints, Coordinates<float>(samples).data(), nbTriangles, triangles.data())
-            : polygon->SetPointsAndTriangles(nbPoints, Coordinates<double>(samples).data(), nbTriangles,
-                                             triangles.data());
+    const std::size_t n = samples.Count();
+    if (FAILED(polygon->ReservePoints(static_cast<int>(n)))) return nullptr;
+    constexpr std::size_t kBlock = 1 << 14;
+    std::vector<float> narrow;
+    std::vector<double> xyz;
+    for (std::size_t k0 = 0; k0 < n; k0 += kBlock) {
+      const std::size_t m = std::min(kBlock, n - k0);
+      xyz.resize(3 * m);
+      if (precision == 1) {
+        // Rounded through a float array: GCC 12's SLP vectorizer at -O2 drops a float cast of
+        // values that are passed on as doubles.
+        narrow.resize(3 * m);
+        for (std::size_t k = 0; k < m; ++k) {
+          narrow[3 * k] = static_cast<float>(samples.x[k0 + k]);
+          narrow[3 * k + 1] = static_cast<float>(samples.y[k0 + k]);
+          narrow[3 * k + 2] = static_cast<float>(samples.z[k0 + k]);
+        }
+        std::copy(narrow.begin(), narrow.end(), xyz.begin());
+      } else {
+        for (std::size_t k = 0; k < m; ++k) {
+          xyz[3 * k] = samples.x[k0 + k];
+          xyz[3 * k + 1] = samples.y[k0 + k];
+          xyz[3 * k + 2] = samples.z[k0 + k];
+        }
+      }
+      if (polygon->AddPoints(static_cast<int>(m), xyz.data()) == 0) return nullptr;
+    }
+    samples.x = {};
+    samples.y = {};
+    samples.z = {};
+    const HRESULT filled = polygon->AddTriangles(static_cast<int>(triangles.size() / 3), triangles.data());
+    triangles = {};
     return SUCCEEDED(filled) ? polygon : nullptr;
   }
   VOQCldCloud* cloud = factory->CreateCldCloud(body);
@@ -281,10 +339,11 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
 
   VOQTerrainSamples samples = VOQTerrainFileFormat::Read(kind, path.str(), VOQTerrainFileFormat::StepFor(kind, sampling));
   const VOQCldConfigurationContext* context = VOQCldConfigurations::GetContext();
-  std::vector<int> triangles;
+  std::vector<int> triangles, nearVoid;
   if (context && context->IsTerrain() && samples.Count() > 0)
-    triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples) : ScatteredTriangles(samples, precision);
-  if (VOQTerrainFileFormat::IsGrid(kind) && !triangles.empty()) SplitPinchedVertices(samples, triangles);
+    triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
+  if (VOQTerrainFileFormat::IsGrid(kind) && !triangles.empty()) SplitPinchedVertices(samples, triangles, nearVoid);
+  samples.gridIndex = {};
   Put(keys, values, "Format", format.str());
   PutSamples(kind, path.str(), samples, keys, values);
   if (samples.Count() == 0) return S_FALSE;

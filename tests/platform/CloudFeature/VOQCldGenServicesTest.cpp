@@ -185,6 +185,32 @@ TEST_F(VOQCldGenServicesTest, RedrawGoesThroughTheNotifierOfTheFeature) {
 // A 2 x 1 strip of four vertices and two triangles, counter-clockwise from above.
 const std::vector<std::array<double, 3>> kStrip = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
+// The nodes of a 3 x 3 grid, row by row (vertex 5 in the middle).
+std::vector<std::array<double, 3>> Grid3() {
+  std::vector<std::array<double, 3>> nodes;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) nodes.push_back({double(i), double(j), 0.0});
+  return nodes;
+}
+
+// The eight triangles of Grid3's squares, counter-clockwise from above, each square split on
+// its diagonal from its lower left corner; `kept` lists the triangles kept (1 to 8, in order;
+// empty: all), and triangle `flipped` (when given) runs the other way.
+std::vector<std::array<int, 3>> GridTriangles(std::vector<int> kept, int flipped = 0) {
+  std::vector<std::array<int, 3>> all;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const int a = 3 * j + i + 1, b = a + 1, c = a + 4, d = a + 3;
+      all.push_back({a, b, c});
+      all.push_back({a, c, d});
+    }
+  if (flipped > 0) std::swap(all[static_cast<std::size_t>(flipped - 1)][1], all[static_cast<std::size_t>(flipped - 1)][2]);
+  if (kept.empty()) return all;
+  std::vector<std::array<int, 3>> some;
+  for (int k : kept) some.push_back(all[static_cast<std::size_t>(k - 1)]);
+  return some;
+}
+
 TEST_F(VOQCldGenServicesTest, CheckMeshTellsTheFirstFaultOfTheMeshes) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
@@ -209,6 +235,11 @@ TEST_F(VOQCldGenServicesTest, CheckMeshTellsTheFirstFaultOfTheMeshes) {
       {"neighbours of opposite orientations", kStrip, {{1, 2, 3}, {1, 4, 3}}, {}, 0, 6},
       {"a vertex that is not finite", {{0, 0, 0}, {1, 0, 0}, {1, nan, 0}}, {{1, 2, 3}}, {}, 0, 7},
       {"every triangle inactive: nothing to check", kStrip, {{1, 2, 3}, {1, 3, 4}}, {1, 2}, 0, 2},
+      {"a 3 x 3 grid: its middle vertex closes its fan", Grid3(), GridTriangles({}), {}, 0, 0},
+      {"a 3 x 3 grid without two opposite squares: two fans meet at the middle", Grid3(),
+       GridTriangles({1, 2, 7, 8}), {}, 0, 4},
+      {"a 3 x 3 grid with one triangle turned over", Grid3(), GridTriangles({}, 8), {}, 0, 6},
+      {"a 3 x 3 grid with the triangle turned over inactive", Grid3(), GridTriangles({}, 8), {8}, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(VOQCldGenServices::CheckMesh(MeshFeature(c.points, c.triangles, c.inactive), c.option), c.code) << c.why;

@@ -2,7 +2,9 @@
 // the display state of cells.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -219,6 +221,42 @@ TEST_F(VOQCldCellTest, FillingAPolygonChecksTheTrianglesFirst) {
   EXPECT_FALSE(factory_->CreateCldPolygon(body_)->GetMesh(mesh)) << "an empty mesh answers false";
   ASSERT_NE(mesh, nullptr) << "but is given";
   mesh->Release();
+}
+
+TEST_F(VOQCldCellTest, TrianglesAddedInOnePieceFollowTheRulesOfOneByOne) {
+  VOQCldPolygon* polygon = factory_->CreateCldPolygon(body_);
+  for (int k = 0; k < 5; ++k) polygon->AddVertex(VOQMathPoint(k, k * k, 0));
+  polygon->RemoveVertex(5);
+  const auto revision = [polygon] {
+    VOQIPolyMesh* mesh = nullptr;
+    polygon->GetMesh(mesh);
+    const std::uint64_t stamp = mesh->GetRevision();
+    mesh->Release();
+    return stamp;
+  };
+  const std::uint64_t before = revision();
+  const int outside[6] = {1, 2, 3, 1, 2, 6};
+  EXPECT_EQ(polygon->AddTriangles(2, outside), E_INVALIDARG);
+  EXPECT_EQ(polygon->AddTriangles(1, outside + 3, 3), E_INVALIDARG) << "3 + 3 lies past the last vertex";
+  EXPECT_EQ(polygon->AddTriangles(-1, outside), E_INVALIDARG);
+  EXPECT_EQ(polygon->GetNbTriangles(1), 0) << "nothing added";
+  EXPECT_EQ(revision(), before);
+  // Repeated and removed vertices are left out, as AddTriangle leaves them out.
+  const int some[12] = {1, 2, 3, 2, 2, 4, 1, 3, 5, 2, 4, 3};
+  ASSERT_EQ(polygon->AddTriangles(4, some), S_OK);
+  const int shifted[3] = {1, 2, 3};
+  ASSERT_EQ(polygon->AddTriangles(1, shifted, 1), S_OK);
+  ASSERT_EQ(polygon->GetNbTriangles(1), 3);
+  const std::vector<std::array<int, 3>> expected = {{1, 2, 3}, {2, 4, 3}, {2, 3, 4}};
+  for (int t = 1; t <= 3; ++t) {
+    std::array<int, 3> v{};
+    polygon->GetTriangle(t, v.data());
+    EXPECT_EQ(v, expected[static_cast<std::size_t>(t - 1)]) << "triangle " << t;
+    EXPECT_TRUE(polygon->IsTriangleActive(t));
+  }
+  EXPECT_NE(revision(), before);
+  EXPECT_TRUE(polygon->IsVertexUsed(4));
+  EXPECT_EQ(polygon->RemoveVertex(4), E_FAIL) << "its triangles use it";
 }
 
 TEST_F(VOQCldCellTest, CellsOfPointsAnswerTheirDisplayStateAndTestsCanHideIt) {

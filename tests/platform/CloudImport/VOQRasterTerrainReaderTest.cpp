@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "VOQRasterTerrainReader.h"
 #include "VOQTerrainFileFixture.h"
@@ -79,6 +81,39 @@ TEST_F(RasterTerrainReaderTest, StepKeepsEveryKthRowAndColumn) {
   EXPECT_EQ(t.rows, 1u);
   EXPECT_EQ(t.columns, 2u);
   EXPECT_THAT(t.z, ElementsAre(0.0, 3.0));
+}
+
+// Rows are read in bands on several threads and closed up in order: the samples of a taller
+// raster with voids scattered over every band (and a band of rows without any valid pixel)
+// come out as one reading thread gives them, with their box.
+TEST_F(RasterTerrainReaderTest, BandsOfRowsGiveTheSamplesInReadingOrder) {
+  constexpr int kRows = 97, kColumns = 13;
+  std::vector<float> values;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      values.push_back((r * kColumns + c) % 7 == 3 || (r >= 40 && r < 52) ? kNodata : static_cast<float>(r - c));
+  const std::string path = WriteGeoTiff("tall.tif", kRows, kColumns, "EPSG:32632", {0, 1, 0, 0, 0, -1}, values, true, kNodata);
+  for (std::size_t step : {1u, 2u}) {
+    SCOPED_TRACE(step);
+    std::vector<std::size_t> cells;
+    std::vector<double> z;
+    const std::size_t columns = (kColumns + step - 1) / step;
+    for (std::size_t r = 0, kept = 0; r < kRows; r += step, ++kept)
+      for (std::size_t c = 0, column = 0; c < kColumns; c += step, ++column)
+        if (values[r * kColumns + c] != kNodata) {
+          cells.push_back(kept * columns + column);
+          z.push_back(values[r * kColumns + c]);
+        }
+    const VOQTerrainSamples s = VOQRasterTerrainReader::Read(path, step);
+    EXPECT_EQ(s.gridIndex, cells);
+    EXPECT_EQ(s.z, z);
+    ASSERT_EQ(s.x.size(), z.size());
+    EXPECT_EQ(s.x[0], 0.5);
+    EXPECT_EQ(s.y.back(), -(static_cast<double>((kRows - 1) / step * step) + 0.5));
+    EXPECT_EQ(s.zMin, *std::min_element(z.begin(), z.end()));
+    EXPECT_EQ(s.zMax, *std::max_element(z.begin(), z.end()));
+    EXPECT_EQ(s.yMax, -0.5);
+  }
 }
 
 TEST_F(RasterTerrainReaderTest, CompoundAndMissingSystems) {
