@@ -7,7 +7,10 @@
 // 1 GB of memory.
 //
 // Counters: items_per_second (source points per second), peak_rss_MB (the process's peak
-// resident memory so far), measured (points in the result), triangles, threads.
+// resident memory so far), bytes_per_point (the peak resident memory during the case's runs
+// above what the fixture held once made, per source point: the operator's own holders, the
+// index included, the result it hands over, and what the allocator keeps of earlier runs),
+// measured (points in the result), triangles, threads.
 // Cases: along the normals, signed (the plain analysis); orthogonal only and absolute (what a
 // terrain surface asks of its deviation analysis); along the vertical; and the points given
 // in survey order (row by row) instead of random order.
@@ -16,6 +19,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -90,16 +96,39 @@ double PeakRssMB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"), 0 when unreadable.
+double StatusKB(const char* key) {
+  double kb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n);
+    std::fclose(f);
+  }
+  return kb;
+}
+
+// Starts the peak resident memory (VmHWM) again from the present resident memory.
+void ResetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 struct Fixture {
   VOQVar<VOQGeoFactoryProtected> factory;
   VOQCldBody* terrain = nullptr;
   VOQCldBody* random = nullptr;
   VOQCldBody* survey = nullptr;
+  double residentKB = 0;  // once the fixture is made
   Fixture() {
     factory.Attach(VOQGeoFactoryProtected::CreateFactory());
     terrain = MakeTerrain(factory);
     random = MakeSurvey(factory, false);
     survey = MakeSurvey(factory, true);
+    residentKB = StatusKB("VmRSS:");
   }
 };
 
@@ -119,6 +148,7 @@ void Run(benchmark::State& state, const Options& o) {
   Fixture& f = Shared();
   VOQCldBody* sources = o.surveyOrder ? f.survey : f.random;
   int measured = 0;
+  ResetPeak();
   for (auto _ : state) {
     VOQCldTopDistAnalysisOper oper;
     oper.SetNormal(o.normal);
@@ -140,6 +170,7 @@ void Run(benchmark::State& state, const Options& o) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPoints);
   state.counters["peak_rss_MB"] = PeakRssMB();
+  state.counters["bytes_per_point"] = (StatusKB("VmHWM:") - f.residentKB) * 1024.0 / kPoints;
   state.counters["measured"] = measured;
   state.counters["triangles"] = 2.0 * (kGrid - 1) * (kGrid - 1);
   state.counters["threads"] = static_cast<double>(state.range(0));

@@ -1,7 +1,15 @@
 // Refinement of a terrain mesh with survey points: 100,000 points into a 200,000-triangle
-// terrain (target: under 1 s on one core, in a Release build).
+// terrain, one core, in a Release build.
+// Target: at most twice the time of CGAL's bulk Delaunay insertion of the same points (spatially
+// sorted by CGAL) into a Delaunay triangulation of the same terrain's vertices, measured in the
+// same run (BM_CgalBulkInsertion*). The reference's triangulation of the terrain is built and
+// copied outside the timing: only the insertion counts, while ours counts its whole run
+// (adjacency and location grid included, see BM_PrepareOnly).
 
 #include <benchmark/benchmark.h>
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Projection_traits_xy_3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +122,40 @@ void BM_EnrichCoarseSeed(benchmark::State& state) {
   state.counters["inserted"] = static_cast<double>(inserted);
 }
 
+// The reference: CGAL's Delaunay triangulation in plan (the points keep their heights), the
+// terrain's vertices inserted beforehand, then the survey inserted as one range, which CGAL
+// sorts along a Hilbert curve before inserting. Each iteration inserts into a fresh copy.
+using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalTriangulation = CGAL::Delaunay_triangulation_2<CGAL::Projection_traits_xy_3<CgalKernel>>;
+
+void cgalBulkInsertion(benchmark::State& state, const std::vector<P>& cloud) {
+  static const CgalTriangulation base = [] {
+    std::vector<CgalKernel::Point_3> vertices;
+    for (const P& v : terrain().vertices) vertices.emplace_back(v[0], v[1], v[2]);
+    return CgalTriangulation(vertices.begin(), vertices.end());
+  }();
+  std::vector<CgalKernel::Point_3> points;
+  points.reserve(cloud.size());
+  for (const P& p : cloud) points.emplace_back(p[0], p[1], p[2]);
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CgalTriangulation dt = base;
+    state.ResumeTiming();
+    dt.insert(points.begin(), points.end());
+    faces = dt.number_of_faces();
+    benchmark::DoNotOptimize(faces);
+    state.PauseTiming();
+    dt.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cloud.size()));
+  state.counters["triangles"] = static_cast<double>(faces);
+}
+
+void BM_CgalBulkInsertionRandomOrder(benchmark::State& state) { cgalBulkInsertion(state, survey()); }
+void BM_CgalBulkInsertionSurveyOrder(benchmark::State& state) { cgalBulkInsertion(state, surveyInRows()); }
+
 // The fixed part of a run: adjacency, location grid and vertex grid, no point.
 void BM_PrepareOnly(benchmark::State& state) {
   static const std::vector<P> none;
@@ -122,7 +164,9 @@ void BM_PrepareOnly(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EnrichRandomOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalBulkInsertionRandomOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnrichSurveyOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalBulkInsertionSurveyOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnrichNormalProjectionWithThreshold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnrichCoarseSeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond);

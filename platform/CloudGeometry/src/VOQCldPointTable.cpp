@@ -1,5 +1,7 @@
 #include "VOQCldPointTable.h"
 
+#include "VOQUninitialisedAllocator.h"
+
 int VOQCldPointTable::Add(const VOQMathPoint& p, int id) {
   Point point;
   point.position = p;
@@ -11,11 +13,13 @@ int VOQCldPointTable::Add(const VOQMathPoint& p, int id) {
 
 int VOQCldPointTable::AddRange(int count, const double* xyz, int firstId) {
   const int first = Size() + 1;
-  points_.resize(points_.size() + static_cast<std::size_t>(count));
-  Point* out = points_.data() + (first - 1);
+  // Each point is written once (a resize would fill the new points, then this loop again).
+  points_.reserve(points_.size() + static_cast<std::size_t>(count));
+  VOQAdviseHugePages(points_.data() + points_.size(), (points_.capacity() - points_.size()) * sizeof(Point));
   for (int k = 0; k < count; ++k) {
-    out[k].position = VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
-    out[k].id = firstId == 0 ? 0 : firstId + k;
+    Point& p = points_.emplace_back();
+    p.position = VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    p.id = firstId == 0 ? 0 : firstId + k;
   }
   active_ += count;
   return first;

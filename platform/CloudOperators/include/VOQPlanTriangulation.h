@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -50,9 +51,9 @@ class VOQPlanTriangulation {
   VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles);
 
   int vertexCount() const { return static_cast<int>(plan_.size()); }
-  int triangleCount() const { return static_cast<int>(tri_.size()); }
-  const Triangle& vertex(int t) const { return tri_[t]; }
-  int neighbour(int t, int i) const { return nbr_[t][i]; }
+  int triangleCount() const { return static_cast<int>(faces_.size()); }
+  const Triangle& vertex(int t) const { return faces_[t].v; }
+  int neighbour(int t, int i) const { return faces_[t].n[i]; }
   Point2 plan(int v) const { return mirrored_ ? Point2{plan_[v][0], -plan_[v][1]} : plan_[v]; }
 
   // Slot (0..2) of vertex v in triangle t, or -1.
@@ -73,11 +74,26 @@ class VOQPlanTriangulation {
   // Where the plan point p lies. `hint` (a triangle index or -1) is tried first.
   Location locate(const Point2& p, int hint = -1);
 
+  // Asks the processor to bring into cache, ahead of a locate(p), what that call will read
+  // first; it changes nothing. A caller that knows its next points calls it for each of them
+  // at stages 0 to kPrefetchStages - 1, a few points apart (stage 0 first, for the farthest
+  // point): each stage reads what the one before brought in and asks for the next level (the
+  // location cell, its newest list chunk, the triangle listed there, its corners and
+  // neighbours), so that the cache misses of several points overlap instead of following one
+  // another.
+  static constexpr int kPrefetchStages = 4;
+  void prefetchLocation(const Point2& p, int stage) const;
+
   // The vertex nearest to plan point p among those within `radius` of it (ties: the lowest
   // index), or -1. p lies in `triangle`; the search spreads from it to the triangles whose
   // edges the disc of the radius reaches, so it sees the vertices reachable through the mesh
-  // (not those across a notch or a hole). O(triangles the disc touches).
+  // (not those across a notch or a hole). O(triangles the disc touches). It keeps its list of
+  // reached triangles in the object: one call at a time, like every other member.
   int nearestVertex(const Point2& p, int triangle, double radius) const;
+
+  // Room for `vertices` more vertices and `triangles` more triangles, so that growing to them
+  // moves no array (each inserted vertex adds at most two triangles).
+  void reserve(std::size_t vertices, std::size_t triangles);
 
   // Appends a vertex at plan point p (the caller keeps any per-vertex data in step).
   int addVertex(const Point2& p);
@@ -124,8 +140,12 @@ class VOQPlanTriangulation {
 
   std::vector<Point2> plan_;  // working coordinates (mirrored when the mesh turns clockwise)
   bool mirrored_ = false;
-  std::vector<Triangle> tri_;
-  std::vector<Triangle> nbr_;
+  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both.
+  struct Face {
+    Triangle v;
+    Triangle n;
+  };
+  std::vector<Face> faces_;
   std::vector<int> incident_;
   std::unordered_set<std::uint64_t> constrained_;
 
@@ -146,12 +166,17 @@ class VOQPlanTriangulation {
   int newChunk();
   std::vector<Chunk> chunks_;
   int freeChunk_ = -1;
-  std::vector<int> cellHead_;       // newest chunk of each cell, -1 for an empty cell
-  std::vector<int> cellSize_;       // entries listed per cell
-  std::vector<int> compactedSize_;  // list length after the last pruning, per cell
+  // A location cell's list, its figures side by side: a location reads them all.
+  struct Cell {
+    int head = -1;      // newest chunk, -1 for an empty cell
+    int size = 0;       // entries listed
+    int compacted = 0;  // list length after the last pruning
+  };
+  std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
   std::vector<int> scratch_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;
   std::vector<int> stack_;  // work stack of restoreDelaunay
+  mutable std::vector<int> seen_;  // triangles reached by nearestVertex
 };

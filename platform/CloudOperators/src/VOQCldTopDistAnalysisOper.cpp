@@ -20,6 +20,7 @@
 #include "VOQMeshDistanceQuery.h"
 #include "VOQThreadPool.h"
 #include "VOQTriangleSoup.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ Vec Cross(const Vec& a, const Vec& b) {
 }
 double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
 bool Finite(const Vec& a) { return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]); }
+
+// The large buffers of an analysis are written whole by the threads that fill them.
+using Buffer = std::vector<double, VOQUninitialisedAllocator<double>>;
 
 std::mutex g_lastMutex;
 VOQCldTopDistAnalysisOper::Settings g_lastSettings;
@@ -102,8 +106,48 @@ std::size_t PointCount(VOQGeometry* geometry) {
   return 0;
 }
 
+// Points of a cloud cell read per run of its point numbers on the pool's threads.
+constexpr int kGatherRun = 16384;
+
+// Appends the active, finite points of a cell, in number order. With several threads each run
+// of numbers is counted, then written at its own place, on the pool's threads; otherwise the
+// points are read once.
+void GatherCell(const VOQCldUniCell& cell, VOQThreadPool& pool, Buffer& xyz) {
+  const int n = cell.GetNbPoints(0);
+  const std::size_t runs = (static_cast<std::size_t>(n) + kGatherRun - 1) / kGatherRun;
+  std::vector<std::size_t> start(runs + 1, 0);
+  auto each = [&cell, n](std::size_t run, auto&& take) {
+    const int first = static_cast<int>(run) * kGatherRun + 1, last = std::min(n, first + kGatherRun - 1);
+    for (int i = first; i <= last; ++i) {
+      if (!cell.IsPointActive(i)) continue;
+      Vec p;
+      cell.GetPoint(i, p.data());
+      if (Finite(p)) take(p);
+    }
+  };
+  if (runs < 2 || pool.Threads() < 2) {
+    for (std::size_t run = 0; run < runs; ++run) each(run, [&xyz](const Vec& p) { xyz.insert(xyz.end(), p.begin(), p.end()); });
+    return;
+  }
+  pool.For(runs, [&](std::size_t run) {
+    std::size_t count = 0;
+    each(run, [&count](const Vec&) { ++count; });
+    start[run + 1] = count;
+  });
+  for (std::size_t r = 0; r < runs; ++r) start[r + 1] += start[r];
+  const std::size_t base = xyz.size();
+  xyz.resize(base + 3 * start[runs]);
+  pool.For(runs, [&](std::size_t run) {
+    double* out = xyz.data() + base + 3 * start[run];
+    each(run, [&out](const Vec& p) {
+      std::copy(p.begin(), p.end(), out);
+      out += 3;
+    });
+  });
+}
+
 // The points of one source, in the order of the contract.
-void GatherPoints(VOQGeometry* geometry, double step, std::vector<double>& xyz) {
+void GatherPoints(VOQGeometry* geometry, double step, VOQThreadPool& pool, Buffer& xyz) {
   auto push = [&xyz](const Vec& p) {
     if (Finite(p)) xyz.insert(xyz.end(), p.begin(), p.end());
   };
@@ -114,6 +158,10 @@ void GatherPoints(VOQGeometry* geometry, double step, std::vector<double>& xyz) 
       auto* uni = dynamic_cast<VOQCldUniCell*>(cell);
       if (!uni) continue;
       const bool sampleSegments = step > 0.0 && cell->GetCellType() == VOQCldScan::TypeCode;
+      if (!sampleSegments) {
+        GatherCell(*uni, pool, xyz);
+        continue;
+      }
       bool hasPrevious = false;
       Vec previous{};
       const int n = uni->GetNbPoints(0);
@@ -144,7 +192,7 @@ void GatherPoints(VOQGeometry* geometry, double step, std::vector<double>& xyz) 
 }
 
 // Keeps the first point of each cube of side `sampling`.
-std::vector<double> Thin(const std::vector<double>& xyz, double sampling) {
+Buffer Thin(const Buffer& xyz, double sampling) {
   struct Key {
     std::int64_t i, j, k;
     bool operator==(const Key&) const = default;
@@ -159,7 +207,7 @@ std::vector<double> Thin(const std::vector<double>& xyz, double sampling) {
   };
   std::unordered_set<Key, KeyHash> seen;
   seen.reserve(xyz.size() / 3);
-  std::vector<double> kept;
+  Buffer kept;
   kept.reserve(xyz.size());
   // Cube numbers beyond +-2^62 are clamped; such points are no measurement of a model anyway.
   auto cube = [sampling](double v) {
@@ -208,16 +256,23 @@ Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
 // around each vertex.
 class OrthogonalityTest {
  public:
-  explicit OrthogonalityTest(const VOQTriangleSoup& soup) : soup_(soup) {
-    normals_.resize(soup.triangles.size());
+  // The normals are computed on the pool's threads, the triangles around the vertices on the
+  // caller's.
+  OrthogonalityTest(const VOQTriangleSoup& soup, VOQThreadPool& pool) : soup_(soup) {
+    const std::size_t nt = soup.triangles.size();
+    normals_.resize(nt);
+    constexpr std::size_t kRun = 16384;
+    pool.For((nt + kRun - 1) / kRun, [&](std::size_t run) {
+      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t) {
+        const auto& tri = soup.triangles[t];
+        const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
+        const double len = Norm(n);
+        normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
+      }
+    });
     std::vector<int> count(soup.vertices.size() + 1, 0);
-    for (std::size_t t = 0; t < soup.triangles.size(); ++t) {
-      const auto& tri = soup.triangles[t];
-      const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
-      const double len = Norm(n);
-      normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
+    for (const auto& tri : soup.triangles)
       for (int v : tri) ++count[static_cast<std::size_t>(v) + 1];
-    }
     for (std::size_t v = 1; v < count.size(); ++v) count[v] += count[v - 1];
     start_ = count;
     around_.resize(static_cast<std::size_t>(count.back()));
@@ -434,15 +489,15 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     }
     // The index is the largest holder of the measures (about 340 bytes a triangle): it goes
     // once they are taken, before the result is built.
-    std::optional<VOQMeshDistanceQuery> query(std::in_place, soup);
     VOQThreadPool pool(s.threads);
+    std::optional<VOQMeshDistanceQuery> query(std::in_place, soup, &pool);
 
     // The candidate points: gathered, thinned, classified.
-    std::vector<double> points;
+    Buffer points;
     std::size_t expected = 0;
     for (const VOQGeometry_var& source : m.sources) expected += PointCount(source.get());
     points.reserve(3 * expected);
-    for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, points);
+    for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, pool, points);
     if (points.empty()) {
       m.DropResults();
       return E_FAIL;
@@ -463,7 +518,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // The measures. The feet are asked for only where they are used (the orthogonality test,
     // the deviation vectors); an unmeasured point answers NaN.
     const bool wantFeet = (alongNormal && s.onlyOrtho) || s.type == 2;
-    std::vector<double> measure(n), foot(wantFeet ? 3 * n : 0);
+    std::vector<double> measure(n);
+    Buffer foot(wantFeet ? 3 * n : 0);
     std::vector<int> triangle(alongNormal && s.onlyOrtho ? n : 0);
     std::vector<VOQMeshDistanceQuery::Feature> feature(alongNormal && s.onlyOrtho ? n : 0);
     VOQMeshDistanceQuery::Options options;
@@ -512,7 +568,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           if (pending(i))
             byTriangle[start[static_cast<std::size_t>(triangle[i])]++] = {
                 {points[3 * i], points[3 * i + 1], points[3 * i + 2]}, {foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]}, i, triangle[i]};
-        const OrthogonalityTest ortho(soup);
+        const OrthogonalityTest ortho(soup, pool);
         rejected.assign(n, 0);
         // Each point is tested by one piece, which writes its own flag only.
         constexpr std::size_t kPiece = 8192;
@@ -529,6 +585,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     soup = VOQTriangleSoup();
     std::vector<int>().swap(triangle);
     std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
+    // The feet of an orthogonality test without deviation vectors have served.
+    const bool keepFeet = s.type == 2;
+    if (!keepFeet) Buffer().swap(foot);
 
     // The measured points are moved to the front, in order: points, signed measures, feet.
     std::size_t kept = 0;
@@ -537,7 +596,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       if (kept != i) {
         std::copy_n(&points[3 * i], 3, &points[3 * kept]);
         measure[kept] = measure[i];
-        if (wantFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
+        if (keepFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
       }
       ++kept;
     }

@@ -60,6 +60,7 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   }
   VOQPlanTriangulation tri(plan, mesh.triangles);
   for (const auto& e : mesh.constrainedEdges) tri.constrain(e[0], e[1]);
+  tri.reserve(cloud.size(), 2 * cloud.size());
 
   Result r;
   r.mesh.vertices = mesh.vertices;
@@ -68,8 +69,19 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   for (std::size_t v = 0; v < nv; ++v) r.oldVertexIndex[v] = static_cast<int>(v);
   r.points.resize(cloud.size());
 
+  // The points' plan positions, ahead of the loop: the location of point i + k is prefetched
+  // at stage kStages - 1 - k / kPrefetchGap while point i is handled.
+  std::vector<Point2> planOf(cloud.size());
+  for (std::size_t i = 0; i < cloud.size(); ++i) planOf[i] = frame.plan(cloud[i]);
+  constexpr std::size_t kPrefetchGap = 3;
+  constexpr int kStages = VOQPlanTriangulation::kPrefetchStages;
+
   int hint = -1;
   for (std::size_t i = 0; i < cloud.size(); ++i) {
+    for (int stage = 0; stage < kStages; ++stage) {
+      const std::size_t ahead = i + kPrefetchGap * static_cast<std::size_t>(kStages - stage);
+      if (ahead < cloud.size() && finite(cloud[ahead])) tri.prefetchLocation(planOf[ahead], stage);
+    }
     if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
       r.interrupted = true;
       break;
@@ -80,7 +92,7 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
       out.outcome = Outcome::InvalidPoint;
       continue;
     }
-    const Point2 q = frame.plan(p);
+    const Point2& q = planOf[i];
     const VOQPlanTriangulation::Location at = tri.locate(q, hint);
     if (at.kind == VOQPlanTriangulation::Location::Kind::Outside) {
       out.outcome = Outcome::OutsideMesh;

@@ -48,12 +48,14 @@ int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
 }
 
 VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles)
-    : plan_(std::move(plan)), tri_(triangles) {
+    : plan_(std::move(plan)) {
+  faces_.resize(triangles.size());
+  for (std::size_t t = 0; t < triangles.size(); ++t) faces_[t] = {triangles[t], Triangle{-1, -1, -1}};
   const int nv = static_cast<int>(plan_.size());
-  const int nt = static_cast<int>(tri_.size());
+  const int nt = static_cast<int>(faces_.size());
   std::vector<char> used(plan_.size(), 0);
   for (int t = 0; t < nt; ++t) {
-    const Triangle& T = tri_[t];
+    const Triangle& T = faces_[t].v;
     for (int k = 0; k < 3; ++k) {
       if (T[k] < 0 || T[k] >= nv)
         throw std::invalid_argument("mesh: triangle " + std::to_string(t) + " uses vertex " + std::to_string(T[k]) +
@@ -70,7 +72,7 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
   // Turning sense: all one way, none flat.
   int firstPositive = -1, firstNegative = -1;
   for (int t = 0; t < nt; ++t) {
-    const int o = orientation(tri_[t][0], tri_[t][1], tri_[t][2]);
+    const int o = orientation(faces_[t].v[0], faces_[t].v[1], faces_[t].v[2]);
     if (o == 0) throw std::invalid_argument("mesh: triangle " + std::to_string(t) + " is flat in plan");
     if (o > 0 && firstPositive < 0) firstPositive = t;
     if (o < 0 && firstNegative < 0) firstNegative = t;
@@ -89,8 +91,8 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
   std::vector<int> outStart(plan_.size() + 1, 0), inStart(plan_.size() + 1, 0);
   for (int t = 0; t < nt; ++t)
     for (int i = 0; i < 3; ++i) {
-      ++outStart[tri_[t][next(i)] + 1];
-      ++inStart[tri_[t][prev(i)] + 1];
+      ++outStart[faces_[t].v[next(i)] + 1];
+      ++inStart[faces_[t].v[prev(i)] + 1];
     }
   for (int v = 0; v < nv; ++v) {
     outStart[v + 1] += outStart[v];
@@ -101,13 +103,12 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
     std::vector<int> outFill(outStart.begin(), outStart.end() - 1), inFill(inStart.begin(), inStart.end() - 1);
     for (int t = 0; t < nt; ++t)
       for (int i = 0; i < 3; ++i) {
-        outEdge[outFill[tri_[t][next(i)]]++] = t * 3 + i;
-        inEdge[inFill[tri_[t][prev(i)]]++] = t * 3 + i;
+        outEdge[outFill[faces_[t].v[next(i)]]++] = t * 3 + i;
+        inEdge[inFill[faces_[t].v[prev(i)]]++] = t * 3 + i;
       }
   }
-  const auto from = [this](int he) { return tri_[he / 3][next(he % 3)]; };
-  const auto to = [this](int he) { return tri_[he / 3][prev(he % 3)]; };
-  nbr_.assign(tri_.size(), Triangle{-1, -1, -1});
+  const auto from = [this](int he) { return faces_[he / 3].v[next(he % 3)]; };
+  const auto to = [this](int he) { return faces_[he / 3].v[prev(he % 3)]; };
   std::vector<int> mark(plan_.size(), -1), markEdge(plan_.size(), -1);
   for (int v = 0; v < nv; ++v) {
     for (int k = outStart[v]; k < outStart[v + 1]; ++k) {
@@ -122,13 +123,13 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
     // An edge u -> v is paired with v -> u.
     for (int k = inStart[v]; k < inStart[v + 1]; ++k) {
       const int he = inEdge[k], u = from(he);
-      if (mark[u] == v) nbr_[he / 3][he % 3] = markEdge[u] / 3;
+      if (mark[u] == v) faces_[he / 3].n[he % 3] = markEdge[u] / 3;
     }
   }
 
   incident_.assign(plan_.size(), -1);
   for (int t = 0; t < nt; ++t)
-    for (int k = 0; k < 3; ++k) incident_[tri_[t][k]] = t;
+    for (int k = 0; k < 3; ++k) incident_[faces_[t].v[k]] = t;
 
   // Location grid over the plan box of the used vertices (the region never grows).
   if (nt > 0) {
@@ -146,7 +147,7 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
     gh_ = y1 - y0;
     buildGrid();
   }
-  stamp_.assign(tri_.size(), 0);
+  stamp_.assign(faces_.size(), 0);
 }
 
 void VOQPlanTriangulation::buildGrid() {
@@ -156,18 +157,17 @@ void VOQPlanTriangulation::buildGrid() {
   nx_ = std::clamp(static_cast<int>(gw_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   ny_ = std::clamp(static_cast<int>(gh_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   const std::size_t cells = static_cast<std::size_t>(nx_) * ny_;
-  cellHead_.assign(cells, -1);
-  cellSize_.assign(cells, 0);
+  cells_.assign(cells, Cell{});
   chunks_.clear();
   freeChunk_ = -1;
   chunks_.reserve(cells + static_cast<std::size_t>(nt) * 2 / Chunk::kSize);
   for (int t = 0; t < nt; ++t) registerTriangle(t);
-  compactedSize_ = cellSize_;
+  for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
 }
 
 int VOQPlanTriangulation::slotOf(int t, int v) const {
-  const Triangle& T = tri_[t];
+  const Triangle& T = faces_[t].v;
   return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1;
 }
 
@@ -178,11 +178,11 @@ void VOQPlanTriangulation::fan(int v, std::vector<int>& out) const {
   int t = t0;
   do {
     out.push_back(t);
-    t = nbr_[t][next(slotOf(t, v))];
+    t = faces_[t].n[next(slotOf(t, v))];
   } while (t >= 0 && t != t0);
   if (t == t0) return;
   // Open fan (boundary vertex): collect the other side, clockwise from t0.
-  for (t = nbr_[t0][prev(slotOf(t0, v))]; t >= 0; t = nbr_[t][prev(slotOf(t, v))]) out.push_back(t);
+  for (t = faces_[t0].n[prev(slotOf(t0, v))]; t >= 0; t = faces_[t].n[prev(slotOf(t, v))]) out.push_back(t);
 }
 
 std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
@@ -191,8 +191,8 @@ std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
   fan(a, around);
   for (int t : around) {
     const int s = slotOf(t, a);
-    if (tri_[t][next(s)] == b) return {t, prev(s)};
-    if (tri_[t][prev(s)] == b) return {t, next(s)};
+    if (faces_[t].v[next(s)] == b) return {t, prev(s)};
+    if (faces_[t].v[prev(s)] == b) return {t, next(s)};
   }
   return {-1, -1};
 }
@@ -220,8 +220,15 @@ std::vector<std::array<int, 4>> VOQPlanTriangulation::boundaryEdges() const {
   std::vector<std::array<int, 4>> out;
   for (int t = 0; t < triangleCount(); ++t)
     for (int i = 0; i < 3; ++i)
-      if (nbr_[t][i] < 0) out.push_back({tri_[t][next(i)], tri_[t][prev(i)], t, i});
+      if (faces_[t].n[i] < 0) out.push_back({faces_[t].v[next(i)], faces_[t].v[prev(i)], t, i});
   return out;
+}
+
+void VOQPlanTriangulation::reserve(std::size_t vertices, std::size_t triangles) {
+  plan_.reserve(plan_.size() + vertices);
+  incident_.reserve(incident_.size() + vertices);
+  faces_.reserve(faces_.size() + triangles);
+  stamp_.reserve(stamp_.size() + triangles);
 }
 
 int VOQPlanTriangulation::addVertex(const Point2& p) {
@@ -231,7 +238,7 @@ int VOQPlanTriangulation::addVertex(const Point2& p) {
 }
 
 VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w) const {
-  const Triangle& T = tri_[t];
+  const Triangle& T = faces_[t].v;
   int o[3];
   for (int i = 0; i < 3; ++i) {
     o[i] = exactOrientation(plan_[T[next(i)]], plan_[T[prev(i)]], w);
@@ -245,7 +252,7 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
 
 VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int hint) {
   const Point2 w = working(p);
-  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cellHead_.empty()) return {};
+  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cells_.empty()) return {};
   // Cells sized for the mesh as it was would fill up as it is refined: regrid when it has
   // grown fourfold (amortised O(1) per triangle).
   if (triangleCount() > 4 * gridTriangles_) buildGrid();
@@ -258,14 +265,14 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
   const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
   const int c = iy * nx_ + ix;
-  if (cellHead_[c] < 0) return {};  // no triangle ever reached this cell
-  if (cellSize_[c] > 2 * compactedSize_[c] + 16) compactCell(c);
+  if (cells_[c].head < 0) return {};  // no triangle ever reached this cell
+  if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
-  int t = chunks_[cellHead_[c]].entry[chunks_[cellHead_[c]].count - 1];
+  int t = chunks_[cells_[c].head].entry[chunks_[cells_[c].head].count - 1];
   for (int step = 0; step < kMaxSteps; ++step) {
-    const Triangle& T = tri_[t];
+    const Triangle& T = faces_[t].v;
     const int first = static_cast<int>(walkTurn_++ % 3);
     int exit = -1;
     for (int k = 0; k < 3 && exit < 0; ++k) {
@@ -273,17 +280,50 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
       if (exactOrientation(plan_[T[next(e)]], plan_[T[prev(e)]], w) < 0) exit = e;
     }
     if (exit < 0) return test(t, w);
-    t = nbr_[t][exit];
+    t = faces_[t].n[exit];
     if (t < 0) break;  // the boundary is in the way: the walk cannot tell
   }
 
   // Exact answer: the triangles listed in the cell, the latest first.
-  for (int h = cellHead_[c]; h >= 0; h = chunks_[h].next)
+  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
     for (int k = chunks_[h].count - 1; k >= 0; --k) {
       const Location at = test(chunks_[h].entry[k], w);
       if (at.kind != Location::Kind::Outside) return at;
     }
   return {};
+}
+
+void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
+  const Point2 w = working(p);
+  const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
+  if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
+  const int c = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  if (stage == 0) {
+    __builtin_prefetch(&cells_[c]);
+    return;
+  }
+  const int h = cells_[c].head;
+  if (h < 0) return;
+  if (stage == 1) {
+    __builtin_prefetch(&chunks_[h]);
+    return;
+  }
+  const Chunk& chunk = chunks_[h];
+  if (chunk.count < 1 || chunk.count > Chunk::kSize) return;
+  const int t = chunk.entry[chunk.count - 1];
+  if (t < 0 || t >= triangleCount()) return;
+  if (stage == 2) {
+    __builtin_prefetch(&faces_[t].v);
+    __builtin_prefetch(&faces_[t].n);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    __builtin_prefetch(&plan_[faces_[t].v[k]]);
+    if (faces_[t].n[k] >= 0) {
+      __builtin_prefetch(&faces_[faces_[t].n[k]].v);
+      __builtin_prefetch(&faces_[faces_[t].n[k]].n);
+    }
+  }
 }
 
 int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double radius) const {
@@ -301,28 +341,29 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
     return dx * dx + dy * dy;
   };
   // The few triangles the disc touches, spread to through the edges it reaches.
-  std::vector<int> seen{triangle};
+  std::vector<int>& seen = seen_;
+  seen.assign(1, triangle);
   int best = -1;
   double bestD2 = 0.0;
   for (std::size_t k = 0; k < seen.size(); ++k) {
     const int t = seen[k];
     for (int i = 0; i < 3; ++i) {
-      const int v = tri_[t][i];
+      const int v = faces_[t].v[i];
       const double dv = d2(plan_[v]);
       if (dv <= r2 && (best < 0 || dv < bestD2 || (dv == bestD2 && v < best))) {
         best = v;
         bestD2 = dv;
       }
-      const int n = nbr_[t][i];
+      const int n = faces_[t].n[i];
       if (n < 0 || std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
-      if (edgeD2(plan_[tri_[t][next(i)]], plan_[tri_[t][prev(i)]]) <= r2) seen.push_back(n);
+      if (edgeD2(plan_[faces_[t].v[next(i)]], plan_[faces_[t].v[prev(i)]]) <= r2) seen.push_back(n);
     }
   }
   return best;
 }
 
 void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
-  const Point2 &a = plan_[tri_[t][0]], &b = plan_[tri_[t][1]], &c = plan_[tri_[t][2]];
+  const Point2 &a = plan_[faces_[t].v[0]], &b = plan_[faces_[t].v[1]], &c = plan_[faces_[t].v[2]];
   const auto cx = [this](double x) { return std::clamp(static_cast<int>((x - gx0_) / cell_), 0, nx_ - 1); };
   const auto cy = [this](double y) { return std::clamp(static_cast<int>((y - gy0_) / cell_), 0, ny_ - 1); };
   x0 = cx(std::min({a[0], b[0], c[0]}));
@@ -342,19 +383,19 @@ int VOQPlanTriangulation::newChunk() {
 }
 
 void VOQPlanTriangulation::listTriangle(int c, int t) {
-  int h = cellHead_[c];
+  int h = cells_[c].head;
   if (h < 0 || chunks_[h].count == Chunk::kSize) {
     const int n = newChunk();
     chunks_[n].count = 0;
     chunks_[n].next = h;
-    cellHead_[c] = h = n;
+    cells_[c].head = h = n;
   }
   chunks_[h].entry[chunks_[h].count++] = t;
-  ++cellSize_[c];
+  ++cells_[c].size;
 }
 
 void VOQPlanTriangulation::registerTriangle(int t) {
-  if (cellHead_.empty()) return;
+  if (cells_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
   for (int y = y0; y <= y1; ++y)
@@ -370,7 +411,7 @@ void VOQPlanTriangulation::compactCell(int c) {
   }
   const int cx = c % nx_, cy = c / nx_;
   scratch_.clear();
-  for (int h = cellHead_[c]; h >= 0; h = chunks_[h].next)
+  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
     for (int k = chunks_[h].count - 1; k >= 0; --k) {
       const int t = chunks_[h].entry[k];
       if (stamp_[t] == stampNow_) continue;
@@ -379,23 +420,23 @@ void VOQPlanTriangulation::compactCell(int c) {
       cellRange(t, x0, y0, x1, y1);
       if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) scratch_.push_back(t);
     }
-  for (int h = cellHead_[c]; h >= 0;) {
+  for (int h = cells_[c].head; h >= 0;) {
     const int older = chunks_[h].next;
     chunks_[h].next = freeChunk_;
     freeChunk_ = h;
     h = older;
   }
-  cellHead_[c] = -1;
-  cellSize_[c] = 0;
+  cells_[c].head = -1;
+  cells_[c].size = 0;
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) listTriangle(c, *it);
-  compactedSize_[c] = cellSize_[c];
+  cells_[c].compacted = cells_[c].size;
 }
 
 void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
   if (t < 0) return;
   for (int i = 0; i < 3; ++i)
-    if (nbr_[t][i] == from) {
-      nbr_[t][i] = to;
+    if (faces_[t].n[i] == from) {
+      faces_[t].n[i] = to;
       return;
     }
 }
@@ -411,16 +452,14 @@ void VOQPlanTriangulation::insert(int v, const Location& at) {
 
 void VOQPlanTriangulation::splitFace(int t, int v) {
   // (a, b, c) -> t (a, b, v), t1 (b, c, v), t2 (c, a, v).
-  const int a = tri_[t][0], b = tri_[t][1], c = tri_[t][2];
-  const int na = nbr_[t][0], nb = nbr_[t][1], nc = nbr_[t][2];
+  const int a = faces_[t].v[0], b = faces_[t].v[1], c = faces_[t].v[2];
+  const int na = faces_[t].n[0], nb = faces_[t].n[1], nc = faces_[t].n[2];
   const int t1 = triangleCount(), t2 = t1 + 1;
-  tri_[t] = {a, b, v};
-  nbr_[t] = {t1, t2, nc};
-  tri_.push_back({b, c, v});
-  nbr_.push_back({t2, t, na});
-  tri_.push_back({c, a, v});
-  nbr_.push_back({t, t1, nb});
-  stamp_.resize(tri_.size(), 0);
+  faces_[t].v = {a, b, v};
+  faces_[t].n = {t1, t2, nc};
+  faces_.push_back({{b, c, v}, {t2, t, na}});
+  faces_.push_back({{c, a, v}, {t, t1, nb}});
+  stamp_.resize(faces_.size(), 0);
   replaceNeighbour(na, t, t1);
   replaceNeighbour(nb, t, t2);
   incident_[v] = t;
@@ -435,34 +474,33 @@ void VOQPlanTriangulation::splitFace(int t, int v) {
 void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
   // t = (c, a, b) with c in slot i, edge a-b; n = (d, b, a) across it.
   // t -> (c, a, v), t1 = (c, v, b); n -> (d, b, v), n1 = (d, v, a).
-  const int c = tri_[t][i], a = tri_[t][next(i)], b = tri_[t][prev(i)];
-  const int n = nbr_[t][i];
-  const int tB = nbr_[t][next(i)], tA = nbr_[t][prev(i)];
+  const int c = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
+  const int n = faces_[t].n[i];
+  const int tB = faces_[t].n[next(i)], tA = faces_[t].n[prev(i)];
   const bool wasConstrained = isConstrained(a, b);
   const int t1 = triangleCount();
-  tri_[t] = {c, a, v};
-  tri_.push_back({c, v, b});
+  faces_[t].v = {c, a, v};
+  faces_.push_back({{c, v, b}, {-1, -1, -1}});
   if (n < 0) {
-    nbr_[t] = {-1, t1, tA};
-    nbr_.push_back({-1, tB, t});
+    faces_[t].n = {-1, t1, tA};
+    faces_[t1].n = {-1, tB, t};
   } else {
     int jd = 0;
-    while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
-    const int d = tri_[n][jd];
-    const int nA = nbr_[n][next(jd)], nB = nbr_[n][prev(jd)];
+    while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
+    const int d = faces_[n].v[jd];
+    const int nA = faces_[n].n[next(jd)], nB = faces_[n].n[prev(jd)];
     const int n1 = t1 + 1;
-    nbr_[t] = {n1, t1, tA};
-    nbr_.push_back({n, tB, t});
-    tri_[n] = {d, b, v};
-    nbr_[n] = {t1, n1, nB};
-    tri_.push_back({d, v, a});
-    nbr_.push_back({t, nA, n});
+    faces_[t].n = {n1, t1, tA};
+    faces_[t1].n = {n, tB, t};
+    faces_[n].v = {d, b, v};
+    faces_[n].n = {t1, n1, nB};
+    faces_.push_back({{d, v, a}, {t, nA, n}});
     replaceNeighbour(nA, n, n1);
     incident_[d] = n;
     registerTriangle(n);
     registerTriangle(n1);
   }
-  stamp_.resize(tri_.size(), 0);
+  stamp_.resize(faces_.size(), 0);
   replaceNeighbour(tB, t, t1);
   incident_[c] = t;
   incident_[a] = t;
@@ -478,13 +516,13 @@ void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
 }
 
 bool VOQPlanTriangulation::splitEdgeIfValid(int t, int i, int v) {
-  const int c = tri_[t][i], a = tri_[t][next(i)], b = tri_[t][prev(i)];
+  const int c = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
   if (orientation(c, a, v) <= 0 || orientation(c, v, b) <= 0) return false;
-  const int n = nbr_[t][i];
+  const int n = faces_[t].n[i];
   if (n >= 0) {
     int jd = 0;
-    while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
-    const int d = tri_[n][jd];
+    while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
+    const int d = faces_[n].v[jd];
     if (orientation(d, b, v) <= 0 || orientation(d, v, a) <= 0) return false;
   }
   splitEdge(t, i, v);
@@ -493,17 +531,17 @@ bool VOQPlanTriangulation::splitEdgeIfValid(int t, int i, int v) {
 
 void VOQPlanTriangulation::flip(int t, int i) {
   // t = (v, a, b) with v in slot i; n = (d, b, a) across a-b. After: t = (v, a, d), n = (v, d, b).
-  const int v = tri_[t][i], a = tri_[t][next(i)], b = tri_[t][prev(i)];
-  const int n = nbr_[t][i];
-  const int tb = nbr_[t][next(i)], ta = nbr_[t][prev(i)];
+  const int v = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
+  const int n = faces_[t].n[i];
+  const int tb = faces_[t].n[next(i)], ta = faces_[t].n[prev(i)];
   int jd = 0;
-  while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
-  const int d = tri_[n][jd];
-  const int na = nbr_[n][next(jd)], nb = nbr_[n][prev(jd)];
-  tri_[t] = {v, a, d};
-  nbr_[t] = {na, n, ta};
-  tri_[n] = {v, d, b};
-  nbr_[n] = {nb, tb, t};
+  while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
+  const int d = faces_[n].v[jd];
+  const int na = faces_[n].n[next(jd)], nb = faces_[n].n[prev(jd)];
+  faces_[t].v = {v, a, d};
+  faces_[t].n = {na, n, ta};
+  faces_[n].v = {v, d, b};
+  faces_[n].n = {nb, tb, t};
   replaceNeighbour(na, n, t);
   replaceNeighbour(tb, t, n);
   incident_[v] = t;
@@ -521,13 +559,13 @@ void VOQPlanTriangulation::restoreDelaunay(int v) {
     stack_.pop_back();
     const int i = slotOf(t, v);
     if (i < 0) continue;
-    const int n = nbr_[t][i];
+    const int n = faces_[t].n[i];
     if (n < 0) continue;
-    const int a = tri_[t][next(i)], b = tri_[t][prev(i)];
+    const int a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
     if (isConstrained(a, b)) continue;
     int jd = 0;
-    while (tri_[n][jd] == a || tri_[n][jd] == b) ++jd;
-    const int d = tri_[n][jd];
+    while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
+    const int d = faces_[n].v[jd];
     if (inCircle(v, a, b, d) <= 0) continue;
     // The new diagonal v-d must leave two triangles that turn the right way (strictly
     // convex quadrilateral), else the flip would fold the mesh.

@@ -59,11 +59,13 @@
 // and their answers copied back, so that points given in random order cost little more than
 // points given in order. The answers are the same as those of single queries.
 //
-// Threads: a batch given a pool (VOQThreadPool) of several threads cuts the spatial order of
-// its points into runs of 8192, each answered on one of the pool's threads and written to the
-// caller's arrays at those points' own indices only; the spatial order is computed on the
-// caller's thread. Batches of at most 8192 points, or without a pool, run on the caller's
-// thread.
+// Threads: a batch given a pool (VOQThreadPool) of several threads computes the spatial order
+// of its points on the pool's threads (Morton codes and radix passes cut into runs), then cuts
+// that order into runs of 8192, each answered on one of the pool's threads and written to the
+// caller's arrays at those points' own indices only. Batches of at most 8192 points, or
+// without a pool, are answered on the caller's thread. A construction given a pool runs its
+// loops over triangles and vertices and builds the hierarchy's subtrees on the pool's
+// threads; the object and its answers are those of a construction without one.
 //
 // Cost: construction O(T log T) time (a linear sort, then a binary search per node) and
 // about 410 bytes per triangle (70 to 95 ms and 81 MB for 200,000 triangles, one core), plus about 130 bytes per triangle for the CGAL tree once
@@ -135,8 +137,10 @@ class VOQMeshDistanceQuery {
 
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-  // Copies the triangles of the mesh into the tree; the soup is not kept.
-  explicit VOQMeshDistanceQuery(const VOQTriangleSoup& mesh);
+  // Copies the triangles of the mesh into the tree; the soup is not kept. With a pool of
+  // several threads, the loops over the triangles run on its threads; the object and its
+  // answers are the same.
+  explicit VOQMeshDistanceQuery(const VOQTriangleSoup& mesh, VOQThreadPool* pool = nullptr);
   ~VOQMeshDistanceQuery();
   VOQMeshDistanceQuery(VOQMeshDistanceQuery&&) noexcept;
   VOQMeshDistanceQuery& operator=(VOQMeshDistanceQuery&&) noexcept;

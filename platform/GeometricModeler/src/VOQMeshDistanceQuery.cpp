@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "VOQThreadPool.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 
@@ -155,6 +157,55 @@ inline void PrefetchTwoLines(const void* record) {
   __builtin_prefetch(static_cast<const char*>(record) + 64);
 }
 
+// Buffers written whole on the pool's threads before they are read (see
+// VOQUninitialisedAllocator): no serial zeroing first.
+template <class T>
+using Uninitialised = std::vector<T, VOQUninitialisedAllocator<T>>;
+
+// Runs f(begin, end) over [0, n) cut into runs of `grain`, on the pool's threads when there is
+// a pool of several threads and more than one run. f writes only to the elements of its run.
+template <class F>
+void ForRuns(VOQThreadPool* pool, std::size_t n, std::size_t grain, F&& f) {
+  const std::size_t runs = (n + grain - 1) / grain;
+  if (!pool || pool->Threads() < 2 || runs < 2) {
+    if (n > 0) f(std::size_t(0), n);
+    return;
+  }
+  pool->For(runs, [&](std::size_t r) { f(r * grain, std::min(n, (r + 1) * grain)); });
+}
+
+// One stable pass of a radix sort: `from` moved into `to` (of the same size) in the order of
+// digit(x), 0 to buckets - 1, equal digits keeping their order. Runs of `run` elements are
+// counted, then moved to places taken in digit-then-run order, on the pool's threads: the
+// result is that of a serial pass.
+template <class Buffer, class Digit>
+void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer& to, std::size_t buckets,
+               Digit&& digit) {
+  const std::size_t n = from.size();
+  const std::size_t runs = (n + run - 1) / run;
+  std::vector<std::size_t> start(runs * buckets, 0);
+  ForRuns(pool, n, run, [&](std::size_t begin, std::size_t end) {
+    std::size_t* count = &start[begin / run * buckets];
+    for (std::size_t i = begin; i < end; ++i) ++count[digit(from[i])];
+  });
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b)
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::size_t c = start[r * buckets + b];
+      start[r * buckets + b] = total;
+      total += c;
+    }
+  ForRuns(pool, n, run, [&](std::size_t begin, std::size_t end) {
+    std::size_t* next = &start[begin / run * buckets];
+    for (std::size_t i = begin; i < end; ++i) to[next[digit(from[i])]++] = from[i];
+  });
+}
+
+// Triangles (or vertices) per run of the parallel loops of a build, and elements per run of
+// its radix passes (whose runs each count into 4096 buckets).
+constexpr std::size_t kBuildRun = 1024;
+constexpr std::size_t kRadixRun = 16384;
+
 // The CGAL tree's primitive: a copy of one triangle and its index in the soup.
 class TrianglePrimitive {
  public:
@@ -239,8 +290,12 @@ inline void OutwardFloat(double lo, double hi, float& flo, float& fhi) {
 // sum), so the nearest triangle found is the one an exhaustive search in double would find.
 class NearestBvh {
  public:
-  void Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles);
+  // With a pool, the loops over triangles run on its threads; the hierarchy is the same.
+  void Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles,
+             VOQThreadPool* pool);
   void Search(const Vec3& q, NearestCandidate& best) const;
+  // The box of the triangles' corners, in the mesh's coordinates.
+  std::array<Vec3, 2> Box() const { return box_; }
   // Soup indices of the triangles whose boxes the segment [p, p + d] may meet: every one it
   // meets, and a few it only passes near (boxes widened by a few units in the last place of
   // the mesh's coordinates).
@@ -303,8 +358,31 @@ class NearestBvh {
   // Both answer the reference of the subtree and set `box` to the box of its triangles.
   // Outward rounding is monotone, so the union of the children's float boxes is the float
   // box of the union, and boxes are gathered bottom-up.
-  std::uint32_t BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box);
-  std::uint32_t BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box);
+  // Nodes and leaves of a hierarchy or of one of its subtrees, referring to each other by
+  // their indices in these arrays.
+  struct Forest {
+    std::vector<Node4> nodes;
+    std::vector<Leaf4> leaves;
+  };
+  // A subtree built apart: its forest, the reference of its root in it, and its box.
+  struct Subtree {
+    Range range;
+    Forest forest;
+    std::uint32_t root = 0;
+    FloatBox box{};
+  };
+  // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
+  // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
+  static constexpr int kSubtreeDepth = 3;
+  // Builds the subtree of [begin, end) into `out`. At depth kSubtreeDepth, a range too large
+  // for a leaf is handed to `atDepth` (when given), which answers its reference and box.
+  using AtDepth = std::function<std::uint32_t(Forest& out, Range range, FloatBox& box)>;
+  std::uint32_t BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
+                          const AtDepth* atDepth) const;
+  std::uint32_t BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const;
+  // The whole hierarchy into nodes_ and leaves_: the subtrees below kSubtreeDepth are built
+  // on the pool's threads, then the levels above them join them in order.
+  void BuildHierarchy(std::uint32_t n, VOQThreadPool* pool);
   // Where to cut a range of triangles in Morton order in two: at the highest bit in which
   // their codes differ when that leaves at least a quarter on each side (the halves are then
   // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
@@ -325,38 +403,56 @@ class NearestBvh {
   // the projection beyond their sides, each reduced by `margin` for the rounding in float.
   static int Bounds(const Leaf4& leaf, const float r[3], float margin, float bound, float out[4]);
   void FillLeaf(Leaf4& leaf) const;
+  // Fills triangles_[k], otherCorners_[k] and the position of its soup triangle.
+  void FillTriangle(std::size_t k, const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles);
 
   Vec3 origin_{0, 0, 0};
+  std::array<Vec3, 2> box_{};
   double extent_ = 0;  // largest coordinate of a box relative to origin_
   std::uint32_t root_ = 0;
   std::vector<Node4> nodes_;
   std::vector<Leaf4> leaves_;
-  std::vector<LeafTriangle> triangles_;
-  std::vector<std::array<Vec3, 2>> otherCorners_;  // b and c of triangles_[k]
-  std::vector<std::uint32_t> position_;  // of each soup triangle in triangles_
+  Uninitialised<LeafTriangle> triangles_;
+  Uninitialised<std::array<Vec3, 2>> otherCorners_;  // b and c of triangles_[k]
+  Uninitialised<std::uint32_t> position_;  // of each soup triangle in triangles_
 
   // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
   // centres of their boxes) with their codes, ascending, and the boxes by soup index.
-  std::vector<std::uint32_t> order_;
-  std::vector<std::uint64_t> codes_;
-  std::vector<std::array<Vec3, 2>> bounds_;
+  Uninitialised<std::uint32_t> order_;
+  Uninitialised<std::uint64_t> codes_;
+  Uninitialised<std::array<Vec3, 2>> bounds_;
+  Uninitialised<FloatBox> boxes_;  // float box of triangle k of the order
 };
 
-void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles) {
+void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles,
+                       VOQThreadPool* pool) {
   const std::size_t n = triangles.size();
   bounds_.resize(n);
-  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
-  for (std::size_t t = 0; t < n; ++t) {
-    const Vec3& a = vertices[static_cast<std::size_t>(triangles[t][0])];
-    const Vec3& b = vertices[static_cast<std::size_t>(triangles[t][1])];
-    const Vec3& c = vertices[static_cast<std::size_t>(triangles[t][2])];
-    for (int i = 0; i < 3; ++i) {
-      bounds_[t][0][i] = std::min({a[i], b[i], c[i]});
-      bounds_[t][1][i] = std::max({a[i], b[i], c[i]});
-      lo[i] = std::min(lo[i], bounds_[t][0][i]);
-      hi[i] = std::max(hi[i], bounds_[t][1][i]);
+  // Boxes by run, then the mesh's box from the runs' boxes (min and max are exact: the same
+  // box whatever the cut).
+  const std::size_t runs = (n + kBuildRun - 1) / kBuildRun;
+  std::vector<std::array<Vec3, 2>> runBox(runs, {Vec3{DBL_MAX, DBL_MAX, DBL_MAX}, Vec3{-DBL_MAX, -DBL_MAX, -DBL_MAX}});
+  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    auto& [lo, hi] = runBox[begin / kBuildRun];
+    for (std::size_t t = begin; t < end; ++t) {
+      const Vec3& a = vertices[static_cast<std::size_t>(triangles[t][0])];
+      const Vec3& b = vertices[static_cast<std::size_t>(triangles[t][1])];
+      const Vec3& c = vertices[static_cast<std::size_t>(triangles[t][2])];
+      for (int i = 0; i < 3; ++i) {
+        bounds_[t][0][i] = std::min({a[i], b[i], c[i]});
+        bounds_[t][1][i] = std::max({a[i], b[i], c[i]});
+        lo[i] = std::min(lo[i], bounds_[t][0][i]);
+        hi[i] = std::max(hi[i], bounds_[t][1][i]);
+      }
     }
-  }
+  });
+  Vec3 lo{DBL_MAX, DBL_MAX, DBL_MAX}, hi{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (const auto& [runLo, runHi] : runBox)
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], runLo[i]);
+      hi[i] = std::max(hi[i], runHi[i]);
+    }
+  box_ = {lo, hi};
   extent_ = 0;
   for (int i = 0; i < 3; ++i) {
     origin_[i] = 0.5 * (lo[i] + hi[i]);
@@ -368,40 +464,61 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   {
     const double span = std::max(2 * extent_, 1e-300);
     constexpr double kCells = 65535.0;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n), swap(n);
-    for (std::size_t t = 0; t < n; ++t) {
-      std::uint64_t code = 0;
-      for (int i = 0; i < 3; ++i) {
-        const double u = (0.5 * (bounds_[t][0][i] + bounds_[t][1][i]) - origin_[i] + extent_) / span * kCells;
-        code |= Spread3(static_cast<std::uint64_t>(std::clamp(u, 0.0, kCells))) << i;
+    Uninitialised<std::pair<std::uint64_t, std::uint32_t>> keyed(n), swap(n);
+    ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t t = begin; t < end; ++t) {
+        std::uint64_t code = 0;
+        for (int i = 0; i < 3; ++i) {
+          const double u = (0.5 * (bounds_[t][0][i] + bounds_[t][1][i]) - origin_[i] + extent_) / span * kCells;
+          code |= Spread3(static_cast<std::uint64_t>(std::clamp(u, 0.0, kCells))) << i;
+        }
+        keyed[t] = {code, static_cast<std::uint32_t>(t)};
       }
-      keyed[t] = {code, static_cast<std::uint32_t>(t)};
-    }
+    });
     for (int shift = 0; shift < 48; shift += 12) {
-      std::vector<std::uint32_t> start(4097, 0);
-      for (const auto& k : keyed) ++start[((k.first >> shift) & 4095) + 1];
-      for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-      for (const auto& k : keyed) swap[start[(k.first >> shift) & 4095]++] = k;
+      RadixPass(pool, kRadixRun, keyed, swap, 4096, [shift](const std::pair<std::uint64_t, std::uint32_t>& k) {
+        return static_cast<std::size_t>((k.first >> shift) & 4095);
+      });
       keyed.swap(swap);
     }
     order_.resize(n);
     codes_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      codes_[k] = keyed[k].first;
-      order_[k] = keyed[k].second;
-    }
+    ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        codes_[k] = keyed[k].first;
+        order_[k] = keyed[k].second;
+      }
+    });
   }
-  nodes_.clear();
-  leaves_.clear();
-  nodes_.reserve(n / 8 + 1);
-  leaves_.reserve(n / 2 + 1);
-  FloatBox all;
-  root_ = BuildNode(0, static_cast<std::uint32_t>(n), all);
+  // The float box of every triangle, by its place in the order: the leaves' boxes are their
+  // unions (outward rounding is monotone, so this is the float box of a leaf's triangles).
+  boxes_.resize(n);
+  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const auto& bounds = bounds_[order_[k]];
+      for (int i = 0; i < 3; ++i) OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[k].lo[i], boxes_[k].hi[i]);
+    }
+  });
+  bounds_ = {};
+  BuildHierarchy(static_cast<std::uint32_t>(n), pool);
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
   otherCorners_.resize(n);
   position_.resize(n);
-  for (std::size_t k = 0; k < n; ++k) {
+  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) FillTriangle(k, vertices, triangles);
+  });
+  ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l]);
+  });
+  order_ = {};
+  codes_ = {};
+  boxes_ = {};
+}
+
+void NearestBvh::FillTriangle(std::size_t k, const std::vector<Vec3>& vertices,
+                              const std::vector<std::array<int, 3>>& triangles) {
+  {
     const std::uint32_t t = order_[k];
     position_[t] = static_cast<std::uint32_t>(k);
     LeafTriangle& leaf = triangles_[k];
@@ -422,7 +539,7 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
     if (leaf.slow) {
       leaf.n = leaf.u0 = leaf.u1 = Vec3{0, 0, 0};
       leaf.alt[0] = leaf.alt[1] = leaf.alt[2] = 0;
-      continue;
+      return;
     }
     leaf.n = Scale(cross, 1.0 / area2);
     const double a00 = Dot(e0, e0), a01 = Dot(e0, e1), a11 = Dot(e1, e1);
@@ -433,10 +550,6 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
     leaf.alt[1] = area2 / l1;  // corner b over side ca
     leaf.alt[2] = area2 / l0;  // corner c over side ab
   }
-  for (Leaf4& leaf : leaves_) FillLeaf(leaf);
-  order_ = {};
-  codes_ = {};
-  bounds_ = {};
 }
 
 void NearestBvh::FillLeaf(Leaf4& leaf) const {
@@ -468,29 +581,27 @@ std::uint32_t NearestBvh::SplitPoint(Range range) const {
   return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
 }
 
-std::uint32_t NearestBvh::BuildLeaf(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
+std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const {
   // The triangles' data is filled in once they have their places (FillLeaf).
   Leaf4 leaf{};
   leaf.first = begin;
   leaf.count = end - begin;
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
-  for (std::uint32_t k = begin; k < end; ++k) {
-    const auto& bounds = bounds_[order_[k]];
+  for (std::uint32_t k = begin; k < end; ++k)
     for (int i = 0; i < 3; ++i) {
-      float lo, hi;
-      OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], lo, hi);
-      box.lo[i] = std::min(box.lo[i], lo);
-      box.hi[i] = std::max(box.hi[i], hi);
+      box.lo[i] = std::min(box.lo[i], boxes_[k].lo[i]);
+      box.hi[i] = std::max(box.hi[i], boxes_[k].hi[i]);
     }
-  }
-  leaves_.push_back(leaf);
-  return static_cast<std::uint32_t>(leaves_.size() - 1) | kLeafBit;
+  out.leaves.push_back(leaf);
+  return static_cast<std::uint32_t>(out.leaves.size() - 1) | kLeafBit;
 }
 
 // Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
 // not split further. O(n log n) over the whole build.
-std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, FloatBox& box) {
-  if (end - begin <= kLeafSize) return BuildLeaf(begin, end, box);
+std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
+                                    const AtDepth* atDepth) const {
+  if (end - begin <= kLeafSize) return BuildLeaf(out, begin, end, box);
+  if (atDepth && depth == kSubtreeDepth) return (*atDepth)(out, {begin, end}, box);
   Range parts[4];
   int count = 0;
   const std::uint32_t mid = SplitPoint({begin, end});
@@ -503,15 +614,15 @@ std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, Floa
       parts[count++] = {quarter, half.end};
     }
   }
-  const std::uint32_t index = static_cast<std::uint32_t>(nodes_.size());
-  nodes_.emplace_back();
+  const std::uint32_t index = static_cast<std::uint32_t>(out.nodes.size());
+  out.nodes.emplace_back();
   Node4 node{};
   node.count = static_cast<std::uint32_t>(count);
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
   for (int slot = 0; slot < 4; ++slot) {
     if (slot < count) {
       FloatBox child;
-      node.child[slot] = BuildNode(parts[slot].begin, parts[slot].end, child);
+      node.child[slot] = BuildNode(out, parts[slot].begin, parts[slot].end, child, depth + 1, atDepth);
       for (int i = 0; i < 3; ++i) {
         node.box.lo[i][slot] = child.lo[i];
         node.box.hi[i][slot] = child.hi[i];
@@ -523,9 +634,66 @@ std::uint32_t NearestBvh::BuildNode(std::uint32_t begin, std::uint32_t end, Floa
       node.child[slot] = kNone;
     }
   }
-  // nodes_ grows during the recursion: the node is finished in a local and stored after.
-  nodes_[index] = node;
+  // The nodes grow during the recursion: the node is finished in a local and stored after.
+  out.nodes[index] = node;
   return index;
+}
+
+void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
+  // The ranges of the subtrees, in the order the levels above meet them.
+  std::vector<Subtree> subtrees;
+  {
+    Forest scratch;
+    FloatBox ignored;
+    const AtDepth note = [&subtrees](Forest&, Range range, FloatBox&) {
+      subtrees.push_back({range, {}, 0, {}});
+      return std::uint32_t{0};
+    };
+    BuildNode(scratch, 0, n, ignored, 0, &note);
+  }
+  pool = subtrees.size() > 1 ? pool : nullptr;
+  // The subtrees' arrays are allocated here, on the caller's thread, so that the memory goes
+  // back to the caller's allocator once they are joined (a block freed by another thread than
+  // the one that allocated it returns to that thread's arena, where later work cannot use it).
+  for (Subtree& t : subtrees) {
+    t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
+    t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
+  }
+  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      Subtree& t = subtrees[k];
+      t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
+    }
+  });
+  std::size_t nodes = 0, leaves = 0;
+  for (const Subtree& t : subtrees) nodes += t.forest.nodes.size(), leaves += t.forest.leaves.size();
+  Forest all;
+  all.nodes.reserve(nodes + 64);
+  all.leaves.reserve(leaves + 64);
+  std::size_t next = 0;
+  // Each subtree is appended where the levels above meet it, its references moved by the
+  // nodes and leaves before it.
+  const AtDepth join = [&](Forest& out, Range, FloatBox& box) {
+    Subtree& t = subtrees[next++];
+    const std::uint32_t nodeBase = static_cast<std::uint32_t>(out.nodes.size());
+    const std::uint32_t leafBase = static_cast<std::uint32_t>(out.leaves.size());
+    auto moved = [&](std::uint32_t ref) {
+      if (ref == kNone) return ref;
+      return (ref & kLeafBit) ? ((ref & ~kLeafBit) + leafBase) | kLeafBit : ref + nodeBase;
+    };
+    for (Node4 node : t.forest.nodes) {
+      for (std::uint32_t& child : node.child) child = moved(child);
+      out.nodes.push_back(node);
+    }
+    out.leaves.insert(out.leaves.end(), t.forest.leaves.begin(), t.forest.leaves.end());
+    t.forest = {};
+    box = t.box;
+    return moved(t.root);
+  };
+  FloatBox box;
+  root_ = BuildNode(all, 0, n, box, 0, &join);
+  nodes_ = std::move(all.nodes);
+  leaves_ = std::move(all.leaves);
 }
 
 int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]) {
@@ -789,8 +957,8 @@ struct VOQMeshDistanceQuery::Impl {
   NearestBvh nearest;  // nearest-point queries
   std::vector<Vec3> vertices;               // of the soup, as given
   std::vector<std::array<int, 3>> corners;  // vertex indices of every triangle
-  std::vector<Vec3> faceNormals;            // unit normal per triangle; 0 for a flat one
-  std::vector<Vec3> vertexNormals;          // angle-weighted pseudo-normal per vertex (not unit)
+  Uninitialised<Vec3> faceNormals;          // unit normal per triangle; 0 for a flat one
+  Uninitialised<Vec3> vertexNormals;        // angle-weighted pseudo-normal per vertex (not unit)
   std::vector<int> fanStart;                // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
   std::vector<int> fan;
   CGAL::Bbox_3 box;  // of the triangles' corners
@@ -800,7 +968,7 @@ struct VOQMeshDistanceQuery::Impl {
   mutable std::once_flag treeBuilt;
   mutable std::unique_ptr<Tree> tree;
 
-  explicit Impl(const VOQTriangleSoup& mesh);
+  Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool);
 
   const Tree& LineTree() const;
 
@@ -817,7 +985,7 @@ struct VOQMeshDistanceQuery::Impl {
   // box, so that consecutive queries walk the same branches of the tree and find them in
   // cache. Answers do not depend on the order; only the speed does (four times on a
   // 200,000-triangle terrain with points in random order).
-  std::vector<std::uint32_t> SpatialOrder(std::span<const double> points) const;
+  Uninitialised<std::uint32_t> SpatialOrder(std::span<const double> points, VOQThreadPool* pool) const;
   // Hits of the line origin + t * unit (unit length), within the threshold when there is
   // one: first the one with the smallest t >= 0, then (when `backwards`) the one with the
   // largest t <= 0.
@@ -827,31 +995,35 @@ struct VOQMeshDistanceQuery::Impl {
   std::pair<Hit, Hit> Hits(const Vec3& origin, const Vec3& direction, bool backwards, const Options& options) const;
 };
 
-VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh) {
+VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool) {
   const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
   corners = mesh.triangles;
   faceNormals.resize(nt);
-  vertexNormals.assign(nv, Vec3{0, 0, 0});
-  fanStart.assign(nv + 1, 0);
-  for (std::size_t t = 0; t < nt; ++t) {
-    const auto& tri = corners[t];
-    const Vec3& a = mesh.vertices[static_cast<std::size_t>(tri[0])];
-    const Vec3& b = mesh.vertices[static_cast<std::size_t>(tri[1])];
-    const Vec3& c = mesh.vertices[static_cast<std::size_t>(tri[2])];
-    const Vec3 n = Cross(Sub(b, a), Sub(c, a));
-    const double len = std::sqrt(Dot(n, n));
-    faceNormals[t] = IsFlat(a, b, c) ? Vec3{0, 0, 0} : Scale(n, 1.0 / len);
-    const Vec3* p[3] = {&a, &b, &c};
-    for (int k = 0; k < 3; ++k) {
-      const Vec3 e1 = Sub(*p[(k + 1) % 3], *p[k]);
-      const Vec3 e2 = Sub(*p[(k + 2) % 3], *p[k]);
-      const double angle = std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
-      Vec3& vn = vertexNormals[static_cast<std::size_t>(tri[k])];
-      vn = Add(vn, Scale(faceNormals[t], angle));
-      ++fanStart[static_cast<std::size_t>(tri[k]) + 1];
+  // The normals by triangle (on the pool's threads), then the pseudo-normals of the vertices
+  // summed in triangle order, so that every sum is the same whatever the threads.
+  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t t = begin; t < end; ++t) {
+      const auto& tri = corners[t];
+      const Vec3& a = mesh.vertices[static_cast<std::size_t>(tri[0])];
+      const Vec3& b = mesh.vertices[static_cast<std::size_t>(tri[1])];
+      const Vec3& c = mesh.vertices[static_cast<std::size_t>(tri[2])];
+      const Vec3 n = Cross(Sub(b, a), Sub(c, a));
+      const double len = std::sqrt(Dot(n, n));
+      faceNormals[t] = IsFlat(a, b, c) ? Vec3{0, 0, 0} : Scale(n, 1.0 / len);
     }
-  }
+  });
+  // The angle of triangle t at its corner k.
+  auto angle = [&](std::size_t t, std::size_t k) {
+    const auto& tri = corners[t];
+    const Vec3& p = mesh.vertices[static_cast<std::size_t>(tri[k])];
+    const Vec3 e1 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 1) % 3])], p);
+    const Vec3 e2 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
+    return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
+  };
+  fanStart.assign(nv + 1, 0);
+  for (const auto& tri : corners)
+    for (int v : tri) ++fanStart[static_cast<std::size_t>(v) + 1];
   for (std::size_t v = 0; v < nv; ++v) fanStart[v + 1] += fanStart[v];
   fan.resize(3 * nt);
   std::vector<int> fill(fanStart.begin(), fanStart.end() - 1);
@@ -867,16 +1039,27 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh) {
   // Entries left unfilled by repeated corners are marked and skipped.
   for (std::size_t v = 0; v < nv; ++v)
     for (int i = fill[v]; i < fanStart[v + 1]; ++i) fan[static_cast<std::size_t>(i)] = -1;
-
-  nearest.Build(mesh.vertices, corners);
-  vertices = mesh.vertices;
-  double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-  for (const auto& tri : corners)
-    for (int v : tri)
-      for (int i = 0; i < 3; ++i) {
-        lo[i] = std::min(lo[i], vertices[static_cast<std::size_t>(v)][i]);
-        hi[i] = std::max(hi[i], vertices[static_cast<std::size_t>(v)][i]);
+  // Each vertex sums its triangles' contributions along its fan, which lists them in
+  // triangle order: the sums of a serial pass over the triangles. A triangle with a repeated
+  // corner is flat (zero normal) and adds +0 however often it is counted.
+  vertexNormals.resize(nv);
+  ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t v = begin; v < end; ++v) {
+      Vec3 sum{0, 0, 0};
+      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+        const int t = fan[static_cast<std::size_t>(i)];
+        if (t < 0) continue;
+        const auto& tri = corners[static_cast<std::size_t>(t)];
+        const std::size_t k = tri[0] == static_cast<int>(v) ? 0 : tri[1] == static_cast<int>(v) ? 1 : 2;
+        sum = Add(sum, Scale(faceNormals[static_cast<std::size_t>(t)], angle(static_cast<std::size_t>(t), k)));
       }
+      vertexNormals[v] = sum;
+    }
+  });
+
+  nearest.Build(mesh.vertices, corners, pool);
+  vertices = mesh.vertices;
+  const auto [lo, hi] = nearest.Box();
   box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
 }
 
@@ -892,34 +1075,40 @@ const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   return *tree;
 }
 
-std::vector<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points) const {
+Uninitialised<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points,
+                                                                    VOQThreadPool* pool) const {
   // Keys: a 30-bit Morton code (10 bits an axis, cells of 1/1024 of the box's longest side)
-  // above the point's index, sorted by three passes of a 10-bit radix sort, O(n).
+  // above the point's index, sorted by three passes of a 10-bit radix sort, O(n). The keys
+  // are distinct, so the order is the same however the passes are cut among threads.
   const std::size_t n = points.size() / 3;
-  std::vector<std::uint64_t> keys(n), swap(n);
+  Uninitialised<std::uint64_t> keys(n), swap(n);
   const double lo[3] = {box.xmin(), box.ymin(), box.zmin()};
   const double span = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin(), 1e-300});
   constexpr double kCells = 1023.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint64_t code = 0;
-    for (int k = 0; k < 3; ++k) {
-      double u = (points[3 * i + static_cast<std::size_t>(k)] - lo[k]) / span * kCells;
-      // Points outside the box (or not finite) go to its nearest face.
-      u = std::isfinite(u) ? std::clamp(u, 0.0, kCells) : 0.0;
-      code |= Spread3(static_cast<std::uint64_t>(u)) << k;
+  constexpr std::size_t kRun = kRadixRun;
+  ForRuns(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      std::uint64_t code = 0;
+      for (int k = 0; k < 3; ++k) {
+        double u = (points[3 * i + static_cast<std::size_t>(k)] - lo[k]) / span * kCells;
+        // Points outside the box (or not finite) go to its nearest face.
+        u = std::isfinite(u) ? std::clamp(u, 0.0, kCells) : 0.0;
+        code |= Spread3(static_cast<std::uint64_t>(u)) << k;
+      }
+      keys[i] = code << 32 | static_cast<std::uint64_t>(i);
     }
-    keys[i] = code << 32 | static_cast<std::uint64_t>(i);
-  }
+  });
   for (int pass = 0; pass < 3; ++pass) {
     const int shift = 32 + 10 * pass;
-    std::array<std::size_t, 1025> start{};
-    for (std::uint64_t key : keys) ++start[((key >> shift) & 1023) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (std::uint64_t key : keys) swap[start[(key >> shift) & 1023]++] = key;
+    RadixPass(pool, kRun, keys, swap, 1024,
+              [shift](std::uint64_t key) { return static_cast<std::size_t>((key >> shift) & 1023); });
     keys.swap(swap);
   }
-  std::vector<std::uint32_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(keys[i]);
+  swap = {};
+  Uninitialised<std::uint32_t> order(n);
+  ForRuns(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) order[i] = static_cast<std::uint32_t>(keys[i]);
+  });
   return order;
 }
 
@@ -1115,11 +1304,11 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::AlongLine(const Vec3& orig
   return forward.distance <= backward.distance ? forward : backward;
 }
 
-VOQMeshDistanceQuery::VOQMeshDistanceQuery(const VOQTriangleSoup& mesh) {
+VOQMeshDistanceQuery::VOQMeshDistanceQuery(const VOQTriangleSoup& mesh, VOQThreadPool* pool) {
   const std::string fault = mesh.Validate();
   if (!fault.empty()) throw std::invalid_argument("mesh distance query: " + fault);
   if (mesh.triangles.empty()) throw std::invalid_argument("mesh distance query: the mesh has no triangles");
-  impl_ = std::make_unique<Impl>(mesh);
+  impl_ = std::make_unique<Impl>(mesh, pool);
 }
 
 VOQMeshDistanceQuery::~VOQMeshDistanceQuery() = default;
@@ -1245,7 +1434,7 @@ std::size_t AnswerBatch(std::span<const double> points, const VOQMeshDistanceQue
   std::size_t measured = 0;
   for (std::size_t base = 0; base < n; base += kChunk) {
     const std::size_t m = std::min(kChunk, n - base);
-    const std::vector<std::uint32_t> order = spatialOrder(points.subspan(3 * base, 3 * m));
+    const auto order = spatialOrder(points.subspan(3 * base, 3 * m));
     const std::span<const std::uint32_t> all(order);
     if (!pool || pool->Threads() < 2 || m <= kPiece) {
       measured += AnswerInOrder(points, base, all, out, ask);
@@ -1269,7 +1458,7 @@ std::size_t VOQMeshDistanceQuery::NearestBatch(std::span<const double> points, c
   const std::size_t n = PointCount(points);
   CheckBatchSizes(n, out);
   return AnswerBatch(
-      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk); },
+      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk, pool); },
       [&](std::size_t, const Vec3& p, int hint) { return impl_->Nearest(p, options, hint); });
 }
 
@@ -1283,7 +1472,7 @@ std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points,
   CheckBatchSizes(n, out);
   const bool shared = directions.size() == 3;
   return AnswerBatch(
-      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk); },
+      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk, pool); },
       [&](std::size_t i, const Vec3& p, int) {
         const std::size_t d = shared ? 0 : 3 * i;
         return impl_->AlongLine(p, {directions[d], directions[d + 1], directions[d + 2]}, true, options);

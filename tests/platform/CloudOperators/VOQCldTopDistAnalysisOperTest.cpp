@@ -147,10 +147,12 @@ TEST_F(VOQCldTopDistAnalysisOperTest, TypeTwoAddsTheVectorsFromEachPointToItsFoo
   EXPECT_EQ(vectors->GetEntryState(2), 0) << "below the plane";
 }
 
-// Threads: 40,000 points in random order over a noisy 30 x 30 grid of 10 mm spacing, many
-// of them nearest to its edges and vertices, some beyond its border: several pieces of the
-// measures and of the orthogonality test. Every figure of the result, in its order, is that
-// of one thread.
+// Threads: points in random order over a noisy grid of 10 mm spacing, many of them nearest
+// to its edges and vertices, some beyond its border: 40,000 over 30 x 30 vertices (several
+// pieces of the measures and of the orthogonality test), then 120,000 over 60 x 60 (many
+// blocks of every parallel step: the gathering, the index's loops over triangles and
+// vertices, the spatial order's passes, the measures). Every figure of the result, in its
+// order, is that of one thread.
 struct ThreadsCase {
   const char* why;
   int normal, onlyOrtho, type;
@@ -163,79 +165,88 @@ struct Outcome {
   std::vector<double> values;  // per measured point: x, y, z, distance (and the vector, its state)
 };
 
+struct ThreadsFixture {
+  int side;
+  int points;
+};
+
 TEST_F(VOQCldTopDistAnalysisOperTest, SeveralThreadsGiveTheResultsOfOneInTheSameOrder) {
-  constexpr int kSide = 30;
-  std::mt19937 rng(9);
-  std::uniform_real_distribution<double> noise(-4.0, 4.0), xy(-20.0, 310.0), dz(-30.0, 30.0);
-  std::vector<double> xyz;
-  for (int j = 0; j < kSide; ++j)
-    for (int i = 0; i < kSide; ++i) xyz.insert(xyz.end(), {10.0 * i, 10.0 * j, noise(rng)});
-  std::vector<int> triangles;
-  for (int j = 0; j + 1 < kSide; ++j)
-    for (int i = 0; i + 1 < kSide; ++i) {
-      const int a = j * kSide + i + 1, b = a + 1, c = a + kSide, d = c + 1;
-      triangles.insert(triangles.end(), {a, b, d, a, d, c});
-    }
-  VOQCldBody* terrain = factory_->CreateCldBody();
-  VOQCldPolygon* polygon = factory_->CreateCldPolygon(terrain);
-  polygon->SetPointsAndTriangles(kSide * kSide, xyz.data(), static_cast<int>(triangles.size() / 3), triangles.data());
-  polygon->Complete();
-  terrain->AddCell(polygon);
-  terrain->Complete();
-  Points points(40000);
-  for (auto& p : points) p = {xy(rng), xy(rng), dz(rng)};
-  VOQCldBody* sources = Cloud(points);
-
-  auto run = [&](const ThreadsCase& c, std::size_t threads) {
-    VOQCldTopDistAnalysisOper op;
-    op.SetThreads(threads);
-    op.SetNormal(c.normal);
-    if (!c.normal) op.SetDirection(0.2, 0, 1);
-    op.SetOnlyOrtho(c.onlyOrtho);
-    op.SetType(c.type);
-    op.SetThreshold(c.threshold);
-    Outcome o;
-    EXPECT_EQ(op.SetListSources(VOQListPtrVOQGeometry{sources}), S_OK);
-    EXPECT_EQ(op.SetListTargets(VOQListPtrVOQGeometry{terrain}), S_OK);
-    EXPECT_EQ(op.Compute(), S_OK);
-    VOQCldBody* result = op.GetResult(o.record);
-    if (!result) return o;
-    VOQListPtrVOQCldCell clouds, vectors;
-    result->GetAllCells(clouds, VOQCldCloud::TypeCode, 1);
-    result->GetAllCells(vectors, VOQCldVectors::TypeCode, 1);
-    auto* cloud = static_cast<VOQCldCloud*>(clouds[1]);
-    auto* attribute = dynamic_cast<VOQCldDistanceAttr*>(cloud->GetAttribute(&VOQCldDistanceAttr::_UAID));
-    for (int i = 1; i <= cloud->GetNbPoints(0); ++i) {
-      double p[3], d = 0;
-      cloud->GetPoint(i, p);
-      attribute->GetDistance(i, d);
-      o.values.insert(o.values.end(), {p[0], p[1], p[2], d});
-      if (vectors.Size() == 1) {
-        auto* set = static_cast<VOQCldVectors*>(vectors[1]);
-        float origin[3], vector[3];
-        set->GetVector(i, origin, vector);
-        o.values.insert(o.values.end(), {vector[0], vector[1], vector[2], double(set->GetEntryState(i))});
+  for (const ThreadsFixture size : {ThreadsFixture{30, 40000}, ThreadsFixture{60, 120000}}) {
+    SCOPED_TRACE(size.points);
+    const int kSide = size.side;
+    std::mt19937 rng(9);
+    const double far = 10.0 * kSide + 10.0;
+    std::uniform_real_distribution<double> noise(-4.0, 4.0), xy(-20.0, far), dz(-30.0, 30.0);
+    std::vector<double> xyz;
+    for (int j = 0; j < kSide; ++j)
+      for (int i = 0; i < kSide; ++i) xyz.insert(xyz.end(), {10.0 * i, 10.0 * j, noise(rng)});
+    std::vector<int> triangles;
+    for (int j = 0; j + 1 < kSide; ++j)
+      for (int i = 0; i + 1 < kSide; ++i) {
+        const int a = j * kSide + i + 1, b = a + 1, c = a + kSide, d = c + 1;
+        triangles.insert(triangles.end(), {a, b, d, a, d, c});
       }
-    }
-    factory_->Remove(result);
-    return o;
-  };
+    VOQCldBody* terrain = factory_->CreateCldBody();
+    VOQCldPolygon* polygon = factory_->CreateCldPolygon(terrain);
+    polygon->SetPointsAndTriangles(kSide * kSide, xyz.data(), static_cast<int>(triangles.size() / 3), triangles.data());
+    polygon->Complete();
+    terrain->AddCell(polygon);
+    terrain->Complete();
+    Points points(static_cast<std::size_t>(size.points));
+    for (auto& p : points) p = {xy(rng), xy(rng), dz(rng)};
+    VOQCldBody* sources = Cloud(points);
 
-  const ThreadsCase cases[] = {
-      {"along the normals, signed", 1, 0, 1, -1.0, false},
-      {"orthogonal only, with the vectors", 1, 1, 2, -1.0, true},
-      {"along a slanted direction within a threshold", 0, 0, 1, 12.0, true},
-  };
-  for (const ThreadsCase& c : cases) {
-    const Outcome one = run(c, 1), four = run(c, 4);
-    EXPECT_GT(one.record.GetNbPoints(), 10000) << c.why;
-    EXPECT_EQ(one.record.GetNbPoints() < 40000, c.someLeftOut) << c.why;
-    EXPECT_EQ(four.record.GetNbPoints(), one.record.GetNbPoints()) << c.why;
-    EXPECT_EQ(four.record.GetMinimum(), one.record.GetMinimum()) << c.why;
-    EXPECT_EQ(four.record.GetMaximum(), one.record.GetMaximum()) << c.why;
-    EXPECT_EQ(four.record.GetMean(), one.record.GetMean()) << c.why;
-    EXPECT_EQ(four.record.GetStandardDeviation(), one.record.GetStandardDeviation()) << c.why;
-    EXPECT_TRUE(four.values == one.values) << c.why;
+    auto run = [&](const ThreadsCase& c, std::size_t threads) {
+      VOQCldTopDistAnalysisOper op;
+      op.SetThreads(threads);
+      op.SetNormal(c.normal);
+      if (!c.normal) op.SetDirection(0.2, 0, 1);
+      op.SetOnlyOrtho(c.onlyOrtho);
+      op.SetType(c.type);
+      op.SetThreshold(c.threshold);
+      Outcome o;
+      EXPECT_EQ(op.SetListSources(VOQListPtrVOQGeometry{sources}), S_OK);
+      EXPECT_EQ(op.SetListTargets(VOQListPtrVOQGeometry{terrain}), S_OK);
+      EXPECT_EQ(op.Compute(), S_OK);
+      VOQCldBody* result = op.GetResult(o.record);
+      if (!result) return o;
+      VOQListPtrVOQCldCell clouds, vectors;
+      result->GetAllCells(clouds, VOQCldCloud::TypeCode, 1);
+      result->GetAllCells(vectors, VOQCldVectors::TypeCode, 1);
+      auto* cloud = static_cast<VOQCldCloud*>(clouds[1]);
+      auto* attribute = dynamic_cast<VOQCldDistanceAttr*>(cloud->GetAttribute(&VOQCldDistanceAttr::_UAID));
+      for (int i = 1; i <= cloud->GetNbPoints(0); ++i) {
+        double p[3], d = 0;
+        cloud->GetPoint(i, p);
+        attribute->GetDistance(i, d);
+        o.values.insert(o.values.end(), {p[0], p[1], p[2], d});
+        if (vectors.Size() == 1) {
+          auto* set = static_cast<VOQCldVectors*>(vectors[1]);
+          float origin[3], vector[3];
+          set->GetVector(i, origin, vector);
+          o.values.insert(o.values.end(), {vector[0], vector[1], vector[2], double(set->GetEntryState(i))});
+        }
+      }
+      factory_->Remove(result);
+      return o;
+    };
+
+    const ThreadsCase cases[] = {
+        {"along the normals, signed", 1, 0, 1, -1.0, false},
+        {"orthogonal only, with the vectors", 1, 1, 2, -1.0, true},
+        {"along a slanted direction within a threshold", 0, 0, 1, 12.0, true},
+    };
+    for (const ThreadsCase& c : cases) {
+      const Outcome one = run(c, 1), four = run(c, 4);
+      EXPECT_GT(one.record.GetNbPoints(), size.points / 4) << c.why;
+      EXPECT_EQ(one.record.GetNbPoints() < size.points, c.someLeftOut) << c.why;
+      EXPECT_EQ(four.record.GetNbPoints(), one.record.GetNbPoints()) << c.why;
+      EXPECT_EQ(four.record.GetMinimum(), one.record.GetMinimum()) << c.why;
+      EXPECT_EQ(four.record.GetMaximum(), one.record.GetMaximum()) << c.why;
+      EXPECT_EQ(four.record.GetMean(), one.record.GetMean()) << c.why;
+      EXPECT_EQ(four.record.GetStandardDeviation(), one.record.GetStandardDeviation()) << c.why;
+      EXPECT_TRUE(four.values == one.values) << c.why;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// Batches of the mesh distance query answered on a pool of threads against the same batches
-// on the caller's thread alone: every answer of every point, bit for bit. Also built into the
-// ThreadSanitizer pass (tests/threads).
+// Batches of the mesh distance query answered on a pool of threads, by a query built on the
+// pool, against the same batches on the caller's thread alone by a query built alone: every
+// answer of every point, bit for bit. Also built into the ThreadSanitizer pass (tests/threads).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,8 @@ namespace {
 using Feature = VOQMeshDistanceQuery::Feature;
 
 // A noisy 40 x 40 grid of unit spacing, two triangles a cell, so that nearest points fall on
-// faces, edges and vertices alike.
+// faces, edges and vertices alike; a build on a pool cuts its 3,042 triangles into several
+// runs.
 VOQTriangleSoup NoisyGrid() {
   constexpr int kSide = 40;
   std::mt19937 rng(3);
@@ -33,7 +34,8 @@ VOQTriangleSoup NoisyGrid() {
   return soup;
 }
 
-// 50,000 points in random order, some beyond the grid's border; a few not finite.
+// 50,000 points in random order, some beyond the grid's border; a few not finite. The spatial
+// order of a pool sorts them in several runs.
 std::vector<double> Points() {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> xy(-3.0, 42.0), z(-2.0, 2.0);
@@ -67,7 +69,9 @@ struct BatchCase {
 };
 
 TEST(VOQMeshDistanceQueryThreadsTest, BatchesOnAPoolAnswerAsOnTheCallersThread) {
+  VOQThreadPool pool(4);
   const VOQMeshDistanceQuery query(NoisyGrid());
+  const VOQMeshDistanceQuery builtOnPool(NoisyGrid(), &pool);
   const std::vector<double> points = Points();
   const std::size_t n = points.size() / 3;
   const std::vector<double> down{0.3, -0.2, -1.0};
@@ -77,15 +81,14 @@ TEST(VOQMeshDistanceQueryThreadsTest, BatchesOnAPoolAnswerAsOnTheCallersThread) 
       {"along one slanted line", true, {}},
       {"along one slanted line within a threshold", true, {0.5, false}},
   };
-  VOQThreadPool pool(4);
   for (const BatchCase& c : cases) {
     Answers alone(n), pooled(n);
     if (c.alongLine) {
       alone.measured = query.AlongLineBatch(points, down, c.options, alone.Out());
-      pooled.measured = query.AlongLineBatch(points, down, c.options, pooled.Out(), &pool);
+      pooled.measured = builtOnPool.AlongLineBatch(points, down, c.options, pooled.Out(), &pool);
     } else {
       alone.measured = query.NearestBatch(points, c.options, alone.Out());
-      pooled.measured = query.NearestBatch(points, c.options, pooled.Out(), &pool);
+      pooled.measured = builtOnPool.NearestBatch(points, c.options, pooled.Out(), &pool);
     }
     EXPECT_GT(alone.measured, n / 20) << c.why;
     EXPECT_LT(alone.measured, n) << c.why << ": points not finite are never measured";
