@@ -66,6 +66,17 @@ HRESULT Reported(HRESULT hr, int line) {
   return hr;
 }
 
+// Image i's upper-left x, y and lower-right x, y; false, reported, when one cannot be read.
+bool ReadCorners(const VOQITrnImageMapping_var& mapping, int i, double (&c)[4]) {
+  for (HRESULT hr : {mapping->GetUpperLeftX(i, c[0]), mapping->GetUpperLeftY(i, c[1]),
+                     mapping->GetLowerRightX(i, c[2]), mapping->GetLowerRightY(i, c[3])})
+    if (FAILED(hr)) {
+      Report(__LINE__);
+      return false;
+    }
+  return true;
+}
+
 // The merged rasters of one module load get different names.
 int g_mergeCounter = 0;
 
@@ -258,15 +269,7 @@ HRESULT VOQTrnImageMappingVisu::ComputePartBox() {
   double maxLRX = std::numeric_limits<double>::lowest(), minLRY = std::numeric_limits<double>::infinity();
   for (int i = 1; i <= documents.Size(); ++i) {
     double c[4] = {};
-    bool read = true;
-    for (HRESULT hr : {mapping->GetUpperLeftX(i, c[0]), mapping->GetUpperLeftY(i, c[1]),
-                       mapping->GetLowerRightX(i, c[2]), mapping->GetLowerRightY(i, c[3])})
-      if (FAILED(hr)) {
-        Report(__LINE__);
-        read = false;
-        break;
-      }
-    if (!read) continue;
+    if (!ReadCorners(mapping, i, c)) continue;
     minULX = std::min(minULX, c[0]);
     maxULY = std::max(maxULY, c[1]);
     maxLRX = std::max(maxLRX, c[2]);
@@ -421,15 +424,7 @@ HRESULT VOQTrnImageMappingVisu::ComputeTextureWithGdal(VOQTrnImageMappingGraphic
 
     for (int i = 1; i <= n; ++i) {
       double c[4] = {};
-      bool read = true;
-      for (HRESULT hr : {mapping->GetUpperLeftX(i, c[0]), mapping->GetUpperLeftY(i, c[1]),
-                         mapping->GetLowerRightX(i, c[2]), mapping->GetLowerRightY(i, c[3])})
-        if (FAILED(hr)) {
-          Report(__LINE__);
-          read = false;
-          break;
-        }
-      if (!read) continue;
+      if (!ReadCorners(mapping, i, c)) continue;
       VOQUnicodeString copy, name;
       mapping->GetImageFilePath(i, true, copy, name, true);
       copies.Append(copy);
