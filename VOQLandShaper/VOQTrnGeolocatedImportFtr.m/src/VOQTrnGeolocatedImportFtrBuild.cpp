@@ -345,18 +345,30 @@ struct FileImport {
     }
   }
 
-  // Inserts the file into the body and scales each cell new to it once by s.
+  // Inserts the file into the body and scales each cell new to it once by s: the engine
+  // scales the coordinates as it stores them when it takes the option (its keys then answer
+  // "Scale"), else each point is scaled in place.
   void Insert(const VOQUnicodeString& path, double s) {
-    VOQListValVOQUnicodeString keys, values;
+    VOQListValVOQUnicodeString keys, values, names = engineNames, options = engineValues;
+    if (s != 1.0) {
+      VOQUnicodeString factor;
+      factor.BuildFromNum(s, "%.17g");
+      names.Append(VOQUnicodeString("Scale"));
+      options.Append(factor);
+    }
     VOQCldImportKVEXEngine::InsertFilewithKVEX(path, settings.format, VOQListValVOQUnicodeString(),
-                                               VOQListValVOQUnicodeString(), engineNames, engineValues, modeler, 2,
-                                               body, keys, values);
+                                               VOQListValVOQUnicodeString(), names, options, modeler, 2, body, keys,
+                                               values);
     if (!body) return;
+    const bool scaledThere = s == 1.0 || keys.Locate(VOQUnicodeString("Scale")) != 0;
     for (VOQCldUniCell* cell : NewCells(body, scaled)) {
-      CellPoints points(cell);
-      for (int k = 0; k < points.Count(); ++k)
-        for (int d = 0; d < 3; ++d) points.At(k)[d] *= s;
-      points.Write();
+      if (scaledThere) continue;
+      const int count = cell->GetNbPoints(0);
+      for (int i = 1; i <= count; ++i) {
+        double q[3];
+        if (!cell->IsPointActive(i) || FAILED(cell->GetPoint(i, q))) continue;
+        cell->SetPoint(i, VOQMathPoint(q[0] * s, q[1] * s, q[2] * s));
+      }
     }
     VOQTrnGeolocationServices::UpdateBoundingBox(body);
   }
