@@ -60,6 +60,12 @@ class VOQCldLattice {
   int ValidCount() const { return static_cast<int>(z_.size()); }
   int TriangleCount() const { return triangleCount_; }
   int FirstId() const { return firstId_; }
+  // True for a grid without void, copy or override: every square gives its two triangles, so
+  // the mesh is manifold (an edge in two triangles at most, one fan around each vertex),
+  // consistently oriented and in one piece.
+  bool IsFullGrid() const {
+    return nodes_.empty() && copies_.empty() && overrides_.empty() && triangleCount_ > 0;
+  }
   // Point i, 1 <= i <= PointCount() (the caller's).
   VOQMathPoint Position(int i) const;
   int Id(int i) const { return firstId_ == 0 ? 0 : firstId_ + i - 1; }

@@ -41,6 +41,8 @@ class VOQCldPolygon : public VOQCldUniCell {
   // points and triangles are read from it until an edit stores them. E_FAIL, nothing changed,
   // when the polygon has a point or the lattice is null.
   HRESULT SetLattice(std::shared_ptr<const VOQCldLattice> lattice);
+  // The lattice the triangles are read from, null once they are stored.
+  const VOQCldLattice* Lattice() const { return mesh_->Lattice(); }
 
   // Option 1 (or any non-zero value): every triangle number; 0: the active triangles.
   int GetNbTriangles(int option = 1) const;
