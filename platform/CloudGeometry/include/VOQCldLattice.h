@@ -56,6 +56,8 @@ class VOQCldLattice {
   bool Matches(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& triangles) const;
 
+  std::size_t Rows() const { return rows_; }
+  std::size_t Columns() const { return columns_; }
   int PointCount() const { return static_cast<int>(z_.size() + copies_.size()); }
   int ValidCount() const { return static_cast<int>(z_.size()); }
   int TriangleCount() const { return triangleCount_; }
