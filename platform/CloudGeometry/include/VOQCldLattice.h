@@ -55,6 +55,8 @@ class VOQCldLattice {
   // per triangle, from 1): every bit of every coordinate, every corner in order.
   bool Matches(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& triangles) const;
+  // True when the lattice gives exactly the points x, y, z (every bit).
+  bool MatchesPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) const;
 
   std::size_t Rows() const { return rows_; }
   std::size_t Columns() const { return columns_; }

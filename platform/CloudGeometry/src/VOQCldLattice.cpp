@@ -134,20 +134,25 @@ bool VOQCldLattice::IsUsed(int i) const { return used_.empty() || used_[static_c
 
 bool VOQCldLattice::Matches(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                             const std::vector<int>& triangles) const {
+  if (triangles.size() != 3 * static_cast<std::size_t>(triangleCount_) || !MatchesPoints(x, y, z)) return false;
+  for (int t = 1; t <= triangleCount_; ++t) {
+    const std::array<int, 3> v = Triangle(t);
+    for (std::size_t c = 0; c < 3; ++c)
+      if (v[c] != triangles[3 * static_cast<std::size_t>(t - 1) + c]) return false;
+  }
+  return true;
+}
+
+bool VOQCldLattice::MatchesPoints(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& z) const {
   const std::size_t points = z.size();
-  if (x.size() != points || y.size() != points || points != static_cast<std::size_t>(PointCount()) || triangles.size() != 3 * static_cast<std::size_t>(triangleCount_))
-    return false;
+  if (x.size() != points || y.size() != points || points != static_cast<std::size_t>(PointCount())) return false;
   for (std::size_t k = 0; k < points; ++k) {
     const VOQMathPoint p = Position(static_cast<int>(k) + 1);
     if (std::bit_cast<std::uint64_t>(p.GetX()) != std::bit_cast<std::uint64_t>(x[k]) ||
         std::bit_cast<std::uint64_t>(p.GetY()) != std::bit_cast<std::uint64_t>(y[k]) ||
         std::bit_cast<std::uint64_t>(p.GetZ()) != std::bit_cast<std::uint64_t>(z[k]))
       return false;
-  }
-  for (int t = 1; t <= triangleCount_; ++t) {
-    const std::array<int, 3> v = Triangle(t);
-    for (std::size_t c = 0; c < 3; ++c)
-      if (v[c] != triangles[3 * static_cast<std::size_t>(t - 1) + c]) return false;
   }
   return true;
 }

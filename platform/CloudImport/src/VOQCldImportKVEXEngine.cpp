@@ -61,6 +61,14 @@ void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const 
   Put(keys, values, "NumberOfPoints", std::to_string(samples.Count()));
 }
 
+// Twice the plan area of the triangle of samples a, b, c (numbers from 1), signed: positive
+// counter-clockwise, 0 for three on one line.
+double Cross(const VOQTerrainSamples& samples, int a, int b, int c) {
+  const auto at = [](int v) { return static_cast<std::size_t>(v - 1); };
+  return (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
+         (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
+}
+
 // The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order),
 // and in `nearVoid` the vertices (ascending) that a square with a void corner touches, or
 // every vertex when a degenerate georeferencing drops triangles: only those can be where
@@ -75,9 +83,7 @@ std::vector<int> GridTriangles(const VOQTerrainSamples& samples, std::vector<int
   triangles.reserve(6 * samples.Count());
   bool dropped = false;
   auto add = [&](int a, int b, int c) {
-    const auto at = [&](int v) { return static_cast<std::size_t>(v - 1); };
-    const double cross = (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
-                         (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
+    const double cross = Cross(samples, a, b, c);
     if (cross == 0.0) {  // a degenerate georeferencing puts the three on one line
       dropped = true;
       return;
@@ -241,6 +247,32 @@ std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
   return triangles;
 }
 
+// The lattice of a raster without voids whose squares all turn one way, which is the mesh
+// GridTriangles would make (two triangles a square, the last two corners swapped when they
+// turn clockwise; nothing to split), found without making it: null otherwise.
+std::shared_ptr<VOQCldLattice> FullGridLattice(const VOQTerrainSamples& samples) {
+  const std::size_t rows = samples.rows, columns = samples.columns;
+  if (samples.step == 0 || rows < 2 || columns < 2 || samples.Count() != rows * columns ||
+      samples.gridIndex.size() != samples.Count())
+    return nullptr;
+  int turn = 0;
+  for (std::size_t r = 0; r + 1 < rows; ++r)
+    for (std::size_t c = 0; c + 1 < columns; ++c) {
+      const int a = static_cast<int>(r * columns + c) + 1, b = a + 1;
+      const int d = a + static_cast<int>(columns), e = d + 1;
+      for (const double cross : {Cross(samples, a, d, e), Cross(samples, a, e, b)}) {
+        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+        if (side == 0 || (turn != 0 && side != turn)) return nullptr;
+        turn = side;
+      }
+    }
+  auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
+  lattice->SetSamples(samples.z, {});
+  if (!lattice->SetTriangles(turn < 0)) return nullptr;
+  lattice->Finish();
+  return lattice->MatchesPoints(samples.x, samples.y, samples.z) ? lattice : nullptr;
+}
+
 // The lattice of a raster's mesh: the grid, the samples' heights, the copies of split
 // vertices and the triangles of `triangles` that differ from the grid's pattern; null when
 // the samples have no georeferencing of their own, the grid is too large for the lattice's
@@ -281,14 +313,14 @@ std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const
 }
 
 // Makes the cell of the samples in `body`: a mesh of `triangles` (vertex numbers from 1)
-// when there are any, a point set otherwise; null when it cannot be made. A mesh takes the
+// when there are any or a lattice gives them, a point set otherwise; null when it cannot be made. A mesh takes the
 // points a block at a time and the triangles in one piece; the samples' coordinates and the
 // triangles are released as soon as the mesh holds them, so that the mesh and its input are
 // never all held at once.
 VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTerrainSamples& samples,
                         std::vector<int>& triangles, int precision, std::shared_ptr<VOQCldLattice> lattice,
                         double scale) {
-  if (!triangles.empty()) {
+  if (lattice || !triangles.empty()) {
     VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
     if (!polygon) return nullptr;
     const std::size_t n = samples.Count();
@@ -308,6 +340,9 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
         return SUCCEEDED(polygon->SetLattice(std::move(lattice))) ? polygon : nullptr;
       }
     }
+    if (lattice && triangles.empty())
+      for (int t = 1; t <= lattice->TriangleCount(); ++t)
+        for (int v : lattice->Triangle(t)) triangles.push_back(v);
     if (FAILED(polygon->ReservePoints(static_cast<int>(n)))) return nullptr;
     constexpr std::size_t kBlock = 1 << 14;
     std::vector<float> narrow;
@@ -413,9 +448,12 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
   VOQTerrainSamples samples = VOQTerrainFileFormat::Read(kind, path.str(), VOQTerrainFileFormat::StepFor(kind, sampling));
   const VOQCldConfigurationContext* context = VOQCldConfigurations::GetContext();
   std::vector<int> triangles, nearVoid, copies;
-  if (context && context->IsTerrain() && samples.Count() > 0)
-    triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
   std::shared_ptr<VOQCldLattice> lattice;
+  if (context && context->IsTerrain() && samples.Count() > 0) {
+    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) lattice = FullGridLattice(samples);
+    if (!lattice)
+      triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
+  }
   if (VOQTerrainFileFormat::IsGrid(kind) && !triangles.empty()) {
     SplitPinchedVertices(samples, triangles, nearVoid, copies);
     if (precision == 2) lattice = LatticeOf(samples, triangles, copies);

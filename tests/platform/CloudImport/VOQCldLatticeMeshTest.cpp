@@ -3,6 +3,7 @@
 // voids, an isolated sample, a void next to the border), before and after each kind of edit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -280,6 +281,44 @@ TEST_F(LatticeMesh, HoldsTheGridsVoidsPinchesAndScale) {
   VOQMathPoint first;
   ASSERT_EQ(m->GetPoint(1, first), S_OK);
   EXPECT_EQ(first, VOQMathPoint((500000 + 0.5 * 2.5) * 1000, (4000000 - 0.5 * 2.5) * 1000, 0.0));
+}
+
+}  // namespace
+
+namespace {
+
+// A grid without voids is read from its lattice without its triangles ever being made: they
+// are those of the stored mesh (the single-precision import stores them), north up or south
+// up (the squares turning the other way).
+TEST_F(LatticeMesh, AWholeGridHasTheTrianglesOfTheStoredMesh) {
+  for (const double dy : {-2.0, 2.0}) {
+    SCOPED_TRACE(dy);
+    std::vector<float> z;
+    for (int k = 0; k < 5 * 6; ++k) z.push_back(static_cast<float>(k % 4));
+    const std::string raster = WriteGeoTiff("w.tif", 5, 6, "EPSG:32632", {1000, 2, 0, 2000, 0, dy}, z);
+    VOQCldPolygon* meshes[2] = {nullptr, nullptr};
+    for (int precision : {1, 2}) {
+      VOQListValVOQUnicodeString keys, values;
+      VOQCldBody* body = nullptr;
+      ASSERT_EQ(VOQCldImportKVEXEngine::InsertFilewithKVEX(raster.c_str(), "GeoTIFF", {}, {}, {}, {}, factory_.get(),
+                                                           precision, body, keys, values),
+                S_OK);
+      VOQListPtrVOQCldCell cells;
+      body->GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
+      ASSERT_EQ(cells.Size(), 1);
+      meshes[precision - 1] = dynamic_cast<VOQCldPolygon*>(cells[1]);
+    }
+    ASSERT_EQ(LatticeOf(*meshes[0]), nullptr);
+    ASSERT_NE(LatticeOf(*meshes[1]), nullptr);
+    ASSERT_EQ(meshes[1]->GetNbTriangles(1), 2 * 4 * 5);
+    ASSERT_EQ(meshes[0]->GetNbTriangles(1), meshes[1]->GetNbTriangles(1));
+    for (int t = 1; t <= meshes[1]->GetNbTriangles(1); ++t) {
+      std::array<int, 3> stored{}, lattice{};
+      meshes[0]->GetTriangle(t, stored.data());
+      meshes[1]->GetTriangle(t, lattice.data());
+      EXPECT_EQ(stored, lattice) << "triangle " << t;
+    }
+  }
 }
 
 }  // namespace
