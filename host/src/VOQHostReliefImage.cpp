@@ -54,12 +54,8 @@ struct Extent {
     zMax = std::max(zMax, p[2]);
   }
   void Add(const Extent& o) {
-    xMin = std::min(xMin, o.xMin);
-    xMax = std::max(xMax, o.xMax);
-    yMin = std::min(yMin, o.yMin);
-    yMax = std::max(yMax, o.yMax);
-    zMin = std::min(zMin, o.zMin);
-    zMax = std::max(zMax, o.zMax);
+    Add({o.xMin, o.yMin, o.zMin});
+    Add({o.xMax, o.yMax, o.zMax});
   }
 };
 
