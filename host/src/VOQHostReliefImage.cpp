@@ -54,8 +54,8 @@ struct Extent {
     zMax = std::max(zMax, p[2]);
   }
   void Add(const Extent& o) {
-    Add({o.xMin, o.yMin, o.zMin});
-    Add({o.xMax, o.yMax, o.zMax});
+    Add(std::array<double, 3>{o.xMin, o.yMin, o.zMin});
+    Add(std::array<double, 3>{o.xMax, o.yMax, o.zMax});
   }
 };
 
