@@ -585,24 +585,40 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     soup = VOQTriangleSoup();
     std::vector<int>().swap(triangle);
     std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
-    // The feet of an orthogonality test without deviation vectors have served.
+    // The feet of an orthogonality test without deviation vectors have served; with them,
+    // each measured point keeps only its vector (floats, as the vector set holds them) and
+    // its state.
     const bool keepFeet = s.type == 2;
     if (!keepFeet) Buffer().swap(foot);
 
-    // The measured points are moved to the front, in order: points, signed measures, feet.
+    // The measured points are moved to the front, in order, with their signed measures.
+    std::vector<float> offsets;
+    std::vector<unsigned char> states;
     std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!std::isnan(measure[i]) && (rejected.empty() || !rejected[i])) ++kept;
+    if (keepFeet) {
+      offsets.resize(3 * kept);
+      states.resize(kept);
+    }
+    kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
       if (std::isnan(measure[i]) || (!rejected.empty() && rejected[i])) continue;
+      if (keepFeet) {
+        for (std::size_t k = 0; k < 3; ++k)
+          offsets[3 * kept + k] = static_cast<float>(foot[3 * i + k] - points[3 * i + k]);
+        states[kept] = measure[i] >= 0 ? 1 : 0;
+      }
       if (kept != i) {
         std::copy_n(&points[3 * i], 3, &points[3 * kept]);
         measure[kept] = measure[i];
-        if (keepFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
       }
       ++kept;
     }
+    Buffer().swap(foot);
+    std::vector<unsigned char>().swap(rejected);
     measure.resize(kept);
-    // The signed measures stay for the states of the deviation vectors only.
-    std::vector<double> distances = s.type == 2 ? measure : std::move(measure);
+    std::vector<double> distances = std::move(measure);
     if (s.absolute)
       for (double& d : distances) d = std::fabs(d);
     m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
@@ -628,14 +644,20 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     if (!cloud->PutAttribute(attribute)) attribute->Release();
     cloud->Complete();
     body->AddCell(cloud);
+    // The points have served once in the cloud: the vectors' origins are read back from it.
+    Buffer().swap(points);
     if (vectors) {
-      for (std::size_t i = 0; i < kept; ++i) {
-        const float origin[3] = {static_cast<float>(points[3 * i]), static_cast<float>(points[3 * i + 1]),
-                                 static_cast<float>(points[3 * i + 2])};
-        const float vector[3] = {static_cast<float>(foot[3 * i] - points[3 * i]),
-                                 static_cast<float>(foot[3 * i + 1] - points[3 * i + 1]),
-                                 static_cast<float>(foot[3 * i + 2] - points[3 * i + 2])};
-        vectors->AddVector(origin, vector, measure[i] >= 0 ? 1 : 0);
+      vectors->ReserveVectors(static_cast<int>(kept));
+      constexpr std::size_t kBlock = 4096;
+      std::vector<float> origins(3 * kBlock);
+      for (std::size_t first = 0; first < kept; first += kBlock) {
+        const std::size_t count = std::min(kBlock, kept - first);
+        for (std::size_t k = 0; k < count; ++k) {
+          double xyz[3];
+          cloud->GetPoint(static_cast<int>(first + k) + 1, xyz);
+          for (std::size_t c = 0; c < 3; ++c) origins[3 * k + c] = static_cast<float>(xyz[c]);
+        }
+        vectors->AddVectors(static_cast<int>(count), origins.data(), &offsets[3 * first], &states[first]);
       }
       vectors->Complete();
       body->AddCell(vectors);
