@@ -8,9 +8,12 @@
 #include "VOQFaultPoints.h"
 
 namespace {
-// Spins of an idle spinning helper before it yields its core at every turn: a long pause
-// between loops (a progress callback, a loop on other threads) then costs the machine little.
+// An idle spinning helper pauses this many turns (some microseconds), then yields its core
+// at every turn for kYieldsBeforeSleep more, then sleeps until the next loop: a burst of
+// short loops finds it awake, and a long pause between loops (a progress callback, a phase
+// on other threads) costs the machine nothing.
 constexpr std::uint32_t kSpinsBeforeYield = 4096;
+constexpr std::uint32_t kYieldsBeforeSleep = 256;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -67,7 +70,13 @@ void VOQThreadPool::RunPart(std::size_t first, std::size_t count) {
   first_ = first;
   done_.store(0, std::memory_order_relaxed);
   const std::uint64_t loop = (state_.load(std::memory_order_relaxed) >> 32) + 1;
-  state_.store(loop << 32 | std::uint64_t{count} << 16, std::memory_order_release);
+  // Sequentially consistent with the helpers' count of sleepers: either the caller sees a
+  // helper that is going to sleep, or that helper sees the new loop before it sleeps.
+  state_.store(loop << 32 | std::uint64_t{count} << 16, std::memory_order_seq_cst);
+  if (wait_ == Wait::Spin && sleepers_.load(std::memory_order_seq_cst) > 0) {
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    wake_.notify_all();
+  }
   if (wait_ == Wait::Sleep) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -132,7 +141,21 @@ void VOQThreadPool::Helper() {
       continue;
     }
     if (stop_.load(std::memory_order_relaxed)) return;
-    if (++idle > kSpinsBeforeYield) std::this_thread::yield();
-    else Pause();
+    ++idle;
+    if (idle <= kSpinsBeforeYield) {
+      Pause();
+    } else if (idle <= kSpinsBeforeYield + kYieldsBeforeSleep) {
+      std::this_thread::yield();
+    } else {
+      sleepers_.fetch_add(1, std::memory_order_seq_cst);
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] {
+          return stop_.load(std::memory_order_relaxed) || (state_.load(std::memory_order_seq_cst) >> 32) != seen;
+        });
+      }
+      sleepers_.fetch_sub(1, std::memory_order_relaxed);
+      idle = 0;
+    }
   }
 }
