@@ -8,12 +8,14 @@
 #include "VOQFaultPoints.h"
 
 namespace {
-// An idle spinning helper pauses this many turns (some microseconds), then yields its core
-// at every turn for kYieldsBeforeSleep more, then sleeps until the next loop: a burst of
-// short loops finds it awake, and a long pause between loops (a progress callback, a phase
-// on other threads) costs the machine nothing.
-constexpr std::uint32_t kSpinsBeforeYield = 4096;
-constexpr std::uint32_t kYieldsBeforeSleep = 256;
+// An idle helper pauses some turns, then (spinning pools only) yields its core at every turn
+// for some more, then sleeps until the next loop. A sleeping pool's helpers pause for some
+// tens of microseconds only: a loop that follows another closely (the steps of one build)
+// finds them awake rather than paying their wake-up, while a pause between phases costs the
+// machine nothing. A spinning pool's helpers stay awake over a burst of short loops.
+constexpr std::uint32_t kSleepPoolSpins = 1024;
+constexpr std::uint32_t kSpinPoolSpins = 4096;
+constexpr std::uint32_t kSpinPoolYields = 256;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -73,15 +75,8 @@ void VOQThreadPool::RunPart(std::size_t first, std::size_t count) {
   // Sequentially consistent with the helpers' count of sleepers: either the caller sees a
   // helper that is going to sleep, or that helper sees the new loop before it sleeps.
   state_.store(loop << 32 | std::uint64_t{count} << 16, std::memory_order_seq_cst);
-  if (wait_ == Wait::Spin && sleepers_.load(std::memory_order_seq_cst) > 0) {
+  if (sleepers_.load(std::memory_order_seq_cst) > 0) {
     { std::lock_guard<std::mutex> lock(mutex_); }
-    wake_.notify_all();
-  }
-  if (wait_ == Wait::Sleep) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++loops_;
-    }
     wake_.notify_all();
   }
   Take();
@@ -119,18 +114,8 @@ void VOQThreadPool::Take() {
 }
 
 void VOQThreadPool::Helper() {
-  if (wait_ == Wait::Sleep) {
-    std::uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stop_.load(std::memory_order_relaxed) || loops_ != seen; });
-        if (stop_.load(std::memory_order_relaxed)) return;
-        seen = loops_;
-      }
-      Take();
-    }
-  }
+  const std::uint32_t spins = wait_ == Wait::Spin ? kSpinPoolSpins : kSleepPoolSpins;
+  const std::uint32_t yields = wait_ == Wait::Spin ? kSpinPoolYields : 0;
   std::uint64_t seen = 0;
   for (std::uint32_t idle = 0;;) {
     const std::uint64_t loop = state_.load(std::memory_order_acquire) >> 32;
@@ -142,9 +127,9 @@ void VOQThreadPool::Helper() {
     }
     if (stop_.load(std::memory_order_relaxed)) return;
     ++idle;
-    if (idle <= kSpinsBeforeYield) {
+    if (idle <= spins) {
       Pause();
-    } else if (idle <= kSpinsBeforeYield + kYieldsBeforeSleep) {
+    } else if (idle <= spins + yields) {
       std::this_thread::yield();
     } else {
       sleepers_.fetch_add(1, std::memory_order_seq_cst);

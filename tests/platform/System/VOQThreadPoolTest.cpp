@@ -73,8 +73,8 @@ TEST_P(ThreadPool, TheHelpersTakeChunksEvenOnAMachineOfFewCores) {
   EXPECT_GE(distinct.load(), 2u) << "no helper took a chunk";
 }
 
-TEST(ThreadPoolSpin, IdleHelpersSleepAndWakeForTheNextLoop) {
-  VOQThreadPool pool(4, Wait::Spin);
+TEST_P(ThreadPool, IdleHelpersSleepAndWakeForTheNextLoop) {
+  VOQThreadPool pool(4, GetParam());
   RunCounts(pool, 100);
   ASSERT_EQ(pool.Helpers(), 3u);
   // Without loops the helpers go to sleep (10 s at most here, a few milliseconds in fact).
