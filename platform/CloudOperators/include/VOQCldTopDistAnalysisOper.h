@@ -86,8 +86,8 @@
 // 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
 // bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
 // a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp), on one
-// thread; 2.8 to 3.3 million on 8 threads under a load of 10 to 15 on 15 cores, 4.4 to 4.9
-// under a load of 4 to 10. Reading topological targets, numbering the cloud targets'
+// thread; 2.8 to 3.3 million on 8 threads under a load of 10 to 15 on 15 cores, about 4.4
+// under a load of 12, 1.6 to 2 under a load of 20. Reading topological targets, numbering the cloud targets'
 // vertices, thinning, classifying, the statistics and building the result run on the
 // caller's thread; the classifier is called from it.
 //
