@@ -1,5 +1,6 @@
 #include "VOQTrnGeolocatedImportFtrBuild.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -73,30 +74,6 @@ class TerrainContext {
   bool held_ = true;
 };
 
-// The points of a cell by identifier, read at construction and written back on request.
-class CellPoints {
- public:
-  explicit CellPoints(VOQCldUniCell* cell) : cell_(cell) {
-    int* ids = nullptr;
-    if (FAILED(cell->GetPointIdentifiers(count_, ids)) || !ids) count_ = 0;
-    ids_.reset(ids);
-    double* xyz = nullptr;
-    if (count_ > 0 && SUCCEEDED(cell->GetPointsCoordinates(count_, ids_.get(), xyz))) xyz_.reset(xyz);
-    else count_ = 0;
-  }
-  int Count() const { return count_; }
-  double* At(int k) { return xyz_.get() + 3 * static_cast<std::size_t>(k); }
-  void Write() {
-    if (count_ > 0) cell_->SetPointsCoordinates(count_, ids_.get(), xyz_.get());
-  }
-
- private:
-  VOQCldUniCell* cell_;
-  int count_ = 0;
-  std::unique_ptr<int[]> ids_;
-  std::unique_ptr<double[]> xyz_;
-};
-
 // Everything that places a cell of one file in the geolocation's frame.
 struct Placement {
   VOQIGLServices_var services;
@@ -112,56 +89,59 @@ struct Placement {
   double latitude = 0.0, longitude = 0.0;
 };
 
-// Converts and moves the points of `cell`; on a failed conversion the cell is left as it
-// was and `message` holds the reason.
+// Converts and moves the active points of `cell`, read and written in place; on a failed
+// conversion the cell is left as it was and `message` holds the reason.
 HRESULT PlaceCell(VOQCldUniCell* cell, const Placement& p, VOQUnicodeString& message) {
-  CellPoints points(cell);
-  const int n = points.Count();
-  if (n == 0) return S_OK;
+  const int count = cell->GetNbPoints(0);
   std::vector<double> x, y, z;
-  if (p.conversion) {
-    x.resize(static_cast<std::size_t>(n));
-    y.resize(static_cast<std::size_t>(n));
-    z.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-      const double* q = points.At(k);
-      const auto i = static_cast<std::size_t>(k);
-      if (p.fileType == VOQIGLCRS::kGeographic2D) {
-        // Degrees of a geographic file, longitude in x, go to the conversion as radians,
-        // latitude first.
-        x[i] = q[1] * p.c * VOQDegreeToRadian + p.latitude * VOQDegreeToRadian;
-        y[i] = q[0] * p.c * VOQDegreeToRadian + p.longitude * VOQDegreeToRadian;
-      } else {
-        x[i] = q[0];
-        y[i] = q[1];
-      }
-      z[i] = q[2];
+  x.reserve(static_cast<std::size_t>(cell->GetNbPoints(1)));
+  y.reserve(x.capacity());
+  z.reserve(x.capacity());
+  for (int i = 1; i <= count; ++i) {
+    double q[3];
+    if (!cell->IsPointActive(i) || FAILED(cell->GetPoint(i, q))) continue;
+    if (p.conversion && p.fileType == VOQIGLCRS::kGeographic2D) {
+      // Degrees of a geographic file, longitude in x, go to the conversion as radians,
+      // latitude first.
+      x.push_back(q[1] * p.c * VOQDegreeToRadian + p.latitude * VOQDegreeToRadian);
+      y.push_back(q[0] * p.c * VOQDegreeToRadian + p.longitude * VOQDegreeToRadian);
+    } else {
+      x.push_back(q[0]);
+      y.push_back(q[1]);
     }
+    z.push_back(q[2]);
+  }
+  const int n = static_cast<int>(z.size());
+  if (n == 0) return S_OK;
+  if (p.conversion) {
     VOQError::VOQSetLastError(std::string());
-    const HRESULT converted =
-        p.services->TransformPoints(p.fileCrs, p.referenceCrs, n, x.data(), y.data(), z.data(), 0);
+    const HRESULT converted = p.services->TransformPoints(p.fileCrs, p.referenceCrs, n, x.data(), y.data(), z.data(), 0);
     if (FAILED(converted)) {
       const std::string& reason = VOQError::VOQGetLastError();
       message = reason.empty() ? Text("ErrorConversion") : VOQUnicodeString(reason);
       return converted;
     }
   }
-  const bool heights = p.fileType == VOQIGLCRS::kProjected3D && p.referenceType == VOQIGLCRS::kProjected3D;
-  for (int k = 0; k < n; ++k) {
-    double* q = points.At(k);
-    const auto i = static_cast<std::size_t>(k);
-    if (p.conversion) {
-      q[0] = x[i];
-      q[1] = y[i];
-      if (heights) q[2] = z[i];
+  // Written back a block at a time, by identifier (the conversion changes z only between two
+  // 3-D systems, and leaves it as it was otherwise).
+  constexpr int kBlock = 1 << 16;
+  std::vector<int> ids;
+  std::vector<double> xyz;
+  int i = 1;
+  for (int k0 = 0; k0 < n; k0 += kBlock) {
+    const int m = std::min(kBlock, n - k0);
+    ids.clear();
+    xyz.clear();
+    for (int k = k0; k < k0 + m; ++i) {
+      if (!cell->IsPointActive(i)) continue;
+      const auto at = static_cast<std::size_t>(k++);
+      VOQMathPoint moved(x[at] - p.a1, y[at] - p.a2, z[at] - p.a3);
+      if (p.rotate) moved = p.rotation * moved;
+      ids.push_back(cell->GetPointId(i));
+      xyz.insert(xyz.end(), {moved.GetX() + p.s1, moved.GetY() + p.s2, moved.GetZ() + p.s3});
     }
-    VOQMathPoint moved(q[0] - p.a1, q[1] - p.a2, q[2] - p.a3);
-    if (p.rotate) moved = p.rotation * moved;
-    q[0] = moved.GetX() + p.s1;
-    q[1] = moved.GetY() + p.s2;
-    q[2] = moved.GetZ() + p.s3;
+    cell->SetPointsCoordinates(m, ids.data(), xyz.data());
   }
-  points.Write();
   return S_OK;
 }
 
@@ -345,18 +325,30 @@ struct FileImport {
     }
   }
 
-  // Inserts the file into the body and scales each cell new to it once by s.
+  // Inserts the file into the body and scales each cell new to it once by s: the engine
+  // scales the coordinates as it stores them when it takes the option (its keys then answer
+  // "Scale"), else each point is scaled in place.
   void Insert(const VOQUnicodeString& path, double s) {
-    VOQListValVOQUnicodeString keys, values;
+    VOQListValVOQUnicodeString keys, values, names = engineNames, options = engineValues;
+    if (s != 1.0) {
+      VOQUnicodeString factor;
+      factor.BuildFromNum(s, "%.17g");
+      names.Append(VOQUnicodeString("Scale"));
+      options.Append(factor);
+    }
     VOQCldImportKVEXEngine::InsertFilewithKVEX(path, settings.format, VOQListValVOQUnicodeString(),
-                                               VOQListValVOQUnicodeString(), engineNames, engineValues, modeler, 2,
-                                               body, keys, values);
+                                               VOQListValVOQUnicodeString(), names, options, modeler, 2, body, keys,
+                                               values);
     if (!body) return;
+    const bool scaledThere = s == 1.0 || keys.Locate(VOQUnicodeString("Scale")) != 0;
     for (VOQCldUniCell* cell : NewCells(body, scaled)) {
-      CellPoints points(cell);
-      for (int k = 0; k < points.Count(); ++k)
-        for (int d = 0; d < 3; ++d) points.At(k)[d] *= s;
-      points.Write();
+      if (scaledThere) continue;
+      const int count = cell->GetNbPoints(0);
+      for (int i = 1; i <= count; ++i) {
+        double q[3];
+        if (!cell->IsPointActive(i) || FAILED(cell->GetPoint(i, q))) continue;
+        cell->SetPoint(i, VOQMathPoint(q[0] * s, q[1] * s, q[2] * s));
+      }
     }
     VOQTrnGeolocationServices::UpdateBoundingBox(body);
   }

@@ -61,6 +61,15 @@ void Join(std::vector<int>& parent, int a, int b) {
 // about 16 bytes per triangle and 8 per vertex, positions read in place.
 int CheckCell(const VOQCldPolygon& polygon, int option) {
   const int nbVertices = polygon.GetNbPoints(0), nbTriangles = polygon.GetNbTriangles(1);
+  // A whole grid of squares, every triangle active: only a coordinate can be at fault.
+  if (const VOQCldLattice* lattice = polygon.Lattice(); lattice && lattice->IsFullGrid()) {
+    for (int v = 1; v <= lattice->PointCount(); ++v) {
+      double xyz[3];
+      polygon.GetPoint(v, xyz);
+      if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return 7;
+    }
+    return 0;
+  }
   const auto checked = [&](int t, int corners[3]) {
     return (option != 0 || polygon.IsTriangleActive(t)) && SUCCEEDED(polygon.GetTriangle(t, corners));
   };

@@ -3,8 +3,16 @@
 // identifier in its factory, an active flag (a removed point stays inactive under its
 // number until the table is compacted), an optional colour (red, green, blue, alpha) and a
 // symbol (0 when none was given).
+//
+// Storage: a record of 40 bytes per point, or the points of a raster's lattice
+// (VOQCldLattice: every point active, without colour or symbol, identifiers in a block),
+// which reading answers alike. The first edit of a lattice table (taking a point for writing,
+// adding, inserting, deactivating, compacting) turns it into records, at 40 bytes per point.
 #include <array>
+#include <memory>
 #include <vector>
+
+#include "VOQCldLattice.h"
 
 #include "VOQMathBox.h"
 #include "VOQMathPoint.h"
@@ -22,7 +30,7 @@ class VOQCldPointTable {
   };
 
   // Every number, inactive points included.
-  int Size() const { return static_cast<int>(points_.size()); }
+  int Size() const { return lattice_ ? lattice_->PointCount() : static_cast<int>(points_.size()); }
   int ActiveCount() const { return active_; }
   bool IsValidNumber(int i) const { return i >= 1 && i <= Size(); }
 
@@ -32,15 +40,43 @@ class VOQCldPointTable {
   // (from 0) gets identifier firstId + k, or 0 for all when firstId is 0. Answers the number
   // of the first. count >= 1 and the table's size plus count within int are the caller's.
   int AddRange(int count, const double* xyz, int firstId);
-  // Room for `count` points in all, so that adding up to them moves no point.
-  void Reserve(int count) { points_.reserve(static_cast<std::size_t>(count)); }
+  // Room for `count` points in all, so that adding up to them moves no point (a lattice
+  // table makes its room when it becomes records).
+  void Reserve(int count) {
+    if (!lattice_) points_.reserve(static_cast<std::size_t>(count));
+  }
   // Inserts a point so that it becomes number i (1 to Size() + 1); later numbers shift by one.
   // Answers i, or 0 when i is out of range.
   int Insert(int i, const VOQMathPoint& p, int id);
 
-  // Point i; undefined for an invalid number (check IsValidNumber first).
-  const Point& At(int i) const { return points_[static_cast<std::size_t>(i - 1)]; }
-  Point& At(int i) { return points_[static_cast<std::size_t>(i - 1)]; }
+  // Point i; undefined for an invalid number (check IsValidNumber first). Reading gives a
+  // copy; the writable record turns a lattice table into records first.
+  Point At(int i) const {
+    if (lattice_) return LatticePoint(i);
+    return points_[static_cast<std::size_t>(i - 1)];
+  }
+  Point& At(int i) {
+    if (lattice_) Materialise();
+    return points_[static_cast<std::size_t>(i - 1)];
+  }
+  // Parts of point i, read without making its whole record.
+  VOQMathPoint PositionAt(int i) const {
+    return lattice_ ? lattice_->Position(i) : points_[static_cast<std::size_t>(i - 1)].position;
+  }
+  bool ActiveAt(int i) const { return lattice_ || points_[static_cast<std::size_t>(i - 1)].active; }
+  int IdAt(int i) const { return lattice_ ? lattice_->Id(i) : points_[static_cast<std::size_t>(i - 1)].id; }
+  // Brings point i's data towards the cache, for kernels that read points out of order.
+  void Prefetch(int i) const {
+    if (lattice_)
+      __builtin_prefetch(lattice_->Heights() + (i - 1 < lattice_->ValidCount() ? i - 1 : 0));
+    else
+      __builtin_prefetch(points_.data() + (i - 1));
+  }
+
+  // Makes the table the points of `lattice` (all it held before is dropped).
+  void SetLattice(std::shared_ptr<const VOQCldLattice> lattice);
+  // The lattice the table reads, null when it holds records.
+  const VOQCldLattice* Lattice() const { return lattice_.get(); }
 
   void SetActive(int i, bool active);
   // Drops the inactive points; the others are renumbered in order. oldToNew (when given)
@@ -55,6 +91,15 @@ class VOQCldPointTable {
   int FindById(int id) const;
 
  private:
+  Point LatticePoint(int i) const {
+    Point p;
+    p.position = lattice_->Position(i);
+    p.id = lattice_->Id(i);
+    return p;
+  }
+  // Turns the lattice's points into records.
+  void Materialise();
   std::vector<Point> points_;
+  std::shared_ptr<const VOQCldLattice> lattice_;
   int active_ = 0;
 };

@@ -7,8 +7,15 @@
 // Editing: AddVertex and AddTriangle append; RemoveVertex marks an unused vertex removed
 // (inactive) under its number; Compact drops removed vertices and renumbers the others in
 // order, updating the triangles. Triangle numbers never change.
+//
+// A mesh made on a raster's lattice (SetLattice) reads its points and triangles from it, all
+// triangles active, in about 8 bytes per vertex; its first edit of the triangles (adding,
+// rewriting, deactivating one, compacting) turns them into stored ones (12 bytes and a bit a
+// triangle, 4 bytes a vertex), its first edit of a point turns the points into records
+// (VOQCldPointTable). Answers, numbers and revisions are those of the stored mesh.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "VOQCldPointTable.h"
@@ -20,7 +27,9 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   static VOQCldPolyMesh* Create() { return new VOQCldPolyMesh(); }
 
   int GetNbVertices() const override { return vertices_.Size(); }
-  int GetNbTriangles() const override { return static_cast<int>(triangles_.size()); }
+  int GetNbTriangles() const override {
+    return lattice_ ? lattice_->TriangleCount() : static_cast<int>(triangles_.size());
+  }
   HRESULT GetTriangleVertices(int t, int vertices[3]) const override;
   HRESULT GetVertexPosition(int v, VOQMathPoint& p) const override;
   HRESULT GetTrianglePositions(int t, VOQMathPoint p[3]) const override;
@@ -56,8 +65,20 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
 
   // Kernels that walk many triangles read them without checks: the vertex numbers and the
   // active flag of triangle t, 1 <= t <= GetNbTriangles() (the caller's).
-  const std::array<int, 3>& TriangleAt(int t) const { return triangles_[static_cast<std::size_t>(t - 1)]; }
-  bool IsTriangleActiveAt(int t) const { return active_[static_cast<std::size_t>(t - 1)]; }
+  std::array<int, 3> TriangleAt(int t) const {
+    return lattice_ ? lattice_->Triangle(t) : triangles_[static_cast<std::size_t>(t - 1)];
+  }
+  bool IsTriangleActiveAt(int t) const { return lattice_ || active_[static_cast<std::size_t>(t - 1)]; }
+  // Brings triangle t's corners towards the cache.
+  void PrefetchTriangle(int t) const {
+    if (!lattice_) __builtin_prefetch(triangles_.data() + (t - 1));
+  }
+
+  // Makes an empty mesh (no vertex, no triangle) that of `lattice`; false, nothing changed,
+  // when the mesh is not empty or the lattice is null.
+  bool SetLattice(std::shared_ptr<const VOQCldLattice> lattice);
+  // The lattice the triangles are read from, null when they are stored.
+  const VOQCldLattice* Lattice() const { return lattice_.get(); }
 
   // The vertex data (polygons expose it as their points). Taking the table for writing
   // counts as an edit of the mesh (a new revision); edits made through a reference kept
@@ -74,11 +95,14 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   static std::uint64_t NextRevision();
   // True when AddTriangle takes a, b, c.
   bool Acceptable(int a, int b, int c) const;
+  // Turns the lattice's triangles into stored ones.
+  void StoreTriangles();
   VOQCldPointTable vertices_;
   // Triangles as their three vertices in 12 bytes, with the active flags a bit each beside
   // them (a terrain holds two triangles per vertex).
   std::vector<std::array<int, 3>> triangles_;
   std::vector<bool> active_;
   std::vector<int> uses_{0};  // triangles using each vertex number; index 0 unused
+  std::shared_ptr<const VOQCldLattice> lattice_;  // of the triangles, while they are not stored
   std::uint64_t revision_ = NextRevision();
 };

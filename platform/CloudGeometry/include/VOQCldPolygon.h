@@ -37,6 +37,12 @@ class VOQCldPolygon : public VOQCldUniCell {
   // repeated or removed vertex) is left out. E_INVALIDARG, nothing added, when the count is
   // negative, the array is missing or a number falls outside 1 .. GetNbPoints(0) - offset.
   HRESULT AddTriangles(int nbTriangles, const int* vertices, int offset = 0);
+  // Makes an empty polygon the mesh of a raster's lattice (VOQCldPolyMesh::SetLattice): its
+  // points and triangles are read from it until an edit stores them. E_FAIL, nothing changed,
+  // when the polygon has a point or the lattice is null.
+  HRESULT SetLattice(std::shared_ptr<const VOQCldLattice> lattice);
+  // The lattice the triangles are read from, null once they are stored.
+  const VOQCldLattice* Lattice() const { return mesh_->Lattice(); }
 
   // Option 1 (or any non-zero value): every triangle number; 0: the active triangles.
   int GetNbTriangles(int option = 1) const;

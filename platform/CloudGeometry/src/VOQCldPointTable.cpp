@@ -2,7 +2,28 @@
 
 #include "VOQUninitialisedAllocator.h"
 
+void VOQCldPointTable::SetLattice(std::shared_ptr<const VOQCldLattice> lattice) {
+  points_ = {};
+  lattice_ = std::move(lattice);
+  active_ = lattice_ ? lattice_->PointCount() : 0;
+}
+
+void VOQCldPointTable::Materialise() {
+  const std::shared_ptr<const VOQCldLattice> lattice = std::move(lattice_);
+  lattice_.reset();
+  const int n = lattice->PointCount();
+  points_.reserve(static_cast<std::size_t>(n));
+  VOQAdviseHugePages(points_.data(), points_.capacity() * sizeof(Point));
+  for (int i = 1; i <= n; ++i) {
+    Point& p = points_.emplace_back();
+    p.position = lattice->Position(i);
+    p.id = lattice->Id(i);
+  }
+  active_ = n;
+}
+
 int VOQCldPointTable::Add(const VOQMathPoint& p, int id) {
+  if (lattice_) Materialise();
   Point point;
   point.position = p;
   point.id = id;
@@ -12,6 +33,7 @@ int VOQCldPointTable::Add(const VOQMathPoint& p, int id) {
 }
 
 int VOQCldPointTable::AddRange(int count, const double* xyz, int firstId) {
+  if (lattice_) Materialise();
   const int first = Size() + 1;
   // Each point is written once (a resize would fill the new points, then this loop again).
   points_.reserve(points_.size() + static_cast<std::size_t>(count));
@@ -27,6 +49,7 @@ int VOQCldPointTable::AddRange(int count, const double* xyz, int firstId) {
 
 int VOQCldPointTable::Insert(int i, const VOQMathPoint& p, int id) {
   if (i < 1 || i > Size() + 1) return 0;
+  if (lattice_) Materialise();
   Point point;
   point.position = p;
   point.id = id;
@@ -36,6 +59,7 @@ int VOQCldPointTable::Insert(int i, const VOQMathPoint& p, int id) {
 }
 
 void VOQCldPointTable::SetActive(int i, bool active) {
+  if (lattice_ && active) return;
   Point& p = At(i);
   if (p.active == active) return;
   p.active = active;
@@ -43,6 +67,7 @@ void VOQCldPointTable::SetActive(int i, bool active) {
 }
 
 void VOQCldPointTable::Compact(std::vector<int>* oldToNew) {
+  if (lattice_) Materialise();
   if (oldToNew) oldToNew->assign(points_.size() + 1, 0);
   std::size_t kept = 0;
   for (std::size_t k = 0; k < points_.size(); ++k) {
@@ -56,18 +81,24 @@ void VOQCldPointTable::Compact(std::vector<int>* oldToNew) {
 }
 
 void VOQCldPointTable::Clear() {
+  lattice_.reset();
   points_.clear();
   active_ = 0;
 }
 
 VOQMathBox VOQCldPointTable::ComputeBox() const {
   VOQMathBox box;
+  if (lattice_) {
+    for (int i = 1; i <= lattice_->PointCount(); ++i) box.AddInside(lattice_->Position(i));
+    return box;
+  }
   for (const Point& p : points_)
     if (p.active) box.AddInside(p.position);
   return box;
 }
 
 int VOQCldPointTable::FindById(int id) const {
+  if (lattice_) return lattice_->FindById(id);
   for (std::size_t k = 0; k < points_.size(); ++k)
     if (points_[k].id == id) return static_cast<int>(k + 1);
   return 0;

@@ -10,23 +10,46 @@ std::uint64_t VOQCldPolyMesh::NextRevision() {
   return ++last;
 }
 
+bool VOQCldPolyMesh::SetLattice(std::shared_ptr<const VOQCldLattice> lattice) {
+  if (!lattice || GetNbTriangles() != 0 || vertices_.Size() != 0) return false;
+  Touch();
+  vertices_.SetLattice(lattice);
+  lattice_ = std::move(lattice);
+  triangles_ = {};
+  active_ = {};
+  uses_ = {0};
+  return true;
+}
+
+void VOQCldPolyMesh::StoreTriangles() {
+  const std::shared_ptr<const VOQCldLattice> lattice = std::move(lattice_);
+  lattice_.reset();
+  const int n = lattice->TriangleCount();
+  triangles_.reserve(static_cast<std::size_t>(n));
+  for (int t = 1; t <= n; ++t) triangles_.push_back(lattice->Triangle(t));
+  active_.assign(static_cast<std::size_t>(n), true);
+  uses_.assign(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
+  for (const std::array<int, 3>& t : triangles_)
+    for (int v : t) ++uses_[static_cast<std::size_t>(v)];
+}
+
 HRESULT VOQCldPolyMesh::GetTriangleVertices(int t, int vertices[3]) const {
   if (t < 1 || t > GetNbTriangles() || !vertices) return E_INVALIDARG;
-  const std::array<int, 3>& tri = triangles_[static_cast<std::size_t>(t - 1)];
+  const std::array<int, 3> tri = TriangleAt(t);
   for (int k = 0; k < 3; ++k) vertices[k] = tri[static_cast<std::size_t>(k)];
   return S_OK;
 }
 
 HRESULT VOQCldPolyMesh::GetVertexPosition(int v, VOQMathPoint& p) const {
   if (!vertices_.IsValidNumber(v)) return E_INVALIDARG;
-  p = vertices_.At(v).position;
+  p = vertices_.PositionAt(v);
   return S_OK;
 }
 
 HRESULT VOQCldPolyMesh::GetTrianglePositions(int t, VOQMathPoint p[3]) const {
   int v[3];
   if (!p || FAILED(GetTriangleVertices(t, v))) return E_INVALIDARG;
-  for (int k = 0; k < 3; ++k) p[k] = vertices_.At(v[k]).position;
+  for (int k = 0; k < 3; ++k) p[k] = vertices_.PositionAt(v[k]);
   return S_OK;
 }
 
@@ -41,32 +64,39 @@ HRESULT VOQCldPolyMesh::GetVertexPositionAccessor(VOQIPolyMeshVertexPositionAcce
 }
 
 bool VOQCldPolyMesh::IsTriangleActive(int t) const {
-  return t >= 1 && t <= GetNbTriangles() && active_[static_cast<std::size_t>(t - 1)];
+  return t >= 1 && t <= GetNbTriangles() && IsTriangleActiveAt(t);
 }
 
 HRESULT VOQCldPolyMesh::SetTriangleActive(int t, bool active) {
   if (t < 1 || t > GetNbTriangles()) return E_INVALIDARG;
   Touch();
+  if (lattice_) StoreTriangles();
   active_[static_cast<std::size_t>(t - 1)] = active;
   return S_OK;
 }
 
 VOQMathBox VOQCldPolyMesh::GetBox() const {
   VOQMathBox box;
+  if (lattice_) {
+    for (int t = 1; t <= lattice_->TriangleCount(); ++t)
+      for (int v : lattice_->Triangle(t)) box.AddInside(vertices_.PositionAt(v));
+    return box;
+  }
   for (const std::array<int, 3>& t : triangles_)
-    for (int v : t) box.AddInside(vertices_.At(v).position);
+    for (int v : t) box.AddInside(vertices_.PositionAt(v));
   return box;
 }
 
 bool VOQCldPolyMesh::Acceptable(int a, int b, int c) const {
   for (int v : {a, b, c})
-    if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return false;
+    if (!vertices_.IsValidNumber(v) || !vertices_.ActiveAt(v)) return false;
   return a != b && b != c && a != c;
 }
 
 int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
   if (!Acceptable(a, b, c)) return 0;
   Touch();
+  if (lattice_) StoreTriangles();
   triangles_.push_back({a, b, c});
   active_.push_back(active);
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
@@ -77,6 +107,7 @@ int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
 int VOQCldPolyMesh::AddTriangles(int count, const int* vertices) {
   if (count <= 0 || !vertices) return 0;
   Touch();
+  if (lattice_) StoreTriangles();
   triangles_.reserve(triangles_.size() + static_cast<std::size_t>(count));
   active_.reserve(active_.size() + static_cast<std::size_t>(count));
   uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
@@ -95,9 +126,10 @@ int VOQCldPolyMesh::AddTriangles(int count, const int* vertices) {
 HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
   if (t < 1 || t > GetNbTriangles()) return E_INVALIDARG;
   for (int v : {a, b, c})
-    if (!vertices_.IsValidNumber(v) || !vertices_.At(v).active) return E_INVALIDARG;
+    if (!vertices_.IsValidNumber(v) || !vertices_.ActiveAt(v)) return E_INVALIDARG;
   if (a == b || b == c || a == c) return E_INVALIDARG;
   Touch();
+  if (lattice_) StoreTriangles();
   std::array<int, 3>& tri = triangles_[static_cast<std::size_t>(t - 1)];
   for (int v : tri) --uses_[static_cast<std::size_t>(v)];
   tri = {a, b, c};
@@ -107,6 +139,7 @@ HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
 }
 
 bool VOQCldPolyMesh::IsVertexUsed(int v) const {
+  if (lattice_) return v >= 1 && v <= lattice_->PointCount() && lattice_->IsUsed(v);
   return v >= 1 && static_cast<std::size_t>(v) < uses_.size() && uses_[static_cast<std::size_t>(v)] > 0;
 }
 
@@ -121,6 +154,7 @@ HRESULT VOQCldPolyMesh::RemoveVertex(int v) {
 void VOQCldPolyMesh::Compact(std::vector<int>* oldToNew) {
   std::vector<int> map;
   Touch();
+  if (lattice_) StoreTriangles();
   vertices_.Compact(&map);
   // Removed vertices are unused, so every corner has a new number.
   for (std::array<int, 3>& t : triangles_)

@@ -173,6 +173,13 @@ HRESULT VOQCldPolygon::AddTriangles(int nbTriangles, const int* vertices, int of
   return S_OK;
 }
 
+HRESULT VOQCldPolygon::SetLattice(std::shared_ptr<const VOQCldLattice> lattice) {
+  if (!mesh_->SetLattice(std::move(lattice))) return E_FAIL;
+  GeometryChanged();
+  InvalidateAttributeCaches();
+  return S_OK;
+}
+
 HRESULT VOQCldPolygon::SetPointsAndTriangles(int nbPoints, const float* xyz, int nbTriangles, const int* vertices) {
   return Fill(nbPoints, xyz, nbTriangles, vertices);
 }
@@ -246,6 +253,6 @@ HRESULT VOQCldPolygon::GetVertexList(int& count, int*& vertices) const {
   vertices = new int[static_cast<std::size_t>(count)];
   int k = 0;
   for (int i = 1; i <= t.Size(); ++i)
-    if (t.At(i).active) vertices[k++] = i;
+    if (t.ActiveAt(i)) vertices[k++] = i;
   return S_OK;
 }

@@ -63,13 +63,13 @@ HRESULT VOQCldUniCell::ReservePoints(int count) {
 
 HRESULT VOQCldUniCell::GetPoint(int i, VOQMathPoint& p) const {
   if (!Points().IsValidNumber(i)) return E_INVALIDARG;
-  p = Points().At(i).position;
+  p = Points().PositionAt(i);
   return S_OK;
 }
 
 HRESULT VOQCldUniCell::GetPoint(int i, double xyz[3]) const {
   if (!Points().IsValidNumber(i) || !xyz) return E_INVALIDARG;
-  Points().At(i).position.GetCoord(xyz);
+  Points().PositionAt(i).GetCoord(xyz);
   return S_OK;
 }
 
@@ -80,7 +80,7 @@ HRESULT VOQCldUniCell::SetPoint(int i, const VOQMathPoint& p) {
   return S_OK;
 }
 
-bool VOQCldUniCell::IsPointActive(int i) const { return Points().IsValidNumber(i) && Points().At(i).active; }
+bool VOQCldUniCell::IsPointActive(int i) const { return Points().IsValidNumber(i) && Points().ActiveAt(i); }
 
 HRESULT VOQCldUniCell::SetPointActive(int i, bool active) {
   if (!Points().IsValidNumber(i)) return E_INVALIDARG;
@@ -89,7 +89,7 @@ HRESULT VOQCldUniCell::SetPointActive(int i, bool active) {
   return S_OK;
 }
 
-int VOQCldUniCell::GetPointId(int i) const { return Points().IsValidNumber(i) ? Points().At(i).id : 0; }
+int VOQCldUniCell::GetPointId(int i) const { return Points().IsValidNumber(i) ? Points().IdAt(i) : 0; }
 
 int VOQCldUniCell::FindPoint(int id) const { return id > 0 ? Points().FindById(id) : 0; }
 
@@ -101,7 +101,7 @@ HRESULT VOQCldUniCell::GetPointIdentifiers(int& count, int*& ids) const {
   ids = new int[static_cast<std::size_t>(count)];
   int k = 0;
   for (int i = 1; i <= t.Size(); ++i)
-    if (t.At(i).active) ids[k++] = t.At(i).id;
+    if (t.ActiveAt(i)) ids[k++] = t.IdAt(i);
   return S_OK;
 }
 
@@ -113,12 +113,12 @@ HRESULT VOQCldUniCell::GetPointsCoordinates(int count, const int* ids, double*& 
   // Identifiers usually come in number order: follow them, and search only when they jump.
   int guess = 1;
   for (int k = 0; k < count; ++k) {
-    int i = (t.IsValidNumber(guess) && t.At(guess).id == ids[k] && ids[k] > 0) ? guess : FindPoint(ids[k]);
+    int i = (t.IsValidNumber(guess) && t.IdAt(guess) == ids[k] && ids[k] > 0) ? guess : FindPoint(ids[k]);
     if (i == 0) {
       delete[] out;
       return E_FAIL;
     }
-    t.At(i).position.GetCoord(out + 3 * k);
+    t.PositionAt(i).GetCoord(out + 3 * k);
     guess = i + 1;
   }
   xyz = out;
@@ -132,7 +132,7 @@ HRESULT VOQCldUniCell::SetPointsCoordinates(int count, const int* ids, const dou
   std::vector<int> numbers(static_cast<std::size_t>(count));
   int guess = 1;
   for (int k = 0; k < count; ++k) {
-    int i = (t.IsValidNumber(guess) && t.At(guess).id == ids[k] && ids[k] > 0) ? guess : FindPoint(ids[k]);
+    int i = (t.IsValidNumber(guess) && t.IdAt(guess) == ids[k] && ids[k] > 0) ? guess : FindPoint(ids[k]);
     if (i == 0) return E_FAIL;
     numbers[static_cast<std::size_t>(k)] = i;
     guess = i + 1;
@@ -176,7 +176,9 @@ HRESULT VOQCldUniCell::ResetPointColor(int i) {
 
 int VOQCldUniCell::GetNbPointColors() const {
   int n = 0;
-  for (int i = 1; i <= Points().Size(); ++i) n += Points().At(i).hasColor ? 1 : 0;
+  const VOQCldPointTable& t = Points();
+  if (t.Lattice()) return 0;
+  for (int i = 1; i <= t.Size(); ++i) n += t.At(i).hasColor ? 1 : 0;
   return n;
 }
 

@@ -38,9 +38,13 @@ class VOQCldImportKVEXEngine {
   //   the stand-in's formats have none, the lists are ignored.
   // - optionNames / optionValues: the engine options, index i of both one option:
   //   "Sampling"  percentage of the samples kept (VOQTerrainFileFormat::StepFor), above 0;
-  //               100 by default. Other names are ignored.
+  //               100 by default;
+  //   "Scale"     a factor, finite and not 0, that every coordinate is multiplied by as it is
+  //               stored (x * s: what multiplying the stored coordinates would give); 1 by
+  //               default. Answered in `keys` as "Scale" when it is not 1.
+  //   Other names are ignored.
   // - precision: 2 keeps the coordinates as doubles, 1 rounds them to single precision.
-  // Cells, completed and added to the body, x, y, z in the file's units:
+  // Cells, completed and added to the body, x, y, z in the file's units times the scale:
   // - under a terrain context (VOQCldConfigurations, e.g. VOQCldDTMContext), a raster (GeoTIFF,
   //   SRTM) gives one triangle mesh (VOQCldPolygon) whose vertices are its valid samples in
   //   reading order: each grid square with its four corners valid gives two triangles (the
@@ -49,7 +53,9 @@ class VOQCldImportKVEXEngine {
   //   the triangles around a sample form fans that meet only at it (voids on two sides of
   //   it), each fan after the first gets a vertex of its own at the sample's position,
   //   appended after the samples, so that no sample is dropped. A raster without any such
-  //   square gives a point set;
+  //   square gives a point set. At precision 2 the mesh of a GeoTIFF reads its points and
+  //   triangles from the raster's lattice (VOQCldLattice, about 8 bytes per sample instead of
+  //   72) whenever the lattice gives back exactly the mesh described here;
   // - under a terrain context, an "x y z" text gives one triangle mesh over its points: the
   //   plan Delaunay triangulation (VOQPlanDelaunay) of the first of the points of each
   //   (x, y), in file order, the later ones dropped (at precision 1, (x, y) compared after
@@ -61,7 +67,8 @@ class VOQCldImportKVEXEngine {
   // the points of the cell.
   // S_OK with the cell added; S_FALSE, body untouched (not made), when the file holds no valid
   // sample; E_INVALIDARG for an unknown format, a null factory, a precision other than 1 or
-  // 2, lists of different sizes, or a "Sampling" that is not a number above 0; E_FAIL when
+  // 2, lists of different sizes, a "Sampling" that is not a number above 0 or a "Scale" that
+  // is not a finite number other than 0; E_FAIL when
   // the body or the cell cannot be made.
   // Throws VOQTerrainReadError (a VOQError) when the file cannot be read: the message names
   // the file and carries GDAL's (or the system's) text. Throws std::bad_alloc, an error that

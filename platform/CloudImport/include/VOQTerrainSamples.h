@@ -24,6 +24,12 @@ class VOQTerrainSamples {
   // increasing order, so a caller can tell which cells have their four corners valid and
   // triangulate those. Empty for scattered points.
   std::vector<std::size_t> gridIndex;
+  // A raster's georeferencing (GDAL's six coefficients) and the pixels between kept samples,
+  // when x and y are exactly the reader's affine function of the grid position (sample at
+  // row r, column c of the kept grid: pixel centre c * step + 0.5, r * step + 0.5, then
+  // x = geo[0] + px geo[1] + py geo[2], y = geo[3] + px geo[4] + py geo[5]); step 0 otherwise.
+  double geo[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  std::size_t step = 0;
 
   // CRS of x and y: "EPSG:n", "EPSG:h+v" for a compound, or empty when the file gives none
   // or no identifier fits (see VOQCrsIdentification); crsWkt holds the file's definition as

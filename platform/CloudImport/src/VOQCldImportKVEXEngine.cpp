@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <stdexcept>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "VOQCldConfigurations.h"
+#include "VOQCldLattice.h"
 #include "VOQFaultPoints.h"
 #include "VOQPlanDelaunay.h"
 #include "VOQTerrainFileFormat.h"
@@ -57,6 +61,14 @@ void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const 
   Put(keys, values, "NumberOfPoints", std::to_string(samples.Count()));
 }
 
+// Twice the plan area of the triangle of samples a, b, c (numbers from 1), signed: positive
+// counter-clockwise, 0 for three on one line.
+double Cross(const VOQTerrainSamples& samples, int a, int b, int c) {
+  const auto at = [](int v) { return static_cast<std::size_t>(v - 1); };
+  return (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
+         (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
+}
+
 // The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order),
 // and in `nearVoid` the vertices (ascending) that a square with a void corner touches, or
 // every vertex when a degenerate georeferencing drops triangles: only those can be where
@@ -71,9 +83,7 @@ std::vector<int> GridTriangles(const VOQTerrainSamples& samples, std::vector<int
   triangles.reserve(6 * samples.Count());
   bool dropped = false;
   auto add = [&](int a, int b, int c) {
-    const auto at = [&](int v) { return static_cast<std::size_t>(v - 1); };
-    const double cross = (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
-                         (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
+    const double cross = Cross(samples, a, b, c);
     if (cross == 0.0) {  // a degenerate georeferencing puts the three on one line
       dropped = true;
       return;
@@ -118,8 +128,10 @@ std::vector<int> GridTriangles(const VOQTerrainSamples& samples, std::vector<int
 // a vertex of its own at the same position, appended to the samples. No sample is dropped
 // and no triangle changes shape. `triangles` numbers the samples from 1; only the vertices of
 // `candidates` (ascending) are looked at: the triangles around any other form one fan.
+// `copies` receives, for each vertex appended, the number of the sample it copies.
 // Cost O(n + T) for n samples and T triangles, with about 12 bytes per corner of a candidate.
-void SplitPinchedVertices(VOQTerrainSamples& samples, std::vector<int>& triangles, const std::vector<int>& candidates) {
+void SplitPinchedVertices(VOQTerrainSamples& samples, std::vector<int>& triangles, const std::vector<int>& candidates,
+                          std::vector<int>& copies) {
   if (candidates.empty()) return;
   const std::size_t n = samples.Count();
   const std::size_t corners = triangles.size();
@@ -178,6 +190,7 @@ void SplitPinchedVertices(VOQTerrainSamples& samples, std::vector<int>& triangle
       samples.x.push_back(samples.x[v - 1]);
       samples.y.push_back(samples.y[v - 1]);
       samples.z.push_back(samples.z[v - 1]);
+      copies.push_back(static_cast<int>(v));
       const int copy = static_cast<int>(samples.Count());
       for (std::uint32_t i = 0; i < hi - lo; ++i)
         if (fan[i] == f) triangles[around[lo + i]] = copy;
@@ -234,17 +247,102 @@ std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
   return triangles;
 }
 
+// The lattice of a raster without voids whose squares all turn one way, which is the mesh
+// GridTriangles would make (two triangles a square, the last two corners swapped when they
+// turn clockwise; nothing to split), found without making it: null otherwise.
+std::shared_ptr<VOQCldLattice> FullGridLattice(const VOQTerrainSamples& samples) {
+  const std::size_t rows = samples.rows, columns = samples.columns;
+  if (samples.step == 0 || rows < 2 || columns < 2 || samples.Count() != rows * columns ||
+      samples.gridIndex.size() != samples.Count())
+    return nullptr;
+  int turn = 0;
+  for (std::size_t r = 0; r + 1 < rows; ++r)
+    for (std::size_t c = 0; c + 1 < columns; ++c) {
+      const int a = static_cast<int>(r * columns + c) + 1, b = a + 1;
+      const int d = a + static_cast<int>(columns), e = d + 1;
+      for (const double cross : {Cross(samples, a, d, e), Cross(samples, a, e, b)}) {
+        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+        if (side == 0 || (turn != 0 && side != turn)) return nullptr;
+        turn = side;
+      }
+    }
+  auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
+  lattice->SetSamples(samples.z, {});
+  if (!lattice->SetTriangles(turn < 0)) return nullptr;
+  lattice->Finish();
+  return lattice->MatchesPoints(samples.x, samples.y, samples.z) ? lattice : nullptr;
+}
+
+// The lattice of a raster's mesh: the grid, the samples' heights, the copies of split
+// vertices and the triangles of `triangles` that differ from the grid's pattern; null when
+// the samples have no georeferencing of their own, the grid is too large for the lattice's
+// codes, or the lattice does not give back the samples and triangles exactly (a degenerate
+// georeferencing that dropped triangles, a pattern that the lattice does not follow).
+std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const std::vector<int>& triangles,
+                                         const std::vector<int>& copies) {
+  const std::size_t valid = samples.gridIndex.size();
+  const std::size_t nodes = samples.rows * samples.columns;
+  if (samples.step == 0 || triangles.empty() || valid + copies.size() != samples.Count() ||
+      nodes > std::numeric_limits<std::uint32_t>::max())
+    return nullptr;
+  auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, samples.rows, samples.columns);
+  std::vector<std::uint32_t> at;
+  if (valid != nodes) at.assign(samples.gridIndex.begin(), samples.gridIndex.end());
+  lattice->SetSamples(std::vector<double>(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
+                      std::move(at));
+  lattice->SetCopies(copies);
+  if (!lattice->SetTriangles(false)) return nullptr;
+  const auto tri = [&triangles](int t) {
+    const std::size_t k = 3 * static_cast<std::size_t>(t - 1);
+    return std::array<int, 3>{triangles[k], triangles[k + 1], triangles[k + 2]};
+  };
+  const int count = lattice->TriangleCount();
+  if (3 * static_cast<std::size_t>(count) != triangles.size()) return nullptr;
+  if (lattice->Triangle(1) != tri(1)) lattice->SetTriangles(true);
+  // Split vertices change the corners of a few triangles beside voids; many changes mean the
+  // pattern is not the grid's.
+  std::size_t overrides = 0;
+  for (int t = 1; t <= count; ++t) {
+    if (lattice->Triangle(t) == tri(t)) continue;
+    if (++overrides > copies.size() * 8 + 16) return nullptr;
+    lattice->Override(t, tri(t));
+  }
+  lattice->Finish();
+  if (!lattice->Matches(samples.x, samples.y, samples.z, triangles)) return nullptr;
+  return lattice;
+}
+
 // Makes the cell of the samples in `body`: a mesh of `triangles` (vertex numbers from 1)
-// when there are any, a point set otherwise; null when it cannot be made. A mesh takes the
+// when there are any or a lattice gives them, a point set otherwise; null when it cannot be made. A mesh takes the
 // points a block at a time and the triangles in one piece; the samples' coordinates and the
 // triangles are released as soon as the mesh holds them, so that the mesh and its input are
 // never all held at once.
 VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTerrainSamples& samples,
-                        std::vector<int>& triangles, int precision) {
-  if (!triangles.empty()) {
+                        std::vector<int>& triangles, int precision, std::shared_ptr<VOQCldLattice> lattice,
+                        double scale) {
+  if (lattice || !triangles.empty()) {
     VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
     if (!polygon) return nullptr;
     const std::size_t n = samples.Count();
+    // The lattice takes its identifiers in one block, which is what the blocks of the points'
+    // additions below draw from the factory; a factory that cannot give the block leaves the
+    // points to be stored.
+    if (lattice && precision == 2) {
+      VOQGeoFactory* ids = polygon->GetFactory();
+      const int firstId = ids ? ids->NewPointIdentifiers(static_cast<int>(n)) : 0;
+      if (!ids || firstId != 0) {
+        lattice->SetFirstId(firstId);
+        lattice->Scale(scale);
+        samples.x = {};
+        samples.y = {};
+        samples.z = {};
+        triangles = {};
+        return SUCCEEDED(polygon->SetLattice(std::move(lattice))) ? polygon : nullptr;
+      }
+    }
+    if (lattice && triangles.empty())
+      for (int t = 1; t <= lattice->TriangleCount(); ++t)
+        for (int v : lattice->Triangle(t)) triangles.push_back(v);
     if (FAILED(polygon->ReservePoints(static_cast<int>(n)))) return nullptr;
     constexpr std::size_t kBlock = 1 << 14;
     std::vector<float> narrow;
@@ -262,12 +360,16 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
           narrow[3 * k + 2] = static_cast<float>(samples.z[k0 + k]);
         }
         std::copy(narrow.begin(), narrow.end(), xyz.begin());
+        if (scale != 1.0)
+          for (double& v : xyz) v *= scale;
       } else {
         for (std::size_t k = 0; k < m; ++k) {
           xyz[3 * k] = samples.x[k0 + k];
           xyz[3 * k + 1] = samples.y[k0 + k];
           xyz[3 * k + 2] = samples.z[k0 + k];
         }
+        if (scale != 1.0)
+          for (double& v : xyz) v *= scale;
       }
       if (polygon->AddPoints(static_cast<int>(m), xyz.data()) == 0) return nullptr;
     }
@@ -284,9 +386,11 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
     // Rounded through a float array: GCC 12's SLP vectorizer at -O2 drops a float cast of
     // values that are passed on as doubles.
     const std::vector<float> xyz = Coordinates<float>(samples);
-    for (std::size_t k = 0; k < samples.Count(); ++k) cloud->AddPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    for (std::size_t k = 0; k < samples.Count(); ++k)
+      cloud->AddPoint(double{xyz[3 * k]} * scale, double{xyz[3 * k + 1]} * scale, double{xyz[3 * k + 2]} * scale);
   } else {
-    for (std::size_t k = 0; k < samples.Count(); ++k) cloud->AddPoint(samples.x[k], samples.y[k], samples.z[k]);
+    for (std::size_t k = 0; k < samples.Count(); ++k)
+      cloud->AddPoint(samples.x[k] * scale, samples.y[k] * scale, samples.z[k] * scale);
   }
   return cloud;
 }
@@ -336,22 +440,34 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
     if (!VOQParseDoubleC(optionValues[i].str(), &sampling) || !(sampling > 0.0) || !std::isfinite(sampling))
       return E_INVALIDARG;
   }
+  double scale = 1.0;
+  if (const int i = optionNames.Locate(VOQUnicodeString("Scale"))) {
+    if (!VOQParseDoubleC(optionValues[i].str(), &scale) || !std::isfinite(scale) || scale == 0.0) return E_INVALIDARG;
+  }
 
   VOQTerrainSamples samples = VOQTerrainFileFormat::Read(kind, path.str(), VOQTerrainFileFormat::StepFor(kind, sampling));
   const VOQCldConfigurationContext* context = VOQCldConfigurations::GetContext();
-  std::vector<int> triangles, nearVoid;
-  if (context && context->IsTerrain() && samples.Count() > 0)
-    triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
-  if (VOQTerrainFileFormat::IsGrid(kind) && !triangles.empty()) SplitPinchedVertices(samples, triangles, nearVoid);
+  std::vector<int> triangles, nearVoid, copies;
+  std::shared_ptr<VOQCldLattice> lattice;
+  if (context && context->IsTerrain() && samples.Count() > 0) {
+    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) lattice = FullGridLattice(samples);
+    if (!lattice)
+      triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
+  }
+  if (VOQTerrainFileFormat::IsGrid(kind) && !triangles.empty()) {
+    SplitPinchedVertices(samples, triangles, nearVoid, copies);
+    if (precision == 2) lattice = LatticeOf(samples, triangles, copies);
+  }
   samples.gridIndex = {};
   Put(keys, values, "Format", format.str());
   PutSamples(kind, path.str(), samples, keys, values);
+  if (scale != 1.0) Put(keys, values, "Scale", VOQFormatC("%.17g", scale));
   if (samples.Count() == 0) return S_FALSE;
 
   const bool madeHere = body == nullptr;
   VOQCldBody* target = madeHere ? factory->CreateCldBody() : body;
   if (!target) return E_FAIL;
-  VOQCldUniCell* cell = MakeCell(factory, target, samples, triangles, precision);
+  VOQCldUniCell* cell = MakeCell(factory, target, samples, triangles, precision, std::move(lattice), scale);
   if (!cell) {
     if (madeHere) target->GetFactory()->Remove(target, 1);
     return E_FAIL;

@@ -171,5 +171,7 @@ VOQTerrainSamples VOQRasterTerrainReader::Read(const std::string& path, std::siz
   }
   for (auto* v : {&out.x, &out.y, &out.z}) v->resize(n);
   out.gridIndex.resize(n);
+  std::copy(g, g + 6, out.geo);
+  out.step = step;
   return out;
 }

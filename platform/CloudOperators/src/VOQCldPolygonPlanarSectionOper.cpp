@@ -121,8 +121,8 @@ struct VOQCldPolygonPlanarSectionOper::Impl {
   // The position of z in bucket b, 0 to 65535 at its ends, growing with z.
   double InBucket(double z, int b) const { return (z - base[static_cast<std::size_t>(b)]) * (65535.0 * scale); }
 
-  const VOQMathPoint& Position(int mesh, int v) const {
-    return meshes[static_cast<std::size_t>(mesh)].mesh->Vertices().At(v).position;
+  VOQMathPoint Position(int mesh, int v) const {
+    return meshes[static_cast<std::size_t>(mesh)].mesh->Vertices().PositionAt(v);
   }
   double Distance(const VOQMathPoint& p) const {
     if (horizontal) return sign * (p.GetZ() - z0);
@@ -174,7 +174,7 @@ void VOQCldPolygonPlanarSectionOper::Impl::BuildIndex() {
   for (const Mesh& m : meshes) {
     const VOQCldPointTable& v = m.mesh->Vertices();
     for (int i = 1; i <= m.nbVertices; ++i) {
-      const VOQMathPoint& p = v.At(i).position;
+      const VOQMathPoint p = v.PositionAt(i);
       if (!std::isfinite(p.GetX()) || !std::isfinite(p.GetY()) || !std::isfinite(p.GetZ())) {
         allFinite = false;
         continue;
@@ -191,8 +191,8 @@ void VOQCldPolygonPlanarSectionOper::Impl::BuildIndex() {
       const VOQCldPointTable& v = mesh.Vertices();
       for (int t = 1; t <= m.nbTriangles; t += step) {
         if (!mesh.IsTriangleActiveAt(t)) continue;
-        const std::array<int, 3>& c = mesh.TriangleAt(t);
-        const double a = v.At(c[0]).position.GetZ(), b = v.At(c[1]).position.GetZ(), d = v.At(c[2]).position.GetZ();
+        const std::array<int, 3> c = mesh.TriangleAt(t);
+        const double a = v.PositionAt(c[0]).GetZ(), b = v.PositionAt(c[1]).GetZ(), d = v.PositionAt(c[2]).GetZ();
         visit(m.firstTriangle + t - 1, std::min({a, b, d}), std::max({a, b, d}), c, v);
       }
     }
@@ -200,7 +200,7 @@ void VOQCldPolygonPlanarSectionOper::Impl::BuildIndex() {
   if (!allFinite)
     each(1, [&](int triangle, double, double, const std::array<int, 3>& c, const VOQCldPointTable& v) {
       for (int k : c) {
-        const VOQMathPoint& p = v.At(k).position;
+        const VOQMathPoint p = v.PositionAt(k);
         if (std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ())) continue;
         Forget();
         throw VOQError("planar section: a vertex of triangle " + std::to_string(triangle + 1) +
@@ -282,7 +282,7 @@ inline void VOQCldPolygonPlanarSectionOper::Impl::PointOn(int mesh, int below, i
 }
 
 inline void VOQCldPolygonPlanarSectionOper::Impl::Classify(int mesh, int t) {
-  const std::array<int, 3>& v = meshes[static_cast<std::size_t>(mesh)].mesh->TriangleAt(t);
+  const std::array<int, 3> v = meshes[static_cast<std::size_t>(mesh)].mesh->TriangleAt(t);
   const int mask = (Distance(Position(mesh, v[0])) >= 0.0 ? 1 : 0) | (Distance(Position(mesh, v[1])) >= 0.0 ? 2 : 0) |
                    (Distance(Position(mesh, v[2])) >= 0.0 ? 4 : 0);
   if (mask == 0 || mask == 7) return;
@@ -309,12 +309,12 @@ void VOQCldPolygonPlanarSectionOper::Impl::Cut() {
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kAheadRecord < n) {
       const auto& c = candidates[i + kAheadRecord];
-      __builtin_prefetch(&meshes[static_cast<std::size_t>(c[0])].mesh->TriangleAt(c[1]));
+      meshes[static_cast<std::size_t>(c[0])].mesh->PrefetchTriangle(c[1]);
     }
     if (i + kAheadVertices < n) {
       const auto& c = candidates[i + kAheadVertices];
       const VOQCldPolyMesh& mesh = *meshes[static_cast<std::size_t>(c[0])].mesh;
-      for (int v : mesh.TriangleAt(c[1])) __builtin_prefetch(&mesh.Vertices().At(v));
+      for (int v : mesh.TriangleAt(c[1])) mesh.Vertices().Prefetch(v);
     }
     Classify(candidates[i][0], candidates[i][1]);
   }

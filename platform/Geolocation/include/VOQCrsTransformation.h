@@ -33,8 +33,12 @@
 // and the other points are converted.
 // Same systems (VOQCrsDefinition::IsSame): every conversion succeeds and touches nothing.
 //
-// Cost: O(n) with PROJ's cost per point; O(n) scratch memory. One object is not for use by
-// two threads at once.
+// Cost: O(n) with PROJ's cost per point; O(n) scratch memory. From kParallelPoints points on,
+// PROJ converts bands of the points on the hardware's threads (at most kMaxThreads), each
+// through a copy of the conversion of its own (PROJ's objects serve one thread at a time),
+// made on the first such call and kept: the same figures as one thread, and, when a point
+// fails, the conversion is done again on one thread, so the failure reads the same too.
+// One object is not for use by two threads at once.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -48,6 +52,8 @@ class OGRCoordinateTransformation;
 
 class VOQCrsTransformation {
  public:
+  static constexpr std::size_t kParallelPoints = std::size_t{1} << 16;
+  static constexpr std::size_t kMaxThreads = 8;
   enum class Angles { kDegreesLongitudeFirst, kRadiansLongitudeFirst, kRadiansLatitudeFirst };
   // What a point that cannot be converted does (see the class comment).
   enum class Points { kAllOrNothing, kMarkUnconverted };
@@ -93,7 +99,12 @@ class VOQCrsTransformation {
   std::size_t sourceCoordinates_;  // values a point in TransformList, 2 or 3
   std::size_t targetCoordinates_;
   bool heights_;
+  // Transform; `mayShare` false keeps PROJ's pass on the caller's thread.
+  bool Transform(std::size_t count, double* x, double* y, double* z, Angles angles, Points points, bool mayShare);
+  // PROJ's pass over the copies x_, y_ and `heights` (z_ or null), into success_.
+  void Convert(std::size_t count, double* heights, bool parallel);
   std::unique_ptr<OGRCoordinateTransformation> transformation_;  // null for same systems
+  std::vector<std::unique_ptr<OGRCoordinateTransformation>> copies_;  // of the bands after the first
   std::string error_;
   // Scratch arrays, kept between calls.
   std::vector<double> x_, y_, z_;

@@ -9,6 +9,7 @@
 
 #include "VOQGdalEnvironment.h"
 #include "VOQGdalErrorCapture.h"
+#include "VOQThreadPool.h"
 
 namespace {
 
@@ -90,8 +91,42 @@ VOQCrsTransformation::VOQCrsTransformation(VOQCrsTransformation&&) noexcept = de
 VOQCrsTransformation& VOQCrsTransformation::operator=(VOQCrsTransformation&&) noexcept = default;
 VOQCrsTransformation::~VOQCrsTransformation() = default;
 
+void VOQCrsTransformation::Convert(std::size_t count, double* heights, bool parallel) {
+  // OGR counts points in an int.
+  constexpr std::size_t kChunk = INT_MAX;
+  const auto run = [&](OGRCoordinateTransformation& t, std::size_t from, std::size_t to) {
+    for (std::size_t start = from; start < to; start += kChunk) {
+      const int n = static_cast<int>(std::min(kChunk, to - start));
+      t.Transform(n, x_.data() + start, y_.data() + start, heights != nullptr ? heights + start : nullptr, nullptr,
+                  success_.data() + start);
+    }
+  };
+  const std::size_t threads = parallel ? std::min(VOQThreadPool::HardwareThreads(), kMaxThreads) : 1;
+  while (copies_.size() + 1 < threads) {
+    std::unique_ptr<OGRCoordinateTransformation> copy(transformation_->Clone());
+    if (!copy) break;
+    copies_.push_back(std::move(copy));
+  }
+  const std::size_t bands = std::min(threads, copies_.size() + 1);
+  if (bands <= 1) {
+    run(*transformation_, 0, count);
+    return;
+  }
+  VOQThreadPool pool(bands);
+  pool.For(bands, [&](std::size_t b) {
+    // The band's own capture keeps PROJ's complaints of its thread off standard error.
+    VOQGdalErrorCapture quiet;
+    run(b == 0 ? *transformation_ : *copies_[b - 1], count * b / bands, count * (b + 1) / bands);
+  });
+}
+
 bool VOQCrsTransformation::Transform(std::size_t count, double* x, double* y, double* z, Angles angles,
                                      Points points) {
+  return Transform(count, x, y, z, angles, points, true);
+}
+
+bool VOQCrsTransformation::Transform(std::size_t count, double* x, double* y, double* z, Angles angles,
+                                     Points points, bool mayShare) {
   error_.clear();
   if (count == 0 || !transformation_) return true;
 
@@ -117,13 +152,20 @@ bool VOQCrsTransformation::Transform(std::size_t count, double* x, double* y, do
   success_.assign(count, 0);
 
   VOQGdalErrorCapture errors;
-  // OGR counts points in an int.
-  constexpr std::size_t kChunk = INT_MAX;
-  for (std::size_t start = 0; start < count; start += kChunk) {
-    const int n = static_cast<int>(std::min(kChunk, count - start));
-    transformation_->Transform(n, x_.data() + start, y_.data() + start,
-                               heights != nullptr ? heights + start : nullptr, nullptr,
-                               success_.data() + start);
+  const bool parallel = mayShare && count >= kParallelPoints;
+  Convert(count, heights, parallel);
+  const auto failed = [&](std::size_t i) {
+    return !success_[i] || !std::isfinite(x_[i]) || !std::isfinite(y_[i]) ||
+           (heights != nullptr && !std::isfinite(heights[i]));
+  };
+  if (parallel && points == Points::kAllOrNothing) {
+    std::size_t i = 0;
+    while (i < count && !failed(i)) ++i;
+    if (i < count) {
+      // Once more on this thread, for PROJ's text of the whole call.
+      error_.clear();
+      return Transform(count, x, y, z, angles, points, false);
+    }
   }
   for (std::size_t i = 0; i < count; ++i) {
     const bool finite = std::isfinite(x_[i]) && std::isfinite(y_[i]) &&

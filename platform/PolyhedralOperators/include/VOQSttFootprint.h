@@ -16,12 +16,15 @@
 // of no triangle (Used) are left out by the operator, which renumbers the rest (Renumber);
 // Outline once the samples are in the working plane.
 // Cost: O(T) for T triangles, 12 bytes per triangle while the triangles are held and about
-// 24 more while the outline is made.
+// 24 more while the outline is made; nothing held for a single whole grid read from its
+// lattice (VOQCldLattice::IsFullGrid) whose every point is a sample, whose triangles are read
+// from the lattice again, around each sample, with the same outline.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+class VOQCldLattice;
 class VOQCldUniCell;
 class VOQThreadPool;
 
@@ -48,4 +51,6 @@ class VOQSttFootprint {
 
  private:
   std::vector<std::array<std::uint32_t, 3>> triangles_;
+  const VOQCldLattice* grid_ = nullptr;  // the whole grid read in place of triangles_
+  std::size_t gridSamples_ = 0;
 };

@@ -42,7 +42,7 @@ HRESULT VOQPolyWatershedContributorExtender::Extend(const VOQIPolyMesh* catchmen
     int v[3], terrain[3];
     if (FAILED(catchment->GetTriangleVertices(t, v))) return E_INVALIDARG;
     for (int k = 0; k < 3; ++k) {
-      const VOQCldPointTable::Point& p = cells->Vertices().At(v[k]);
+      const VOQCldPointTable::Point p = cells->Vertices().At(v[k]);
       terrain[k] = p.id;
       if (!m.IsVertexUsed(terrain[k])) return E_INVALIDARG;
       const VOQTinFlowModel::Position& q = m.GetPosition(terrain[k]);

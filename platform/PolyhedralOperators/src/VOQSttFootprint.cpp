@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "VOQCldLattice.h"
 #include "VOQCldPolygon.h"
 #include "VOQGreedyTinBuilder.h"
 #include "VOQThreadPool.h"
@@ -23,6 +24,20 @@ bool VOQSttFootprint::Applies(const std::vector<VOQCldUniCell*>& cells) {
 
 void VOQSttFootprint::Read(const std::vector<VOQCldUniCell*>& cells,
                            const std::vector<std::vector<std::int32_t>>& sampleOf, VOQThreadPool& pool) {
+  grid_ = nullptr;
+  if (cells.size() == 1)
+    if (const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cells[0]))
+      if (const VOQCldLattice* lattice = mesh->Lattice(); lattice && lattice->IsFullGrid()) {
+        const std::vector<std::int32_t>& of = sampleOf[0];
+        bool identity = of.size() == static_cast<std::size_t>(lattice->PointCount());
+        for (std::size_t i = 0; i < of.size() && identity; ++i) identity = of[i] == static_cast<std::int32_t>(i);
+        if (identity) {
+          grid_ = lattice;
+          gridSamples_ = of.size();
+          triangles_ = {};
+          return;
+        }
+      }
   // Chunks of triangles on the pool, each written at its chunk's place, then closed up in
   // order (reading a cell is const).
   constexpr int kChunk = 1 << 16;
@@ -70,6 +85,8 @@ void VOQSttFootprint::Read(const std::vector<VOQCldUniCell*>& cells,
 }
 
 std::vector<std::uint8_t> VOQSttFootprint::Used(std::size_t n) const {
+  // Every point of a whole grid is a corner.
+  if (grid_) return std::vector<std::uint8_t>(n, 1);
   std::vector<std::uint8_t> used(n, 0);
   for (const auto& t : triangles_)
     for (const std::uint32_t s : t) used[s] = 1;
@@ -77,27 +94,101 @@ std::vector<std::uint8_t> VOQSttFootprint::Used(std::size_t n) const {
 }
 
 void VOQSttFootprint::Renumber(const std::vector<std::int32_t>& number) {
+  if (grid_) return;  // Used kept every sample
   for (auto& t : triangles_)
     for (std::uint32_t& s : t) s = static_cast<std::uint32_t>(number[s]);
 }
 
+namespace {
+
+constexpr std::size_t kSmallFan = 16;
+
+// The outline edges out of sample a, from its corners [c0, c1) ({to, from} each, in triangle
+// order): the edges a -> b less the edges b -> a, each b once, in the order of its first
+// corner.
+void OutlineEdges(std::uint32_t a, const std::array<std::uint32_t, 2>* c0, const std::array<std::uint32_t, 2>* c1,
+                  std::vector<std::array<std::uint32_t, 2>>& out) {
+  // Mostly a sample inside the mesh: its edges out and in are the same samples.
+  if (const std::size_t d = static_cast<std::size_t>(c1 - c0); d <= kSmallFan) {
+    std::uint32_t to[kSmallFan], from[kSmallFan];
+    for (std::size_t k = 0; k < d; ++k) {
+      to[k] = c0[k][0];
+      from[k] = c0[k][1];
+    }
+    std::sort(to, to + d);
+    std::sort(from, from + d);
+    if (std::equal(to, to + d, from)) return;
+  }
+  for (auto k = c0; k != c1; ++k) {
+    const std::uint32_t b = (*k)[0];
+    if (std::any_of(c0, k, [b](const auto& e) { return e[0] == b; })) continue;
+    auto net = std::count_if(k, c1, [b](const auto& e) { return e[0] == b; }) -
+               std::count_if(c0, c1, [b](const auto& e) { return e[1] == b; });
+    for (; net > 0; --net) out.push_back({a, b});
+  }
+}
+
+// Triangle t turned counter-clockwise in the plane (u, v); false for one without plan area.
+bool Turned(std::array<std::uint32_t, 3>& t, std::span<const double> u, std::span<const double> v) {
+  const int turn = VOQGreedyTinBuilder::Orientation(u[t[0]], v[t[0]], u[t[1]], v[t[1]], u[t[2]], v[t[2]]);
+  if (turn == 0) return false;
+  if (turn < 0) std::swap(t[1], t[2]);
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::array<std::uint32_t, 2>> VOQSttFootprint::Outline(std::span<const double> u, std::span<const double> v,
                                                                    VOQThreadPool& pool) {
   constexpr std::size_t kChunk = 1 << 16;
-  constexpr std::size_t kSmallFan = 16;
+  const std::size_t n = u.size();
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::vector<std::array<std::uint32_t, 2>>> part(chunks);
+  const auto joined = [&part] {
+    std::vector<std::array<std::uint32_t, 2>> outline;
+    for (const auto& p : part) outline.insert(outline.end(), p.begin(), p.end());
+    return outline;
+  };
+  if (grid_) {
+    // The triangles around each sample, ascending: those of the squares at its north-west,
+    // north-east, south-west and south-east, two a square, each kept when it has the sample.
+    const VOQCldLattice& grid = *grid_;
+    const std::size_t columns = grid.Columns(), squares = columns - 1, rows = grid.Rows();
+    pool.For(chunks, [&](std::size_t c) {
+      for (std::size_t a = c * kChunk, hi = std::min(n, a + kChunk); a < hi; ++a) {
+        std::array<std::uint32_t, 2> corners[8];
+        std::size_t d = 0;
+        const std::size_t r = a / columns, col = a % columns;
+        for (std::size_t dr = 0; dr < 2; ++dr)
+          for (std::size_t dc = 0; dc < 2; ++dc) {
+            if (r + dr < 1 || r + dr > rows - 1 || col + dc < 1 || col + dc > squares) continue;
+            const std::size_t square = (r + dr - 1) * squares + (col + dc - 1);
+            for (int t = static_cast<int>(2 * square) + 1; t <= static_cast<int>(2 * square) + 2; ++t) {
+              const std::array<int, 3> corner = grid.Triangle(t);
+              std::array<std::uint32_t, 3> turned{};
+              for (std::size_t i = 0; i < 3; ++i) turned[i] = static_cast<std::uint32_t>(corner[i] - 1);
+              if (turned[0] != a && turned[1] != a && turned[2] != a) continue;
+              if (!Turned(turned, u, v)) continue;
+              const std::size_t k = turned[0] == a ? 0 : (turned[1] == a ? 1 : 2);
+              corners[d++] = {turned[(k + 1) % 3], turned[(k + 2) % 3]};
+            }
+          }
+        OutlineEdges(static_cast<std::uint32_t>(a), corners, corners + d, part[c]);
+      }
+    });
+    grid_ = nullptr;
+    return joined();
+  }
   // Each triangle turned counter-clockwise; one without plan area has no edge.
   const std::size_t triangles = triangles_.size();
   pool.For((triangles + kChunk - 1) / kChunk, [&](std::size_t c) {
     for (std::size_t k = c * kChunk, hi = std::min(triangles, k + kChunk); k < hi; ++k) {
       auto& t = triangles_[k];
-      const int turn = VOQGreedyTinBuilder::Orientation(u[t[0]], v[t[0]], u[t[1]], v[t[1]], u[t[2]], v[t[2]]);
-      if (turn == 0) t[1] = t[2] = t[0];
-      else if (turn < 0) std::swap(t[1], t[2]);
+      if (!Turned(t, u, v)) t[1] = t[2] = t[0];
     }
   });
   // The corners of the triangles grouped by sample (a counting sort), each as the sample after
   // it and the one before it: the edges out of the sample and into it, side by side.
-  const std::size_t n = u.size();
   std::vector<std::uint32_t> start(n + 1, 0);
   for (const auto& t : triangles_)
     if (t[0] != t[1])
@@ -115,34 +206,10 @@ std::vector<std::array<std::uint32_t, 2>> VOQSttFootprint::Outline(std::span<con
     }
   }
   triangles_ = {};
-  // From sample a to b: the edges a -> b less the edges b -> a, each pair once; per chunk of
-  // samples, joined in order.
-  const std::size_t chunks = (n + kChunk - 1) / kChunk;
-  std::vector<std::vector<std::array<std::uint32_t, 2>>> part(chunks);
+  // Per chunk of samples, joined in order.
   pool.For(chunks, [&](std::size_t c) {
-    for (std::size_t a = c * kChunk, hi = std::min(n, a + kChunk); a < hi; ++a) {
-      const auto c0 = corner.get() + start[a], c1 = corner.get() + start[a + 1];
-      // Mostly a sample inside the mesh: its edges out and in are the same samples.
-      if (const std::size_t d = static_cast<std::size_t>(c1 - c0); d <= kSmallFan) {
-        std::uint32_t to[kSmallFan], from[kSmallFan];
-        for (std::size_t k = 0; k < d; ++k) {
-          to[k] = c0[k][0];
-          from[k] = c0[k][1];
-        }
-        std::sort(to, to + d);
-        std::sort(from, from + d);
-        if (std::equal(to, to + d, from)) continue;
-      }
-      for (auto k = c0; k != c1; ++k) {
-        const std::uint32_t b = (*k)[0];
-        if (std::any_of(c0, k, [b](const auto& e) { return e[0] == b; })) continue;
-        auto net = std::count_if(k, c1, [b](const auto& e) { return e[0] == b; }) -
-                   std::count_if(c0, c1, [b](const auto& e) { return e[1] == b; });
-        for (; net > 0; --net) part[c].push_back({static_cast<std::uint32_t>(a), b});
-      }
-    }
+    for (std::size_t a = c * kChunk, hi = std::min(n, a + kChunk); a < hi; ++a)
+      OutlineEdges(static_cast<std::uint32_t>(a), corner.get() + start[a], corner.get() + start[a + 1], part[c]);
   });
-  std::vector<std::array<std::uint32_t, 2>> outline;
-  for (const auto& p : part) outline.insert(outline.end(), p.begin(), p.end());
-  return outline;
+  return joined();
 }

@@ -5,6 +5,7 @@
 #include "VOQCivilFeatureServices.h"
 #include "VOQCldGenServices.h"
 #include "VOQDocument.h"
+#include "VOQCldLattice.h"
 #include "VOQGeoFactoryProtected.h"
 
 TEST(CldGenServices, TheCloudBodyOfAFeatureIsItsCloudResult) {
@@ -34,7 +35,9 @@ TEST(CldGenServices, TheCloudBodyOfAFeatureIsItsCloudResult) {
 // ---------------------------------------------------------------------------------------
 // Documents, factories, redraws and the mesh check of features.
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -270,6 +273,70 @@ TEST_F(VOQCldGenServicesTest, CheckMeshLooksAtEachMeshCellAlone) {
   VOQISpecObject_var feature = Make();
   feature->SetResult(body);
   EXPECT_EQ(VOQCldGenServices::CheckMesh(feature, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The mesh check of a raster's lattice mesh answers as that of the same mesh stored: a whole
+// grid, one with a coordinate that is not finite, and grids with voids (which take the full
+// check): one that cuts the mesh in two, one next to the border that pinches a vertex
+// between two fans.
+TEST_F(VOQCldGenServicesTest, CheckMeshOfALatticeMeshAnswersAsTheStoredMesh) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* why;
+    std::vector<int> voids;  // nodes of the 4 x 5 grid, row-major
+    int moved;               // a point given a coordinate that is not finite, 0 for none
+    int code;
+  } cases[] = {
+      {"a whole grid", {}, 0, 0},
+      {"a whole grid with a point not finite", {}, 6, 7},
+      {"a column of voids cuts it in two", {2, 7, 12, 17}, 0, 5},
+      {"a void one column in from the border pinches a vertex", {6}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double geo[6] = {100.0, 2.0, 0.0, 50.0, 0.0, -2.0};
+    auto lattice = std::make_shared<VOQCldLattice>(geo, 1, 4, 5);
+    std::vector<double> z;
+    std::vector<std::uint32_t> nodes;
+    for (std::uint32_t n = 0; n < 20; ++n)
+      if (std::find(c.voids.begin(), c.voids.end(), static_cast<int>(n)) == c.voids.end()) {
+        z.push_back(0.5 * n);
+        nodes.push_back(n);
+      }
+    if (c.voids.empty()) nodes.clear();
+    lattice->SetSamples(z, nodes);
+    ASSERT_TRUE(lattice->SetTriangles(true));
+    lattice->Finish();
+    VOQCldBody* body = factory_->CreateCldBody();
+    VOQCldPolygon* onLattice = factory_->CreateCldPolygon(body);
+    ASSERT_EQ(onLattice->SetLattice(lattice), S_OK);
+    body->AddCell(onLattice);
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<int, 3>> triangles;
+    for (int v = 1; v <= onLattice->GetNbPoints(0); ++v) {
+      double p[3];
+      onLattice->GetPoint(v, p);
+      points.push_back({p[0], p[1], p[2]});
+    }
+    for (int t = 1; t <= onLattice->GetNbTriangles(1); ++t) {
+      std::array<int, 3> v{};
+      onLattice->GetTriangle(t, v.data());
+      triangles.push_back(v);
+    }
+    if (c.moved) {
+      onLattice->SetPoint(c.moved, VOQMathPoint(1.0, nan, 2.0));
+      points[static_cast<std::size_t>(c.moved - 1)] = {1.0, nan, 2.0};
+    }
+    ASSERT_NE(onLattice->Lattice(), nullptr) << "the triangles are still the lattice's";
+    VOQISpecObject_var feature = Make();
+    feature->SetResult(body);
+    EXPECT_EQ(VOQCldGenServices::CheckMesh(feature, 0), c.code);
+    EXPECT_EQ(VOQCldGenServices::CheckMesh(MeshFeature(points, triangles, {}), 0), c.code);
+  }
 }
 
 }  // namespace

@@ -319,6 +319,7 @@ TEST_F(ImportEngine, RefusesWhatItCannotInsert) {
   EXPECT_EQ(Insert(text, "XYZ", body, {}, {}, 3), E_INVALIDARG);
   EXPECT_EQ(Insert(text, "XYZ", body, {"Sampling"}, {"0"}), E_INVALIDARG);
   EXPECT_EQ(Insert(text, "XYZ", body, {"Sampling"}, {}), E_INVALIDARG);
+  for (const char* scale : {"0", "inf", "x"}) EXPECT_EQ(Insert(text, "XYZ", body, {"Scale"}, {scale}), E_INVALIDARG) << scale;
   EXPECT_EQ(VOQCldImportKVEXEngine::InsertFilewithKVEX(text.c_str(), "XYZ", {}, {}, {}, {}, nullptr, 2, body, keys_,
                                                        values_),
             E_INVALIDARG);
@@ -353,3 +354,29 @@ TEST_F(ImportEngine, AnUnreadableFileThrowsWithGdalsMessage) {
 }
 
 }  // namespace
+
+// The "Scale" option multiplies every coordinate as it is stored, mesh or point set, and is
+// answered in the keys; the identity scale is not.
+TEST_F(ImportEngine, TheScaleMultipliesTheCoordinatesAsTheyAreStored) {
+  const std::string text = WriteText("s.xyz", "1.5 2 3\n-4 5.25 6\n7 -8 9.125\n");
+  for (const bool terrain : {false, true}) {
+    SCOPED_TRACE(terrain ? "a mesh" : "a point set");
+    VOQCldConfigurations::SetContext(terrain ? &VOQCldDTMContext : nullptr);
+    VOQCldBody* plain = nullptr;
+    VOQCldBody* scaled = nullptr;
+    ASSERT_EQ(Insert(text, "XYZ", plain), S_OK);
+    EXPECT_EQ(AsMap(keys_, values_).count("Scale"), 0u);
+    ASSERT_EQ(Insert(text, "XYZ", scaled, {"Scale"}, {"1000"}), S_OK);
+    EXPECT_EQ(AsMap(keys_, values_).at("Scale"), "1000");
+    auto* a = dynamic_cast<VOQCldUniCell*>(OnlyCell(plain));
+    auto* b = dynamic_cast<VOQCldUniCell*>(OnlyCell(scaled));
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->GetNbPoints(0), b->GetNbPoints(0));
+    for (int i = 1; i <= a->GetNbPoints(0); ++i) {
+      double p[3], q[3];
+      a->GetPoint(i, p);
+      b->GetPoint(i, q);
+      for (int d = 0; d < 3; ++d) EXPECT_EQ(q[d], p[d] * 1000.0);
+    }
+  }
+}

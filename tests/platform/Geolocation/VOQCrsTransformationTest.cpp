@@ -208,3 +208,40 @@ TEST(CrsTransformationTest, ListsHoldTheCoordinatesOfEachSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many points: PROJ's pass runs in bands on several threads, with the figures of calls too
+// small to share (every bit), and a failing point reads as it does on one thread.
+TEST(CrsTransformationTest, ManyPointsConvertAsInSmallCallsAndFailAlike) {
+  const std::size_t n = 3 * VOQCrsTransformation::kParallelPoints + 17;
+  std::vector<double> x(n), y(n), z(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = 300000.0 + 0.37 * static_cast<double>(i % 2000) * 97.0;
+    y[i] = 5000000.0 + 3.1 * static_cast<double>(i / 2000);
+    z[i] = 0.5 * static_cast<double>(i);
+  }
+  VOQCrsTransformation many = Between("EPSG:32632", "EPSG:2154");
+  VOQCrsTransformation few = Between("EPSG:32632", "EPSG:2154");
+  std::vector<double> bx = x, by = y, bz = z;
+  ASSERT_TRUE(many.Transform(n, bx.data(), by.data(), bz.data())) << many.GetErrorText();
+  std::vector<double> sx = x, sy = y, sz = z;
+  constexpr std::size_t kSmall = 1000;
+  for (std::size_t i = 0; i < n; i += kSmall)
+    ASSERT_TRUE(few.Transform(std::min(kSmall, n - i), sx.data() + i, sy.data() + i, sz.data() + i));
+  EXPECT_EQ(bx, sx);
+  EXPECT_EQ(by, sy);
+  EXPECT_EQ(bz, sz);
+  EXPECT_NE(bx[5], x[5]);
+
+  // A point off the globe, late in the last band: the whole call fails, nothing is written.
+  VOQCrsTransformation geographic = Between("EPSG:4326", "EPSG:32631");
+  std::vector<double> lon(n, 3.0), lat(n, 45.0);
+  lat[n - 3] = 95.0;
+  EXPECT_FALSE(geographic.Transform(n, lon.data(), lat.data(), nullptr));
+  EXPECT_THAT(geographic.GetErrorText(), HasSubstr("point " + std::to_string(n - 2) + " of " + std::to_string(n)));
+  EXPECT_EQ(lon[0], 3.0);
+  EXPECT_EQ(lat[0], 45.0);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 
 #include "VOQBody.h"
 #include "VOQBodySurfaceHeight.h"
+#include "VOQCldLattice.h"
 #include "VOQError.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
@@ -517,5 +518,71 @@ TEST_F(VOQSttTerrainSurfaceTest, OverMeshesTheSurfaceCoversTheirFootprintAndNoMo
     }
     EXPECT_LE(worst, 20.0 * (1 + 1e-9));
     EXPECT_EQ(op->GetNbSamples(), points);
+  }
+}
+
+// A mesh read from a raster's lattice gives the surface of the same mesh stored: a whole grid
+// (its footprint read from the lattice) in the vertical frame and in the best-fit plane of a
+// tilted grid, and a grid with a void (the footprint read from its triangles).
+TEST_F(VOQSttTerrainSurfaceTest, OnALatticeMeshTheSurfaceIsThatOfTheStoredMesh) {
+  struct Case {
+    const char* why;
+    bool vertical;
+    double tilt;  // millimetres of height per millimetre along x
+    bool withVoid;
+  } cases[] = {
+      {"a whole grid, vertical frame", true, 0.0, false},
+      {"a whole tilted grid, best-fit plane", false, 0.8, false},
+      {"a grid with a void", true, 0.0, true},
+  };
+  const int side = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double geo[6] = {-500.0, 1000.0, 0.0, -500.0, 0.0, 1000.0};
+    auto lattice = std::make_shared<VOQCldLattice>(geo, 1, side, side);
+    std::vector<double> z;
+    std::vector<std::uint32_t> nodes;
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        if (c.withVoid && (i - 30) * (i - 30) + (j - 20) * (j - 20) < 30) continue;
+        const double x = i * 1000.0, y = j * 1000.0;
+        z.push_back(3000.0 * std::sin(x / 9000.0) * std::cos(y / 7000.0) + c.tilt * x);
+        nodes.push_back(static_cast<std::uint32_t>(j * side + i));
+      }
+    if (!c.withVoid) nodes.clear();
+    lattice->SetSamples(z, nodes);
+    ASSERT_TRUE(lattice->SetTriangles(true));
+    lattice->Finish();
+    std::vector<std::vector<double>> surfaces;
+    for (const bool stored : {false, true}) {
+      VOQCldBody* body = factory_->CreateCldBody();
+      VOQCldPolygon* cell = factory_->CreateCldPolygon(body);
+      ASSERT_EQ(cell->SetLattice(lattice), S_OK);
+      if (stored) cell->SetTriangleActive(1, true);  // stores the triangles
+      ASSERT_EQ(cell->Lattice() == nullptr, stored);
+      VOQListPtrVOQCldCell cells;
+      cells.Append(cell);
+      VOQTopData topData;
+      VOQSttTerrainSurface op(factory_, &topData, cells, zones_, zoneTolerances_);
+      op.SetParameters(150.0);
+      if (c.vertical) op.ImposedDirection(VOQMathVector(0, 0, 1));
+      op.Run();
+      ASSERT_NE(op.GetBody(), nullptr);
+      EXPECT_TRUE(op.IsOnFootprint());
+      std::vector<double> s;
+      for (int v = 1; v <= op.GetBody()->GetNbVertices(); ++v) {
+        VOQMathPoint p;
+        op.GetBody()->GetVertex(v, p);
+        s.insert(s.end(), {p.GetX(), p.GetY(), p.GetZ()});
+      }
+      for (int t = 1; t <= op.GetBody()->GetNbTriangles(); ++t) {
+        int v[3];
+        op.GetBody()->GetTriangle(t, v);
+        s.insert(s.end(), {double(v[0]), double(v[1]), double(v[2])});
+      }
+      surfaces.push_back(s);
+    }
+    EXPECT_GT(surfaces[0].size(), 30u);
+    EXPECT_EQ(surfaces[0], surfaces[1]);
   }
 }

@@ -1,0 +1,102 @@
+#pragma once
+// The points and triangles of a raster's mesh, implied by its grid instead of stored: the
+// grid's georeferencing (six affine coefficients, as GDAL gives them), the sampling step, a
+// height per valid sample, which grid nodes are valid, and the order in which the importer
+// numbered the triangles of the grid squares. A VOQCldPointTable and a VOQCldPolyMesh built
+// on one answer every query exactly as the stored points and triangles the importer would
+// otherwise have made (same numbers, same order, same coordinates to the bit): the importer
+// builds the lattice from those stored arrays and keeps it only when it reproduces them
+// (Matches).
+//
+// Point k (from 1) of the first ValidCount() is the k-th valid node in row-major order; the
+// points after them are copies of earlier ones (vertices split where triangle fans meet at
+// one node). Position of node (row r, column c), in the file's units: px = c * step + 0.5,
+// py = r * step + 0.5, x = g0 + px g1 + py g2, y = g3 + px g4 + py g5, z the sample's
+// height, each then multiplied by the scale (1 until Scale). Triangles: the grid squares in
+// row-major order, two for a square of four valid corners, (a, d, e) then (a, e, b) for its
+// corners a (r, c), b (r, c + 1), d (r + 1, c), e (r + 1, c + 1), one for a square of three
+// (its valid corners in the order a, b, e, d), the last two corners swapped when the
+// georeferencing turns the plan over; a few triangles may carry other corners (Override).
+//
+// Immutable once shared; about 8 bytes per sample for a grid without voids, 24 with voids
+// (a node per point, a point per node, a code per triangle), against 72 stored.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "VOQMathPoint.h"
+
+class VOQCldLattice {
+ public:
+  // rows x columns kept nodes, `step` file pixels apart; geo as GDAL's geotransform.
+  VOQCldLattice(const double geo[6], std::size_t step, std::size_t rows, std::size_t columns);
+
+  // The valid nodes in row-major order with their heights (node index row * columns +
+  // column, ascending); `nodes` empty when every node is valid.
+  void SetSamples(std::vector<double> z, std::vector<std::uint32_t> nodes);
+  // Appends points that copy points `of` (numbers from 1).
+  void SetCopies(std::vector<int> of) { copies_ = std::move(of); }
+  // The grid's triangles from the valid nodes, with the orientation given (true: the last
+  // two corners of every triangle swapped). False, nothing kept, when the grid is too large
+  // for the codes (2^30 squares).
+  bool SetTriangles(bool swapped);
+  // Gives triangle t (from 1) the corners v.
+  void Override(int t, const std::array<int, 3>& v);
+  // Notes which points the triangles use; after the triangles and their overrides.
+  void Finish();
+  // Multiplies every coordinate by s from now on (x * s, as the caller would).
+  void Scale(double s) { scale_ = s; }
+  // The identifier of point 1; point k has firstId + k - 1 (0 for all when firstId is 0).
+  void SetFirstId(int firstId) { firstId_ = firstId; }
+
+  // True when the lattice gives exactly the points x, y, z and `triangles` (3 vertex numbers
+  // per triangle, from 1): every bit of every coordinate, every corner in order.
+  bool Matches(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+               const std::vector<int>& triangles) const;
+  // True when the lattice gives exactly the points x, y, z (every bit).
+  bool MatchesPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) const;
+
+  std::size_t Rows() const { return rows_; }
+  std::size_t Columns() const { return columns_; }
+  int PointCount() const { return static_cast<int>(z_.size() + copies_.size()); }
+  int ValidCount() const { return static_cast<int>(z_.size()); }
+  int TriangleCount() const { return triangleCount_; }
+  int FirstId() const { return firstId_; }
+  // True for a grid without void, copy or override: every square gives its two triangles, so
+  // the mesh is manifold (an edge in two triangles at most, one fan around each vertex),
+  // consistently oriented and in one piece.
+  bool IsFullGrid() const {
+    return nodes_.empty() && copies_.empty() && overrides_.empty() && triangleCount_ > 0;
+  }
+  // Point i, 1 <= i <= PointCount() (the caller's).
+  VOQMathPoint Position(int i) const;
+  int Id(int i) const { return firstId_ == 0 ? 0 : firstId_ + i - 1; }
+  // The number of the point of identifier id, 0 when none.
+  int FindById(int id) const;
+  // Triangle t, 1 <= t <= TriangleCount() (the caller's).
+  std::array<int, 3> Triangle(int t) const;
+  // True when a triangle uses point i.
+  bool IsUsed(int i) const;
+  // The height array, for prefetching.
+  const double* Heights() const { return z_.data(); }
+
+ private:
+  std::array<int, 3> Implied(std::uint32_t code) const;
+  int PointAt(std::size_t node) const;
+  double geo_[6];
+  double step_;
+  std::size_t rows_, columns_;
+  double scale_ = 1.0;
+  int firstId_ = 0;
+  std::vector<double> z_;
+  std::vector<std::uint32_t> nodes_;     // node of each valid point; empty: point k is node k - 1
+  std::vector<int> pointAt_;             // point of each node, 0 for a void; empty without voids
+  std::vector<int> copies_;              // the point each copy repeats
+  std::vector<std::uint32_t> codes_;     // square * 4 + kind per triangle; empty without voids
+  std::vector<bool> used_;               // per point from 1; empty: every point is used
+  std::vector<std::pair<int, std::array<int, 3>>> overrides_;  // ascending triangle numbers
+  int triangleCount_ = 0;
+  bool swapped_ = false;
+};
