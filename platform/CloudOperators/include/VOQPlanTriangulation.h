@@ -140,10 +140,14 @@ class VOQPlanTriangulation {
 
   std::vector<Point2> plan_;  // working coordinates (mirrored when the mesh turns clockwise)
   bool mirrored_ = false;
-  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both.
-  struct Face {
+  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both. `box`
+  // holds the location cells its plan box covered when it was last listed (first and last
+  // column, first and last row), so that pruning a cell list reads no corner. 32 bytes: two
+  // faces to a cache line, none across two.
+  struct alignas(32) Face {
     Triangle v;
     Triangle n;
+    std::int16_t box[4]{};
   };
   std::vector<Face> faces_;
   std::vector<int> incident_;
@@ -155,23 +159,27 @@ class VOQPlanTriangulation {
   double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1;
   int nx_ = 0, ny_ = 0;
   int gridTriangles_ = 0;  // triangles when the grid was built
-  // Cell lists are chains of fixed chunks in one pool, the newest chunk first.
+  // A location cell's list: its newest entries held in the cell itself, older ones in a chain
+  // of fixed chunks in one pool (the newest chunk first). Listing a triangle touches the cell's
+  // cache line alone but every twelfth time, when the full inline entries move to a chunk.
   struct Chunk {
     static constexpr int kSize = 14;
     int entry[kSize];
     int count;
     int next;  // older chunk of the same cell, or the next free chunk; -1 at the end
   };
+  struct alignas(64) Cell {
+    static constexpr int kInline = 12;
+    int size = 0;       // entries listed
+    int compacted = 0;  // list length after the last pruning
+    int count = 0;      // entries in `entry`, the newest last; 0 only for an empty list
+    int older = -1;     // chunk of the entries before them, -1 for none
+    int entry[kInline];
+  };
   void listTriangle(int cell, int t);
   int newChunk();
   std::vector<Chunk> chunks_;
   int freeChunk_ = -1;
-  // A location cell's list, its figures side by side: a location reads them all.
-  struct Cell {
-    int head = -1;      // newest chunk, -1 for an empty cell
-    int size = 0;       // entries listed
-    int compacted = 0;  // list length after the last pruning
-  };
   std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
   std::vector<int> scratch_;

@@ -160,7 +160,7 @@ void VOQPlanTriangulation::buildGrid() {
   cells_.assign(cells, Cell{});
   chunks_.clear();
   freeChunk_ = -1;
-  chunks_.reserve(cells + static_cast<std::size_t>(nt) * 2 / Chunk::kSize);
+  chunks_.reserve(static_cast<std::size_t>(nt) / Chunk::kSize);
   for (int t = 0; t < nt; ++t) registerTriangle(t);
   for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
@@ -265,12 +265,13 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
   const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
   const int c = iy * nx_ + ix;
-  if (cells_[c].head < 0) return {};  // no triangle ever reached this cell
+  if (cells_[c].count == 0) return {};  // no triangle ever reached this cell
   if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
+  const Cell& cell = cells_[c];
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
-  int t = chunks_[cells_[c].head].entry[chunks_[cells_[c].head].count - 1];
+  int t = cell.entry[cell.count - 1];
   for (int step = 0; step < kMaxSteps; ++step) {
     const Triangle& T = faces_[t].v;
     const int first = static_cast<int>(walkTurn_++ % 3);
@@ -285,7 +286,11 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   }
 
   // Exact answer: the triangles listed in the cell, the latest first.
-  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
+  for (int k = cell.count - 1; k >= 0; --k) {
+    const Location at = test(cell.entry[k], w);
+    if (at.kind != Location::Kind::Outside) return at;
+  }
+  for (int h = cell.older; h >= 0; h = chunks_[h].next)
     for (int k = chunks_[h].count - 1; k >= 0; --k) {
       const Location at = test(chunks_[h].entry[k], w);
       if (at.kind != Location::Kind::Outside) return at;
@@ -302,26 +307,24 @@ void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
     __builtin_prefetch(&cells_[c]);
     return;
   }
-  const int h = cells_[c].head;
-  if (h < 0) return;
-  if (stage == 1) {
-    __builtin_prefetch(&chunks_[h]);
-    return;
-  }
-  const Chunk& chunk = chunks_[h];
-  if (chunk.count < 1 || chunk.count > Chunk::kSize) return;
-  const int t = chunk.entry[chunk.count - 1];
+  const Cell& cell = cells_[c];
+  if (cell.count < 1 || cell.count > Cell::kInline) return;
+  const int t = cell.entry[cell.count - 1];
   if (t < 0 || t >= triangleCount()) return;
-  if (stage == 2) {
-    __builtin_prefetch(&faces_[t].v);
-    __builtin_prefetch(&faces_[t].n);
+  if (stage == 1) {
+    __builtin_prefetch(&faces_[t]);
     return;
   }
+  const Face& f = faces_[t];
   for (int k = 0; k < 3; ++k) {
-    __builtin_prefetch(&plan_[faces_[t].v[k]]);
-    if (faces_[t].n[k] >= 0) {
-      __builtin_prefetch(&faces_[faces_[t].n[k]].v);
-      __builtin_prefetch(&faces_[faces_[t].n[k]].n);
+    if (stage == 2) {
+      __builtin_prefetch(&plan_[f.v[k]]);
+      if (f.n[k] >= 0) __builtin_prefetch(&faces_[f.n[k]]);
+    } else if (f.n[k] >= 0) {
+      // The corner of each neighbour across from t: the next step of a walk tests it.
+      const Face& g = faces_[f.n[k]];
+      for (int j = 0; j < 3; ++j)
+        if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
     }
   }
 }
@@ -383,21 +386,28 @@ int VOQPlanTriangulation::newChunk() {
 }
 
 void VOQPlanTriangulation::listTriangle(int c, int t) {
-  int h = cells_[c].head;
-  if (h < 0 || chunks_[h].count == Chunk::kSize) {
-    const int n = newChunk();
-    chunks_[n].count = 0;
-    chunks_[n].next = h;
-    cells_[c].head = h = n;
+  Cell& cell = cells_[c];
+  if (cell.count == Cell::kInline) {
+    const int h = newChunk();
+    std::copy(cell.entry, cell.entry + Cell::kInline, chunks_[h].entry);
+    chunks_[h].count = Cell::kInline;
+    chunks_[h].next = cell.older;
+    cell.older = h;
+    cell.count = 0;
   }
-  chunks_[h].entry[chunks_[h].count++] = t;
-  ++cells_[c].size;
+  cell.entry[cell.count++] = t;
+  ++cell.size;
 }
 
 void VOQPlanTriangulation::registerTriangle(int t) {
   if (cells_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
+  std::int16_t* box = faces_[t].box;
+  box[0] = static_cast<std::int16_t>(x0);
+  box[1] = static_cast<std::int16_t>(y0);
+  box[2] = static_cast<std::int16_t>(x1);
+  box[3] = static_cast<std::int16_t>(y1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) listTriangle(y * nx_ + x, t);
 }
@@ -411,25 +421,27 @@ void VOQPlanTriangulation::compactCell(int c) {
   }
   const int cx = c % nx_, cy = c / nx_;
   scratch_.clear();
-  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
-    for (int k = chunks_[h].count - 1; k >= 0; --k) {
-      const int t = chunks_[h].entry[k];
-      if (stamp_[t] == stampNow_) continue;
-      stamp_[t] = stampNow_;
-      int x0, y0, x1, y1;
-      cellRange(t, x0, y0, x1, y1);
-      if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) scratch_.push_back(t);
-    }
-  for (int h = cells_[c].head; h >= 0;) {
+  const auto keep = [&](int t) {
+    if (stamp_[t] == stampNow_) return;
+    stamp_[t] = stampNow_;
+    const std::int16_t* box = faces_[t].box;
+    if (cx >= box[0] && cx <= box[2] && cy >= box[1] && cy <= box[3]) scratch_.push_back(t);
+  };
+  Cell& cell = cells_[c];
+  for (int k = cell.count - 1; k >= 0; --k) keep(cell.entry[k]);
+  for (int h = cell.older; h >= 0; h = chunks_[h].next)
+    for (int k = chunks_[h].count - 1; k >= 0; --k) keep(chunks_[h].entry[k]);
+  for (int h = cell.older; h >= 0;) {
     const int older = chunks_[h].next;
     chunks_[h].next = freeChunk_;
     freeChunk_ = h;
     h = older;
   }
-  cells_[c].head = -1;
-  cells_[c].size = 0;
+  cell.older = -1;
+  cell.count = 0;
+  cell.size = 0;
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) listTriangle(c, *it);
-  cells_[c].compacted = cells_[c].size;
+  cell.compacted = cell.size;
 }
 
 void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
