@@ -83,6 +83,9 @@ class VOQPlanTriangulation {
   // another.
   static constexpr int kPrefetchStages = 4;
   void prefetchLocation(const Point2& p, int stage) const;
+  // Asks the processor to bring into cache what inserting a vertex in triangle t reads first
+  // (its neighbours, its corners' incidences); it changes nothing.
+  void prefetchAround(int t) const;
 
   // The vertex nearest to plan point p among those within `radius` of it (ties: the lowest
   // index), or -1. p lies in `triangle`; the search spreads from it to the triangles whose
@@ -156,7 +159,7 @@ class VOQPlanTriangulation {
   // Location grid over the initial plan box (origin, extent, cell side, mm), rebuilt finer
   // as the mesh grows.
   void buildGrid();
-  double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1;
+  double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1, cellInverse_ = 1;
   int nx_ = 0, ny_ = 0;
   int gridTriangles_ = 0;  // triangles when the grid was built
   // A location cell's list: its newest entries held in the cell itself, older ones in a chain

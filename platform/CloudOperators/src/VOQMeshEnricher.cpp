@@ -99,6 +99,7 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
       continue;
     }
     hint = at.triangle;
+    tri.prefetchAround(at.triangle);
 
     const auto& T = tri.vertex(at.triangle);
     if (normalMode) {

@@ -154,6 +154,7 @@ void VOQPlanTriangulation::buildGrid() {
   const int nt = triangleCount();
   cell_ = std::sqrt(gw_ * gh_ * kTrianglesPerCell / nt);
   cell_ = std::max({cell_, gw_ / kMaxCellsPerSide, gh_ / kMaxCellsPerSide});
+  cellInverse_ = 1.0 / cell_;
   nx_ = std::clamp(static_cast<int>(gw_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   ny_ = std::clamp(static_cast<int>(gh_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   const std::size_t cells = static_cast<std::size_t>(nx_) * ny_;
@@ -300,12 +301,20 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
 
 void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
   const Point2 w = working(p);
-  const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
+  // A hint only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
+  const double fx = (w[0] - gx0_) * cellInverse_, fy = (w[1] - gy0_) * cellInverse_;
   if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
-  const int c = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
+  const int c = ix + iy * nx_;
   if (stage == 0) {
     __builtin_prefetch(&cells_[c]);
     return;
+  }
+  if (stage == 1) {
+    // The cells around it: the triangles an insertion there makes are listed in them.
+    for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, ny_ - 1); ++y)
+      for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, nx_ - 1); ++x)
+        if (x != ix || y != iy) __builtin_prefetch(&cells_[x + y * nx_], 1);
   }
   const Cell& cell = cells_[c];
   if (cell.count < 1 || cell.count > Cell::kInline) return;
@@ -326,6 +335,15 @@ void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
       for (int j = 0; j < 3; ++j)
         if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
     }
+  }
+}
+
+void VOQPlanTriangulation::prefetchAround(int t) const {
+  if (t < 0 || t >= triangleCount()) return;
+  const Face& f = faces_[t];
+  for (int k = 0; k < 3; ++k) {
+    if (f.n[k] >= 0) __builtin_prefetch(&faces_[f.n[k]], 1);
+    __builtin_prefetch(&incident_[f.v[k]], 1);
   }
 }
 
