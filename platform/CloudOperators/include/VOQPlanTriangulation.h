@@ -74,15 +74,23 @@ class VOQPlanTriangulation {
   // Where the plan point p lies. `hint` (a triangle index or -1) is tried first.
   Location locate(const Point2& p, int hint = -1);
 
-  // Asks the processor to bring into cache, ahead of a locate(p), what that call will read
-  // first; it changes nothing. A caller that knows its next points calls it for each of them
-  // at stages 0 to kPrefetchStages - 1, a few points apart (stage 0 first, for the farthest
-  // point): each stage reads what the one before brought in and asks for the next level (the
-  // location cell, its newest list chunk, the triangle listed there, its corners and
-  // neighbours), so that the cache misses of several points overlap instead of following one
-  // another.
-  static constexpr int kPrefetchStages = 4;
-  void prefetchLocation(const Point2& p, int stage) const;
+  // A walk towards a plan point that changes nothing and only asks the processor for cache
+  // lines: each step reads what the step before asked for (the location cell, the triangle
+  // listed there, its corners and neighbours, then one triangle further towards the point, in
+  // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
+  // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
+  // around). A caller that knows its next points starts one for each point several points
+  // ahead and steps every walk it holds once per point it handles, so that the cache misses of
+  // several points overlap instead of following one another. Changes to the mesh between two
+  // steps are harmless: a walk only guides the cache.
+  struct PrefetchWalk {
+    Point2 w{};     // the point, working coordinates
+    int cell = -1;  // its location cell
+    int t = -1;     // the triangle reached
+    int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 0: done
+  };
+  void startPrefetch(PrefetchWalk& walk, const Point2& p) const;
+  void stepPrefetch(PrefetchWalk& walk) const;
   // Asks the processor to bring into cache what inserting a vertex in triangle t reads first
   // (its neighbours, its corners' incidences); it changes nothing.
   void prefetchAround(int t) const;
@@ -185,7 +193,7 @@ class VOQPlanTriangulation {
   int freeChunk_ = -1;
   std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
-  std::vector<int> scratch_;
+  std::vector<int> scratch_, gathered_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;
   std::vector<int> stack_;  // work stack of restoreDelaunay

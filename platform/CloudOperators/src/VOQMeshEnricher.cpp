@@ -69,19 +69,18 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   for (std::size_t v = 0; v < nv; ++v) r.oldVertexIndex[v] = static_cast<int>(v);
   r.points.resize(cloud.size());
 
-  // The points' plan positions, ahead of the loop: the location of point i + k is prefetched
-  // at stage kStages - 1 - k / kPrefetchGap while point i is handled.
+  // The points' plan positions, ahead of the loop: a prefetch walk starts for point i + kAhead
+  // while point i is handled, and every walk under way takes a step.
   std::vector<Point2> planOf(cloud.size());
   for (std::size_t i = 0; i < cloud.size(); ++i) planOf[i] = frame.plan(cloud[i]);
-  constexpr std::size_t kPrefetchGap = 3;
-  constexpr int kStages = VOQPlanTriangulation::kPrefetchStages;
+  constexpr std::size_t kAhead = 10;
+  std::array<VOQPlanTriangulation::PrefetchWalk, kAhead> walks{};
 
   int hint = -1;
   for (std::size_t i = 0; i < cloud.size(); ++i) {
-    for (int stage = 0; stage < kStages; ++stage) {
-      const std::size_t ahead = i + kPrefetchGap * static_cast<std::size_t>(kStages - stage);
-      if (ahead < cloud.size() && finite(cloud[ahead])) tri.prefetchLocation(planOf[ahead], stage);
-    }
+    for (auto& walk : walks)
+      if (walk.phase != 0) tri.stepPrefetch(walk);
+    if (i + kAhead < cloud.size() && finite(cloud[i + kAhead])) tri.startPrefetch(walks[i % kAhead], planOf[i + kAhead]);
     if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
       r.interrupted = true;
       break;

@@ -299,43 +299,73 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   return {};
 }
 
-void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
-  const Point2 w = working(p);
-  // A hint only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
-  const double fx = (w[0] - gx0_) * cellInverse_, fy = (w[1] - gy0_) * cellInverse_;
+void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p) const {
+  walk.phase = 0;
+  walk.w = working(p);
+  // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
+  const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
   if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
-  const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
-  const int c = ix + iy * nx_;
-  if (stage == 0) {
-    __builtin_prefetch(&cells_[c]);
-    return;
-  }
-  if (stage == 1) {
-    // The cells around it: the triangles an insertion there makes are listed in them.
+  walk.cell = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  __builtin_prefetch(&cells_[walk.cell]);
+  walk.phase = 1;
+}
+
+void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
+  const int nt = triangleCount();
+  if (walk.phase == 1) {
+    walk.phase = 0;
+    if (walk.cell >= static_cast<int>(cells_.size())) return;  // the grid was rebuilt coarser
+    const Cell& cell = cells_[walk.cell];
+    if (cell.count < 1 || cell.count > Cell::kInline) return;
+    walk.t = cell.entry[cell.count - 1];
+    if (walk.t < 0 || walk.t >= nt) return;
+    __builtin_prefetch(&faces_[walk.t]);
+    // The cells around: the triangles an insertion there makes are listed in them.
+    const int ix = walk.cell % nx_, iy = walk.cell / nx_;
     for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, ny_ - 1); ++y)
       for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, nx_ - 1); ++x)
         if (x != ix || y != iy) __builtin_prefetch(&cells_[x + y * nx_], 1);
-  }
-  const Cell& cell = cells_[c];
-  if (cell.count < 1 || cell.count > Cell::kInline) return;
-  const int t = cell.entry[cell.count - 1];
-  if (t < 0 || t >= triangleCount()) return;
-  if (stage == 1) {
-    __builtin_prefetch(&faces_[t]);
+    walk.phase = 2;
     return;
   }
-  const Face& f = faces_[t];
-  for (int k = 0; k < 3; ++k) {
-    if (stage == 2) {
+  if (walk.phase == 0 || walk.t < 0 || walk.t >= nt) {
+    walk.phase = 0;
+    return;
+  }
+  const Face& f = faces_[walk.t];
+  if (walk.phase == 2) {
+    for (int k = 0; k < 3; ++k) {
       __builtin_prefetch(&plan_[f.v[k]]);
       if (f.n[k] >= 0) __builtin_prefetch(&faces_[f.n[k]]);
-    } else if (f.n[k] >= 0) {
-      // The corner of each neighbour across from t: the next step of a walk tests it.
-      const Face& g = faces_[f.n[k]];
-      for (int j = 0; j < 3; ++j)
-        if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
     }
+    walk.phase = 3;
+    return;
   }
+  const auto below = [this, &walk](int a, int b) {
+    const Point2 &pa = plan_[a], &pb = plan_[b];
+    return (pb[0] - pa[0]) * (walk.w[1] - pa[1]) - (pb[1] - pa[1]) * (walk.w[0] - pa[0]) < 0.0;
+  };
+  for (int e = 0; e < 3; ++e)
+    if (f.n[e] >= 0 && below(f.v[next(e)], f.v[prev(e)])) {
+      // One triangle on: its face came with t's neighbours; ask for its far corner and its
+      // neighbours.
+      walk.t = f.n[e];
+      const Face& g = faces_[walk.t];
+      for (int k = 0; k < 3; ++k) {
+        __builtin_prefetch(&plan_[g.v[k]]);
+        if (g.n[k] >= 0) __builtin_prefetch(&faces_[g.n[k]]);
+      }
+      return;
+    }
+  // Arrived (or stopped by the boundary): what splitting t and the first flips read.
+  for (int k = 0; k < 3; ++k) {
+    __builtin_prefetch(&incident_[f.v[k]], 1);
+    if (f.n[k] < 0) continue;
+    const Face& g = faces_[f.n[k]];
+    for (int j = 0; j < 3; ++j)
+      if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
+  }
+  walk.phase = 0;
 }
 
 void VOQPlanTriangulation::prefetchAround(int t) const {
@@ -438,17 +468,27 @@ void VOQPlanTriangulation::compactCell(int c) {
     stampNow_ = 1;
   }
   const int cx = c % nx_, cy = c / nx_;
+  // The entries, latest first, gathered before any is looked at so that the faces and stamps
+  // they read come in together.
+  Cell& cell = cells_[c];
+  gathered_.clear();
+  const auto gather = [this](int t) {
+    gathered_.push_back(t);
+    __builtin_prefetch(&faces_[t].box);
+    __builtin_prefetch(&stamp_[t], 1);
+  };
+  for (int k = cell.count - 1; k >= 0; --k) gather(cell.entry[k]);
+  for (int h = cell.older; h >= 0; h = chunks_[h].next) {
+    if (chunks_[h].next >= 0) __builtin_prefetch(&chunks_[chunks_[h].next]);
+    for (int k = chunks_[h].count - 1; k >= 0; --k) gather(chunks_[h].entry[k]);
+  }
   scratch_.clear();
-  const auto keep = [&](int t) {
-    if (stamp_[t] == stampNow_) return;
+  for (const int t : gathered_) {
+    if (stamp_[t] == stampNow_) continue;
     stamp_[t] = stampNow_;
     const std::int16_t* box = faces_[t].box;
     if (cx >= box[0] && cx <= box[2] && cy >= box[1] && cy <= box[3]) scratch_.push_back(t);
-  };
-  Cell& cell = cells_[c];
-  for (int k = cell.count - 1; k >= 0; --k) keep(cell.entry[k]);
-  for (int h = cell.older; h >= 0; h = chunks_[h].next)
-    for (int k = chunks_[h].count - 1; k >= 0; --k) keep(chunks_[h].entry[k]);
+  }
   for (int h = cell.older; h >= 0;) {
     const int older = chunks_[h].next;
     chunks_[h].next = freeChunk_;
@@ -584,6 +624,12 @@ void VOQPlanTriangulation::flip(int t, int i) {
 
 void VOQPlanTriangulation::restoreDelaunay(int v) {
   fan(v, stack_);
+  // The triangles across v's far edges, asked for before they are read one after another.
+  const auto across = [this, v](int t) {
+    const int i = slotOf(t, v);
+    if (i >= 0 && faces_[t].n[i] >= 0) __builtin_prefetch(&faces_[faces_[t].n[i]]);
+  };
+  for (const int t : stack_) across(t);
   while (!stack_.empty()) {
     const int t = stack_.back();
     stack_.pop_back();
@@ -601,6 +647,8 @@ void VOQPlanTriangulation::restoreDelaunay(int v) {
     // convex quadrilateral), else the flip would fold the mesh.
     if (orientation(v, a, d) <= 0 || orientation(v, d, b) <= 0) continue;
     flip(t, i);
+    across(t);
+    across(n);
     stack_.push_back(t);
     stack_.push_back(n);
   }
