@@ -79,7 +79,8 @@ class VOQPlanTriangulation {
   // listed there, its corners and neighbours, then one triangle further towards the point, in
   // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
   // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
-  // around). A caller that knows its next points starts one for each point several points
+  // around, the triangles beyond the neighbours). `t`, once the walk is done, is a triangle
+  // at or near the point. A caller that knows its next points starts one for each point several points
   // ahead and steps every walk it holds once per point it handles, so that the cache misses of
   // several points overlap instead of following one another. Changes to the mesh between two
   // steps are harmless: a walk only guides the cache.
@@ -87,7 +88,7 @@ class VOQPlanTriangulation {
     Point2 w{};     // the point, working coordinates
     int cell = -1;  // its location cell
     int t = -1;     // the triangle reached
-    int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 0: done
+    int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
   };
   void startPrefetch(PrefetchWalk& walk, const Point2& p) const;
   void stepPrefetch(PrefetchWalk& walk) const;

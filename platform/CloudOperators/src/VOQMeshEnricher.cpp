@@ -80,6 +80,13 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   for (std::size_t i = 0; i < cloud.size(); ++i) {
     for (auto& walk : walks)
       if (walk.phase != 0) tri.stepPrefetch(walk);
+    // The heights (or the 3-D corners) the measure of a point a few points ahead reads, from
+    // the triangle its walk reached.
+    if (const auto& near = walks[(i + 3) % kAhead]; i + 3 < cloud.size() && near.t >= 0 && near.t < tri.triangleCount())
+      for (const int v : tri.vertex(near.t)) {
+        if (normalMode) __builtin_prefetch(&r.mesh.vertices[v]);
+        else __builtin_prefetch(&height[v]);
+      }
     if (i + kAhead < cloud.size() && finite(cloud[i + kAhead])) tri.startPrefetch(walks[i % kAhead], planOf[i + kAhead]);
     if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
       r.interrupted = true;

@@ -345,7 +345,7 @@ void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
     const Point2 &pa = plan_[a], &pb = plan_[b];
     return (pb[0] - pa[0]) * (walk.w[1] - pa[1]) - (pb[1] - pa[1]) * (walk.w[0] - pa[0]) < 0.0;
   };
-  for (int e = 0; e < 3; ++e)
+  for (int e = 0; e < 3 && walk.phase == 3; ++e)
     if (f.n[e] >= 0 && below(f.v[next(e)], f.v[prev(e)])) {
       // One triangle on: its face came with t's neighbours; ask for its far corner and its
       // neighbours.
@@ -357,13 +357,31 @@ void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
       }
       return;
     }
-  // Arrived (or stopped by the boundary): what splitting t and the first flips read.
+  if (walk.phase == 3) {
+    // Arrived (or stopped by the boundary): what splitting t and the first flips read, and
+    // the triangles beyond its neighbours, which later flips reach.
+    for (int k = 0; k < 3; ++k) {
+      __builtin_prefetch(&incident_[f.v[k]], 1);
+      if (f.n[k] < 0) continue;
+      const Face& g = faces_[f.n[k]];
+      for (int j = 0; j < 3; ++j) {
+        if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
+        if (g.n[j] >= 0 && g.n[j] != walk.t) __builtin_prefetch(&faces_[g.n[j]]);
+      }
+    }
+    walk.phase = 4;
+    return;
+  }
+  // The far corners of the triangles beyond the neighbours.
   for (int k = 0; k < 3; ++k) {
-    __builtin_prefetch(&incident_[f.v[k]], 1);
     if (f.n[k] < 0) continue;
     const Face& g = faces_[f.n[k]];
     for (int j = 0; j < 3; ++j)
-      if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
+      if (g.n[j] >= 0 && g.n[j] != walk.t) {
+        const Face& h = faces_[g.n[j]];
+        for (int m = 0; m < 3; ++m)
+          if (h.v[m] != g.v[next(j)] && h.v[m] != g.v[prev(j)]) __builtin_prefetch(&plan_[h.v[m]]);
+      }
   }
   walk.phase = 0;
 }
@@ -415,12 +433,22 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
 
 void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
   const Point2 &a = plan_[faces_[t].v[0]], &b = plan_[faces_[t].v[1]], &c = plan_[faces_[t].v[2]];
-  const auto cx = [this](double x) { return std::clamp(static_cast<int>((x - gx0_) / cell_), 0, nx_ - 1); };
-  const auto cy = [this](double y) { return std::clamp(static_cast<int>((y - gy0_) / cell_), 0, ny_ - 1); };
-  x0 = cx(std::min({a[0], b[0], c[0]}));
-  x1 = cx(std::max({a[0], b[0], c[0]}));
-  y0 = cy(std::min({a[1], b[1], c[1]}));
-  y1 = cy(std::max({a[1], b[1], c[1]}));
+  // The cell is int(d / cell_) clamped to the grid. The product by the reciprocal differs from
+  // the quotient by less than 1e-11 cells below 4097 cells: unless it falls within 1e-9 of a
+  // cell side, it names the same cell, and there the quotient itself decides.
+  const auto cellOf = [this](double d, int n) {
+    const double q = d * cellInverse_;
+    if (q >= 0.0 && q < n - 1) {
+      const int k = static_cast<int>(q);
+      const double frac = q - k;
+      if (frac > 1e-9 && frac < 1.0 - 1e-9) return k;
+    }
+    return std::clamp(static_cast<int>(d / cell_), 0, n - 1);
+  };
+  x0 = cellOf(std::min({a[0], b[0], c[0]}) - gx0_, nx_);
+  x1 = cellOf(std::max({a[0], b[0], c[0]}) - gx0_, nx_);
+  y0 = cellOf(std::min({a[1], b[1], c[1]}) - gy0_, ny_);
+  y1 = cellOf(std::max({a[1], b[1], c[1]}) - gy0_, ny_);
 }
 
 int VOQPlanTriangulation::newChunk() {
