@@ -47,8 +47,10 @@ class VOQPlanTriangulation {
   // that no triangle uses are allowed). Throws std::invalid_argument when a vertex index is out
   // of range, a triangle repeats a vertex, an edge has more than two triangles or two
   // triangles run along an edge the same way, triangles turn both ways or one is flat in
-  // plan, or a plan coordinate is not finite.
-  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles);
+  // plan, or a plan coordinate is not finite. Room is made for `moreVertices` and
+  // `moreTriangles` beyond the mesh's, as reserve() does, without moving the arrays twice.
+  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles,
+                       std::size_t moreVertices = 0, std::size_t moreTriangles = 0);
 
   int vertexCount() const { return static_cast<int>(plan_.size()); }
   int triangleCount() const { return static_cast<int>(faces_.size()); }
@@ -83,14 +85,16 @@ class VOQPlanTriangulation {
   // at or near the point. A caller that knows its next points starts one for each point several points
   // ahead and steps every walk it holds once per point it handles, so that the cache misses of
   // several points overlap instead of following one another. Changes to the mesh between two
-  // steps are harmless: a walk only guides the cache.
+  // steps are harmless: a walk only guides the cache. A point within 16 location cells of the
+  // one the `previous` walk was started for starts none: what it reads is likely in cache
+  // already (points taken along a survey's path).
   struct PrefetchWalk {
     Point2 w{};     // the point, working coordinates
     int cell = -1;  // its location cell
     int t = -1;     // the triangle reached
     int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
   };
-  void startPrefetch(PrefetchWalk& walk, const Point2& p) const;
+  void startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const;
   void stepPrefetch(PrefetchWalk& walk) const;
   // Asks the processor to bring into cache what inserting a vertex in triangle t reads first
   // (its neighbours, its corners' incidences); it changes nothing.

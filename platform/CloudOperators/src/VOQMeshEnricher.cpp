@@ -52,15 +52,18 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   const VOQPlanProjection frame(normalMode ? Point{0.0, 0.0, 1.0} : o.direction);
 
   const std::size_t nv = mesh.vertices.size();
+  // Every array sized for all the points at once (each inserted point adds a vertex and at most
+  // two triangles): none moves while the mesh grows.
   std::vector<Point2> plan(nv);
   std::vector<double> height(nv);
+  plan.reserve(nv + cloud.size());
+  height.reserve(nv + cloud.size());
   for (std::size_t v = 0; v < nv; ++v) {
     plan[v] = frame.plan(mesh.vertices[v]);
     height[v] = frame.height(mesh.vertices[v]);
   }
-  VOQPlanTriangulation tri(plan, mesh.triangles);
+  VOQPlanTriangulation tri(std::move(plan), mesh.triangles, cloud.size(), 2 * cloud.size());
   for (const auto& e : mesh.constrainedEdges) tri.constrain(e[0], e[1]);
-  tri.reserve(cloud.size(), 2 * cloud.size());
 
   Result r;
   r.mesh.vertices = mesh.vertices;
@@ -87,7 +90,8 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
         if (normalMode) __builtin_prefetch(&r.mesh.vertices[v]);
         else __builtin_prefetch(&height[v]);
       }
-    if (i + kAhead < cloud.size() && finite(cloud[i + kAhead])) tri.startPrefetch(walks[i % kAhead], planOf[i + kAhead]);
+    if (i + kAhead < cloud.size() && finite(cloud[i + kAhead]))
+      tri.startPrefetch(walks[i % kAhead], planOf[i + kAhead], walks[(i + kAhead - 1) % kAhead]);
     if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
       r.interrupted = true;
       break;

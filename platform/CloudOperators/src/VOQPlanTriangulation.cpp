@@ -47,8 +47,13 @@ int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
   return static_cast<int>(CGAL::side_of_oriented_circle(P(a), P(b), P(c), P(d)));
 }
 
-VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles)
+VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles,
+                                           std::size_t moreVertices, std::size_t moreTriangles)
     : plan_(std::move(plan)) {
+  plan_.reserve(plan_.size() + moreVertices);
+  incident_.reserve(plan_.size() + moreVertices);
+  faces_.reserve(triangles.size() + moreTriangles);
+  stamp_.reserve(triangles.size() + moreTriangles);
   faces_.resize(triangles.size());
   for (std::size_t t = 0; t < triangles.size(); ++t) faces_[t] = {triangles[t], Triangle{-1, -1, -1}};
   const int nv = static_cast<int>(plan_.size());
@@ -299,13 +304,20 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   return {};
 }
 
-void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p) const {
+void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const {
+  const int previousCell = previous.cell;
   walk.phase = 0;
+  walk.t = -1;
+  walk.cell = -1;
   walk.w = working(p);
   // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
   const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
   if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
   walk.cell = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  constexpr int kNear = 16;
+  if (previousCell >= 0 && std::abs(walk.cell % nx_ - previousCell % nx_) <= kNear &&
+      std::abs(walk.cell / nx_ - previousCell / nx_) <= kNear)
+    return;
   __builtin_prefetch(&cells_[walk.cell]);
   walk.phase = 1;
 }
