@@ -146,6 +146,9 @@ class VOQPlanTriangulation {
   Point2 working(const Point2& p) const { return mirrored_ ? Point2{p[0], -p[1]} : p; }
   int inCircle(int a, int b, int c, int d) const;  // d inside the circle of ccw (a, b, c): +1
   Location test(int t, const Point2& w) const;     // w in working coordinates
+  // The location in t of a point whose orientations to t's edges (opposite slots 0..2) are o,
+  // none negative.
+  static Location classify(int t, const int o[3]);
   void splitFace(int t, int v);
   void splitEdge(int t, int i, int v);
   void flip(int t, int i);

@@ -250,6 +250,10 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
     o[i] = exactOrientation(plan_[T[next(i)]], plan_[T[prev(i)]], w);
     if (o[i] < 0) return {};
   }
+  return classify(t, o);
+}
+
+VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, const int o[3]) {
   const int zeros = (o[0] == 0) + (o[1] == 0) + (o[2] == 0);
   if (zeros == 0) return {Location::Kind::Face, t, -1};
   if (zeros == 1) return {Location::Kind::Edge, t, o[0] == 0 ? 0 : o[1] == 0 ? 1 : 2};
@@ -277,17 +281,23 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
-  int t = cell.entry[cell.count - 1];
+  // The point lies strictly beyond the edge a step crossed, seen from the triangle it left,
+  // so strictly inside that edge seen from the triangle it enters: that edge is not tested
+  // again, and the orientations of the last triangle answer without testing it anew.
+  int t = cell.entry[cell.count - 1], from = -1;
   for (int step = 0; step < kMaxSteps; ++step) {
-    const Triangle& T = faces_[t].v;
+    const Face& f = faces_[t];
     const int first = static_cast<int>(walkTurn_++ % 3);
-    int exit = -1;
+    const int entry = from < 0 ? -1 : f.n[0] == from ? 0 : f.n[1] == from ? 1 : 2;
+    int exit = -1, o[3];
     for (int k = 0; k < 3 && exit < 0; ++k) {
       const int e = (first + k) % 3;
-      if (exactOrientation(plan_[T[next(e)]], plan_[T[prev(e)]], w) < 0) exit = e;
+      o[e] = e == entry ? 1 : exactOrientation(plan_[f.v[next(e)]], plan_[f.v[prev(e)]], w);
+      if (o[e] < 0) exit = e;
     }
-    if (exit < 0) return test(t, w);
-    t = faces_[t].n[exit];
+    if (exit < 0) return classify(t, o);
+    from = t;
+    t = f.n[exit];
     if (t < 0) break;  // the boundary is in the way: the walk cannot tell
   }
 
