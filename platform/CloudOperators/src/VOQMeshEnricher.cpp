@@ -6,6 +6,7 @@
 
 #include "VOQPlanProjection.h"
 #include "VOQPlanTriangulation.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 using Point = VOQMeshEnricher::Point;
@@ -53,11 +54,16 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
 
   const std::size_t nv = mesh.vertices.size();
   // Every array sized for all the points at once (each inserted point adds a vertex and at most
-  // two triangles): none moves while the mesh grows.
-  std::vector<Point2> plan(nv);
-  std::vector<double> height(nv);
+  // two triangles): none moves while the mesh grows. The large ones are read in the points'
+  // order, all over the mesh: on huge pages, where the system has them, before they are
+  // written.
+  std::vector<Point2> plan;
+  std::vector<double> height;
   plan.reserve(nv + cloud.size());
+  VOQAdviseHugePages(plan.data(), plan.capacity() * sizeof(Point2));
   height.reserve(nv + cloud.size());
+  plan.resize(nv);
+  height.resize(nv);
   for (std::size_t v = 0; v < nv; ++v) {
     plan[v] = frame.plan(mesh.vertices[v]);
     height[v] = frame.height(mesh.vertices[v]);
@@ -66,8 +72,9 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   for (const auto& e : mesh.constrainedEdges) tri.constrain(e[0], e[1]);
 
   Result r;
-  r.mesh.vertices = mesh.vertices;
   r.mesh.vertices.reserve(nv + cloud.size());
+  VOQAdviseHugePages(r.mesh.vertices.data(), r.mesh.vertices.capacity() * sizeof(Point));
+  r.mesh.vertices = mesh.vertices;
   r.oldVertexIndex.resize(nv);
   for (std::size_t v = 0; v < nv; ++v) r.oldVertexIndex[v] = static_cast<int>(v);
   r.points.resize(cloud.size());
@@ -155,6 +162,8 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   }
   if (o.progress && !r.interrupted) o.progress(cloud.size(), cloud.size());
 
+  r.mesh.triangles.reserve(tri.triangleCount());
+  VOQAdviseHugePages(r.mesh.triangles.data(), r.mesh.triangles.capacity() * sizeof(r.mesh.triangles[0]));
   r.mesh.triangles.resize(tri.triangleCount());
   for (int t = 0; t < tri.triangleCount(); ++t) r.mesh.triangles[t] = tri.vertex(t);
   r.mesh.constrainedEdges = tri.constrainedEdges();

@@ -2,6 +2,8 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include "VOQUninitialisedAllocator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -53,6 +55,7 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
   plan_.reserve(plan_.size() + moreVertices);
   incident_.reserve(plan_.size() + moreVertices);
   faces_.reserve(triangles.size() + moreTriangles);
+  VOQAdviseHugePages(faces_.data(), faces_.capacity() * sizeof(Face));
   stamp_.reserve(triangles.size() + moreTriangles);
   faces_.resize(triangles.size());
   for (std::size_t t = 0; t < triangles.size(); ++t) faces_[t] = {triangles[t], Triangle{-1, -1, -1}};
