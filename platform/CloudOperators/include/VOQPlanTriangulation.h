@@ -49,8 +49,8 @@ class VOQPlanTriangulation {
   // triangles run along an edge the same way, triangles turn both ways or one is flat in
   // plan, or a plan coordinate is not finite. Room is made for `moreVertices` and
   // `moreTriangles` beyond the mesh's, as reserve() does, without moving the arrays twice.
-  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles,
-                       std::size_t moreVertices = 0, std::size_t moreTriangles = 0);
+  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles, std::size_t moreVertices = 0,
+                       std::size_t moreTriangles = 0);
 
   int vertexCount() const { return static_cast<int>(plan_.size()); }
   int triangleCount() const { return static_cast<int>(faces_.size()); }
@@ -81,13 +81,13 @@ class VOQPlanTriangulation {
   // listed there, its corners and neighbours, then one triangle further towards the point, in
   // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
   // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
-  // around, the triangles beyond the neighbours). `t`, once the walk is done, is a triangle
-  // at or near the point. A caller that knows its next points starts one for each point several points
-  // ahead and steps every walk it holds once per point it handles, so that the cache misses of
-  // several points overlap instead of following one another. Changes to the mesh between two
-  // steps are harmless: a walk only guides the cache. A point within 16 location cells of the
-  // one the `previous` walk was started for starts none: what it reads is likely in cache
-  // already (points taken along a survey's path).
+  // around, the triangles beyond the neighbours). `t`, once the walk is done, is a triangle at
+  // or near the point. A caller that knows its next points starts one for each point several
+  // points ahead and steps every walk it holds once per point it handles, so that the cache
+  // misses of several points overlap instead of following one another. Changes to the mesh
+  // between two steps are harmless: a walk only guides the cache. A point within 16 location
+  // cells of the one the `previous` walk was started for starts none: what it reads is likely
+  // in cache already (points taken along a survey's path).
   struct PrefetchWalk {
     Point2 w{};     // the point, working coordinates
     int cell = -1;  // its location cell
