@@ -47,8 +47,10 @@ class VOQPlanTriangulation {
   // that no triangle uses are allowed). Throws std::invalid_argument when a vertex index is out
   // of range, a triangle repeats a vertex, an edge has more than two triangles or two
   // triangles run along an edge the same way, triangles turn both ways or one is flat in
-  // plan, or a plan coordinate is not finite.
-  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles);
+  // plan, or a plan coordinate is not finite. Room is made for `moreVertices` and
+  // `moreTriangles` beyond the mesh's, as reserve() does, without moving the arrays twice.
+  VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles, std::size_t moreVertices = 0,
+                       std::size_t moreTriangles = 0);
 
   int vertexCount() const { return static_cast<int>(plan_.size()); }
   int triangleCount() const { return static_cast<int>(faces_.size()); }
@@ -74,15 +76,29 @@ class VOQPlanTriangulation {
   // Where the plan point p lies. `hint` (a triangle index or -1) is tried first.
   Location locate(const Point2& p, int hint = -1);
 
-  // Asks the processor to bring into cache, ahead of a locate(p), what that call will read
-  // first; it changes nothing. A caller that knows its next points calls it for each of them
-  // at stages 0 to kPrefetchStages - 1, a few points apart (stage 0 first, for the farthest
-  // point): each stage reads what the one before brought in and asks for the next level (the
-  // location cell, its newest list chunk, the triangle listed there, its corners and
-  // neighbours), so that the cache misses of several points overlap instead of following one
-  // another.
-  static constexpr int kPrefetchStages = 4;
-  void prefetchLocation(const Point2& p, int stage) const;
+  // A walk towards a plan point that changes nothing and only asks the processor for cache
+  // lines: each step reads what the step before asked for (the location cell, the triangle
+  // listed there, its corners and neighbours, then one triangle further towards the point, in
+  // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
+  // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
+  // around, the triangles beyond the neighbours). `t`, once the walk is done, is a triangle at
+  // or near the point. A caller that knows its next points starts one for each point several
+  // points ahead and steps every walk it holds once per point it handles, so that the cache
+  // misses of several points overlap instead of following one another. Changes to the mesh
+  // between two steps are harmless: a walk only guides the cache. A point within 16 location
+  // cells of the one the `previous` walk was started for starts none: what it reads is likely
+  // in cache already (points taken along a survey's path).
+  struct PrefetchWalk {
+    Point2 w{};     // the point, working coordinates
+    int cell = -1;  // its location cell
+    int t = -1;     // the triangle reached
+    int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
+  };
+  void startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const;
+  void stepPrefetch(PrefetchWalk& walk) const;
+  // Asks the processor to bring into cache what inserting a vertex in triangle t reads first
+  // (its neighbours, its corners' incidences); it changes nothing.
+  void prefetchAround(int t) const;
 
   // The vertex nearest to plan point p among those within `radius` of it (ties: the lowest
   // index), or -1. p lies in `triangle`; the search spreads from it to the triangles whose
@@ -130,6 +146,9 @@ class VOQPlanTriangulation {
   Point2 working(const Point2& p) const { return mirrored_ ? Point2{p[0], -p[1]} : p; }
   int inCircle(int a, int b, int c, int d) const;  // d inside the circle of ccw (a, b, c): +1
   Location test(int t, const Point2& w) const;     // w in working coordinates
+  // The location in t of a point whose orientations to t's edges (opposite slots 0..2) are o,
+  // none negative.
+  static Location classify(int t, const int o[3]);
   void splitFace(int t, int v);
   void splitEdge(int t, int i, int v);
   void flip(int t, int i);
@@ -140,10 +159,14 @@ class VOQPlanTriangulation {
 
   std::vector<Point2> plan_;  // working coordinates (mirrored when the mesh turns clockwise)
   bool mirrored_ = false;
-  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both.
-  struct Face {
+  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both. `box`
+  // holds the location cells its plan box covered when it was last listed (first and last
+  // column, first and last row), so that pruning a cell list reads no corner. 32 bytes: two
+  // faces to a cache line, none across two.
+  struct alignas(32) Face {
     Triangle v;
     Triangle n;
+    std::int16_t box[4]{};
   };
   std::vector<Face> faces_;
   std::vector<int> incident_;
@@ -152,29 +175,33 @@ class VOQPlanTriangulation {
   // Location grid over the initial plan box (origin, extent, cell side, mm), rebuilt finer
   // as the mesh grows.
   void buildGrid();
-  double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1;
+  double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1, cellInverse_ = 1;
   int nx_ = 0, ny_ = 0;
   int gridTriangles_ = 0;  // triangles when the grid was built
-  // Cell lists are chains of fixed chunks in one pool, the newest chunk first.
+  // A location cell's list: its newest entries held in the cell itself, older ones in a chain
+  // of fixed chunks in one pool (the newest chunk first). Listing a triangle touches the cell's
+  // cache line alone but every twelfth time, when the full inline entries move to a chunk.
   struct Chunk {
     static constexpr int kSize = 14;
     int entry[kSize];
     int count;
     int next;  // older chunk of the same cell, or the next free chunk; -1 at the end
   };
+  struct alignas(64) Cell {
+    static constexpr int kInline = 12;
+    int size = 0;       // entries listed
+    int compacted = 0;  // list length after the last pruning
+    int count = 0;      // entries in `entry`, the newest last; 0 only for an empty list
+    int older = -1;     // chunk of the entries before them, -1 for none
+    int entry[kInline];
+  };
   void listTriangle(int cell, int t);
   int newChunk();
   std::vector<Chunk> chunks_;
   int freeChunk_ = -1;
-  // A location cell's list, its figures side by side: a location reads them all.
-  struct Cell {
-    int head = -1;      // newest chunk, -1 for an empty cell
-    int size = 0;       // entries listed
-    int compacted = 0;  // list length after the last pruning
-  };
   std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
-  std::vector<int> scratch_;
+  std::vector<int> scratch_, gathered_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;
   std::vector<int> stack_;  // work stack of restoreDelaunay

@@ -6,6 +6,7 @@
 
 #include "VOQPlanProjection.h"
 #include "VOQPlanTriangulation.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 using Point = VOQMeshEnricher::Point;
@@ -52,36 +53,52 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   const VOQPlanProjection frame(normalMode ? Point{0.0, 0.0, 1.0} : o.direction);
 
   const std::size_t nv = mesh.vertices.size();
-  std::vector<Point2> plan(nv);
-  std::vector<double> height(nv);
+  // Every array sized for all the points at once (each inserted point adds a vertex and at most
+  // two triangles): none moves while the mesh grows. The large ones are read in the points'
+  // order, all over the mesh: on huge pages, where the system has them, before they are
+  // written.
+  std::vector<Point2> plan;
+  std::vector<double> height;
+  plan.reserve(nv + cloud.size());
+  VOQAdviseHugePages(plan.data(), plan.capacity() * sizeof(Point2));
+  height.reserve(nv + cloud.size());
+  plan.resize(nv);
+  height.resize(nv);
   for (std::size_t v = 0; v < nv; ++v) {
     plan[v] = frame.plan(mesh.vertices[v]);
     height[v] = frame.height(mesh.vertices[v]);
   }
-  VOQPlanTriangulation tri(plan, mesh.triangles);
+  VOQPlanTriangulation tri(std::move(plan), mesh.triangles, cloud.size(), 2 * cloud.size());
   for (const auto& e : mesh.constrainedEdges) tri.constrain(e[0], e[1]);
-  tri.reserve(cloud.size(), 2 * cloud.size());
 
   Result r;
-  r.mesh.vertices = mesh.vertices;
   r.mesh.vertices.reserve(nv + cloud.size());
+  VOQAdviseHugePages(r.mesh.vertices.data(), r.mesh.vertices.capacity() * sizeof(Point));
+  r.mesh.vertices = mesh.vertices;
   r.oldVertexIndex.resize(nv);
   for (std::size_t v = 0; v < nv; ++v) r.oldVertexIndex[v] = static_cast<int>(v);
   r.points.resize(cloud.size());
 
-  // The points' plan positions, ahead of the loop: the location of point i + k is prefetched
-  // at stage kStages - 1 - k / kPrefetchGap while point i is handled.
+  // The points' plan positions, ahead of the loop: a prefetch walk starts for point i + kAhead
+  // while point i is handled, and every walk under way takes a step.
   std::vector<Point2> planOf(cloud.size());
   for (std::size_t i = 0; i < cloud.size(); ++i) planOf[i] = frame.plan(cloud[i]);
-  constexpr std::size_t kPrefetchGap = 3;
-  constexpr int kStages = VOQPlanTriangulation::kPrefetchStages;
+  constexpr std::size_t kAhead = 10;
+  std::array<VOQPlanTriangulation::PrefetchWalk, kAhead> walks{};
 
   int hint = -1;
   for (std::size_t i = 0; i < cloud.size(); ++i) {
-    for (int stage = 0; stage < kStages; ++stage) {
-      const std::size_t ahead = i + kPrefetchGap * static_cast<std::size_t>(kStages - stage);
-      if (ahead < cloud.size() && finite(cloud[ahead])) tri.prefetchLocation(planOf[ahead], stage);
-    }
+    for (auto& walk : walks)
+      if (walk.phase != 0) tri.stepPrefetch(walk);
+    // The heights (or the 3-D corners) the measure of a point a few points ahead reads, from
+    // the triangle its walk reached.
+    if (const auto& near = walks[(i + 3) % kAhead]; i + 3 < cloud.size() && near.t >= 0 && near.t < tri.triangleCount())
+      for (const int v : tri.vertex(near.t)) {
+        if (normalMode) __builtin_prefetch(&r.mesh.vertices[v]);
+        else __builtin_prefetch(&height[v]);
+      }
+    if (i + kAhead < cloud.size() && finite(cloud[i + kAhead]))
+      tri.startPrefetch(walks[i % kAhead], planOf[i + kAhead], walks[(i + kAhead - 1) % kAhead]);
     if (o.progress && i % kProgressStep == 0 && i > 0 && !o.progress(i, cloud.size())) {
       r.interrupted = true;
       break;
@@ -99,6 +116,7 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
       continue;
     }
     hint = at.triangle;
+    tri.prefetchAround(at.triangle);
 
     const auto& T = tri.vertex(at.triangle);
     if (normalMode) {
@@ -144,6 +162,8 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   }
   if (o.progress && !r.interrupted) o.progress(cloud.size(), cloud.size());
 
+  r.mesh.triangles.reserve(tri.triangleCount());
+  VOQAdviseHugePages(r.mesh.triangles.data(), r.mesh.triangles.capacity() * sizeof(r.mesh.triangles[0]));
   r.mesh.triangles.resize(tri.triangleCount());
   for (int t = 0; t < tri.triangleCount(); ++t) r.mesh.triangles[t] = tri.vertex(t);
   r.mesh.constrainedEdges = tri.constrainedEdges();

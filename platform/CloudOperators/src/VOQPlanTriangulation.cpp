@@ -2,6 +2,8 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include "VOQUninitialisedAllocator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -47,8 +49,14 @@ int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
   return static_cast<int>(CGAL::side_of_oriented_circle(P(a), P(b), P(c), P(d)));
 }
 
-VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles)
+VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::vector<Triangle>& triangles,
+                                           std::size_t moreVertices, std::size_t moreTriangles)
     : plan_(std::move(plan)) {
+  plan_.reserve(plan_.size() + moreVertices);
+  incident_.reserve(plan_.size() + moreVertices);
+  faces_.reserve(triangles.size() + moreTriangles);
+  VOQAdviseHugePages(faces_.data(), faces_.capacity() * sizeof(Face));
+  stamp_.reserve(triangles.size() + moreTriangles);
   faces_.resize(triangles.size());
   for (std::size_t t = 0; t < triangles.size(); ++t) faces_[t] = {triangles[t], Triangle{-1, -1, -1}};
   const int nv = static_cast<int>(plan_.size());
@@ -154,13 +162,14 @@ void VOQPlanTriangulation::buildGrid() {
   const int nt = triangleCount();
   cell_ = std::sqrt(gw_ * gh_ * kTrianglesPerCell / nt);
   cell_ = std::max({cell_, gw_ / kMaxCellsPerSide, gh_ / kMaxCellsPerSide});
+  cellInverse_ = 1.0 / cell_;
   nx_ = std::clamp(static_cast<int>(gw_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   ny_ = std::clamp(static_cast<int>(gh_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   const std::size_t cells = static_cast<std::size_t>(nx_) * ny_;
   cells_.assign(cells, Cell{});
   chunks_.clear();
   freeChunk_ = -1;
-  chunks_.reserve(cells + static_cast<std::size_t>(nt) * 2 / Chunk::kSize);
+  chunks_.reserve(static_cast<std::size_t>(nt) / Chunk::kSize);
   for (int t = 0; t < nt; ++t) registerTriangle(t);
   for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
@@ -244,6 +253,10 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
     o[i] = exactOrientation(plan_[T[next(i)]], plan_[T[prev(i)]], w);
     if (o[i] < 0) return {};
   }
+  return classify(t, o);
+}
+
+VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, const int o[3]) {
   const int zeros = (o[0] == 0) + (o[1] == 0) + (o[2] == 0);
   if (zeros == 0) return {Location::Kind::Face, t, -1};
   if (zeros == 1) return {Location::Kind::Edge, t, o[0] == 0 ? 0 : o[1] == 0 ? 1 : 2};
@@ -265,27 +278,38 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
   const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
   const int c = iy * nx_ + ix;
-  if (cells_[c].head < 0) return {};  // no triangle ever reached this cell
+  if (cells_[c].count == 0) return {};  // no triangle ever reached this cell
   if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
+  const Cell& cell = cells_[c];
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
-  int t = chunks_[cells_[c].head].entry[chunks_[cells_[c].head].count - 1];
+  // The point lies strictly beyond the edge a step crossed, seen from the triangle it left,
+  // so strictly inside that edge seen from the triangle it enters: that edge is not tested
+  // again, and the orientations of the last triangle answer without testing it anew.
+  int t = cell.entry[cell.count - 1], from = -1;
   for (int step = 0; step < kMaxSteps; ++step) {
-    const Triangle& T = faces_[t].v;
+    const Face& f = faces_[t];
     const int first = static_cast<int>(walkTurn_++ % 3);
-    int exit = -1;
+    const int entry = from < 0 ? -1 : f.n[0] == from ? 0 : f.n[1] == from ? 1 : 2;
+    int exit = -1, o[3];
     for (int k = 0; k < 3 && exit < 0; ++k) {
       const int e = (first + k) % 3;
-      if (exactOrientation(plan_[T[next(e)]], plan_[T[prev(e)]], w) < 0) exit = e;
+      o[e] = e == entry ? 1 : exactOrientation(plan_[f.v[next(e)]], plan_[f.v[prev(e)]], w);
+      if (o[e] < 0) exit = e;
     }
-    if (exit < 0) return test(t, w);
-    t = faces_[t].n[exit];
+    if (exit < 0) return classify(t, o);
+    from = t;
+    t = f.n[exit];
     if (t < 0) break;  // the boundary is in the way: the walk cannot tell
   }
 
   // Exact answer: the triangles listed in the cell, the latest first.
-  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
+  for (int k = cell.count - 1; k >= 0; --k) {
+    const Location at = test(cell.entry[k], w);
+    if (at.kind != Location::Kind::Outside) return at;
+  }
+  for (int h = cell.older; h >= 0; h = chunks_[h].next)
     for (int k = chunks_[h].count - 1; k >= 0; --k) {
       const Location at = test(chunks_[h].entry[k], w);
       if (at.kind != Location::Kind::Outside) return at;
@@ -293,36 +317,106 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   return {};
 }
 
-void VOQPlanTriangulation::prefetchLocation(const Point2& p, int stage) const {
-  const Point2 w = working(p);
-  const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
+void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const {
+  const int previousCell = previous.cell;
+  walk.phase = 0;
+  walk.t = -1;
+  walk.cell = -1;
+  walk.w = working(p);
+  // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
+  const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
   if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
-  const int c = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
-  if (stage == 0) {
-    __builtin_prefetch(&cells_[c]);
+  walk.cell = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  constexpr int kNear = 16;
+  if (previousCell >= 0 && std::abs(walk.cell % nx_ - previousCell % nx_) <= kNear &&
+      std::abs(walk.cell / nx_ - previousCell / nx_) <= kNear)
+    return;
+  __builtin_prefetch(&cells_[walk.cell]);
+  walk.phase = 1;
+}
+
+void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
+  const int nt = triangleCount();
+  if (walk.phase == 1) {
+    walk.phase = 0;
+    if (walk.cell >= static_cast<int>(cells_.size())) return;  // the grid was rebuilt coarser
+    const Cell& cell = cells_[walk.cell];
+    if (cell.count < 1 || cell.count > Cell::kInline) return;
+    walk.t = cell.entry[cell.count - 1];
+    if (walk.t < 0 || walk.t >= nt) return;
+    __builtin_prefetch(&faces_[walk.t]);
+    // The cells around: the triangles an insertion there makes are listed in them.
+    const int ix = walk.cell % nx_, iy = walk.cell / nx_;
+    for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, ny_ - 1); ++y)
+      for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, nx_ - 1); ++x)
+        if (x != ix || y != iy) __builtin_prefetch(&cells_[x + y * nx_], 1);
+    walk.phase = 2;
     return;
   }
-  const int h = cells_[c].head;
-  if (h < 0) return;
-  if (stage == 1) {
-    __builtin_prefetch(&chunks_[h]);
+  if (walk.phase == 0 || walk.t < 0 || walk.t >= nt) {
+    walk.phase = 0;
     return;
   }
-  const Chunk& chunk = chunks_[h];
-  if (chunk.count < 1 || chunk.count > Chunk::kSize) return;
-  const int t = chunk.entry[chunk.count - 1];
-  if (t < 0 || t >= triangleCount()) return;
-  if (stage == 2) {
-    __builtin_prefetch(&faces_[t].v);
-    __builtin_prefetch(&faces_[t].n);
-    return;
-  }
-  for (int k = 0; k < 3; ++k) {
-    __builtin_prefetch(&plan_[faces_[t].v[k]]);
-    if (faces_[t].n[k] >= 0) {
-      __builtin_prefetch(&faces_[faces_[t].n[k]].v);
-      __builtin_prefetch(&faces_[faces_[t].n[k]].n);
+  const Face& f = faces_[walk.t];
+  if (walk.phase == 2) {
+    for (int k = 0; k < 3; ++k) {
+      __builtin_prefetch(&plan_[f.v[k]]);
+      if (f.n[k] >= 0) __builtin_prefetch(&faces_[f.n[k]]);
     }
+    walk.phase = 3;
+    return;
+  }
+  const auto below = [this, &walk](int a, int b) {
+    const Point2 &pa = plan_[a], &pb = plan_[b];
+    return (pb[0] - pa[0]) * (walk.w[1] - pa[1]) - (pb[1] - pa[1]) * (walk.w[0] - pa[0]) < 0.0;
+  };
+  for (int e = 0; e < 3 && walk.phase == 3; ++e)
+    if (f.n[e] >= 0 && below(f.v[next(e)], f.v[prev(e)])) {
+      // One triangle on: its face came with t's neighbours; ask for its far corner and its
+      // neighbours.
+      walk.t = f.n[e];
+      const Face& g = faces_[walk.t];
+      for (int k = 0; k < 3; ++k) {
+        __builtin_prefetch(&plan_[g.v[k]]);
+        if (g.n[k] >= 0) __builtin_prefetch(&faces_[g.n[k]]);
+      }
+      return;
+    }
+  if (walk.phase == 3) {
+    // Arrived (or stopped by the boundary): what splitting t and the first flips read, and
+    // the triangles beyond its neighbours, which later flips reach.
+    for (int k = 0; k < 3; ++k) {
+      __builtin_prefetch(&incident_[f.v[k]], 1);
+      if (f.n[k] < 0) continue;
+      const Face& g = faces_[f.n[k]];
+      for (int j = 0; j < 3; ++j) {
+        if (g.v[j] != f.v[next(k)] && g.v[j] != f.v[prev(k)]) __builtin_prefetch(&plan_[g.v[j]]);
+        if (g.n[j] >= 0 && g.n[j] != walk.t) __builtin_prefetch(&faces_[g.n[j]]);
+      }
+    }
+    walk.phase = 4;
+    return;
+  }
+  // The far corners of the triangles beyond the neighbours.
+  for (int k = 0; k < 3; ++k) {
+    if (f.n[k] < 0) continue;
+    const Face& g = faces_[f.n[k]];
+    for (int j = 0; j < 3; ++j)
+      if (g.n[j] >= 0 && g.n[j] != walk.t) {
+        const Face& h = faces_[g.n[j]];
+        for (int m = 0; m < 3; ++m)
+          if (h.v[m] != g.v[next(j)] && h.v[m] != g.v[prev(j)]) __builtin_prefetch(&plan_[h.v[m]]);
+      }
+  }
+  walk.phase = 0;
+}
+
+void VOQPlanTriangulation::prefetchAround(int t) const {
+  if (t < 0 || t >= triangleCount()) return;
+  const Face& f = faces_[t];
+  for (int k = 0; k < 3; ++k) {
+    if (f.n[k] >= 0) __builtin_prefetch(&faces_[f.n[k]], 1);
+    __builtin_prefetch(&incident_[f.v[k]], 1);
   }
 }
 
@@ -364,12 +458,22 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
 
 void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
   const Point2 &a = plan_[faces_[t].v[0]], &b = plan_[faces_[t].v[1]], &c = plan_[faces_[t].v[2]];
-  const auto cx = [this](double x) { return std::clamp(static_cast<int>((x - gx0_) / cell_), 0, nx_ - 1); };
-  const auto cy = [this](double y) { return std::clamp(static_cast<int>((y - gy0_) / cell_), 0, ny_ - 1); };
-  x0 = cx(std::min({a[0], b[0], c[0]}));
-  x1 = cx(std::max({a[0], b[0], c[0]}));
-  y0 = cy(std::min({a[1], b[1], c[1]}));
-  y1 = cy(std::max({a[1], b[1], c[1]}));
+  // The cell is int(d / cell_) clamped to the grid. The product by the reciprocal differs from
+  // the quotient by less than 1e-11 cells below 4097 cells: unless it falls within 1e-9 of a
+  // cell side, it names the same cell, and there the quotient itself decides.
+  const auto cellOf = [this](double d, int n) {
+    const double q = d * cellInverse_;
+    if (q >= 0.0 && q < n - 1) {
+      const int k = static_cast<int>(q);
+      const double frac = q - k;
+      if (frac > 1e-9 && frac < 1.0 - 1e-9) return k;
+    }
+    return std::clamp(static_cast<int>(d / cell_), 0, n - 1);
+  };
+  x0 = cellOf(std::min({a[0], b[0], c[0]}) - gx0_, nx_);
+  x1 = cellOf(std::max({a[0], b[0], c[0]}) - gx0_, nx_);
+  y0 = cellOf(std::min({a[1], b[1], c[1]}) - gy0_, ny_);
+  y1 = cellOf(std::max({a[1], b[1], c[1]}) - gy0_, ny_);
 }
 
 int VOQPlanTriangulation::newChunk() {
@@ -383,21 +487,28 @@ int VOQPlanTriangulation::newChunk() {
 }
 
 void VOQPlanTriangulation::listTriangle(int c, int t) {
-  int h = cells_[c].head;
-  if (h < 0 || chunks_[h].count == Chunk::kSize) {
-    const int n = newChunk();
-    chunks_[n].count = 0;
-    chunks_[n].next = h;
-    cells_[c].head = h = n;
+  Cell& cell = cells_[c];
+  if (cell.count == Cell::kInline) {
+    const int h = newChunk();
+    std::copy(cell.entry, cell.entry + Cell::kInline, chunks_[h].entry);
+    chunks_[h].count = Cell::kInline;
+    chunks_[h].next = cell.older;
+    cell.older = h;
+    cell.count = 0;
   }
-  chunks_[h].entry[chunks_[h].count++] = t;
-  ++cells_[c].size;
+  cell.entry[cell.count++] = t;
+  ++cell.size;
 }
 
 void VOQPlanTriangulation::registerTriangle(int t) {
   if (cells_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
+  std::int16_t* box = faces_[t].box;
+  box[0] = static_cast<std::int16_t>(x0);
+  box[1] = static_cast<std::int16_t>(y0);
+  box[2] = static_cast<std::int16_t>(x1);
+  box[3] = static_cast<std::int16_t>(y1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) listTriangle(y * nx_ + x, t);
 }
@@ -410,26 +521,38 @@ void VOQPlanTriangulation::compactCell(int c) {
     stampNow_ = 1;
   }
   const int cx = c % nx_, cy = c / nx_;
+  // The entries, latest first, gathered before any is looked at so that the faces and stamps
+  // they read come in together.
+  Cell& cell = cells_[c];
+  gathered_.clear();
+  const auto gather = [this](int t) {
+    gathered_.push_back(t);
+    __builtin_prefetch(&faces_[t].box);
+    __builtin_prefetch(&stamp_[t], 1);
+  };
+  for (int k = cell.count - 1; k >= 0; --k) gather(cell.entry[k]);
+  for (int h = cell.older; h >= 0; h = chunks_[h].next) {
+    if (chunks_[h].next >= 0) __builtin_prefetch(&chunks_[chunks_[h].next]);
+    for (int k = chunks_[h].count - 1; k >= 0; --k) gather(chunks_[h].entry[k]);
+  }
   scratch_.clear();
-  for (int h = cells_[c].head; h >= 0; h = chunks_[h].next)
-    for (int k = chunks_[h].count - 1; k >= 0; --k) {
-      const int t = chunks_[h].entry[k];
-      if (stamp_[t] == stampNow_) continue;
-      stamp_[t] = stampNow_;
-      int x0, y0, x1, y1;
-      cellRange(t, x0, y0, x1, y1);
-      if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) scratch_.push_back(t);
-    }
-  for (int h = cells_[c].head; h >= 0;) {
+  for (const int t : gathered_) {
+    if (stamp_[t] == stampNow_) continue;
+    stamp_[t] = stampNow_;
+    const std::int16_t* box = faces_[t].box;
+    if (cx >= box[0] && cx <= box[2] && cy >= box[1] && cy <= box[3]) scratch_.push_back(t);
+  }
+  for (int h = cell.older; h >= 0;) {
     const int older = chunks_[h].next;
     chunks_[h].next = freeChunk_;
     freeChunk_ = h;
     h = older;
   }
-  cells_[c].head = -1;
-  cells_[c].size = 0;
+  cell.older = -1;
+  cell.count = 0;
+  cell.size = 0;
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) listTriangle(c, *it);
-  cells_[c].compacted = cells_[c].size;
+  cell.compacted = cell.size;
 }
 
 void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
@@ -554,6 +677,12 @@ void VOQPlanTriangulation::flip(int t, int i) {
 
 void VOQPlanTriangulation::restoreDelaunay(int v) {
   fan(v, stack_);
+  // The triangles across v's far edges, asked for before they are read one after another.
+  const auto across = [this, v](int t) {
+    const int i = slotOf(t, v);
+    if (i >= 0 && faces_[t].n[i] >= 0) __builtin_prefetch(&faces_[faces_[t].n[i]]);
+  };
+  for (const int t : stack_) across(t);
   while (!stack_.empty()) {
     const int t = stack_.back();
     stack_.pop_back();
@@ -571,6 +700,8 @@ void VOQPlanTriangulation::restoreDelaunay(int v) {
     // convex quadrilateral), else the flip would fold the mesh.
     if (orientation(v, a, d) <= 0 || orientation(v, d, b) <= 0) continue;
     flip(t, i);
+    across(t);
+    across(n);
     stack_.push_back(t);
     stack_.push_back(n);
   }

@@ -84,9 +84,14 @@ TEST(VOQPlanTriangulation, LocationAgreesWithTestingEveryTriangleInAMeshWithSlot
     tri.restoreDelaunay(v);
   }
   ASSERT_GT(tri.triangleCount(), 4 * static_cast<int>(tris.size()));
-  int inside = 0;
-  for (int k = 0; k < 3000; ++k) {
-    const P2 p{u(rng), u(rng)};
+  // Random points, then points on the grid's lines (on edges that were kept or split, or inside
+  // the triangles flips made across them) and on vertices, where the kind answered matters.
+  std::uniform_int_distribution<int> line(0, 8), vertex(0, tri.vertexCount() - 1);
+  int inside = 0, onEdge = 0, onVertex = 0;
+  for (int k = 0; k < 5000; ++k) {
+    const P2 p = k < 3000   ? P2{u(rng), u(rng)}
+                 : k < 4500 ? (k % 2 ? P2{u(rng), 10.0 * line(rng)} : P2{10.0 * line(rng), u(rng)})
+                            : tri.plan(vertex(rng));
     int holder = -1;
     for (int t = 0; t < tri.triangleCount() && holder < 0; ++t) {
       const auto& T = tri.vertex(t);
@@ -99,11 +104,20 @@ TEST(VOQPlanTriangulation, LocationAgreesWithTestingEveryTriangleInAMeshWithSlot
     if (holder < 0) continue;
     ++inside;
     const auto& T = tri.vertex(at.triangle);
-    EXPECT_TRUE(tri.orientation(T[0], T[1], p) >= 0 && tri.orientation(T[1], T[2], p) >= 0 &&
-                tri.orientation(T[2], T[0], p) >= 0)
-        << "the triangle answered holds the point";
+    const int o[3] = {tri.orientation(T[1], T[2], p), tri.orientation(T[2], T[0], p), tri.orientation(T[0], T[1], p)};
+    ASSERT_TRUE(o[0] >= 0 && o[1] >= 0 && o[2] >= 0) << "the triangle answered holds the point";
+    const int zeros = (o[0] == 0) + (o[1] == 0) + (o[2] == 0);
+    const Kind kind = zeros == 0 ? Kind::Face : zeros == 1 ? Kind::Edge : Kind::Vertex;
+    ASSERT_EQ(at.kind, kind) << p[0] << ", " << p[1];
+    if (kind != Kind::Face) {
+      EXPECT_EQ(o[at.index] != 0, kind == Kind::Vertex) << "the slot named";
+    }
+    onEdge += kind == Kind::Edge;
+    onVertex += kind == Kind::Vertex;
   }
-  EXPECT_GT(inside, 1000);
+  EXPECT_GT(inside, 2500);
+  EXPECT_GT(onEdge, 300);
+  EXPECT_GT(onVertex, 300);
 }
 
 TEST(VOQPlanTriangulation, ClockwiseMeshesAreTakenMirrored) {
