@@ -130,8 +130,8 @@ void PrintHashes() {
     const double maxError = MaxErrors()[k];
     const double tol[] = {maxError};
     const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
-    std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError, r.vertices.size(),
-                r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError,
+    std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g (relative %.17g), hash %016llx\n", maxError,
+                r.vertices.size(), r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError, r.maxRelativeError,
                 static_cast<unsigned long long>(OutputHash(r)));
   }
 }
