@@ -358,6 +358,9 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
       tin.Sides(t, u, v, o);
     }
     const std::int32_t p = Insert(s, t, o);
+    // The rows of the likely next top (its record was fetched above), whose scans would
+    // otherwise wait for them, are fetched while the new star is scanned.
+    if (const std::int32_t next = queue.Runner(); next != kNone) samples.PrefetchNext(next);
     work += samples.Distribute(p);
     if (moved) samples.Left(top);
     ++insertions;

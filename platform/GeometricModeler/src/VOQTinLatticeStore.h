@@ -50,6 +50,7 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
   // was found in; were it to, the triangle is scanned again once the node is a vertex.
   void Left(std::int32_t t) override { Rescan(t); }
   void PrefetchInsertion(std::int32_t t, std::int32_t s) const override;
+  void PrefetchNext(std::int32_t t) const override { grid_.Prefetch(PreparedOf(t, false)); }
   void BeginInsertions() override;
   void EndInsertions() override { team_.reset(); }
   // Every node scanned by the triangles that contain it, each counted once in the samples
