@@ -35,7 +35,8 @@ bool VOQTinLatticeStore::Load(std::span<const double> x, std::span<const double>
 
 VOQTinTriangulation::Vertex VOQTinLatticeStore::MakeVertex(std::int32_t s) {
   const auto width = static_cast<std::int32_t>(grid_.Width());
-  return {U(s), V(s), grid_.MarkVertex(static_cast<std::size_t>(s)), s % width, s / width};
+  const std::int32_t j = tin_.NodeRow(s);
+  return {U(s), V(s), grid_.MarkVertex(static_cast<std::size_t>(s)), s - j * width, j};
 }
 
 std::vector<std::int32_t> VOQTinLatticeStore::Hull() {
@@ -66,8 +67,9 @@ VOQTinLattice::Prepared VOQTinLatticeStore::PreparedOf(std::int32_t t, bool with
   const auto width = static_cast<std::int32_t>(grid_.Width());
   VOQTinLattice::Triangle g;
   for (int k = 0; k < 3; ++k) {
-    g.i[k] = d.node[k] % width;
-    g.j[k] = d.node[k] / width;
+    const std::int32_t j = tin_.NodeRow(d.node[k]);
+    g.i[k] = d.node[k] - j * width;
+    g.j[k] = j;
     g.h[k] = withHeights ? tin_.Height(d.vert[k]) : 0.0;
   }
   return VOQTinLattice::Prepare(g);
@@ -230,12 +232,11 @@ VOQTinSampleStore::Errors VOQTinLatticeStore::Measure() {
   // The triangles in the order of their lowest row (a counting sort): the rows of heights are
   // then read about once, in order, where the triangles' own order, which is in no way
   // spatial, makes nearly every row of every triangle a cache miss.
-  const auto width = static_cast<std::int32_t>(grid_.Width());
   std::vector<std::int32_t> low(triangles), order(triangles);
   std::vector<std::size_t> start(static_cast<std::size_t>(grid_.Height()) + 1, 0);
   for (std::size_t t = 0; t < triangles; ++t) {
     const std::int32_t* node = tin_.Record(static_cast<std::int32_t>(t)).node;
-    low[t] = std::min({node[0], node[1], node[2]}) / width;
+    low[t] = tin_.NodeRow(std::min({node[0], node[1], node[2]}));
     ++start[static_cast<std::size_t>(low[t]) + 1];
   }
   for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];

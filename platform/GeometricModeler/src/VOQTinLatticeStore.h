@@ -34,8 +34,8 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
             std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0, double x1, double y0,
             double y1);
 
-  double U(std::int32_t s) const override { return static_cast<double>(s % grid_.Width()); }
-  double V(std::int32_t s) const override { return static_cast<double>(s / grid_.Width()) * grid_.Aspect(); }
+  double U(std::int32_t s) const override { return tin_.NodeU(s); }
+  double V(std::int32_t s) const override { return tin_.NodeV(s); }
   std::int32_t Input(std::int32_t s) const override { return grid_.Sample(static_cast<std::size_t>(s)); }
   std::int32_t OfInput(std::size_t i, std::span<const double> x, std::span<const double> y) override {
     return static_cast<std::int32_t>(grid_.NodeOf(x[i], y[i]));
