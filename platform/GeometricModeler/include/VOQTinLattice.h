@@ -58,8 +58,9 @@
 // among equals), its error, and a count of nodes above tolerance that is 0 exactly when
 // no node is above it.
 // Memory: 12 bytes per node (16 with float heights for the scans), 4 less when sample s is
-// node s for every node (a raster read row by row), 8 more with one tolerance per sample,
-// 1 more with imposed flags; the arrays have 8 entries of padding.
+// node s for every node (a raster read row by row) and 8 less again with float heights (the
+// input heights are then read in place), 8 more with one tolerance per sample, 1 more with
+// imposed flags; the arrays have 8 entries of padding.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
 // Build and MarkVertex are not. Build keeps a view of the tolerances it is given (not a
 // copy): they must live as long as the object is scanned.
@@ -156,7 +157,7 @@ class VOQTinLattice {
   void Prefetch(const Prepared& p) const;
   // Asks the processor to fetch the heights of a node (before MarkVertex or Decide).
   void PrefetchNode(std::size_t node) const {
-    __builtin_prefetch(_h.get() + node);
+    __builtin_prefetch(_heights + node);
     if (_hf) __builtin_prefetch(_hf.get() + node);
   }
   // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
@@ -196,6 +197,8 @@ class VOQTinLattice {
   // tolerance (|N| > det * tolerance), which only ExactRow decides.
   bool RowDeviation(const Prepared& p, std::int64_t j, std::int64_t lo, std::int64_t first, std::int64_t n,
                     double& maxDeviation) const;
+  // The float heights from node `first` on when they alone mark the vertices, else null.
+  const float* Marks(std::int64_t first) const { return _h ? nullptr : _hf.get() + first; }
   double Tolerance(std::size_t node) const {
     return _tolerance.size() == 1 ? _tolerance[0] : _tolerance[static_cast<std::size_t>(Sample(node))];
   }
@@ -205,8 +208,11 @@ class VOQTinLattice {
   double _x0 = 0.0, _y0 = 0.0, _invDx = 1.0, _invDy = 1.0;  // node of a position (NodeOf)
   // Heights per node, row-major; NaN: hole or vertex. _h in doubles (the measure, the
   // vertices, and the scans without _hf); _hf as floats from _hRef for the scans, when
-  // their rounding moves a relative error by at most 1e-4 (see Build).
+  // their rounding moves a relative error by at most 1e-4 (see Build). _heights: _h, or,
+  // without _h (a raster in row order with _hf), the input heights, whose vertices are NaN
+  // in _hf only.
   std::unique_ptr<double[]> _h;
+  const double* _heights = nullptr;
   std::unique_ptr<float[]> _hf;
   double _hRef = 0.0;
   bool _floatArithmetic = false;  // the scans compute in floats too (see Build)

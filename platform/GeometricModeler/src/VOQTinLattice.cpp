@@ -204,7 +204,21 @@ inline __m128d Load2(const double* h) { return _mm_loadu_pd(h); }
 inline __m128d Load2(const float* h) {
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h))));
 }
+
+// Heights k and k + 1 in doubles from h, NaN where the float heights `marks` are (when
+// given: the doubles are the input's own, the vertices marked in the floats only).
+inline __m128d Heights2(const double* h, const float* marks, std::int64_t k) {
+  const __m128d v = _mm_loadu_pd(h + k);
+  if (!marks) return v;
+  const __m128d f = Load2(marks + k);
+  return _mm_or_pd(v, _mm_cmpunord_pd(f, f));
+}
 #endif
+
+// Height k in doubles, the same way.
+inline double Height1(const double* h, const float* marks, std::int64_t k) {
+  return marks && std::isnan(marks[k]) ? std::numeric_limits<double>::quiet_NaN() : h[k];
+}
 
 // Relative errors of n nodes of a row into e: heights from h, the plane at the first node
 // `base` rising by `slope` per node, one inverse tolerance `it` (or one per node in its).
@@ -341,6 +355,7 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     _sample = {};
     _h.reset();
     _hf.reset();
+    _heights = nullptr;
     _invTol = {};
     _imposed = {};
     _nodes = 0;
@@ -445,9 +460,15 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
   _tolerance = tolerance;
   if (!useFloat) _hRef = 0.0;
   _hf.reset();
-  _h = std::make_unique_for_overwrite<double[]>(count + kPad);
-  if (advise) advise(_h.get(), count * sizeof(double));
-  std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
+  _h.reset();
+  // A raster in row order with float heights for the scans: the heights in doubles are the
+  // input's, read in place, and the vertices are marked (NaN) in the floats only.
+  if (!_inOrder || !useFloat) {
+    _h = std::make_unique_for_overwrite<double[]>(count + kPad);
+    if (advise) advise(_h.get(), count * sizeof(double));
+    std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
+  }
+  _heights = _h ? _h.get() : h.data();
   if (useFloat) {
     _hf = std::make_unique_for_overwrite<float[]>(count + kPad);
     if (advise) advise(_hf.get(), count * sizeof(float));
@@ -461,7 +482,7 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
     for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q) {
       const std::int32_t s = Sample(q);
       const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
-      _h[q] = v;
+      if (_h) _h[q] = v;
       if (_hf) _hf[q] = static_cast<float>(v - _hRef);
       if (!oneTol) _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
     }
@@ -483,8 +504,8 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
 
 double VOQTinLattice::MarkVertex(std::size_t node) {
   if (_hf) _hf[node] = std::numeric_limits<float>::quiet_NaN();
-  const double height = _h[node];
-  _h[node] = std::numeric_limits<double>::quiet_NaN();
+  const double height = _heights[node];
+  if (_h) _h[node] = std::numeric_limits<double>::quiet_NaN();
   return height;
 }
 
@@ -533,7 +554,7 @@ void VOQTinLattice::Prefetch(const Prepared& p) const {
 
 void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const {
   if (_hf) ScanRowsOf(_hf.get(), p, j0, j1, w);
-  else ScanRowsOf(_h.get(), p, j0, j1, w);
+  else ScanRowsOf(_heights, p, j0, j1, w);
 }
 
 namespace {
@@ -839,7 +860,8 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
   // N is computed in the same order here and in Decide, so that both find the same value.
   const double rowTerm = p.nb * (static_cast<double>(j) - p.jc);
   const double di = static_cast<double>(lo) - p.ic;
-  const double* h = _h.get() + first;
+  const double* h = _heights + first;
+  const float* marks = Marks(first);
   double m = 0.0, md = maxDeviation;
   const bool one = _tolerance.size() == 1;
   const double dt = one ? p.det * _tolerance[0] : 0.0;
@@ -854,7 +876,8 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
     __m128d at = _mm_set_pd(di + 1.0, di), best = _mm_setzero_pd(), dev = _mm_setzero_pd();
     for (; k + 2 <= n; k += 2) {
       const __m128d num = _mm_and_pd(
-          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(_mm_loadu_pd(h + k), hc)), _mm_mul_pd(na, at)), row), noSign);
+          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
+          noSign);
       const __m128d r = _mm_div_pd(num, vdt);
       _mm_storeu_pd(e + k, r);
       best = _mm_max_pd(r, best);
@@ -870,11 +893,12 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
 #endif
   for (; k < n; ++k) {
     // Holes and vertices (NaN) are never taken, and a hole has no tolerance to read.
-    if (std::isnan(h[k])) {
-      e[k] = h[k];
+    const double hk = Height1(h, marks, k);
+    if (std::isnan(hk)) {
+      e[k] = hk;
       continue;
     }
-    const double num = std::abs((p.det * (h[k] - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
+    const double num = std::abs((p.det * (hk - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
     const double r = num / (one ? dt : p.det * Tolerance(static_cast<std::size_t>(first + k)));
     e[k] = r;
     m = r > m ? r : m;
@@ -889,7 +913,8 @@ bool VOQTinLattice::RowDeviation(const Prepared& p, std::int64_t j, std::int64_t
   // The same operations in the same order as ExactRow.
   const double rowTerm = p.nb * (static_cast<double>(j) - p.jc);
   const double di = static_cast<double>(lo) - p.ic;
-  const double* h = _h.get() + first;
+  const double* h = _heights + first;
+  const float* marks = Marks(first);
   const double dt = p.det * _tolerance[0];
   double md = maxDeviation;
   bool over = false;
@@ -902,7 +927,8 @@ bool VOQTinLattice::RowDeviation(const Prepared& p, std::int64_t j, std::int64_t
     __m128d at = _mm_set_pd(di + 1.0, di), dev = _mm_setzero_pd(), above = _mm_setzero_pd();
     for (; k + 2 <= n; k += 2) {
       const __m128d num = _mm_and_pd(
-          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(_mm_loadu_pd(h + k), hc)), _mm_mul_pd(na, at)), row), noSign);
+          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
+          noSign);
       dev = _mm_max_pd(num, dev);
       above = _mm_or_pd(above, _mm_cmpgt_pd(num, vdt));
       at = _mm_add_pd(at, two);
@@ -914,7 +940,8 @@ bool VOQTinLattice::RowDeviation(const Prepared& p, std::int64_t j, std::int64_t
   }
 #endif
   for (; k < n; ++k) {
-    const double num = std::abs((p.det * (h[k] - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
+    const double num =
+        std::abs((p.det * (Height1(h, marks, k) - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
     md = num > md ? num : md;
     over = over || num > dt;
   }
@@ -930,7 +957,7 @@ void VOQTinLattice::ExactRows(const Prepared& p, std::int64_t j0, std::int64_t j
   const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
   double stack[kStackRow];
   double* e = width <= kStackRow ? stack : RowBuffer(width);
-  RowSpans<double> rows(p, j0, j1, _width, _h.get());
+  RowSpans<double> rows(p, j0, j1, _width, _heights);
   for (RowSpan r; rows.Next(r);) {
     double ignored = 0.0;
     ExactRow(p, r.j, r.lo, r.first, r.n, e, ignored);
@@ -950,7 +977,7 @@ void VOQTinLattice::Decide(const Prepared& p, Worst& w) const {
   // Nodes and sides are below 2^31: a 32-bit division is several times faster.
   const auto q = static_cast<std::uint32_t>(w.node), width = static_cast<std::uint32_t>(_width);
   const std::int64_t j = q / width, i = q - j * width;
-  const double num = std::abs((p.det * (_h[node] - p.hc) - p.na * (static_cast<double>(i) - p.ic)) -
+  const double num = std::abs((p.det * (_heights[node] - p.hc) - p.na * (static_cast<double>(i) - p.ic)) -
                               p.nb * (static_cast<double>(j) - p.jc));
   w.err = num / (p.det * Tolerance(node));
   w.above = w.err > 1.0 ? std::max<std::int64_t>(w.above, 1) : 0;
@@ -966,7 +993,7 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
   double stack[kStackRow];
   double* e = width <= kStackRow ? stack : RowBuffer(width);
   // The heights in doubles, whatever the scans read.
-  RowSpans<double> rows(p, j0, j1, _width, _h.get());
+  RowSpans<double> rows(p, j0, j1, _width, _heights);
   const bool one = _tolerance.size() == 1;
   for (RowSpan r; rows.Next(r);) {
     double deviation = 0.0;
