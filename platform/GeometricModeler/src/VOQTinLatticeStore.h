@@ -55,7 +55,8 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
   void EndInsertions() override { team_.reset(); }
   // Every node scanned by the triangles that contain it, each counted once in the samples
   // above tolerance (by a hull edge's triangle, or of an inner edge's two triangles the one
-  // of lower number).
+  // of lower number); after a converged build with one tolerance, only the triangles whose
+  // recorded worst error is within twice the scans' bound of the largest.
   Errors Measure() override;
 
  private:
