@@ -9,7 +9,7 @@
 // terrain's own noise is 0.15 m) in random order; points within 2 m (two grid steps, a harder
 // search) in random order, in scan order (row by row, as a scanner or a raster produces them),
 // with a threshold of 0.5 m, orthogonal only; vertical line queries; and the construction
-// alone (items: triangles indexed per second).
+// alone on 1 and 8 threads (items: triangles indexed per second).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "VOQMeshDistanceQuery.h"
+#include "VOQThreadPool.h"
 
 namespace {
 
@@ -149,10 +150,12 @@ void RunNearest(benchmark::State& state, const std::vector<double>& points, VOQM
 
 void BM_Construction(benchmark::State& state) {
   Fixture& f = Shared();
+  VOQThreadPool pool(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    VOQMeshDistanceQuery query(f.terrain);
+    VOQMeshDistanceQuery query(f.terrain, &pool);
     benchmark::DoNotOptimize(&query);
   }
+  state.counters["threads"] = static_cast<double>(state.range(0));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.terrain.triangles.size()));
 }
 
@@ -187,7 +190,7 @@ void BM_VerticalLineRandomOrder(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Construction)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Construction)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestSurveyRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestRandomOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NearestScanOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -13,6 +13,9 @@
 
 namespace {
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Bytes written after which their write-back to the disk is started, so that the disk works
+// while the rest is produced and Commit's fsync waits for the last part only.
+constexpr std::size_t kWriteBackBytes = std::size_t{8} << 20;
 }
 
 VOQHostAtomicFile::VOQHostAtomicFile(std::string path) : path_(std::move(path)) {
@@ -67,6 +70,13 @@ void VOQHostAtomicFile::WriteAll(const char* bytes, std::size_t size) {
       Fail("write failed", errno);
     }
     done += static_cast<std::size_t>(n);
+  }
+  written_ += size;
+  if (written_ - writeBackStart_ >= kWriteBackBytes) {
+    // Only advice: a refusal changes nothing, and Commit's fsync reports any fault.
+    ::sync_file_range(fd_, static_cast<off_t>(writeBackStart_), static_cast<off_t>(written_ - writeBackStart_),
+                      SYNC_FILE_RANGE_WRITE);
+    writeBackStart_ = written_;
   }
 }
 

@@ -10,7 +10,9 @@
 //
 // Errors: every failure (folder missing or not writable, disk full, target is a folder)
 // throws VOQHostError naming the target path and the system's reason.
-// Cost: the writes are buffered (1 MiB); one fsync per file.
+// Cost: the writes are buffered (1 MiB), and every 8 MiB written are sent on their way to the
+// disk at once (sync_file_range), so that the disk writes while the caller produces the rest;
+// one fsync per file.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -46,4 +48,6 @@ class VOQHostAtomicFile {
   int fd_ = -1;
   bool committed_ = false;
   std::vector<char> buffer_;
+  std::size_t written_ = 0;         // bytes handed to the system
+  std::size_t writeBackStart_ = 0;  // first byte whose write-back is not started yet
 };

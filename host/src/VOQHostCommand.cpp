@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <map>
 #include <new>
+#include <system_error>
 
 #include "VOQFaultPoints.h"
 #include "VOQHostError.h"
@@ -100,12 +102,26 @@ void VOQHostCommand::Publish(const std::vector<Result>& results, VOQHostReport& 
       throw VOQHostError("--out " + VOQHostText::Quoted(folder) + ": the folder cannot be made" +
                          (ec ? ": " + ec.message() : std::string()));
     VOQHostOutputSet outputs(folder);
-    double seconds = 0.0;
-    for (const Result& result : results) {
-      VOQHostProgress progress("writing " + result.name);
-      result.write(outputs.Stage(result.name));
-      seconds += progress.Finish();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      // Declared after `outputs`: on a failure, the results written alongside are waited for
+      // (the futures' destructors) before the staging folder is removed.
+      std::vector<std::future<void>> alongside;
+      for (const Result& result : results) {
+        VOQHostProgress progress("writing " + result.name);
+        const std::string path = outputs.Stage(result.name);
+        if (result.alongside) {
+          try {
+            alongside.push_back(std::async(std::launch::async, [&result, path] { result.write(path); }));
+            continue;
+          } catch (const std::system_error&) {  // no thread to be had: written here
+          }
+        }
+        result.write(path);
+      }
+      for (std::future<void>& written : alongside) written.get();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     report.Add("run", RunId());
     const VOQHostPeakMemory::Figures memory = VOQHostPeakMemory::Now();
     report.AddStep("writing", seconds, memory.peakBytes, memory.residentBytes);

@@ -48,10 +48,13 @@ class VOQHostCommand {
   };
 
   // One result file of a command: its name in the output folder and the function that writes
-  // it at the path given (a path in the staging folder).
+  // it at the path given (a path in the staging folder). A result `alongside` is written on a
+  // thread of its own while the results after it are written: its function must only read
+  // what they read, and call nothing that is not thread-safe (no module object).
   struct Result {
     std::string name;
     std::function<void(const std::string& path)> write;
+    bool alongside = false;
   };
 
   virtual ~VOQHostCommand() = default;
@@ -75,8 +78,10 @@ class VOQHostCommand {
  protected:
   // Makes the output folder when missing, writes each result, then `report` (with its "run"
   // and "step writing" entries) as report.txt, and puts them in place as one set that
-  // replaces the earlier one (VOQHostOutputSet). A step longer than a second shows a progress
-  // line. Running out of memory reads "not enough memory to write the results".
+  // replaces the earlier one (VOQHostOutputSet). The writing step's time runs from the first
+  // result to the last one written, those alongside included; a failure is thrown once every
+  // result started has ended. A step longer than a second shows a progress line. Running out
+  // of memory reads "not enough memory to write the results".
   void Publish(const std::vector<Result>& results, VOQHostReport& report);
 
  private:

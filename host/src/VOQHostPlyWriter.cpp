@@ -1,6 +1,9 @@
 #include "VOQHostPlyWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <type_traits>
 
@@ -17,14 +20,24 @@ void CheckCommentWord(const std::string& path, const char* what, const std::stri
                          "\" holds a control character");
 }
 
-// Appends `value` in little-endian byte order, independent of the machine's order.
+// Stores `value` in little-endian byte order, independent of the machine's order.
 template <class T>
 char* PutLittleEndian(char* out, T value) {
   using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
   const U bits = std::bit_cast<U>(value);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &bits, sizeof bits);
+    return out + sizeof bits;
+  }
   for (std::size_t i = 0; i < sizeof(T); ++i) *out++ = static_cast<char>((bits >> (8 * i)) & 0xFF);
   return out;
 }
+
+// Records packed per block: large writes, each started on its way to the disk as it is
+// written (VOQHostAtomicFile).
+constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+constexpr std::size_t kVertexBytes = 24;
+constexpr std::size_t kTriangleBytes = 13;
 
 }  // namespace
 
@@ -48,17 +61,32 @@ void VOQHostPlyWriter::Write(const std::string& path, const VOQHostMesh& mesh, c
              "\nproperty double x\nproperty double y\nproperty double z\nelement face " +
              std::to_string(mesh.triangles.size()) + "\nproperty list uchar int vertex_indices\nend_header\n");
 
-  char record[24];
-  for (const auto& v : mesh.vertices) {
-    char* out = record;
-    for (double c : v) out = PutLittleEndian(out, c);
-    file.Write(record, 24);
+  const std::size_t vertices = mesh.vertices.size();
+  if constexpr (std::endian::native == std::endian::little && sizeof(std::array<double, 3>) == kVertexBytes) {
+    // x y z doubles, contiguous: the file's own layout.
+    const char* bytes = reinterpret_cast<const char*>(mesh.vertices.data());
+    for (std::size_t done = 0; done < vertices * kVertexBytes; done += kBlockBytes)
+      file.Write(bytes + done, std::min(kBlockBytes, vertices * kVertexBytes - done));
+  } else {
+    std::vector<char> block(kBlockBytes / kVertexBytes * kVertexBytes);
+    for (std::size_t first = 0; first < vertices; first += block.size() / kVertexBytes) {
+      const std::size_t end = std::min(vertices, first + block.size() / kVertexBytes);
+      char* out = block.data();
+      for (std::size_t v = first; v < end; ++v)
+        for (double c : mesh.vertices[v]) out = PutLittleEndian(out, c);
+      file.Write(block.data(), static_cast<std::size_t>(out - block.data()));
+    }
   }
-  for (const auto& t : mesh.triangles) {
-    char* out = record;
-    *out++ = 3;
-    for (int corner : t) out = PutLittleEndian(out, static_cast<std::int32_t>(corner));
-    file.Write(record, 13);
+  const std::size_t triangles = mesh.triangles.size();
+  std::vector<char> block(std::min(triangles, kBlockBytes / kTriangleBytes) * kTriangleBytes);
+  for (std::size_t first = 0; first < triangles; first += block.size() / kTriangleBytes) {
+    const std::size_t end = std::min(triangles, first + block.size() / kTriangleBytes);
+    char* out = block.data();
+    for (std::size_t t = first; t < end; ++t) {
+      *out++ = 3;
+      for (int corner : mesh.triangles[t]) out = PutLittleEndian(out, static_cast<std::int32_t>(corner));
+    }
+    file.Write(block.data(), static_cast<std::size_t>(out - block.data()));
   }
   file.Commit();
 }

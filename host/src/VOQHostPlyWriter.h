@@ -24,7 +24,8 @@
 // Errors (VOQHostError): a mesh that fails VOQHostMesh::Validate, an empty CRS identifier,
 // unit or comment key, a comment key holding a space, a comment containing a line break or a control character, or a file that cannot
 // be written; the message names the path.
-// Cost: O(vertices + triangles) time, O(1) memory beyond the mesh (buffered output).
+// Cost: O(vertices + triangles) time, written in blocks of 4 MiB (the vertices straight from
+// the mesh on a little-endian machine); O(1) memory beyond the mesh.
 #include <string>
 #include <utility>
 #include <vector>

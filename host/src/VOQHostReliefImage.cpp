@@ -9,6 +9,7 @@
 #include "VOQHostError.h"
 #include "VOQHostPngFile.h"
 #include "VOQThreadPool.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 
@@ -43,20 +44,38 @@ struct Extent {
   double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
   double yMin = xMin, yMax = -xMin;
   double zMin = xMin, zMax = -xMin;
+
+  void Add(const std::array<double, 3>& p) {
+    xMin = std::min(xMin, p[0]);
+    xMax = std::max(xMax, p[0]);
+    yMin = std::min(yMin, p[1]);
+    yMax = std::max(yMax, p[1]);
+    zMin = std::min(zMin, p[2]);
+    zMax = std::max(zMax, p[2]);
+  }
+  void Add(const Extent& o) {
+    Add(std::array<double, 3>{o.xMin, o.yMin, o.zMin});
+    Add(std::array<double, 3>{o.xMax, o.yMax, o.zMax});
+  }
 };
 
-Extent ExtentOf(const VOQHostMesh& mesh) {
+// Triangles per chunk of the passes over the mesh's triangles on the pool.
+constexpr std::size_t kChunkTriangles = std::size_t{1} << 16;
+
+std::size_t Chunks(std::size_t count, std::size_t per) { return (count + per - 1) / per; }
+
+// Minima and maxima are exact, so the chunks' extents merged in any order give the extent of
+// one pass.
+Extent ExtentOf(const VOQHostMesh& mesh, VOQThreadPool& pool) {
+  const std::size_t chunks = Chunks(mesh.triangles.size(), kChunkTriangles);
+  std::vector<Extent> parts(chunks);
+  pool.For(chunks, [&](std::size_t k) {
+    const std::size_t end = std::min(mesh.triangles.size(), (k + 1) * kChunkTriangles);
+    for (std::size_t i = k * kChunkTriangles; i < end; ++i)
+      for (int corner : mesh.triangles[i]) parts[k].Add(mesh.vertices[static_cast<std::size_t>(corner)]);
+  });
   Extent e;
-  for (const auto& t : mesh.triangles)
-    for (int corner : t) {
-      const auto& p = mesh.vertices[static_cast<std::size_t>(corner)];
-      e.xMin = std::min(e.xMin, p[0]);
-      e.xMax = std::max(e.xMax, p[0]);
-      e.yMin = std::min(e.yMin, p[1]);
-      e.yMax = std::max(e.yMax, p[1]);
-      e.zMin = std::min(e.zMin, p[2]);
-      e.zMax = std::max(e.zMax, p[2]);
-    }
+  for (const Extent& part : parts) e.Add(part);
   return e;
 }
 
@@ -65,32 +84,55 @@ Extent ExtentOf(const VOQHostMesh& mesh) {
 constexpr int kBandRows = 16;
 
 // A triangle in pixel coordinates: column and row, the centre of pixel (r, c) at (c, r);
-// its doubled area made positive and the sign that does it. False for a triangle seen
-// edge-on from above (a vertical wall), which covers no pixel.
+// its doubled area made positive and the sign that does it.
 struct PixelTriangle {
   double px[3], py[3], pz[3];
   double area, sign;
   int c0, c1, r0, r1;  // pixel box, clamped to the image
 };
 
-bool ToPixels(const VOQHostMesh& mesh, const std::array<int, 3>& t, const Extent& e, int width, int height,
-              double pixel, PixelTriangle& p) {
-  for (int k = 0; k < 3; ++k) {
-    const auto& v = mesh.vertices[static_cast<std::size_t>(t[k])];
-    p.px[k] = (v[0] - e.xMin) / pixel - 0.5;
-    p.py[k] = (e.yMax - v[1]) / pixel - 0.5;
-    p.pz[k] = v[2];
+// The vertices in pixel coordinates (column, row), each converted once.
+class PixelVertices {
+ public:
+  PixelVertices(const VOQHostMesh& mesh, const Extent& e, double pixel, VOQThreadPool& pool)
+      : mesh_(mesh), at_(mesh.vertices.size()) {
+    VOQAdviseHugePages(at_.data(), at_.size() * sizeof(at_[0]));
+    constexpr std::size_t kPer = std::size_t{1} << 16;
+    pool.For(Chunks(at_.size(), kPer), [&](std::size_t k) {
+      const std::size_t end = std::min(at_.size(), (k + 1) * kPer);
+      for (std::size_t v = k * kPer; v < end; ++v) {
+        const auto& p = mesh.vertices[v];
+        at_[v] = {(p[0] - e.xMin) / pixel - 0.5, (e.yMax - p[1]) / pixel - 0.5};
+      }
+    });
   }
-  p.area = (p.px[1] - p.px[0]) * (p.py[2] - p.py[0]) - (p.py[1] - p.py[0]) * (p.px[2] - p.px[0]);
-  if (!(std::abs(p.area) > 1e-12)) return false;
-  p.sign = p.area > 0 ? 1.0 : -1.0;
-  p.area *= p.sign;
-  p.c0 = std::max(0, static_cast<int>(std::ceil(std::min({p.px[0], p.px[1], p.px[2]}))));
-  p.c1 = std::min(width - 1, static_cast<int>(std::floor(std::max({p.px[0], p.px[1], p.px[2]}))));
-  p.r0 = std::max(0, static_cast<int>(std::ceil(std::min({p.py[0], p.py[1], p.py[2]}))));
-  p.r1 = std::min(height - 1, static_cast<int>(std::floor(std::max({p.py[0], p.py[1], p.py[2]}))));
-  return p.c0 <= p.c1 && p.r0 <= p.r1;
-}
+
+  // False for a triangle seen edge-on from above (a vertical wall) or whose box holds no
+  // pixel centre of the image: it covers no pixel.
+  bool Triangle(const std::array<int, 3>& t, int width, int height, PixelTriangle& p) const {
+    for (int k = 0; k < 3; ++k) {
+      const auto v = static_cast<std::size_t>(t[k]);
+      p.px[k] = at_[v][0];
+      p.py[k] = at_[v][1];
+    }
+    p.area = (p.px[1] - p.px[0]) * (p.py[2] - p.py[0]) - (p.py[1] - p.py[0]) * (p.px[2] - p.px[0]);
+    if (!(std::abs(p.area) > 1e-12)) return false;
+    p.r0 = std::max(0, static_cast<int>(std::ceil(std::min({p.py[0], p.py[1], p.py[2]}))));
+    p.r1 = std::min(height - 1, static_cast<int>(std::floor(std::max({p.py[0], p.py[1], p.py[2]}))));
+    if (p.r0 > p.r1) return false;
+    p.c0 = std::max(0, static_cast<int>(std::ceil(std::min({p.px[0], p.px[1], p.px[2]}))));
+    p.c1 = std::min(width - 1, static_cast<int>(std::floor(std::max({p.px[0], p.px[1], p.px[2]}))));
+    if (p.c0 > p.c1) return false;
+    p.sign = p.area > 0 ? 1.0 : -1.0;
+    p.area *= p.sign;
+    for (int k = 0; k < 3; ++k) p.pz[k] = mesh_.vertices[static_cast<std::size_t>(t[k])][2];
+    return true;
+  }
+
+ private:
+  const VOQHostMesh& mesh_;
+  std::vector<std::array<double, 2>, VOQUninitialisedAllocator<std::array<double, 2>>> at_;
+};
 
 // Draws rows [rowBegin, rowEnd] of the triangle into z.
 void Draw(const PixelTriangle& p, int rowBegin, int rowEnd, int width, std::vector<double>& z) {
@@ -112,31 +154,57 @@ void Draw(const PixelTriangle& p, int rowBegin, int rowEnd, int width, std::vect
   }
 }
 
-// Heights of the pixel centres, kNoHeight where no triangle covers the centre; drawn band
-// by band on the pool.
+// Heights of the pixel centres, kNoHeight where no triangle covers the centre. The triangles
+// are binned by band in chunks on the pool (each chunk counts, then places, its own
+// triangles, in mesh order), then drawn band by band.
 std::vector<double> Rasterise(const VOQHostMesh& mesh, const Extent& e, int width, int height, double pixel,
                               VOQThreadPool& pool) {
   std::vector<double> z(static_cast<std::size_t>(width) * height, kNoHeight);
+  const PixelVertices vertices(mesh, e, pixel, pool);
   const auto bands = static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
-  // The triangles of each band, in mesh order (offsets, then the list).
+  const std::size_t triangles = mesh.triangles.size();
+  const std::size_t chunks = Chunks(triangles, kChunkTriangles);
+  // The bands of each triangle (first, last; first -1 when it covers no pixel), and each
+  // chunk's count of triangles per band, then where its triangles of each band go.
+  std::vector<std::array<std::int32_t, 2>, VOQUninitialisedAllocator<std::array<std::int32_t, 2>>> spans(triangles);
+  std::vector<std::size_t> at(chunks * bands, 0);
+  pool.For(chunks, [&](std::size_t k) {
+    const std::size_t end = std::min(triangles, (k + 1) * kChunkTriangles);
+    std::size_t* count = at.data() + k * bands;
+    PixelTriangle p;
+    for (std::size_t i = k * kChunkTriangles; i < end; ++i) {
+      if (!vertices.Triangle(mesh.triangles[i], width, height, p)) {
+        spans[i] = {-1, -1};
+        continue;
+      }
+      spans[i] = {p.r0 / kBandRows, p.r1 / kBandRows};
+      for (int b = spans[i][0]; b <= spans[i][1]; ++b) ++count[b];
+    }
+  });
+  // Band-major offsets: band b's list holds chunk 0's triangles of b, then chunk 1's, ...
   std::vector<std::size_t> start(bands + 1, 0);
-  PixelTriangle p;
-  for (const auto& t : mesh.triangles)
-    if (ToPixels(mesh, t, e, width, height, pixel, p))
-      for (int b = p.r0 / kBandRows; b <= p.r1 / kBandRows; ++b) ++start[static_cast<std::size_t>(b) + 1];
-  for (std::size_t b = 1; b <= bands; ++b) start[b] += start[b - 1];
-  std::vector<std::uint32_t> inBand(start[bands]);
-  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
-    if (ToPixels(mesh, mesh.triangles[i], e, width, height, pixel, p))
-      for (int b = p.r0 / kBandRows; b <= p.r1 / kBandRows; ++b)
-        inBand[fill[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+  for (std::size_t b = 0; b < bands; ++b) {
+    std::size_t offset = start[b];
+    for (std::size_t k = 0; k < chunks; ++k) {
+      const std::size_t n = at[k * bands + b];
+      at[k * bands + b] = offset;
+      offset += n;
+    }
+    start[b + 1] = offset;
+  }
+  std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> inBand(start[bands]);
+  pool.For(chunks, [&](std::size_t k) {
+    const std::size_t end = std::min(triangles, (k + 1) * kChunkTriangles);
+    std::size_t* next = at.data() + k * bands;
+    for (std::size_t i = k * kChunkTriangles; i < end; ++i)
+      for (int b = spans[i][0]; b >= 0 && b <= spans[i][1]; ++b) inBand[next[b]++] = static_cast<std::uint32_t>(i);
+  });
   pool.For(bands, [&](std::size_t band) {
     const int rowBegin = static_cast<int>(band) * kBandRows;
     const int rowEnd = std::min(height, rowBegin + kBandRows) - 1;
     PixelTriangle q;
     for (std::size_t k = start[band]; k < start[band + 1]; ++k)
-      if (ToPixels(mesh, mesh.triangles[inBand[k]], e, width, height, pixel, q)) Draw(q, rowBegin, rowEnd, width, z);
+      if (vertices.Triangle(mesh.triangles[inBand[k]], width, height, q)) Draw(q, rowBegin, rowEnd, width, z);
   });
   return z;
 }
@@ -305,7 +373,8 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
   if (const std::string fault = mesh.Validate(); !fault.empty())
     throw VOQHostError("cannot draw the relief image: " + fault);
   if (mesh.triangles.empty()) throw VOQHostError("cannot draw the relief image: the mesh has no triangle");
-  const Extent e = ExtentOf(mesh);
+  VOQThreadPool pool(options.threads);
+  const Extent e = ExtentOf(mesh, pool);
   const double dx = e.xMax - e.xMin, dy = e.yMax - e.yMin;
   if (!(dx > 0.0) || !(dy > 0.0)) throw VOQHostError("cannot draw the relief image: the mesh has no extent in plan");
 
@@ -322,7 +391,6 @@ VOQHostReliefImage::Rgba VOQHostReliefImage::Render(const VOQHostMesh& mesh, con
   image.originY = e.yMax;
   image.pixelSize = pixel;
   image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
-  VOQThreadPool pool(options.threads);
   const std::vector<double> z = Rasterise(mesh, e, image.width, image.height, pixel, pool);
 
   const double azimuth = options.sunAzimuthDegrees * std::numbers::pi / 180.0;

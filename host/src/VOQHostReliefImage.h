@@ -38,10 +38,11 @@
 // width that is not above 0; WritePng also reports a file that
 // cannot be written and GDAL's own failures.
 // Cost: O(width x height + sum over triangles, overlays' included, of the pixels in their
-// plan box + sum over segments of the pixels in their box) time; the terrain's triangles on
-// the threads of Options::threads (drawn in bands of 16 rows, each triangle in the bands its
-// plan box spans, then the bands shaded), the overlays on the caller's thread;
-// O(width x height + triangles) memory.
+// plan box + sum over segments of the pixels in their box) time; the terrain on the threads
+// of Options::threads (its extent, its vertices in pixel coordinates and the bands of 16
+// rows that each triangle's plan box spans, in chunks of triangles; then each band drawn,
+// then shaded), the overlays on the caller's thread; O(width x height + vertices +
+// triangles) memory.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -18,8 +18,10 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   model.ReportSurface(report);
   const VOQHostMesh& mesh = model.SurfaceMesh();
   const std::string& crs = args_.common.crs;
+  // The mesh file is mostly the disk's work, the image the processors': one beside the other.
   Publish({{"terrain.ply",
-            [&](const std::string& path) { VOQHostPlyWriter::Write(path, mesh, crs, "millimetre", {{"run", RunId()}}); }},
+            [&](const std::string& path) { VOQHostPlyWriter::Write(path, mesh, crs, "millimetre", {{"run", RunId()}}); },
+            true},
            {"terrain.png",
             [&](const std::string& path) {
               VOQHostReliefImage::Options options;

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -85,6 +87,37 @@ TEST_F(HostPlyTest, HeaderAndByteOrderAreThoseOfStandardBinaryPly) {
   EXPECT_EQ(data.substr(0, 8), std::string("\x00\x00\x00\x00\x00\x00\xF0\x3F", 8)) << "1.0, least byte first";
   EXPECT_EQ(data.substr(96 + 13, 13), std::string("\x03\x00\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00", 13))
       << "second face: count 3, then 0 2 3 as 32-bit little-endian";
+}
+
+// A mesh larger than the writer's blocks (several MiB of vertices and of faces, ending in a
+// part block): every record in place, byte for byte, across the block boundaries.
+TEST_F(HostPlyTest, MeshesOfSeveralBlocksAreWrittenRecordAfterRecord) {
+  VOQHostMesh mesh;
+  const int side = 520;  // 270,400 vertices (6.5 MB), 538,722 faces (7 MB)
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) mesh.vertices.push_back({i * 1000.25, j * -999.5 - 1e9, (i ^ j) / 7.0});
+  for (int j = 0; j + 1 < side; ++j)
+    for (int i = 0; i + 1 < side; ++i) {
+      const int a = j * side + i;
+      mesh.triangles.push_back({a, a + 1, a + side + 1});
+      mesh.triangles.push_back({a, a + side + 1, a + side});
+    }
+  const std::string path = PathOf("large.ply");
+  VOQHostPlyWriter::Write(path, mesh, "EPSG:32632");
+  const std::string bytes = ReadFile(path);
+  std::string expected;
+  const auto put = [&](std::uint64_t bits, int size) {
+    for (int k = 0; k < size; ++k) expected += static_cast<char>((bits >> (8 * k)) & 0xFF);
+  };
+  for (const auto& v : mesh.vertices)
+    for (double c : v) put(std::bit_cast<std::uint64_t>(c), 8);
+  for (const auto& t : mesh.triangles) {
+    put(3, 1);
+    for (int corner : t) put(static_cast<std::uint32_t>(corner), 4);
+  }
+  ASSERT_EQ(bytes.size() - DataStart(bytes), expected.size());
+  EXPECT_TRUE(bytes.compare(DataStart(bytes), std::string::npos, expected) == 0);
+  EXPECT_THAT(Names(), ElementsAre("large.ply"));
 }
 
 TEST_F(HostPlyTest, EmptyMeshAndOtherUnitRoundTrip) {

@@ -207,6 +207,24 @@ TEST(HostReliefImage, SeveralThreadsDrawTheImageOfOne) {
   EXPECT_EQ(a.pixels, b.pixels);
 }
 
+// A mesh of more triangles than one pass of the drawing takes at a time, drawn in mesh order on
+// one thread and in the reverse order on four: the same image, and no triangle lost between
+// the passes (a grid over the whole plan box leaves no pixel transparent).
+TEST(HostReliefImage, ManyTrianglesInAnyOrderOnAnyThreadsGiveOneImage) {
+  VOQHostMesh mesh = Grid(260, 260, 5200, 5200, [](double x, double y) { return 100 * std::sin(x / 300) + y / 20; });
+  Options one = Width(200), four = Width(200);
+  one.threads = 1;
+  four.threads = 4;
+  const auto inOrder = VOQHostReliefImage::Render(mesh, one);
+  std::reverse(mesh.triangles.begin(), mesh.triangles.end());
+  const auto reversed = VOQHostReliefImage::Render(mesh, four);
+  ASSERT_EQ(inOrder.height, 200);
+  EXPECT_EQ(inOrder.pixels, reversed.pixels);
+  int transparent = 0;
+  for (std::size_t k = 3; k < inOrder.pixels.size(); k += 4) transparent += inOrder.pixels[k] == 0 ? 1 : 0;
+  EXPECT_EQ(transparent, 0);
+}
+
 TEST(HostReliefImage, BadMeshesAndOptionsAreRefused) {
   const VOQHostMesh plane = Grid(2, 2, 1000, 1000, [](double, double) { return 0.0; });
   VOQHostMesh noTriangle = plane;

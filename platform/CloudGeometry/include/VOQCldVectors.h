@@ -13,6 +13,14 @@ class VOQCldVectors : public VOQCldUniCell {
 
   // Appends an entry; answers its number.
   int AddVector(const float origin[3], const float vector[3], unsigned char state);
+  // Appends `count` entries (origins and vectors x, y, z packed, 3 * count floats each), exactly
+  // as `count` calls of AddVector in that order would (numbers, identifiers, box), the storage
+  // grown once to hold them (reserve first when adding in several calls). Answers the number of the first entry; 0, nothing added,
+  // when count < 1, an array is null or the numbers would pass INT_MAX. O(count).
+  int AddVectors(int count, const float* origins, const float* vectors, const unsigned char* states);
+  // Makes room for `count` entries in all, so that adding entries up to that number moves
+  // none. E_INVALIDARG for count < 0.
+  HRESULT ReserveVectors(int count);
   int GetNbVectors() const { return static_cast<int>(vectors_.size()); }
   HRESULT GetVector(int i, float origin[3], float vector[3]) const;
   // The entry list: the numbers of every entry, ascending, in a new array the caller frees

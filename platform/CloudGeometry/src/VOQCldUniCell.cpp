@@ -46,6 +46,9 @@ int VOQCldUniCell::AddPoints(int count, const double* xyz) {
   } else {
     t.AddRange(count, xyz, firstId);
   }
+  // Into an empty cell the box is the points' own: it is computed when asked for (or by
+  // Complete) rather than grown point by point and computed again.
+  if (first == 1) boxDirty_ = true;
   if (!boxDirty_)
     for (int k = 0; k < count; ++k) box_.AddInside(VOQMathPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]));
   Touch();

@@ -1,5 +1,8 @@
 #include "VOQCldVectors.h"
 
+#include <algorithm>
+#include <climits>
+
 VOQImplementClass(VOQCldVectors, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldVectors")
 
 VOQCldVectors::VOQCldVectors(VOQCldBody* body) : VOQCldUniCell(MetaObject()->GetName(), body) {}
@@ -10,6 +13,32 @@ int VOQCldVectors::AddVector(const float origin[3], const float vector[3], unsig
   vectors_.push_back({{vector[0], vector[1], vector[2]}, state});
   GeometryChanged();
   return GetNbVectors();
+}
+
+int VOQCldVectors::AddVectors(int count, const float* origins, const float* vectors, const unsigned char* states) {
+  if (count < 1 || !origins || !vectors || !states || count > INT_MAX - GetNbPoints(0)) return 0;
+  const int first = GetNbVectors() + 1;
+  ReserveVectors(GetNbVectors() + count);
+  // The origins go to the point table in blocks converted to double, as AddVector converts
+  // each; one block of identifiers per block is what single draws give.
+  constexpr int kBlock = 4096;
+  double xyz[3 * kBlock];
+  for (int begin = 0; begin < count; begin += kBlock) {
+    const int n = std::min(kBlock, count - begin);
+    for (int k = 0; k < 3 * n; ++k) xyz[k] = origins[3 * begin + k];
+    AddPoints(n, xyz);
+  }
+  for (int k = 0; k < count; ++k)
+    vectors_.push_back({{vectors[3 * k], vectors[3 * k + 1], vectors[3 * k + 2]}, states[k]});
+  GeometryChanged();
+  return first;
+}
+
+HRESULT VOQCldVectors::ReserveVectors(int count) {
+  if (count < 0) return E_INVALIDARG;
+  ReservePoints(count);
+  vectors_.reserve(static_cast<std::size_t>(count));
+  return S_OK;
 }
 
 HRESULT VOQCldVectors::GetVector(int i, float origin[3], float vector[3]) const {

@@ -46,9 +46,10 @@
 //     nearest point (or line hit) on the targets, state 1 when the point lies on the positive
 //     side (its signed distance >= 0, whatever Absolute says), else 0.
 //   Threads [0]: the threads of the run, the caller's included; 0 takes the hardware's. The
-//     index's build, the gathering of the cloud cells' points, the spatial order and the
-//     measures (VOQMeshDistanceQuery's batches) and the orthogonality test run on a pool of
-//     them (VOQThreadPool); the results, and their order, do not depend on it, bit for bit.
+//     reading of the cloud targets' triangles and vertices, the index's build, the gathering
+//     of the cloud cells' points, the spatial order and the measures (VOQMeshDistanceQuery's
+//     batches) and the orthogonality test run on a pool of them (VOQThreadPool); the
+//     results, and their order, do not depend on it, bit for bit.
 //
 // Compute: S_OK when the points were measured, even when none was (no point accepted, all
 // beyond the threshold or not orthogonal): GetResult then answers no body and a record of
@@ -78,14 +79,17 @@
 // targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P + T) to thin, to test
 // orthogonality (only the points whose nearest points lie on edges or vertices, grouped by
 // triangle) and to build the result; memory about 450 bytes per triangle and 150 per point,
-// the index and the triangles given back before the result is built.
+// the index and the triangles given back before the result is built. The result keeps 48
+// bytes a measured point (its cloud's point and distance), 104 with the deviation vectors
+// (whose feet are reduced to float vectors and states once measured).
 // About 1.25 to 1.45 million points a second on one core for 1,000,000 points against a
 // 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
 // bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
 // a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp), on one
-// thread; 2.8 to 3.3 million on 8 threads under a load of 10 to 15 on 15 cores. Reading the
-// targets into one mesh, thinning, classifying, the statistics and building the result run
-// on the caller's thread; the classifier is called from it.
+// thread; 2.8 to 3.3 million on 8 threads under a load of 10 to 15 on 15 cores, about 4.4
+// under a load of 12, 1.6 to 2 under a load of 20. Reading topological targets, numbering the cloud targets'
+// vertices, thinning, classifying, the statistics and building the result run on the
+// caller's thread; the classifier is called from it.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
 // and GetLastSettings() those of the last operator destroyed (what the host's journal keeps

@@ -57,26 +57,76 @@ int ActiveTriangles(const VOQCldBody& body) {
   return n;
 }
 
-// Appends the active triangles of a polygon cell to the soup; only the vertices they use.
-void AppendPolygon(const VOQCldPolygon& polygon, VOQTriangleSoup& soup) {
+// Triangles (and points) of a cloud cell read per run of their numbers on the pool's threads.
+constexpr int kGatherRun = 16384;
+
+// Appends the active triangles of a polygon cell to the soup; only the vertices they use,
+// numbered in the order the triangles first use them. With several threads the triangles'
+// vertex numbers, then the vertices' coordinates, are read on the pool's threads; only the
+// numbering runs on the caller's.
+void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangleSoup& soup) {
   std::vector<int> index(static_cast<std::size_t>(polygon.GetNbPoints(0)) + 1, -1);
-  for (int t = 1; t <= polygon.GetNbTriangles(1); ++t) {
-    if (!polygon.IsTriangleActive(t)) continue;
-    int v[3];
-    if (FAILED(polygon.GetTriangle(t, v))) continue;
-    std::array<int, 3> tri{};
-    for (int k = 0; k < 3; ++k) {
-      int& slot = index[static_cast<std::size_t>(v[k])];
-      if (slot < 0) {
-        double xyz[3];
-        polygon.GetPoint(v[k], xyz);
-        slot = static_cast<int>(soup.vertices.size());
-        soup.vertices.push_back({xyz[0], xyz[1], xyz[2]});
+  const int nt = polygon.GetNbTriangles(1);
+  const std::size_t runs = (static_cast<std::size_t>(nt) + kGatherRun - 1) / kGatherRun;
+  if (runs < 2 || pool.Threads() < 2) {
+    for (int t = 1; t <= nt; ++t) {
+      if (!polygon.IsTriangleActive(t)) continue;
+      int v[3];
+      if (FAILED(polygon.GetTriangle(t, v))) continue;
+      std::array<int, 3> tri{};
+      for (int k = 0; k < 3; ++k) {
+        int& slot = index[static_cast<std::size_t>(v[k])];
+        if (slot < 0) {
+          double xyz[3];
+          polygon.GetPoint(v[k], xyz);
+          slot = static_cast<int>(soup.vertices.size());
+          soup.vertices.push_back({xyz[0], xyz[1], xyz[2]});
+        }
+        tri[static_cast<std::size_t>(k)] = slot;
       }
-      tri[static_cast<std::size_t>(k)] = slot;
+      soup.triangles.push_back(tri);
     }
-    soup.triangles.push_back(tri);
+    return;
   }
+  auto each = [&polygon, nt](std::size_t run, auto&& take) {
+    const int first = static_cast<int>(run) * kGatherRun + 1, last = std::min(nt, first + kGatherRun - 1);
+    for (int t = first; t <= last; ++t) {
+      if (!polygon.IsTriangleActive(t)) continue;
+      std::array<int, 3> v{};
+      if (SUCCEEDED(polygon.GetTriangle(t, v.data()))) take(v);
+    }
+  };
+  std::vector<std::size_t> start(runs + 1, 0);
+  pool.For(runs, [&](std::size_t run) {
+    std::size_t count = 0;
+    each(run, [&count](const std::array<int, 3>&) { ++count; });
+    start[run + 1] = count;
+  });
+  for (std::size_t r = 0; r < runs; ++r) start[r + 1] += start[r];
+  const std::size_t firstTriangle = soup.triangles.size();
+  soup.triangles.resize(firstTriangle + start[runs]);
+  pool.For(runs, [&](std::size_t run) {
+    std::array<int, 3>* out = soup.triangles.data() + firstTriangle + start[run];
+    each(run, [&out](const std::array<int, 3>& v) { *out++ = v; });
+  });
+  // Point numbers become soup vertices in the order of first use.
+  std::vector<int> used;
+  const std::size_t firstVertex = soup.vertices.size();
+  for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
+    for (int& v : soup.triangles[t]) {
+      int& slot = index[static_cast<std::size_t>(v)];
+      if (slot < 0) {
+        slot = static_cast<int>(firstVertex + used.size());
+        used.push_back(v);
+      }
+      v = slot;
+    }
+  soup.vertices.resize(firstVertex + used.size());
+  const std::size_t vertexRuns = (used.size() + kGatherRun - 1) / kGatherRun;
+  pool.For(vertexRuns, [&](std::size_t run) {
+    for (std::size_t k = run * kGatherRun; k < std::min(used.size(), (run + 1) * kGatherRun); ++k)
+      polygon.GetPoint(used[k], soup.vertices[firstVertex + k].data());
+  });
 }
 
 void AppendBody(const VOQBody& body, VOQTriangleSoup& soup) {
@@ -105,9 +155,6 @@ std::size_t PointCount(VOQGeometry* geometry) {
   if (auto* solid = dynamic_cast<VOQBody*>(geometry)) return static_cast<std::size_t>(solid->GetNbVertices());
   return 0;
 }
-
-// Points of a cloud cell read per run of its point numbers on the pool's threads.
-constexpr int kGatherRun = 16384;
 
 // Appends the active, finite points of a cell, in number order. With several threads each run
 // of numbers is counted, then written at its own place, on the pool's threads; otherwise the
@@ -452,12 +499,13 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
 
   try {
     // The targets as one mesh; topological targets are tessellated into cloud bodies too.
+    VOQThreadPool pool(s.threads);
     VOQTriangleSoup soup;
     for (const VOQGeometry_var& target : m.targets) {
       if (auto* cloud = dynamic_cast<VOQCldBody*>(target.get())) {
         VOQListPtrVOQCldCell cells;
         cloud->GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
-        for (VOQCldCell* cell : cells) AppendPolygon(*static_cast<VOQCldPolygon*>(cell), soup);
+        for (VOQCldCell* cell : cells) AppendPolygon(*static_cast<VOQCldPolygon*>(cell), pool, soup);
       } else if (auto* body = dynamic_cast<VOQBody*>(target.get())) {
         const std::size_t firstVertex = soup.vertices.size(), firstTriangle = soup.triangles.size();
         AppendBody(*body, soup);
@@ -470,12 +518,13 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           return E_FAIL;
         }
         m.tessel.push_back(tessel);
-        std::vector<double> xyz;
+        std::vector<double> xyz(3 * (soup.vertices.size() - firstVertex));
         for (std::size_t v = firstVertex; v < soup.vertices.size(); ++v)
-          xyz.insert(xyz.end(), soup.vertices[v].begin(), soup.vertices[v].end());
-        std::vector<int> vertices;
+          std::copy_n(soup.vertices[v].data(), 3, &xyz[3 * (v - firstVertex)]);
+        std::vector<int> vertices(3 * (soup.triangles.size() - firstTriangle));
         for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
-          for (int v : soup.triangles[t]) vertices.push_back(v - static_cast<int>(firstVertex) + 1);
+          for (std::size_t k = 0; k < 3; ++k)
+            vertices[3 * (t - firstTriangle) + k] = soup.triangles[t][k] - static_cast<int>(firstVertex) + 1;
         polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(),
                                        static_cast<int>(vertices.size() / 3), vertices.data());
         polygon->Complete();
@@ -489,7 +538,6 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     }
     // The index is the largest holder of the measures (about 340 bytes a triangle): it goes
     // once they are taken, before the result is built.
-    VOQThreadPool pool(s.threads);
     std::optional<VOQMeshDistanceQuery> query(std::in_place, soup, &pool);
 
     // The candidate points: gathered, thinned, classified.
@@ -585,24 +633,40 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     soup = VOQTriangleSoup();
     std::vector<int>().swap(triangle);
     std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
-    // The feet of an orthogonality test without deviation vectors have served.
+    // The feet of an orthogonality test without deviation vectors have served; with them,
+    // each measured point keeps only its vector (floats, as the vector set holds them) and
+    // its state.
     const bool keepFeet = s.type == 2;
     if (!keepFeet) Buffer().swap(foot);
 
-    // The measured points are moved to the front, in order: points, signed measures, feet.
+    // The measured points are moved to the front, in order, with their signed measures.
+    std::vector<float> offsets;
+    std::vector<unsigned char> states;
     std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!std::isnan(measure[i]) && (rejected.empty() || !rejected[i])) ++kept;
+    if (keepFeet) {
+      offsets.resize(3 * kept);
+      states.resize(kept);
+    }
+    kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
       if (std::isnan(measure[i]) || (!rejected.empty() && rejected[i])) continue;
+      if (keepFeet) {
+        for (std::size_t k = 0; k < 3; ++k)
+          offsets[3 * kept + k] = static_cast<float>(foot[3 * i + k] - points[3 * i + k]);
+        states[kept] = measure[i] >= 0 ? 1 : 0;
+      }
       if (kept != i) {
         std::copy_n(&points[3 * i], 3, &points[3 * kept]);
         measure[kept] = measure[i];
-        if (keepFeet) std::copy_n(&foot[3 * i], 3, &foot[3 * kept]);
       }
       ++kept;
     }
+    Buffer().swap(foot);
+    std::vector<unsigned char>().swap(rejected);
     measure.resize(kept);
-    // The signed measures stay for the states of the deviation vectors only.
-    std::vector<double> distances = s.type == 2 ? measure : std::move(measure);
+    std::vector<double> distances = std::move(measure);
     if (s.absolute)
       for (double& d : distances) d = std::fabs(d);
     m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
@@ -628,14 +692,20 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     if (!cloud->PutAttribute(attribute)) attribute->Release();
     cloud->Complete();
     body->AddCell(cloud);
+    // The points have served once in the cloud: the vectors' origins are read back from it.
+    Buffer().swap(points);
     if (vectors) {
-      for (std::size_t i = 0; i < kept; ++i) {
-        const float origin[3] = {static_cast<float>(points[3 * i]), static_cast<float>(points[3 * i + 1]),
-                                 static_cast<float>(points[3 * i + 2])};
-        const float vector[3] = {static_cast<float>(foot[3 * i] - points[3 * i]),
-                                 static_cast<float>(foot[3 * i + 1] - points[3 * i + 1]),
-                                 static_cast<float>(foot[3 * i + 2] - points[3 * i + 2])};
-        vectors->AddVector(origin, vector, measure[i] >= 0 ? 1 : 0);
+      vectors->ReserveVectors(static_cast<int>(kept));
+      constexpr std::size_t kBlock = 4096;
+      std::vector<float> origins(3 * kBlock);
+      for (std::size_t first = 0; first < kept; first += kBlock) {
+        const std::size_t count = std::min(kBlock, kept - first);
+        for (std::size_t k = 0; k < count; ++k) {
+          double xyz[3];
+          cloud->GetPoint(static_cast<int>(first + k) + 1, xyz);
+          for (std::size_t c = 0; c < 3; ++c) origins[3 * k + c] = static_cast<float>(xyz[c]);
+        }
+        vectors->AddVectors(static_cast<int>(count), origins.data(), &offsets[3 * first], &states[first]);
       }
       vectors->Complete();
       body->AddCell(vectors);

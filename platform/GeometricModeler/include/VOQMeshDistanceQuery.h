@@ -64,8 +64,9 @@
 // that order into runs of 8192, each answered on one of the pool's threads and written to the
 // caller's arrays at those points' own indices only. Batches of at most 8192 points, or
 // without a pool, are answered on the caller's thread. A construction given a pool runs its
-// loops over triangles and vertices and builds the hierarchy's subtrees on the pool's
-// threads; the object and its answers are those of a construction without one.
+// loops over triangles and vertices, the radix sorts of the triangles' codes and of the
+// vertices' fans, and the hierarchy's subtrees on the pool's threads; the object and its
+// answers are those of a construction without one.
 //
 // Cost: construction O(T log T) time (a linear sort, then a binary search per node) and
 // about 410 bytes per triangle (70 to 95 ms and 81 MB for 200,000 triangles, one core), plus about 130 bytes per triangle for the CGAL tree once

@@ -959,8 +959,8 @@ struct VOQMeshDistanceQuery::Impl {
   std::vector<std::array<int, 3>> corners;  // vertex indices of every triangle
   Uninitialised<Vec3> faceNormals;          // unit normal per triangle; 0 for a flat one
   Uninitialised<Vec3> vertexNormals;        // angle-weighted pseudo-normal per vertex (not unit)
-  std::vector<int> fanStart;                // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
-  std::vector<int> fan;
+  Uninitialised<int> fanStart;              // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
+  Uninitialised<int> fan;
   CGAL::Bbox_3 box;  // of the triangles' corners
   // Segment queries: built on the first line or segment query (about 100 bytes and 0.4 us a
   // triangle), so that an object asked for nearest points only never pays for it. The flag
@@ -1021,41 +1021,72 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
     const Vec3 e2 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
     return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
   };
-  fanStart.assign(nv + 1, 0);
-  for (const auto& tri : corners)
-    for (int v : tri) ++fanStart[static_cast<std::size_t>(v) + 1];
-  for (std::size_t v = 0; v < nv; ++v) fanStart[v + 1] += fanStart[v];
-  fan.resize(3 * nt);
-  std::vector<int> fill(fanStart.begin(), fanStart.end() - 1);
-  for (std::size_t t = 0; t < nt; ++t) {
-    for (int k = 0; k < 3; ++k) {
-      const int v = corners[t][static_cast<std::size_t>(k)];
-      // A triangle with a repeated corner is listed once in that vertex's fan.
-      if (k > 0 && corners[t][static_cast<std::size_t>(k - 1)] == v) continue;
-      if (k == 2 && corners[t][0] == v) continue;
-      fan[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = static_cast<int>(t);
+  // The corner of each fan entry, for the vertices' sums.
+  Uninitialised<int> fanCorner;
+  // Each corner's share of its vertex's pseudo-normal, by corner 3t + k, in triangle order:
+  // the vertices' sums below then read one value per triangle of their fans instead of the
+  // triangle's corners and normal scattered over the mesh.
+  Uninitialised<Vec3> share(3 * nt);
+  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t t = begin; t < end; ++t)
+      for (std::size_t k = 0; k < 3; ++k) share[3 * t + k] = Scale(faceNormals[t], angle(t, k));
+  });
+  // The fans: every corner c = 3t + k keyed by its vertex, sorted by vertex with a stable
+  // radix sort (so each fan lists its triangles in triangle order), on the pool's threads.
+  // A triangle with a repeated corner is listed once in that vertex's fan, by the first
+  // corner that holds the vertex: its other corners on that vertex take the key nv, which
+  // sorts them past every fan.
+  {
+    Uninitialised<std::uint64_t> keyed(3 * nt), swap(3 * nt);
+    ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t t = begin; t < end; ++t) {
+        const auto& tri = corners[t];
+        for (std::size_t k = 0; k < 3; ++k) {
+          const bool repeated = (k > 0 && tri[k - 1] == tri[k]) || (k == 2 && tri[0] == tri[2]);
+          const std::uint64_t v = repeated ? nv : static_cast<std::uint64_t>(tri[k]);
+          keyed[3 * t + k] = v << 32 | (3 * t + k);
+        }
+      }
+    });
+    for (std::size_t shift = 0; (std::uint64_t{1} << shift) <= nv; shift += 12) {
+      RadixPass(pool, kRadixRun, keyed, swap, 4096,
+                [shift](std::uint64_t x) { return static_cast<std::size_t>((x >> (32 + shift)) & 4095); });
+      keyed.swap(swap);
     }
+    swap = {};
+    const std::size_t m = static_cast<std::size_t>(
+        std::lower_bound(keyed.begin(), keyed.end(), std::uint64_t{nv} << 32) - keyed.begin());
+    fan.resize(m);
+    fanCorner.resize(m);
+    fanStart.resize(nv + 1);
+    // fanStart[v] is the first entry of a vertex v or above: the vertices from the key of
+    // entry i - 1 (exclusive) to that of entry i (inclusive) start at i.
+    ForRuns(pool, m + 1, kRadixRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t from = i == 0 ? 0 : static_cast<std::size_t>(keyed[i - 1] >> 32) + 1;
+        const std::size_t to = i == m ? nv : static_cast<std::size_t>(keyed[i] >> 32);
+        for (std::size_t v = from; v <= to; ++v) fanStart[v] = static_cast<int>(i);
+        if (i < m) {
+          const auto corner = static_cast<std::uint32_t>(keyed[i]);
+          fan[i] = static_cast<int>(corner / 3);
+          fanCorner[i] = static_cast<int>(corner);
+        }
+      }
+    });
   }
-  // Entries left unfilled by repeated corners are marked and skipped.
-  for (std::size_t v = 0; v < nv; ++v)
-    for (int i = fill[v]; i < fanStart[v + 1]; ++i) fan[static_cast<std::size_t>(i)] = -1;
   // Each vertex sums its triangles' contributions along its fan, which lists them in
   // triangle order: the sums of a serial pass over the triangles. A triangle with a repeated
-  // corner is flat (zero normal) and adds +0 however often it is counted.
+  // corner is flat (zero normal) and adds +0.
   vertexNormals.resize(nv);
   ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t v = begin; v < end; ++v) {
       Vec3 sum{0, 0, 0};
-      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
-        const int t = fan[static_cast<std::size_t>(i)];
-        if (t < 0) continue;
-        const auto& tri = corners[static_cast<std::size_t>(t)];
-        const std::size_t k = tri[0] == static_cast<int>(v) ? 0 : tri[1] == static_cast<int>(v) ? 1 : 2;
-        sum = Add(sum, Scale(faceNormals[static_cast<std::size_t>(t)], angle(static_cast<std::size_t>(t), k)));
-      }
+      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i)
+        sum = Add(sum, share[static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)])]);
       vertexNormals[v] = sum;
     }
   });
+  share = {};
 
   nearest.Build(mesh.vertices, corners, pool);
   vertices = mesh.vertices;
@@ -1129,7 +1160,6 @@ void VOQMeshDistanceQuery::Impl::ForEachSharing(int triangle, Region region, F&&
   }
   for (int i = fanStart[static_cast<std::size_t>(u)]; i < fanStart[static_cast<std::size_t>(u) + 1]; ++i) {
     const int t = fan[static_cast<std::size_t>(i)];
-    if (t < 0) continue;
     const auto& other = corners[static_cast<std::size_t>(t)];
     if (w < 0 || other[0] == w || other[1] == w || other[2] == w) f(t);
   }

@@ -9,11 +9,14 @@
 // the number of threads, so an operator built this way is deterministic.
 //
 // Waiting between loops is the caller's explicit choice:
-//   Wait::Sleep  idle helpers sleep on a condition variable: for loops of a millisecond or
-//                more (waking a helper costs a few microseconds).
-//   Wait::Spin   idle helpers spin, each holding a core for the pool's life (after about 4096
-//                idle turns they yield the core at every turn): for many loops of a few
-//                microseconds each. Make such a pool only for the phase that needs it.
+//   Wait::Sleep  idle helpers pause some tens of microseconds (a loop that closely follows
+//                another finds them awake), then sleep on a condition variable: for loops of
+//                a millisecond or more (waking a helper costs a few microseconds).
+//   Wait::Spin   idle helpers spin, each holding a core between loops (after about 4096
+//                idle turns they yield the core at every turn, and after 256 more they sleep
+//                like those of a sleeping pool): for many loops of a few microseconds each,
+//                a burst of which finds the helpers awake. Make such a pool only for the
+//                phase that needs it.
 //
 // Threads: `threads` counts the caller's (0: the hardware's, see HardwareThreads). The helpers
 // start with the first loop of more than one chunk, or with Start. A helper that cannot start
@@ -24,7 +27,7 @@
 // not yet started by then are skipped.
 // Cost: a loop of one chunk, or on a pool of one thread, is a plain loop on the caller's
 // thread; otherwise one compare-and-swap and one atomic increment per chunk, plus the wake-up
-// of the sleeping helpers.
+// of the helpers that have gone to sleep, when there are.
 // One caller at a time; f must not start a loop on the same pool.
 #include <atomic>
 #include <condition_variable>
@@ -54,6 +57,8 @@ class VOQThreadPool {
   // Helpers running: 0 before they start, and when none could.
   std::size_t Helpers() const { return helpers_.size(); }
   Wait GetWait() const { return wait_; }
+  // Helpers asleep now (gone to sleep after their idle turns), for tests and diagnostics.
+  std::size_t Sleepers() const { return sleepers_.load(std::memory_order_relaxed); }
 
   // Starts the helpers now, when they have not started yet.
   void Start();
@@ -104,9 +109,10 @@ class VOQThreadPool {
   alignas(64) std::atomic<std::uint32_t> done_{0};
   alignas(64) std::atomic<bool> stop_{false};
   std::atomic<bool> failed_{false};
+  // Spinning helpers asleep on wake_ (or about to be).
+  std::atomic<std::uint32_t> sleepers_{0};
 
-  std::mutex mutex_;  // sleep: loops_, stop_ and the two conditions; the first error
+  std::mutex mutex_;  // sleep: stop_ and the two conditions; the first error
   std::condition_variable wake_, finished_;
-  std::uint64_t loops_ = 0;
   std::exception_ptr error_;
 };

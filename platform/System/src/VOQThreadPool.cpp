@@ -8,9 +8,14 @@
 #include "VOQFaultPoints.h"
 
 namespace {
-// Spins of an idle spinning helper before it yields its core at every turn: a long pause
-// between loops (a progress callback, a loop on other threads) then costs the machine little.
-constexpr std::uint32_t kSpinsBeforeYield = 4096;
+// An idle helper pauses some turns, then (spinning pools only) yields its core at every turn
+// for some more, then sleeps until the next loop. A sleeping pool's helpers pause for some
+// tens of microseconds only: a loop that follows another closely (the steps of one build)
+// finds them awake rather than paying their wake-up, while a pause between phases costs the
+// machine nothing. A spinning pool's helpers stay awake over a burst of short loops.
+constexpr std::uint32_t kSleepPoolSpins = 1024;
+constexpr std::uint32_t kSpinPoolSpins = 4096;
+constexpr std::uint32_t kSpinPoolYields = 256;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -67,12 +72,11 @@ void VOQThreadPool::RunPart(std::size_t first, std::size_t count) {
   first_ = first;
   done_.store(0, std::memory_order_relaxed);
   const std::uint64_t loop = (state_.load(std::memory_order_relaxed) >> 32) + 1;
-  state_.store(loop << 32 | std::uint64_t{count} << 16, std::memory_order_release);
-  if (wait_ == Wait::Sleep) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++loops_;
-    }
+  // Sequentially consistent with the helpers' count of sleepers: either the caller sees a
+  // helper that is going to sleep, or that helper sees the new loop before it sleeps.
+  state_.store(loop << 32 | std::uint64_t{count} << 16, std::memory_order_seq_cst);
+  if (sleepers_.load(std::memory_order_seq_cst) > 0) {
+    { std::lock_guard<std::mutex> lock(mutex_); }
     wake_.notify_all();
   }
   Take();
@@ -110,18 +114,8 @@ void VOQThreadPool::Take() {
 }
 
 void VOQThreadPool::Helper() {
-  if (wait_ == Wait::Sleep) {
-    std::uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stop_.load(std::memory_order_relaxed) || loops_ != seen; });
-        if (stop_.load(std::memory_order_relaxed)) return;
-        seen = loops_;
-      }
-      Take();
-    }
-  }
+  const std::uint32_t spins = wait_ == Wait::Spin ? kSpinPoolSpins : kSleepPoolSpins;
+  const std::uint32_t yields = wait_ == Wait::Spin ? kSpinPoolYields : 0;
   std::uint64_t seen = 0;
   for (std::uint32_t idle = 0;;) {
     const std::uint64_t loop = state_.load(std::memory_order_acquire) >> 32;
@@ -132,7 +126,21 @@ void VOQThreadPool::Helper() {
       continue;
     }
     if (stop_.load(std::memory_order_relaxed)) return;
-    if (++idle > kSpinsBeforeYield) std::this_thread::yield();
-    else Pause();
+    ++idle;
+    if (idle <= spins) {
+      Pause();
+    } else if (idle <= spins + yields) {
+      std::this_thread::yield();
+    } else {
+      sleepers_.fetch_add(1, std::memory_order_seq_cst);
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] {
+          return stop_.load(std::memory_order_relaxed) || (state_.load(std::memory_order_seq_cst) >> 32) != seen;
+        });
+      }
+      sleepers_.fetch_sub(1, std::memory_order_relaxed);
+      idle = 0;
+    }
   }
 }

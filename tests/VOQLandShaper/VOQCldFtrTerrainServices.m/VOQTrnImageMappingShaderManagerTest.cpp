@@ -12,6 +12,7 @@
 #include "VOQIGraphicMaterial.h"
 #include "VOQIVisProperties.h"
 #include "VOQLandShaperExport.h"
+#include "VOQShaderPipelineTest.h"
 #include "VOQShaderScene.h"
 #include "VOQTrnImageMappingGraphicMaterial.h"
 #include "VOQTrnImageMappingShaderManager.h"
@@ -34,20 +35,11 @@ struct Outcome {
   int copies = 0;  // temporary copies made
 };
 
-class VOQTrnImageMappingShaderManagerTest : public ::testing::Test {
+class VOQTrnImageMappingShaderManagerTest : public VOQShaderPipelineTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(VOQIsPlatformInternalModule(), 1);
-    ASSERT_EQ(VisTextureFactory::SetMaxTextureSize(64), S_OK);
-    VOQAssertionRecord::Clear();
-    files_ = VOQTemporaryFileCount();
-  }
   void TearDown() override {
-    VOQFaultPoints::DisarmAll();
-    VisTextureFactory::SetMaxTextureSize(VisTextureFactory::kDefaultMaxTextureSize);
     VOQViewer::SetSelectedViewer(nullptr);
-    EXPECT_EQ(VOQTemporaryFileCount(), files_) << "every copy is deleted";
-    VOQAssertionRecord::Clear();
+    VOQShaderPipelineTest::TearDown();
   }
 
   // Runs a manager on the scene's mapping after `configure`; the material is taken over.
@@ -78,8 +70,6 @@ class VOQTrnImageMappingShaderManagerTest : public ::testing::Test {
     VOQViewer::SetSelectedViewer(viewer);
     return viewer;
   }
-
-  int files_ = 0;
 };
 
 TEST_F(VOQTrnImageMappingShaderManagerTest, AMappingOf32ImagesIsRefusedBeforeAnyCopyAnd31Proceed) {

@@ -18,6 +18,7 @@
 #include "VOQGeoFactoryProtected.h"
 #include "VOQLandShaperExport.h"
 #include "VOQPixelImage.h"
+#include "VOQShaderPipelineTest.h"
 #include "VOQShaderScene.h"
 #include "VOQTerrainTestFiles.h"
 #include "VOQTraceCapture.h"
@@ -34,21 +35,8 @@
 using S = VOQTrnImageMappingServices;
 using Pixel = std::array<int, 4>;
 
-class VOQTrnImageMappingTextureTest : public ::testing::Test {
+class VOQTrnImageMappingTextureTest : public VOQShaderPipelineTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(VOQIsPlatformInternalModule(), 1);
-    ASSERT_EQ(VisTextureFactory::SetMaxTextureSize(64), S_OK);
-    VOQAssertionRecord::Clear();
-    files_ = VOQTemporaryFileCount();
-  }
-  void TearDown() override {
-    VOQFaultPoints::DisarmAll();
-    VisTextureFactory::SetMaxTextureSize(VisTextureFactory::kDefaultMaxTextureSize);
-    EXPECT_EQ(VOQTemporaryFileCount(), files_) << "every copy is deleted";
-    VOQAssertionRecord::Clear();
-  }
-
   static HRESULT ImageSize(int quality, double w, double h, bool drawing, int& columns, int& rows) {
     return S::ComputeImageSize(quality, w, h, drawing, columns, rows);
   }
@@ -103,8 +91,6 @@ class VOQTrnImageMappingTextureTest : public ::testing::Test {
     const std::uint8_t* p = image.GetPixels() + (static_cast<std::size_t>(y) * w + x) * image.GetBytesPerPixel();
     return {p[0], p[1], p[2], image.GetBytesPerPixel() == 4 ? p[3] : 255};
   }
-
-  int files_ = 0;
 };
 
 namespace {

@@ -20,6 +20,7 @@
 #include "VOQIMfBiDimResult.h"
 #include "VOQIMfTriDimResult.h"
 #include "VOQIMfZeroDimResult.h"
+#include "VOQRegistrationEntries.h"
 #include "VOQZLevelMapFixture.h"
 
 namespace {
@@ -60,10 +61,7 @@ bool IsZLevelClass(const std::string& name) {
 TEST_F(VOQCldFtrZLevelMapRegistrationTest, EveryRowNamesTheZLevelMapWithItsKindAndCreationFunction) {
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.cls);
-    std::vector<VOQDictionaryEntry> found;
-    for (const VOQDictionaryEntry& e : VOQDictionary::All())
-      if (std::string(e.classMeta->GetName()) == r.cls && std::string(e.interfaceMeta->GetName()) == r.interface)
-        found.push_back(e);
+    const std::vector<VOQDictionaryEntry> found = VOQDictionaryEntriesOf(r.cls, r.interface);
     ASSERT_EQ(found.size(), 1u);
     const VOQMetaClass* meta = found[0].classMeta;
     EXPECT_EQ(meta->GetKind(), r.kind);
@@ -85,10 +83,8 @@ TEST_F(VOQCldFtrZLevelMapRegistrationTest, EveryRowNamesTheZLevelMapWithItsKindA
     }
   // The tie meta classes are exported.
   for (const std::string tie :
-       {"TIEVOQI3DGeoVisuVOQCldFtrZLevelMapVisu", "TIEVOQIContextualSubMenuVOQCldFtrZLevelMapCtxMenu"}) {
-    const std::string symbol = "_ZN" + std::to_string(tie.size()) + tie + "10MetaObjectEv";
-    EXPECT_NE(dlsym(RTLD_DEFAULT, symbol.c_str()), nullptr) << tie;
-  }
+       {"TIEVOQI3DGeoVisuVOQCldFtrZLevelMapVisu", "TIEVOQIContextualSubMenuVOQCldFtrZLevelMapCtxMenu"})
+    EXPECT_TRUE(VOQTieMetaObjectIsExported(tie)) << tie;
 }
 
 TEST_F(VOQCldFtrZLevelMapRegistrationTest, TheKeptTiesAreOnePerFeature) {

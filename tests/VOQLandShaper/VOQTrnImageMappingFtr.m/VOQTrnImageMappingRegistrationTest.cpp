@@ -14,6 +14,7 @@
 #include "VOQINavigModify.h"
 #include "VOQITrnImageMappingObservable.h"
 #include "VOQMetaClass.h"
+#include "VOQRegistrationEntries.h"
 #include "VOQTie.h"
 
 namespace {
@@ -66,10 +67,7 @@ TEST(VOQTrnImageMappingRegistrationTest, EveryRowIsOneEntryOfTheDictionary) {
   EXPECT_EQ(entries, static_cast<int>(std::size(kRows))) << "no entry besides the table's";
   for (const Row& r : kRows) {
     SCOPED_TRACE(std::string(r.cls) + " " + r.interface);
-    std::vector<VOQDictionaryEntry> found;
-    for (const VOQDictionaryEntry& e : VOQDictionary::All())
-      if (std::string(e.classMeta->GetName()) == r.cls && std::string(e.interfaceMeta->GetName()) == r.interface)
-        found.push_back(e);
+    const std::vector<VOQDictionaryEntry> found = VOQDictionaryEntriesOf(r.cls, r.interface);
     ASSERT_EQ(found.size(), 1u);
     const VOQMetaClass* meta = found[0].classMeta;
     EXPECT_STREQ(meta->GetLateType(), r.lateType);
@@ -82,9 +80,8 @@ TEST(VOQTrnImageMappingRegistrationTest, EveryRowIsOneEntryOfTheDictionary) {
     EXPECT_EQ(reinterpret_cast<void*>(found[0].create), dlsym(RTLD_DEFAULT, function.c_str()))
         << "exported as " << function;
     if (r.tie) {
-      const std::string tie = std::string("TIE") + r.interface + r.cls;
-      const std::string symbol = "_ZN" + std::to_string(tie.size()) + tie + "10MetaObjectEv";
-      EXPECT_NE(dlsym(RTLD_DEFAULT, symbol.c_str()), nullptr) << "the tie's meta object is exported";
+      EXPECT_TRUE(VOQTieMetaObjectIsExported(std::string("TIE") + r.interface + r.cls))
+          << "the tie's meta object is exported";
     }
     if (r.kind == TypeOfClass_Implementation) {
       // The dictionary never makes these: the module does.

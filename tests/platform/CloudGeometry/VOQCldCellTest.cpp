@@ -101,6 +101,46 @@ TEST_F(VOQCldCellTest, VectorSetsNumberTheirEntriesAndBoxBothEnds) {
   EXPECT_EQ(vectors->GetNbPoints(), 2) << "the origins are the cell's points";
 }
 
+TEST_F(VOQCldCellTest, VectorsAddedInOnePieceFollowTheRulesOfOneByOne) {
+  // More entries than one block of the bulk path, with origins that floats round.
+  constexpr int kCount = 5000;
+  std::vector<float> origins, offsets;
+  std::vector<unsigned char> states;
+  for (int k = 0; k < kCount; ++k) {
+    origins.insert(origins.end(), {0.1f * static_cast<float>(k), 1e7f + static_cast<float>(k), -3.3f});
+    offsets.insert(offsets.end(), {1.5f, -0.25f * static_cast<float>(k % 7), 2.0f});
+    states.push_back(static_cast<unsigned char>(k % 2));
+  }
+  VOQCldVectors* single = factory_->CreateCldVectors(body_);
+  VOQCldVectors* bulk = factory_->CreateCldVectors(body_);
+  for (int k = 0; k < kCount; ++k) single->AddVector(&origins[3 * k], &offsets[3 * k], states[static_cast<std::size_t>(k)]);
+  const int firstSingleId = single->GetPointId(1);
+  ASSERT_EQ(bulk->ReserveVectors(2), S_OK);
+  EXPECT_EQ(bulk->AddVectors(1, origins.data(), offsets.data(), states.data()), 1);
+  EXPECT_EQ(bulk->AddVectors(kCount - 1, &origins[3], &offsets[3], &states[1]), 2);
+  ASSERT_EQ(bulk->GetNbVectors(), kCount);
+  EXPECT_EQ(bulk->GetPointId(1), firstSingleId + kCount) << "identifiers drawn after the single ones, in order";
+  for (int i = 1; i <= kCount; ++i) {
+    float o1[3], v1[3], o2[3], v2[3];
+    ASSERT_EQ(single->GetVector(i, o1, v1), S_OK);
+    ASSERT_EQ(bulk->GetVector(i, o2, v2), S_OK);
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_EQ(o1[c], o2[c]) << i;
+      ASSERT_EQ(v1[c], v2[c]) << i;
+    }
+    ASSERT_EQ(bulk->GetEntryState(i), single->GetEntryState(i)) << i;
+    ASSERT_EQ(bulk->GetPointId(i), firstSingleId + kCount + i - 1) << i;
+  }
+  EXPECT_EQ(bulk->GetBoundingBox(), single->GetBoundingBox());
+  // Refusals leave the set as it was.
+  EXPECT_EQ(bulk->AddVectors(0, origins.data(), offsets.data(), states.data()), 0);
+  EXPECT_EQ(bulk->AddVectors(1, nullptr, offsets.data(), states.data()), 0);
+  EXPECT_EQ(bulk->AddVectors(1, origins.data(), nullptr, states.data()), 0);
+  EXPECT_EQ(bulk->AddVectors(1, origins.data(), offsets.data(), nullptr), 0);
+  EXPECT_EQ(bulk->ReserveVectors(-1), E_INVALIDARG);
+  EXPECT_EQ(bulk->GetNbVectors(), kCount);
+}
+
 TEST_F(VOQCldCellTest, APolygonNumbersVerticesAndTrianglesFromOneThroughItsCountedMesh) {
   VOQCldPolygon* polygon = Square(3.0);
   EXPECT_EQ(polygon->GetNbPoints(), 4);

@@ -151,8 +151,9 @@ TEST_F(VOQCldTopDistAnalysisOperTest, TypeTwoAddsTheVectorsFromEachPointToItsFoo
 // to its edges and vertices, some beyond its border: 40,000 over 30 x 30 vertices (several
 // pieces of the measures and of the orthogonality test), then 120,000 over 60 x 60 (many
 // blocks of every parallel step: the gathering, the index's loops over triangles and
-// vertices, the spatial order's passes, the measures). Every figure of the result, in its
-// order, is that of one thread.
+// vertices, the spatial order's passes, the measures), then 40,000 over 100 x 100 with
+// every seventh triangle inactive (the targets' triangles read in more than one run).
+// Every figure of the result, in its order, is that of one thread.
 struct ThreadsCase {
   const char* why;
   int normal, onlyOrtho, type;
@@ -168,10 +169,11 @@ struct Outcome {
 struct ThreadsFixture {
   int side;
   int points;
+  int inactiveEvery;  // 0: every triangle active
 };
 
 TEST_F(VOQCldTopDistAnalysisOperTest, SeveralThreadsGiveTheResultsOfOneInTheSameOrder) {
-  for (const ThreadsFixture size : {ThreadsFixture{30, 40000}, ThreadsFixture{60, 120000}}) {
+  for (const ThreadsFixture size : {ThreadsFixture{30, 40000, 0}, ThreadsFixture{60, 120000, 0}, ThreadsFixture{100, 40000, 7}}) {
     SCOPED_TRACE(size.points);
     const int kSide = size.side;
     std::mt19937 rng(9);
@@ -189,6 +191,11 @@ TEST_F(VOQCldTopDistAnalysisOperTest, SeveralThreadsGiveTheResultsOfOneInTheSame
     VOQCldBody* terrain = factory_->CreateCldBody();
     VOQCldPolygon* polygon = factory_->CreateCldPolygon(terrain);
     polygon->SetPointsAndTriangles(kSide * kSide, xyz.data(), static_cast<int>(triangles.size() / 3), triangles.data());
+    if (size.inactiveEvery > 0) {
+      for (int t = size.inactiveEvery; t <= polygon->GetNbTriangles(1); t += size.inactiveEvery) {
+        ASSERT_EQ(polygon->SetTriangleActive(t, false), S_OK);
+      }
+    }
     polygon->Complete();
     terrain->AddCell(polygon);
     terrain->Complete();

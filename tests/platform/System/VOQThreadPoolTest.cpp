@@ -73,6 +73,37 @@ TEST_P(ThreadPool, TheHelpersTakeChunksEvenOnAMachineOfFewCores) {
   EXPECT_GE(distinct.load(), 2u) << "no helper took a chunk";
 }
 
+TEST_P(ThreadPool, IdleHelpersSleepAndWakeForTheNextLoop) {
+  VOQThreadPool pool(4, GetParam());
+  RunCounts(pool, 100);
+  ASSERT_EQ(pool.Helpers(), 3u);
+  // Without loops the helpers go to sleep (10 s at most here, a few milliseconds in fact).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pool.Sleepers() < pool.Helpers() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(pool.Sleepers(), 3u) << "idle helpers still spinning";
+  // The next loop wakes them: a chunk waits until a second thread has taken one.
+  std::mutex mutex;
+  std::set<std::thread::id> seen;
+  std::atomic<std::size_t> distinct{0};
+  pool.For(16, [&](std::size_t) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      seen.insert(std::this_thread::get_id());
+      distinct = seen.size();
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (distinct.load() < 2 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  });
+  EXPECT_GE(distinct.load(), 2u) << "no sleeping helper woke for the loop";
+  // Loops right after one another, and the pool's end, with helpers asleep or not.
+  for (int round = 0; round < 50; ++round) {
+    const std::vector<int> counts = RunCounts(pool, 64);
+    ASSERT_EQ(std::count(counts.begin(), counts.end(), 1), 64) << "round " << round;
+    if (round % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 TEST_P(ThreadPool, TheFirstErrorComesBackAndThePoolGoesOn) {
   VOQThreadPool pool(4, GetParam());
   std::atomic<int> ran{0};
