@@ -1,4 +1,4 @@
-// Speed, size and memory of the greedy TIN kernel on a 1025 x 1025 grid of rough
+// Speed, size and memory of the greedy TIN kernel on a 1025 x 1025 grid (--side) of rough
 // synthetic terrain, at three maximum errors that keep about 1 %, 4 % and 10 % of the
 // samples. bench/run-tin-bench runs it next to delatin on the same heights.
 //
@@ -12,13 +12,18 @@
 //   --print-hashes        builds the TIN once per maximum error and prints a hash of its
 //                         vertices (sample numbers) and triangles, to check that a change
 //                         of the kernel leaves its output as it was; then exits;
+//   --side=N              the grid's side, 2^k + 1 (default 1025), for every flag above
+//                         and the runs (the same maximum errors);
+//   --max-errors=E,...    these maximum errors (metres) in place of the three;
 //   --whole-metres        the heights rounded to whole metres and whole maximum errors
 //                         (as integer-metre elevation models are: many samples lie at
 //                         exactly the maximum error), for every flag above and the runs.
 //
 // Counters: vertices kept, kept_pct (of the samples), max_error (measured, m), threads (of
-// the runs) and peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
-// benchmark per process to read it per case).
+// the runs), peak_rss_mb (getrusage ru_maxrss of the whole process, input included; run one
+// benchmark per process to read it per case) and run_peak_mb (what one more run takes: the
+// growth of the peak resident memory over the resident memory before it, the result included
+// and the input, which the caller holds, excluded).
 
 #include "VOQBenchRoughTerrain.h"
 #include "VOQGreedyTinBuilder.h"
@@ -38,7 +43,8 @@
 #include <vector>
 
 namespace {
-constexpr int kSide = 1025;  // 2^10 + 1: the grid diamond-square fills exactly
+// 2^10 + 1 by default (--side): the grid diamond-square fills exactly.
+int g_side = 1025;
 
 // Maximum errors in metres, chosen on this terrain for about 1 %, 4 % and 10 % kept; with
 // whole-metre heights, whole ones for about 1 %, 8 % and 24 %.
@@ -48,13 +54,19 @@ constexpr double kWholeMaxErrors[] = {5.0, 2.0, 1.0};
 std::size_t g_threads = 0;
 bool g_whole = false;  // --whole-metres
 
-const double* MaxErrors() { return g_whole ? kWholeMaxErrors : kMaxErrors; }
+std::vector<double> g_maxErrors;  // --max-errors, else empty
+
+std::vector<double> MaxErrors() {
+  if (!g_maxErrors.empty()) return g_maxErrors;
+  return g_whole ? std::vector<double>(std::begin(kWholeMaxErrors), std::end(kWholeMaxErrors))
+                 : std::vector<double>(std::begin(kMaxErrors), std::end(kMaxErrors));
+}
 
 // The rough terrain of bench/VOQBenchRoughTerrain.h, relief of about 250 m; rounded to
 // whole metres with --whole-metres.
 const std::vector<double>& Terrain() {
   static const std::vector<double> heights = [] {
-    std::vector<double> h = VOQBenchRoughHeights(kSide);
+    std::vector<double> h = VOQBenchRoughHeights(g_side);
     if (g_whole)
       for (double& v : h) v = std::round(v);
     return h;
@@ -69,10 +81,10 @@ struct Grid {
 const Grid& Positions() {
   static const Grid g = [] {
     Grid p;
-    p.x.reserve(static_cast<std::size_t>(kSide) * kSide);
-    p.y.reserve(static_cast<std::size_t>(kSide) * kSide);
-    for (int j = 0; j < kSide; ++j)
-      for (int i = 0; i < kSide; ++i) {
+    p.x.reserve(static_cast<std::size_t>(g_side) * g_side);
+    p.y.reserve(static_cast<std::size_t>(g_side) * g_side);
+    for (int j = 0; j < g_side; ++j)
+      for (int i = 0; i < g_side; ++i) {
         p.x.push_back(i);
         p.y.push_back(j);
       }
@@ -85,6 +97,25 @@ double PeakRssMb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+// A line of /proc/self/status ("VmRSS", "VmHWM"), in MiB; -1 when it cannot be read.
+double StatusMb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  return -1.0;
+}
+
+// The memory one run takes: the growth of the peak resident memory over the resident memory
+// before it (the input excluded, the result included), in MiB; -1 when the peak cannot be
+// reset (/proc/self/clear_refs).
+double RunPeakMb(const VOQGreedyTinBuilder& builder, const VOQGreedyTinBuilder::Samples& samples) {
+  const double before = StatusMb("VmRSS");
+  if (!(std::ofstream("/proc/self/clear_refs") << "5")) return -1.0;
+  const VOQGreedyTinBuilder::Result r = builder.Run(samples);
+  benchmark::DoNotOptimize(r.vertices.data());
+  return StatusMb("VmHWM") - before;
 }
 
 void BM_GreedyTin(benchmark::State& state) {
@@ -107,8 +138,9 @@ void BM_GreedyTin(benchmark::State& state) {
   state.counters["max_error"] = r.maxAbsoluteError;
   state.counters["threads"] = static_cast<double>(VOQGreedyTinBuilder::Threads(g_threads));
   state.counters["peak_rss_mb"] = PeakRssMb();
+  r = {};
+  state.counters["run_peak_mb"] = RunPeakMb(builder, samples);
 }
-BENCHMARK(BM_GreedyTin)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // FNV-1a over the sample number of every vertex, then the three vertex indices of every
 // triangle, in output order.
@@ -126,12 +158,11 @@ std::uint64_t OutputHash(const VOQGreedyTinBuilder::Result& r) {
 void PrintHashes() {
   const std::vector<double>& h = Terrain();
   const Grid& g = Positions();
-  for (int k = 0; k < 3; ++k) {
-    const double maxError = MaxErrors()[k];
+  for (const double maxError : MaxErrors()) {
     const double tol[] = {maxError};
     const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
-    std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g, hash %016llx\n", maxError, r.vertices.size(),
-                r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError,
+    std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g (relative %.17g), hash %016llx\n", maxError,
+                r.vertices.size(), r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError, r.maxRelativeError,
                 static_cast<unsigned long long>(OutputHash(r)));
   }
 }
@@ -139,7 +170,7 @@ void PrintHashes() {
 bool WriteHeights(const std::string& path) {
   const std::vector<double>& h = Terrain();
   std::ofstream out(path, std::ios::binary);
-  const std::uint32_t side = kSide;
+  const std::uint32_t side = g_side;
   out.write("VOQH", 4);
   out.write(reinterpret_cast<const char*>(&side), 4);
   out.write(reinterpret_cast<const char*>(&side), 4);
@@ -151,7 +182,21 @@ bool WriteHeights(const std::string& path) {
 int main(int argc, char** argv) {
   std::vector<char*> rest;
   // Before the others, which read the heights.
-  for (int i = 0; i < argc; ++i) g_whole = g_whole || std::string(argv[i]) == "--whole-metres";
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    g_whole = g_whole || a == "--whole-metres";
+    if (a.rfind("--side=", 0) == 0) g_side = std::stoi(a.substr(7));
+    if (a.rfind("--max-errors=", 0) == 0)
+      for (std::size_t at = 13; at <= a.size();) {
+        const std::size_t comma = std::min(a.find(',', at), a.size());
+        g_maxErrors.push_back(std::stod(a.substr(at, comma - at)));
+        at = comma + 1;
+      }
+  }
+  if (g_side < 3 || ((g_side - 1) & (g_side - 2)) != 0) {
+    std::cerr << "--side must be 2^k + 1\n";
+    return 1;
+  }
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--write-heights=", 0) == 0) {
@@ -165,11 +210,17 @@ int main(int argc, char** argv) {
     } else if (a.rfind("--threads=", 0) == 0) {
       g_threads = std::stoul(a.substr(10));
     } else if (a == "--list-errors") {
-      for (int k = 0; k < 3; ++k) std::printf("%.17g\n", MaxErrors()[k]);
+      for (const double e : MaxErrors()) std::printf("%.17g\n", e);
       return 0;
-    } else if (a != "--whole-metres") rest.push_back(argv[i]);
+    } else if (a != "--whole-metres" && a.rfind("--side=", 0) != 0 && a.rfind("--max-errors=", 0) != 0)
+      rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
+  benchmark::RegisterBenchmark("BM_GreedyTin", BM_GreedyTin)
+      ->DenseRange(0, static_cast<int>(MaxErrors().size()) - 1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(2.0);
   benchmark::Initialize(&n, rest.data());
   if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -59,7 +59,8 @@
 // triangles on the lattice path) and the q queued triangles; on terrain data k shrinks as
 // the triangles do, about O(n log m) in all for m vertices.
 // Memory: about 120 bytes per sample at the peak (about 14 bytes per node on the lattice
-// path with one tolerance, 4 of them only during set-up), plus about 170 bytes per vertex
+// path with one tolerance, 4 of them only during set-up; 5 for a raster in row order whose
+// heights fit floats, its heights in doubles read in place), plus about 170 bytes per vertex
 // (200 on the scattered path).
 // Threads (Options::threads): loops over many samples (set-up, the first insertions, the
 // final measure; the rows of a large triangle on the lattice path) run on the run's pool of

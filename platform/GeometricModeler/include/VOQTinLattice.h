@@ -57,8 +57,10 @@
 // result is that of a scan in doubles: the worst node in doubles (first in scan order
 // among equals), its error, and a count of nodes above tolerance that is 0 exactly when
 // no node is above it.
-// Memory: 12 bytes per node (16 with float heights for the scans), 8 more with one
-// tolerance per sample, 1 more with imposed flags; the arrays have 8 entries of padding.
+// Memory: 12 bytes per node (16 with float heights for the scans), 4 less when sample s is
+// node s for every node (a raster read row by row) and 8 less again with float heights (the
+// input heights are then read in place), 8 more with one tolerance per sample, 1 more with
+// imposed flags; the arrays have 8 entries of padding.
 // Thread-safe for concurrent scans of one object (each thread has its own row buffer);
 // Build and MarkVertex are not. Build keeps a view of the tolerances it is given (not a
 // copy): they must live as long as the object is scanned.
@@ -124,7 +126,7 @@ class VOQTinLattice {
 
   std::int64_t Width() const { return _width; }
   std::int64_t Height() const { return _height; }
-  std::size_t Nodes() const { return _sample.size(); }
+  std::size_t Nodes() const { return _nodes; }
   double Aspect() const { return _aspect; }
 
   // The node of a sample given to Build (its position), as Build found it.
@@ -134,7 +136,9 @@ class VOQTinLattice {
     return static_cast<std::size_t>(j * _width + i);
   }
   // Input sample number of a node, -1 for a hole.
-  std::int32_t Sample(std::size_t node) const { return _sample[node]; }
+  std::int32_t Sample(std::size_t node) const {
+    return _inOrder ? static_cast<std::int32_t>(node) : _sample[node];
+  }
   bool IsImposed(std::size_t node) const { return !_imposed.empty() && _imposed[node] != 0; }
   // Scans count a node above tolerance when its relative error exceeds this: a little
   // less than 1, by the rounding bound of the scans (see Build).
@@ -153,7 +157,7 @@ class VOQTinLattice {
   void Prefetch(const Prepared& p) const;
   // Asks the processor to fetch the heights of a node (before MarkVertex or Decide).
   void PrefetchNode(std::size_t node) const {
-    __builtin_prefetch(_h.get() + node);
+    __builtin_prefetch(_heights + node);
     if (_hf) __builtin_prefetch(_hf.get() + node);
   }
   // Scans rows [j0, j1] of p (clipped to its box) into w: the worst node, first in scan
@@ -167,6 +171,11 @@ class VOQTinLattice {
   // Whether the scan w of a whole triangle needs ExactRows before Decide: its worst error
   // is above Limit() and another node's is within twice the scans' bound of it.
   bool Tied(const Worst& w) const { return w.err > _limit && w.second >= w.err - 2.0 * _delta; }
+  // One tolerance applies to every node.
+  bool OneTolerance() const { return _tolerance.size() == 1; }
+  // A bound of the difference between the worst error of a scan (ScanRows, or settled) and
+  // the largest error in doubles of the same nodes (MeasureRows), rounding of both included.
+  double ScanBound() const { return _bound; }
   // Settles the scan w of the whole triangle p (not Tied): a worst error above Limit()
   // becomes the worst node's error in doubles, and the count 0 when that is not above 1.
   void Decide(const Prepared& p, Worst& w) const;
@@ -183,8 +192,15 @@ class VOQTinLattice {
   // answers the largest, raises maxDeviation to the largest |N| (see Decision in doubles).
   double ExactRow(const Prepared& p, std::int64_t j, std::int64_t lo, std::int64_t first, std::int64_t n, double* e,
                   double& maxDeviation) const;
+  // The largest |N| of the same nodes (what ExactRow raises maxDeviation to) with one
+  // tolerance for all, without their errors; answers whether one of them may be above the
+  // tolerance (|N| > det * tolerance), which only ExactRow decides.
+  bool RowDeviation(const Prepared& p, std::int64_t j, std::int64_t lo, std::int64_t first, std::int64_t n,
+                    double& maxDeviation) const;
+  // The float heights from node `first` on when they alone mark the vertices, else null.
+  const float* Marks(std::int64_t first) const { return _h ? nullptr : _hf.get() + first; }
   double Tolerance(std::size_t node) const {
-    return _tolerance.size() == 1 ? _tolerance[0] : _tolerance[static_cast<std::size_t>(_sample[node])];
+    return _tolerance.size() == 1 ? _tolerance[0] : _tolerance[static_cast<std::size_t>(Sample(node))];
   }
 
   std::int64_t _width = 0, _height = 0;
@@ -192,18 +208,25 @@ class VOQTinLattice {
   double _x0 = 0.0, _y0 = 0.0, _invDx = 1.0, _invDy = 1.0;  // node of a position (NodeOf)
   // Heights per node, row-major; NaN: hole or vertex. _h in doubles (the measure, the
   // vertices, and the scans without _hf); _hf as floats from _hRef for the scans, when
-  // their rounding moves a relative error by at most 1e-4 (see Build).
+  // their rounding moves a relative error by at most 1e-4 (see Build). _heights: _h, or,
+  // without _h (a raster in row order with _hf), the input heights, whose vertices are NaN
+  // in _hf only.
   std::unique_ptr<double[]> _h;
+  const double* _heights = nullptr;
   std::unique_ptr<float[]> _hf;
   double _hRef = 0.0;
   bool _floatArithmetic = false;  // the scans compute in floats too (see Build)
   double _limit = 1.0;
   double _delta = 0.0;  // bound of the scans' rounding of a relative error (1 - Limit() or less)
+  double _bound = 0.0;  // see ScanBound
   // The tolerances as given to Build (one, or one per input sample), read by the decisions
   // in doubles: they must outlive the scans.
   std::span<const double> _tolerance;
   std::vector<double> _invTol;  // 1 / tolerance per node; empty when one applies to all
   double _invTol0 = 1.0;
+  std::size_t _nodes = 0;
+  // Sample s is node s for every node (a raster read row by row): _sample is left empty.
+  bool _inOrder = false;
   std::vector<std::int32_t> _sample;   // input number per node, -1 for a hole
   std::vector<std::uint8_t> _imposed;  // per node, empty when no sample is imposed
 };

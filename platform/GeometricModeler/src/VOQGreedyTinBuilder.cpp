@@ -96,7 +96,7 @@ struct __attribute__((visibility("hidden"))) VOQGreedyTinBuilder::Work {
   template <class Store>
   Status Insertions(Store& samples, std::size_t maxVertices);
   Status Refine(std::size_t maxVertices);
-  void Output(Result& r) const;
+  void Output(Result& r);
   void OutputFootprint(Result& r) const;
 };
 
@@ -358,6 +358,9 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
       tin.Sides(t, u, v, o);
     }
     const std::int32_t p = Insert(s, t, o);
+    // The rows of the likely next top (its record was fetched above), whose scans would
+    // otherwise wait for them, are fetched while the new star is scanned.
+    if (const std::int32_t next = queue.Runner(); next != kNone) samples.PrefetchNext(next);
     work += samples.Distribute(p);
     if (moved) samples.Left(top);
     ++insertions;
@@ -365,24 +368,40 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
   }
 }
 
-void VOQGreedyTinBuilder::Work::Output(Result& r) const {
+void VOQGreedyTinBuilder::Work::Output(Result& r) {
   r.outlineCrossed = outlineCrossed;
   if (footprint) {
     OutputFootprint(r);
     return;
   }
-  // The input position and height (+ 0.0 turns -0.0 into +0.0).
-  r.vertices.resize(tin.VertexCount());
-  for (std::size_t v = 0; v < tin.VertexCount(); ++v) {
-    const auto o = static_cast<std::size_t>(store->Input(tin.SampleOf(static_cast<std::int32_t>(v))));
-    r.vertices[v] = {input.x[o] + 0.0, input.y[o] + 0.0, input.h[o], o};
-  }
-  r.triangles.resize(tin.TriangleCount());
-  for (std::size_t t = 0; t < tin.TriangleCount(); ++t) {
-    const VOQTinTriangulation::Triangle& d = tin.Record(static_cast<std::int32_t>(t));
-    r.triangles[t] = {static_cast<std::uint32_t>(d.vert[0]), static_cast<std::uint32_t>(d.vert[1]),
-                      static_cast<std::uint32_t>(d.vert[2])};
-  }
+  // The input position and height (+ 0.0 turns -0.0 into +0.0). The vertices' samples lie
+  // at random in the input: those kAhead vertices on are fetched meanwhile.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t vertices = tin.VertexCount(), triangles = tin.TriangleCount();
+  const auto inputOf = [&](std::size_t v) {
+    return static_cast<std::size_t>(store->Input(tin.SampleOf(static_cast<std::int32_t>(v))));
+  };
+  r.vertices.resize(vertices);
+  T::ForChunks(pool, T::Chunks(vertices), [&](std::size_t c) {
+    for (std::size_t v = c * T::kChunk, hi = std::min(vertices, v + T::kChunk); v < hi; ++v) {
+      if (v + kAhead < hi) {
+        const std::size_t ahead = inputOf(v + kAhead);
+        __builtin_prefetch(&input.x[ahead]);
+        __builtin_prefetch(&input.y[ahead]);
+        __builtin_prefetch(&input.h[ahead]);
+      }
+      const std::size_t o = inputOf(v);
+      r.vertices[v] = {input.x[o] + 0.0, input.y[o] + 0.0, input.h[o], o};
+    }
+  });
+  r.triangles.resize(triangles);
+  T::ForChunks(pool, T::Chunks(triangles), [&](std::size_t c) {
+    for (std::size_t t = c * T::kChunk, hi = std::min(triangles, t + T::kChunk); t < hi; ++t) {
+      const VOQTinTriangulation::Triangle& d = tin.Record(static_cast<std::int32_t>(t));
+      r.triangles[t] = {static_cast<std::uint32_t>(d.vert[0]), static_cast<std::uint32_t>(d.vert[1]),
+                        static_cast<std::uint32_t>(d.vert[2])};
+    }
+  });
 }
 
 void VOQGreedyTinBuilder::Work::OutputFootprint(Result& r) const {

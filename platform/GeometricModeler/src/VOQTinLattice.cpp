@@ -3,6 +3,7 @@
 #include "VOQTinTuning.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -34,13 +35,13 @@ double* RowBuffer(std::size_t n) {
 
 constexpr std::int64_t kAheadRows = VOQTinTuning::kAheadRows;
 
-// Floor of c / d for d > 0 and |c| < 2^53: the floating-point quotient is within a unit
-// of it (a division of doubles is several times faster than one of 64-bit integers), the
-// integer tests settle it.
+// Floor of c / d for d > 0 and |c| < 2^53 (a division of doubles is several times faster
+// than one of 64-bit integers): F = floor(c / d) and F + 1 are doubles, so the rounded
+// quotient lies in [F, F + 1] and its truncation is F or F + 1, which one integer test
+// settles, without a branch (the sign of c follows the edges' directions).
 inline std::int64_t FloorDiv(std::int64_t c, std::int64_t d) {
   auto q = static_cast<std::int64_t>(static_cast<double>(c) / static_cast<double>(d));
-  while (q * d > c) --q;
-  while ((q + 1) * d <= c) ++q;
+  q -= q * d > c;
   return q;
 }
 
@@ -60,15 +61,17 @@ struct RowWalker {
     // i <= floor(c / ey); for ey < 0, i >= ceil(-c / -ey) = -floor(c / -ey). At the
     // row of the edge's lower end (where a scan starts, unless it starts a band) c is
     // a multiple of ey: q is that end's i (or its opposite), without a division.
+    // kRising: ey > 0 (a bound on the right).
+    template <bool kRising>
     void Start(const VOQTinLattice::Prepared& p, int k, std::int64_t j) {
       const std::int64_t ex = p.ex[k], ey = p.ey[k];
-      d = ey > 0 ? ey : -ey;
+      d = kRising ? ey : -ey;
       qs = FloorDiv(ex, d);
       rs = ex - qs * d;
-      if (ey > 0 && j == p.py[k]) {
+      if (kRising && j == p.py[k]) {
         q = p.px[k];
         r = 0;
-      } else if (ey < 0 && j == p.py[k] + ey) {
+      } else if (!kRising && j == p.py[k] + ey) {
         q = -(p.px[k] + ex);
         r = 0;
       } else {
@@ -97,48 +100,69 @@ struct RowWalker {
   Side up, down;  // hi <= up.bound.q, lo >= -down.bound.q
   std::int64_t j;
 
-  RowWalker(const VOQTinLattice::Prepared& prepared, std::int64_t row) : p(prepared), j(row) {
-    // Edges rising (ey > 0) bound the rows on the right, edges falling on the left;
-    // horizontal ones bound no row. Each side has one or two edges; of two, the lower
-    // one first.
-    int ups[2], downs[2], nu = 0, nd = 0;
-    for (int k = 0; k < 3; ++k) {
-      if (p.ey[k] > 0) ups[nu++] = k;
-      else if (p.ey[k] < 0) downs[nd++] = k;
-    }
-    const auto low = [&](int k) { return std::min(p.py[k], p.py[k] + p.ey[k]); };
-    const auto high = [&](int k) { return std::max(p.py[k], p.py[k] + p.ey[k]); };
-    const auto side = [&](Side& s, int* edges, int count) {
-      if (count == 2 && low(edges[1]) < low(edges[0])) std::swap(edges[0], edges[1]);
-      int k = edges[0];
-      s.next = -1;
-      s.until = std::numeric_limits<std::int64_t>::max();
-      if (count == 2) {
-        if (row > high(k)) k = edges[1];
-        else {
-          s.until = high(k);
-          s.next = edges[1];
-        }
-      }
-      s.bound.Start(p, k, row);
+  // Edges rising (ey > 0) bound the rows on the right, edges falling on the left; horizontal
+  // ones bound no row. Each side has one or two edges, of two the lower one first; which
+  // they are follows from the signs of ey alone, the triangle being counter-clockwise, so it
+  // is looked up (indexed by the rising and the falling edges as bit sets) rather than
+  // decided by branches, which the triangles' many orientations make unpredictable.
+  struct SideEdges {
+    std::int8_t up[2], down[2];  // the lower edge, then the upper one (the same for one edge)
+  };
+  static constexpr std::array<SideEdges, 64> kSides = [] {
+    std::array<SideEdges, 64> table{};
+    // Of two edges of one side, a and the edge after it counter-clockwise b: a rising edge a
+    // ends where b starts, below it; a falling one starts above b.
+    const auto pick = [](int set, bool rising, std::int8_t out[2]) {
+      int edges[3] = {0, 0, 0}, n = 0;
+      for (int k = 0; k < 3; ++k)
+        if (set >> k & 1) edges[n++] = k;
+      int a = edges[0], b = n == 2 ? edges[1] : edges[0];
+      if (n == 2 && (a + 1) % 3 != b) std::swap(a, b);
+      out[0] = static_cast<std::int8_t>(rising ? a : b);
+      out[1] = static_cast<std::int8_t>(rising ? b : a);
     };
-    side(up, ups, nu);
-    side(down, downs, nd);
+    for (int rising = 0; rising < 8; ++rising)
+      for (int falling = 0; falling < 8; ++falling) {
+        pick(rising, true, table[static_cast<std::size_t>(rising * 8 + falling)].up);
+        pick(falling, false, table[static_cast<std::size_t>(rising * 8 + falling)].down);
+      }
+    return table;
+  }();
+
+  RowWalker(const VOQTinLattice::Prepared& prepared, std::int64_t row) : p(prepared), j(row) {
+    const int rising = (p.ey[0] > 0) | (p.ey[1] > 0) << 1 | (p.ey[2] > 0) << 2;
+    const int falling = (p.ey[0] < 0) | (p.ey[1] < 0) << 1 | (p.ey[2] < 0) << 2;
+    const SideEdges& e = kSides[static_cast<std::size_t>(rising * 8 + falling)];
+    Begin<true>(up, e.up, row);
+    Begin<false>(down, e.down, row);
+  }
+
+  // A side at row `row`: its lower edge, or its upper one for a band that starts above the
+  // lower one.
+  template <bool kRising>
+  void Begin(Side& s, const std::int8_t* edges, std::int64_t row) {
+    const int lower = edges[0], upper = edges[1];
+    const std::int64_t top = std::max(p.py[lower], p.py[lower] + p.ey[lower]);
+    const bool two = upper != lower, past = two && row > top;
+    s.next = upper;
+    s.until = two && !past ? top : std::numeric_limits<std::int64_t>::max();
+    s.bound.template Start<kRising>(p, past ? upper : lower, row);
   }
 
   // The span [lo, hi] of the current row (lo > hi when empty), then moves to the next row.
   void Next(std::int64_t& lo, std::int64_t& hi) {
     lo = std::max(p.i0, -down.bound.q);
     hi = std::min(p.i1, up.bound.q);
-    Advance(up);
-    Advance(down);
+    Advance<true>(up);
+    Advance<false>(down);
     ++j;
   }
 
+  template <bool kRising>
   void Advance(Side& s) {
     if (j == s.until) {
       // The next edge starts at this row, the common vertex's.
-      s.bound.Start(p, s.next, j);
+      s.bound.template Start<kRising>(p, s.next, j);
       s.bound.Step();
       s.until = std::numeric_limits<std::int64_t>::max();
     } else s.bound.Step();
@@ -180,7 +204,21 @@ inline __m128d Load2(const double* h) { return _mm_loadu_pd(h); }
 inline __m128d Load2(const float* h) {
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h))));
 }
+
+// Heights k and k + 1 in doubles from h, NaN where the float heights `marks` are (when
+// given: the doubles are the input's own, the vertices marked in the floats only).
+inline __m128d Heights2(const double* h, const float* marks, std::int64_t k) {
+  const __m128d v = _mm_loadu_pd(h + k);
+  if (!marks) return v;
+  const __m128d f = Load2(marks + k);
+  return _mm_or_pd(v, _mm_cmpunord_pd(f, f));
+}
 #endif
+
+// Height k in doubles, the same way.
+inline double Height1(const double* h, const float* marks, std::int64_t k) {
+  return marks && std::isnan(marks[k]) ? std::numeric_limits<double>::quiet_NaN() : h[k];
+}
 
 // Relative errors of n nodes of a row into e: heights from h, the plane at the first node
 // `base` rising by `slope` per node, one inverse tolerance `it` (or one per node in its).
@@ -286,55 +324,88 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
   const auto count = static_cast<std::size_t>(nodes);
   const std::size_t nodeChunks = (count + kChunk - 1) / kChunk;
 
-  // The node of every sample; the first sample of every node (the smallest number, taken
-  // by compare-and-swap so that the chunks may run in any order).
-  std::vector<std::int32_t> at(n);
-  _sample.assign(count, -1);
+  const auto onNode = [&](std::size_t s, std::int64_t i, std::int64_t j) {
+    return std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) <= tau &&
+           std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) <= tau;
+  };
+  // A raster read row by row, the common case: sample s on node s for every node, which
+  // needs neither the node of every sample nor a look for duplicates.
   std::vector<std::uint8_t> bad(chunks, 0);
-  forChunks(chunks, [&](std::size_t c) {
-    for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
-      // Rounded by truncation of the value plus one half (std::llround is a library
-      // call): exact for the non-negative values of samples near a node, and any other
-      // sample fails the test below whatever node it is given.
-      const auto i = static_cast<std::int64_t>((x[s] - x0) * invDx + 0.5);
-      const auto j = static_cast<std::int64_t>((y[s] - y0) * invDy + 0.5);
-      if (i < 0 || i >= width || j < 0 || j >= height || std::abs(x[s] - (x0 + static_cast<double>(i) * dx)) > tau ||
-          std::abs(y[s] - (y0 + static_cast<double>(j) * dy)) > tau) {
-        bad[c] = 1;
-        return;
+  _inOrder = n == count;
+  if (_inOrder) {
+    forChunks(chunks, [&](std::size_t c) {
+      const std::size_t s0 = c * kChunk, hi = std::min(n, s0 + kChunk);
+      auto i = static_cast<std::int64_t>(s0 % static_cast<std::size_t>(width));
+      auto j = static_cast<std::int64_t>(s0 / static_cast<std::size_t>(width));
+      for (std::size_t s = s0; s < hi; ++s) {
+        if (!onNode(s, i, j)) {
+          bad[c] = 1;
+          return;
+        }
+        if (++i == width) {
+          i = 0;
+          ++j;
+        }
       }
-      const auto node = static_cast<std::int32_t>(j * width + i);
-      at[s] = node;
-      std::atomic_ref<std::int32_t> first(_sample[static_cast<std::size_t>(node)]);
-      std::int32_t seen = first.load(std::memory_order_relaxed);
-      const auto self = static_cast<std::int32_t>(s);
-      while ((seen < 0 || seen > self) && !first.compare_exchange_weak(seen, self, std::memory_order_relaxed)) {
-      }
-    }
-  });
+    });
+    _inOrder = std::find(bad.begin(), bad.end(), 1) == bad.end();
+    std::fill(bad.begin(), bad.end(), 0);
+  }
   const auto refuse = [&] {
     _sample = {};
     _h.reset();
     _hf.reset();
+    _heights = nullptr;
     _invTol = {};
     _imposed = {};
+    _nodes = 0;
     return false;
   };
-  if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return refuse();
-  // Two positions on one node: not a lattice at this step. A duplicate's imposed flag goes
-  // to its node.
-  if (!imposed.empty()) _imposed.assign(count, 0);
-  forChunks(chunks, [&](std::size_t c) {
-    for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
-      const auto node = static_cast<std::size_t>(at[s]);
-      const auto first = static_cast<std::size_t>(_sample[node]);
-      if (first != s && (x[first] != x[s] || y[first] != y[s])) bad[c] = 1;
-      if (!imposed.empty() && imposed[s] != 0)
-        std::atomic_ref<std::uint8_t>(_imposed[node]).store(1, std::memory_order_relaxed);
-    }
-  });
-  if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return refuse();
-  at = {};
+  _sample = {};
+  _imposed = {};
+  if (_inOrder) {
+    if (!imposed.empty()) _imposed.assign(imposed.begin(), imposed.end());
+  } else {
+    // The node of every sample; the first sample of every node (the smallest number, taken
+    // by compare-and-swap so that the chunks may run in any order).
+    std::vector<std::int32_t> at(n);
+    _sample.assign(count, -1);
+    forChunks(chunks, [&](std::size_t c) {
+      for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
+        // Rounded by truncation of the value plus one half (std::llround is a library
+        // call): exact for the non-negative values of samples near a node, and any other
+        // sample fails the test below whatever node it is given.
+        const auto i = static_cast<std::int64_t>((x[s] - x0) * invDx + 0.5);
+        const auto j = static_cast<std::int64_t>((y[s] - y0) * invDy + 0.5);
+        if (i < 0 || i >= width || j < 0 || j >= height || !onNode(s, i, j)) {
+          bad[c] = 1;
+          return;
+        }
+        const auto node = static_cast<std::int32_t>(j * width + i);
+        at[s] = node;
+        std::atomic_ref<std::int32_t> first(_sample[static_cast<std::size_t>(node)]);
+        std::int32_t seen = first.load(std::memory_order_relaxed);
+        const auto self = static_cast<std::int32_t>(s);
+        while ((seen < 0 || seen > self) && !first.compare_exchange_weak(seen, self, std::memory_order_relaxed)) {
+        }
+      }
+    });
+    if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return refuse();
+    // Two positions on one node: not a lattice at this step. A duplicate's imposed flag goes
+    // to its node.
+    if (!imposed.empty()) _imposed.assign(count, 0);
+    forChunks(chunks, [&](std::size_t c) {
+      for (std::size_t s = c * kChunk, hi = std::min(n, s + kChunk); s < hi; ++s) {
+        const auto node = static_cast<std::size_t>(at[s]);
+        const auto first = static_cast<std::size_t>(_sample[node]);
+        if (first != s && (x[first] != x[s] || y[first] != y[s])) bad[c] = 1;
+        if (!imposed.empty() && imposed[s] != 0)
+          std::atomic_ref<std::uint8_t>(_imposed[node]).store(1, std::memory_order_relaxed);
+      }
+    });
+    if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return refuse();
+    at = {};
+  }
 
   // Heights and tolerances by node, from each node's first sample.
   // Heights for the scans as floats, from the middle of their range, when that moves a
@@ -378,6 +449,7 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
            : useFloat       ? delta
                             : std::ldexp(std::max(std::abs(all.lo), std::abs(all.hi)), -40) * all.invTol;
   _limit = 1.0 - _delta;
+  _bound = _delta + std::ldexp(std::max(std::abs(all.lo), std::abs(all.hi)), -40) * all.invTol;
   if (_floatArithmetic) {
     // The float scans compare with a float: the largest one not above 1 - deltaFloat,
     // and Limit() answers that same value, so that the count of nodes above it agrees.
@@ -388,9 +460,15 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
   _tolerance = tolerance;
   if (!useFloat) _hRef = 0.0;
   _hf.reset();
-  _h = std::make_unique_for_overwrite<double[]>(count + kPad);
-  if (advise) advise(_h.get(), count * sizeof(double));
-  std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
+  _h.reset();
+  // A raster in row order with float heights for the scans: the heights in doubles are the
+  // input's, read in place, and the vertices are marked (NaN) in the floats only.
+  if (!_inOrder || !useFloat) {
+    _h = std::make_unique_for_overwrite<double[]>(count + kPad);
+    if (advise) advise(_h.get(), count * sizeof(double));
+    std::fill_n(_h.get() + count, kPad, std::numeric_limits<double>::quiet_NaN());
+  }
+  _heights = _h ? _h.get() : h.data();
   if (useFloat) {
     _hf = std::make_unique_for_overwrite<float[]>(count + kPad);
     if (advise) advise(_hf.get(), count * sizeof(float));
@@ -402,14 +480,15 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
   if (!oneTol) _invTol.assign(count + kPad, 1.0);
   forChunks(nodeChunks, [&](std::size_t c) {
     for (std::size_t q = c * kChunk, hi = std::min(count, q + kChunk); q < hi; ++q) {
-      const std::int32_t s = _sample[q];
+      const std::int32_t s = Sample(q);
       const double v = s < 0 ? std::numeric_limits<double>::quiet_NaN() : h[static_cast<std::size_t>(s)];
-      _h[q] = v;
+      if (_h) _h[q] = v;
       if (_hf) _hf[q] = static_cast<float>(v - _hRef);
       if (!oneTol) _invTol[q] = s < 0 ? 1.0 : 1.0 / tolerance[static_cast<std::size_t>(s)];
     }
   });
   _width = width;
+  _nodes = count;
   _height = height;
   _x0 = x0;
   _y0 = y0;
@@ -425,8 +504,8 @@ bool VOQTinLattice::Build(std::span<const double> x, std::span<const double> y, 
 
 double VOQTinLattice::MarkVertex(std::size_t node) {
   if (_hf) _hf[node] = std::numeric_limits<float>::quiet_NaN();
-  const double height = _h[node];
-  _h[node] = std::numeric_limits<double>::quiet_NaN();
+  const double height = _heights[node];
+  if (_h) _h[node] = std::numeric_limits<double>::quiet_NaN();
   return height;
 }
 
@@ -475,7 +554,7 @@ void VOQTinLattice::Prefetch(const Prepared& p) const {
 
 void VOQTinLattice::ScanRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const {
   if (_hf) ScanRowsOf(_hf.get(), p, j0, j1, w);
-  else ScanRowsOf(_h.get(), p, j0, j1, w);
+  else ScanRowsOf(_heights, p, j0, j1, w);
 }
 
 namespace {
@@ -781,7 +860,8 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
   // N is computed in the same order here and in Decide, so that both find the same value.
   const double rowTerm = p.nb * (static_cast<double>(j) - p.jc);
   const double di = static_cast<double>(lo) - p.ic;
-  const double* h = _h.get() + first;
+  const double* h = _heights + first;
+  const float* marks = Marks(first);
   double m = 0.0, md = maxDeviation;
   const bool one = _tolerance.size() == 1;
   const double dt = one ? p.det * _tolerance[0] : 0.0;
@@ -796,7 +876,8 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
     __m128d at = _mm_set_pd(di + 1.0, di), best = _mm_setzero_pd(), dev = _mm_setzero_pd();
     for (; k + 2 <= n; k += 2) {
       const __m128d num = _mm_and_pd(
-          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(_mm_loadu_pd(h + k), hc)), _mm_mul_pd(na, at)), row), noSign);
+          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
+          noSign);
       const __m128d r = _mm_div_pd(num, vdt);
       _mm_storeu_pd(e + k, r);
       best = _mm_max_pd(r, best);
@@ -812,11 +893,12 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
 #endif
   for (; k < n; ++k) {
     // Holes and vertices (NaN) are never taken, and a hole has no tolerance to read.
-    if (std::isnan(h[k])) {
-      e[k] = h[k];
+    const double hk = Height1(h, marks, k);
+    if (std::isnan(hk)) {
+      e[k] = hk;
       continue;
     }
-    const double num = std::abs((p.det * (h[k] - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
+    const double num = std::abs((p.det * (hk - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
     const double r = num / (one ? dt : p.det * Tolerance(static_cast<std::size_t>(first + k)));
     e[k] = r;
     m = r > m ? r : m;
@@ -824,6 +906,47 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
   }
   maxDeviation = md;
   return m;
+}
+
+bool VOQTinLattice::RowDeviation(const Prepared& p, std::int64_t j, std::int64_t lo, std::int64_t first, std::int64_t n,
+                                 double& maxDeviation) const {
+  // The same operations in the same order as ExactRow.
+  const double rowTerm = p.nb * (static_cast<double>(j) - p.jc);
+  const double di = static_cast<double>(lo) - p.ic;
+  const double* h = _heights + first;
+  const float* marks = Marks(first);
+  const double dt = p.det * _tolerance[0];
+  double md = maxDeviation;
+  bool over = false;
+  std::int64_t k = 0;
+#if defined(__SSE2__)
+  if (n >= 2) {
+    const __m128d det = _mm_set1_pd(p.det), hc = _mm_set1_pd(p.hc), na = _mm_set1_pd(p.na), row = _mm_set1_pd(rowTerm),
+                  vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0),
+                  noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d at = _mm_set_pd(di + 1.0, di), dev = _mm_setzero_pd(), above = _mm_setzero_pd();
+    for (; k + 2 <= n; k += 2) {
+      const __m128d num = _mm_and_pd(
+          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
+          noSign);
+      dev = _mm_max_pd(num, dev);
+      above = _mm_or_pd(above, _mm_cmpgt_pd(num, vdt));
+      at = _mm_add_pd(at, two);
+    }
+    double devs[2];
+    _mm_storeu_pd(devs, dev);
+    md = std::max({md, devs[0], devs[1]});
+    over = _mm_movemask_pd(above) != 0;
+  }
+#endif
+  for (; k < n; ++k) {
+    const double num =
+        std::abs((p.det * (Height1(h, marks, k) - p.hc) - p.na * (di + static_cast<double>(k))) - rowTerm);
+    md = num > md ? num : md;
+    over = over || num > dt;
+  }
+  maxDeviation = md;
+  return over;
 }
 
 void VOQTinLattice::ExactRows(const Prepared& p, std::int64_t j0, std::int64_t j1, Worst& w) const {
@@ -834,7 +957,7 @@ void VOQTinLattice::ExactRows(const Prepared& p, std::int64_t j0, std::int64_t j
   const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);
   double stack[kStackRow];
   double* e = width <= kStackRow ? stack : RowBuffer(width);
-  RowSpans<double> rows(p, j0, j1, _width, _h.get());
+  RowSpans<double> rows(p, j0, j1, _width, _heights);
   for (RowSpan r; rows.Next(r);) {
     double ignored = 0.0;
     ExactRow(p, r.j, r.lo, r.first, r.n, e, ignored);
@@ -854,7 +977,7 @@ void VOQTinLattice::Decide(const Prepared& p, Worst& w) const {
   // Nodes and sides are below 2^31: a 32-bit division is several times faster.
   const auto q = static_cast<std::uint32_t>(w.node), width = static_cast<std::uint32_t>(_width);
   const std::int64_t j = q / width, i = q - j * width;
-  const double num = std::abs((p.det * (_h[node] - p.hc) - p.na * (static_cast<double>(i) - p.ic)) -
+  const double num = std::abs((p.det * (_heights[node] - p.hc) - p.na * (static_cast<double>(i) - p.ic)) -
                               p.nb * (static_cast<double>(j) - p.jc));
   w.err = num / (p.det * Tolerance(node));
   w.above = w.err > 1.0 ? std::max<std::int64_t>(w.above, 1) : 0;
@@ -870,9 +993,19 @@ void VOQTinLattice::MeasureRows(const Prepared& p, const bool owned[3], std::int
   double stack[kStackRow];
   double* e = width <= kStackRow ? stack : RowBuffer(width);
   // The heights in doubles, whatever the scans read.
-  RowSpans<double> rows(p, j0, j1, _width, _h.get());
+  RowSpans<double> rows(p, j0, j1, _width, _heights);
+  const bool one = _tolerance.size() == 1;
   for (RowSpan r; rows.Next(r);) {
     double deviation = 0.0;
+    // With one tolerance a node is above it only if |N| > det * tolerance, and the largest
+    // error is the largest |N| over det * tolerance (the division rounds monotonically):
+    // the errors of a row need no division unless one may be above.
+    if (one && !RowDeviation(p, r.j, r.lo, r.first, r.n, deviation)) {
+      out.maxRelative = std::max(out.maxRelative, deviation / (p.det * _tolerance[0]));
+      out.maxAbsolute = std::max(out.maxAbsolute, deviation / p.det);
+      continue;
+    }
+    deviation = 0.0;
     out.maxRelative = std::max(out.maxRelative, ExactRow(p, r.j, r.lo, r.first, r.n, e, deviation));
     // The largest |N| of the row gives its largest deviation: the division rounds monotonically.
     out.maxAbsolute = std::max(out.maxAbsolute, deviation / p.det);

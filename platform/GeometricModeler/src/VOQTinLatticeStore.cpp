@@ -35,7 +35,8 @@ bool VOQTinLatticeStore::Load(std::span<const double> x, std::span<const double>
 
 VOQTinTriangulation::Vertex VOQTinLatticeStore::MakeVertex(std::int32_t s) {
   const auto width = static_cast<std::int32_t>(grid_.Width());
-  return {U(s), V(s), grid_.MarkVertex(static_cast<std::size_t>(s)), s % width, s / width};
+  const std::int32_t j = tin_.NodeRow(s);
+  return {U(s), V(s), grid_.MarkVertex(static_cast<std::size_t>(s)), s - j * width, j};
 }
 
 std::vector<std::int32_t> VOQTinLatticeStore::Hull() {
@@ -66,8 +67,9 @@ VOQTinLattice::Prepared VOQTinLatticeStore::PreparedOf(std::int32_t t, bool with
   const auto width = static_cast<std::int32_t>(grid_.Width());
   VOQTinLattice::Triangle g;
   for (int k = 0; k < 3; ++k) {
-    g.i[k] = d.node[k] % width;
-    g.j[k] = d.node[k] / width;
+    const std::int32_t j = tin_.NodeRow(d.node[k]);
+    g.i[k] = d.node[k] - j * width;
+    g.j[k] = j;
     g.h[k] = withHeights ? tin_.Height(d.vert[k]) : 0.0;
   }
   return VOQTinLattice::Prepare(g);
@@ -210,17 +212,51 @@ std::size_t VOQTinLatticeStore::ScanStarOnTeam() {
 VOQTinSampleStore::Errors VOQTinLatticeStore::Measure() {
   constexpr std::size_t kBlock = 256;
   const std::size_t triangles = tin_.TriangleCount();
+  if (Above() == 0 && grid_.OneTolerance()) {
+    // No node is above the tolerance (each triangle's count is settled in doubles), and with
+    // one tolerance the largest relative and absolute errors are those of one node: of a
+    // triangle whose recorded worst error is within twice the scans' bound of the largest
+    // one. Only those triangles are measured.
+    double top = 0.0;
+    for (std::size_t t = 0; t < triangles; ++t) top = std::max(top, tin_.Record(static_cast<std::int32_t>(t)).worstErr);
+    const double least = top - 2.0 * grid_.ScanBound();
+    const bool owned[3] = {true, true, true};
+    VOQTinLattice::Errors e;
+    for (std::size_t t = 0; t < triangles; ++t)
+      if (tin_.Record(static_cast<std::int32_t>(t)).worstErr >= least) {
+        const VOQTinLattice::Prepared p = PreparedOf(static_cast<std::int32_t>(t));
+        grid_.MeasureRows(p, owned, p.j0, p.j1, e);
+      }
+    return {e.maxRelative, e.maxAbsolute, 0};
+  }
+  // The triangles in the order of their lowest row (a counting sort): the rows of heights are
+  // then read about once, in order, where the triangles' own order, which is in no way
+  // spatial, makes nearly every row of every triangle a cache miss.
+  std::vector<std::int32_t> low(triangles), order(triangles);
+  std::vector<std::size_t> start(static_cast<std::size_t>(grid_.Height()) + 1, 0);
+  for (std::size_t t = 0; t < triangles; ++t) {
+    const std::int32_t* node = tin_.Record(static_cast<std::int32_t>(t)).node;
+    low[t] = tin_.NodeRow(std::min({node[0], node[1], node[2]}));
+    ++start[static_cast<std::size_t>(low[t]) + 1];
+  }
+  for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
+  for (std::size_t t = 0; t < triangles; ++t) order[start[static_cast<std::size_t>(low[t])]++] = static_cast<std::int32_t>(t);
+  low = {};
   const std::size_t blocks = (triangles + kBlock - 1) / kBlock;
   std::vector<VOQTinLattice::Errors> part(blocks);
+  // The records of the triangles kAhead on are fetched while one is measured.
+  constexpr std::size_t kAhead = 8;
   T::ForChunks(threads_, blocks, [&](std::size_t b) {
     VOQTinLattice::Errors e;
-    for (std::size_t t = b * kBlock, hi = std::min(triangles, t + kBlock); t < hi; ++t) {
+    for (std::size_t k = b * kBlock, hi = std::min(triangles, k + kBlock); k < hi; ++k) {
+      if (k + kAhead < triangles) __builtin_prefetch(&tin_.Record(order[k + kAhead]));
+      const std::int32_t t = order[k];
       bool owned[3];
-      for (int k = 0; k < 3; ++k) {
-        const std::int32_t h = tin_.Record(static_cast<std::int32_t>(t)).twin[k];
-        owned[k] = h == kNone || static_cast<std::size_t>(h / 3) > t;
+      for (int q = 0; q < 3; ++q) {
+        const std::int32_t h = tin_.Record(t).twin[q];
+        owned[q] = h == kNone || h / 3 > t;
       }
-      const VOQTinLattice::Prepared p = PreparedOf(static_cast<std::int32_t>(t));
+      const VOQTinLattice::Prepared p = PreparedOf(t);
       grid_.MeasureRows(p, owned, p.j0, p.j1, e);
     }
     part[b] = e;

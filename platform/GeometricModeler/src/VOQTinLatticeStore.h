@@ -34,8 +34,8 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
             std::span<const double> tolerance, std::span<const std::uint8_t> imposed, double x0, double x1, double y0,
             double y1);
 
-  double U(std::int32_t s) const override { return static_cast<double>(s % grid_.Width()); }
-  double V(std::int32_t s) const override { return static_cast<double>(s / grid_.Width()) * grid_.Aspect(); }
+  double U(std::int32_t s) const override { return tin_.NodeU(s); }
+  double V(std::int32_t s) const override { return tin_.NodeV(s); }
   std::int32_t Input(std::int32_t s) const override { return grid_.Sample(static_cast<std::size_t>(s)); }
   std::int32_t OfInput(std::size_t i, std::span<const double> x, std::span<const double> y) override {
     return static_cast<std::int32_t>(grid_.NodeOf(x[i], y[i]));
@@ -50,11 +50,13 @@ class __attribute__((visibility("hidden"))) VOQTinLatticeStore final : public VO
   // was found in; were it to, the triangle is scanned again once the node is a vertex.
   void Left(std::int32_t t) override { Rescan(t); }
   void PrefetchInsertion(std::int32_t t, std::int32_t s) const override;
+  void PrefetchNext(std::int32_t t) const override { grid_.Prefetch(PreparedOf(t, false)); }
   void BeginInsertions() override;
   void EndInsertions() override { team_.reset(); }
   // Every node scanned by the triangles that contain it, each counted once in the samples
   // above tolerance (by a hull edge's triangle, or of an inner edge's two triangles the one
-  // of lower number).
+  // of lower number); after a converged build with one tolerance, only the triangles whose
+  // recorded worst error is within twice the scans' bound of the largest.
   Errors Measure() override;
 
  private:

@@ -62,6 +62,15 @@ class __attribute__((visibility("hidden"))) VOQTinQueue {
   }
 
   std::size_t Size() const { return size_; }
+  // The triangle of the root's largest child, the likely next top; kNone with fewer than two
+  // entries.
+  std::int32_t Runner() const {
+    if (size_ < 2) return kNone;
+    std::size_t best = 1;
+    for (std::size_t c = 2; c <= 4 && c < size_; ++c)
+      if (heap_[best] < heap_[c]) best = c;
+    return heap_[best].tri;
+  }
   // The triangle of entry i (0: the top).
   std::int32_t TriangleAt(std::size_t i) const { return heap_[i].tri; }
   // Asks the processor for the position of t (when t is below the count of Grow), and for

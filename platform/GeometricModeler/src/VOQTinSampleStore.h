@@ -100,6 +100,9 @@ class __attribute__((visibility("hidden"))) VOQTinSampleStore {
     (void)t;
     (void)s;
   }
+  // Asks the processor for what inserting the worst sample of triangle t, probably next,
+  // will read (t's record is in cache).
+  virtual void PrefetchNext(std::int32_t t) const { (void)t; }
   virtual void BeginInsertions() {}
   virtual void EndInsertions() {}
 

@@ -54,6 +54,9 @@ int VOQTinTriangulation::Turn(double ax, double ay, double bx, double by, double
 void VOQTinTriangulation::SetLattice(std::int32_t width, double aspect, bool whole, bool small) {
   lattice_ = true;
   width_ = width;
+  // floor((2^64 - 1) / width) + 1: ceil(2^64 / width), or 2^64 / width for a power of two,
+  // where the products are exact.
+  inverse_ = ~std::uint64_t{0} / static_cast<std::uint64_t>(width) + 1;
   aspect_ = aspect;
   whole_ = whole;
   small_ = small;

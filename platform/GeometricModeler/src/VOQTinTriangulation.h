@@ -82,8 +82,14 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   // (in-circle tests in 64 bits).
   void SetLattice(std::int32_t width, double aspect, bool whole, bool small);
   bool IsLattice() const { return lattice_; }
-  double NodeU(std::int32_t n) const { return static_cast<double>(n % width_); }
-  double NodeV(std::int32_t n) const { return static_cast<double>(n / width_) * aspect_; }
+  double NodeU(std::int32_t n) const { return static_cast<double>(n - NodeRow(n) * width_); }
+  double NodeV(std::int32_t n) const { return static_cast<double>(NodeRow(n)) * aspect_; }
+  // The row of node n (n / width, n >= 0) by a multiplication by the width's inverse: an
+  // integer division takes tens of cycles. Exact: the inverse, ceil(2^64 / width), is off by
+  // less than n / 2^64 < 1 / width over n.
+  std::int32_t NodeRow(std::int32_t n) const {
+    return static_cast<std::int32_t>((static_cast<unsigned __int128>(static_cast<std::uint32_t>(n)) * inverse_) >> 64);
+  }
 
   // Room for v vertices and 2v triangles, in huge pages: the arrays are read at random.
   // Memory is only committed as it is used.
@@ -197,6 +203,7 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   bool whole_ = false;
   bool small_ = false;
   std::int32_t width_ = 1;
+  std::uint64_t inverse_ = 0;  // of width_, see NodeRow
   double aspect_ = 1.0;
 
   std::vector<Vertex> vertex_;
