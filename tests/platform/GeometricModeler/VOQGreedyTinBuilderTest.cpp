@@ -484,6 +484,16 @@ TEST(VOQGreedyTinBuilderLattice, PerSampleTolerancesAndBudgetAreMeasuredExactly)
   EXPECT_GT(b.samplesAboveTolerance, 0u);
   EXPECT_EQ(b.samplesAboveTolerance, AboveTolerance(b, c));
   EXPECT_NEAR(b.maxRelativeError, MaxRelativeError(b, c), 1e-9);
+
+  // The same budget with one tolerance given for all, which the measure handles apart.
+  const Cloud each = Lattice(36, 0.0, 0.0, 1.0, 1.0, 0.5);
+  Cloud one = each;
+  one.tol = {0.5};
+  const Builder::Result s = Builder(o).Run(one.View());
+  EXPECT_EQ(s.status, Builder::Status::BudgetReached);
+  EXPECT_GT(s.samplesAboveTolerance, 0u);
+  EXPECT_EQ(s.samplesAboveTolerance, AboveTolerance(s, each));
+  EXPECT_NEAR(s.maxRelativeError, MaxRelativeError(s, each), 1e-9);
 }
 
 TEST(VOQGreedyTinBuilderLattice, HeightsFarRangingAgainstTheToleranceAreScannedExactly) {
