@@ -86,7 +86,9 @@ class __attribute__((visibility("hidden"))) VOQTinQueue {
   struct alignas(16) Entry {
     double err;
     std::int32_t tri;
-    bool operator<(const Entry& o) const { return err < o.err || (err == o.err && tri > o.tri); }
+    // Without a branch: the errors compared are as good as random, and the choice of a
+    // child among four would be mispredicted about every other time.
+    bool operator<(const Entry& o) const { return (err < o.err) | ((err == o.err) & (tri > o.tri)); }
   };
 
   // Room for n entries in the heap.
@@ -127,7 +129,7 @@ class __attribute__((visibility("hidden"))) VOQTinQueue {
         for (std::int32_t c = 0; c < 16 && grand + c < n; c += 4) __builtin_prefetch(&heap_[grand + c]);
       std::int32_t child = first;
       for (std::int32_t c = first + 1, last = std::min(n, first + 4); c < last; ++c)
-        if (heap_[child] < heap_[c]) child = c;
+        child = heap_[child] < heap_[c] ? c : child;
       if (!(e < heap_[child])) break;
       heap_[at] = heap_[child];
       pos_[static_cast<std::size_t>(heap_[at].tri)] = at;
