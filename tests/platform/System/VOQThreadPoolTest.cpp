@@ -32,6 +32,24 @@ std::vector<int> RunCounts(VOQThreadPool& pool, std::size_t chunks) {
   return counts;
 }
 
+// Runs a loop of 16 chunks in which each chunk waits (10 s at most) until two threads have
+// taken chunks, which only helpers can bring about; answers how many threads took chunks.
+std::size_t ThreadsTakingChunks(VOQThreadPool& pool) {
+  std::mutex mutex;
+  std::set<std::thread::id> seen;
+  std::atomic<std::size_t> distinct{0};
+  pool.For(16, [&](std::size_t) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      seen.insert(std::this_thread::get_id());
+      distinct = seen.size();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (distinct.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  });
+  return distinct.load();
+}
+
 TEST_P(ThreadPool, EveryChunkRunsOnceWhateverTheThreads) {
   // 70000 chunks: more than one part of the state word.
   for (std::size_t threads : {1, 2, 4, 7}) {
@@ -54,23 +72,11 @@ TEST_P(ThreadPool, ManyShortLoopsInARowKeepTheirOwnChunks) {
 }
 
 TEST_P(ThreadPool, TheHelpersTakeChunksEvenOnAMachineOfFewCores) {
-  // Four threads asked for explicitly: each chunk waits (10 s at most) until two threads
-  // have taken chunks, which only helpers can bring about.
+  // Four threads asked for explicitly.
   VOQThreadPool pool(4, GetParam());
-  std::mutex mutex;
-  std::set<std::thread::id> seen;
-  std::atomic<std::size_t> distinct{0};
-  pool.For(16, [&](std::size_t) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      seen.insert(std::this_thread::get_id());
-      distinct = seen.size();
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (distinct.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  });
+  const std::size_t threads = ThreadsTakingChunks(pool);
   EXPECT_EQ(pool.Helpers(), 3u);
-  EXPECT_GE(distinct.load(), 2u) << "no helper took a chunk";
+  EXPECT_GE(threads, 2u) << "no helper took a chunk";
 }
 
 TEST_P(ThreadPool, IdleHelpersSleepAndWakeForTheNextLoop) {
@@ -82,20 +88,8 @@ TEST_P(ThreadPool, IdleHelpersSleepAndWakeForTheNextLoop) {
   while (pool.Sleepers() < pool.Helpers() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(pool.Sleepers(), 3u) << "idle helpers still spinning";
-  // The next loop wakes them: a chunk waits until a second thread has taken one.
-  std::mutex mutex;
-  std::set<std::thread::id> seen;
-  std::atomic<std::size_t> distinct{0};
-  pool.For(16, [&](std::size_t) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      seen.insert(std::this_thread::get_id());
-      distinct = seen.size();
-    }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (distinct.load() < 2 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-  });
-  EXPECT_GE(distinct.load(), 2u) << "no sleeping helper woke for the loop";
+  // The next loop wakes them.
+  EXPECT_GE(ThreadsTakingChunks(pool), 2u) << "no sleeping helper woke for the loop";
   // Loops right after one another, and the pool's end, with helpers asleep or not.
   for (int round = 0; round < 50; ++round) {
     const std::vector<int> counts = RunCounts(pool, 64);
