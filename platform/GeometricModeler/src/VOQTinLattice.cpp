@@ -213,6 +213,24 @@ inline __m128d Heights2(const double* h, const float* marks, std::int64_t k) {
   const __m128d f = Load2(marks + k);
   return _mm_or_pd(v, _mm_cmpunord_pd(f, f));
 }
+
+// |N| = |det (h - hc) - na (i - ic) - rowTerm| of two nodes of a row, in the order of the
+// scalar loops so that both give the same bits; NaN at a hole or vertex.
+struct RowNumerators2 {
+  __m128d det, hc, na, row, noSign;
+  RowNumerators2(double d, double c, double a, double rowTerm)
+      : det(_mm_set1_pd(d)),
+        hc(_mm_set1_pd(c)),
+        na(_mm_set1_pd(a)),
+        row(_mm_set1_pd(rowTerm)),
+        noSign(_mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL))) {}
+  // Nodes k and k + 1, at column offsets `at` from the centre.
+  __m128d operator()(const double* h, const float* marks, std::int64_t k, __m128d at) const {
+    return _mm_and_pd(
+        _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
+        noSign);
+  }
+};
 #endif
 
 // Height k in doubles, the same way.
@@ -870,14 +888,11 @@ double VOQTinLattice::ExactRow(const Prepared& p, std::int64_t j, std::int64_t l
   // One tolerance: two nodes at a time, the same operations in the same order (a hole or
   // vertex gives NaN, which maxpd(r, m) leaves out).
   if (one && n >= 2) {
-    const __m128d det = _mm_set1_pd(p.det), hc = _mm_set1_pd(p.hc), na = _mm_set1_pd(p.na), row = _mm_set1_pd(rowTerm),
-                  vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0),
-                  noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    const RowNumerators2 numerators(p.det, p.hc, p.na, rowTerm);
+    const __m128d vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0);
     __m128d at = _mm_set_pd(di + 1.0, di), best = _mm_setzero_pd(), dev = _mm_setzero_pd();
     for (; k + 2 <= n; k += 2) {
-      const __m128d num = _mm_and_pd(
-          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
-          noSign);
+      const __m128d num = numerators(h, marks, k, at);
       const __m128d r = _mm_div_pd(num, vdt);
       _mm_storeu_pd(e + k, r);
       best = _mm_max_pd(r, best);
@@ -921,14 +936,11 @@ bool VOQTinLattice::RowDeviation(const Prepared& p, std::int64_t j, std::int64_t
   std::int64_t k = 0;
 #if defined(__SSE2__)
   if (n >= 2) {
-    const __m128d det = _mm_set1_pd(p.det), hc = _mm_set1_pd(p.hc), na = _mm_set1_pd(p.na), row = _mm_set1_pd(rowTerm),
-                  vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0),
-                  noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    const RowNumerators2 numerators(p.det, p.hc, p.na, rowTerm);
+    const __m128d vdt = _mm_set1_pd(dt), two = _mm_set1_pd(2.0);
     __m128d at = _mm_set_pd(di + 1.0, di), dev = _mm_setzero_pd(), above = _mm_setzero_pd();
     for (; k + 2 <= n; k += 2) {
-      const __m128d num = _mm_and_pd(
-          _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(det, _mm_sub_pd(Heights2(h, marks, k), hc)), _mm_mul_pd(na, at)), row),
-          noSign);
+      const __m128d num = numerators(h, marks, k, at);
       dev = _mm_max_pd(num, dev);
       above = _mm_or_pd(above, _mm_cmpgt_pd(num, vdt));
       at = _mm_add_pd(at, two);
