@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -22,6 +23,15 @@
 #include "VOQZEKProgressBar.h"
 
 namespace {
+// The corners of triangle t (from 1) of a body, in its order.
+std::array<VOQMathPoint, 3> Corners(VOQBody* body, int t) {
+  int v[3];
+  body->GetTriangle(t, v);
+  std::array<VOQMathPoint, 3> p;
+  for (int k = 0; k < 3; ++k) body->GetVertex(v[k], p[static_cast<std::size_t>(k)]);
+  return p;
+}
+
 // A closed box body [lo, hi], triangles turning counter-clockwise seen from outside.
 VOQBody* MakeBox(VOQGeoFactory* factory, const VOQMathPoint& lo, const VOQMathPoint& hi) {
   VOQBody* body = VOQBody::Create(factory);
@@ -118,12 +128,7 @@ TEST_F(VOQSttTerrainSurfaceTest, HillFromAGridStaysWithinTheToleranceWithFarFewe
   EXPECT_FALSE(shell->IsClosed());
   EXPECT_EQ(shell->GetNbTriangles(), surface->GetNbTriangles());
   for (int t = 1; t <= surface->GetNbTriangles(); ++t) {
-    int v[3];
-    surface->GetTriangle(t, v);
-    VOQMathPoint a, b, c;
-    surface->GetVertex(v[0], a);
-    surface->GetVertex(v[1], b);
-    surface->GetVertex(v[2], c);
+    const auto [a, b, c] = Corners(surface, t);
     ASSERT_GT((b - a).Cross(c - a).GetZ(), 0.0) << "triangle " << t;
   }
   ASSERT_EQ(topData_.GetNbReports(), 1);
@@ -240,12 +245,7 @@ TEST_F(VOQSttTerrainSurfaceTest, WithoutDirectionTheBestFitPlaneIsUsed) {
   VOQBody* wall = fitted.GetBody();
   double area = 0.0;
   for (int t = 1; t <= wall->GetNbTriangles(); ++t) {
-    int v[3];
-    wall->GetTriangle(t, v);
-    VOQMathPoint a, b, c;
-    wall->GetVertex(v[0], a);
-    wall->GetVertex(v[1], b);
-    wall->GetVertex(v[2], c);
+    const auto [a, b, c] = Corners(wall, t);
     area += 0.5 * (b - a).Cross(c - a).GetY();
   }
   EXPECT_NEAR(std::fabs(area), 1900.0 * 1900.0, 1e-6 * 1900.0 * 1900.0);
@@ -488,12 +488,7 @@ TEST_F(VOQSttTerrainSurfaceTest, OverMeshesTheSurfaceCoversTheirFootprintAndNoMo
     double area = 0.0;
     int over = 0;
     for (int t = 1; t <= surface->GetNbTriangles(); ++t) {
-      int v[3];
-      surface->GetTriangle(t, v);
-      VOQMathPoint a, b, c;
-      surface->GetVertex(v[0], a);
-      surface->GetVertex(v[1], b);
-      surface->GetVertex(v[2], c);
+      const auto [a, b, c] = Corners(surface, t);
       area += PlanArea(a, b, c);
       over += !OverAMesh(cells_, (a.GetX() + b.GetX() + c.GetX()) / 3, (a.GetY() + b.GetY() + c.GetY()) / 3);
     }
