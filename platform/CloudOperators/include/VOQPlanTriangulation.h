@@ -142,7 +142,10 @@ class VOQPlanTriangulation {
   std::vector<std::array<int, 4>> boundaryEdges() const;
 
  private:
+  // The private members are defined inline in the source: calls among them stay direct and
+  // can be inlined in the shared library.
   static std::uint64_t edgeKey(int a, int b);
+  bool constrainedEdge(int a, int b) const;
   Point2 working(const Point2& p) const { return mirrored_ ? Point2{p[0], -p[1]} : p; }
   int inCircle(int a, int b, int c, int d) const;  // d inside the circle of ccw (a, b, c): +1
   Location test(int t, const Point2& w) const;     // w in working coordinates

@@ -19,6 +19,7 @@ inline int exactOrientation(const std::array<double, 2>& a, const std::array<dou
 }
 
 inline int next(int i) { return i == 2 ? 0 : i + 1; }
+inline int slotIn(const std::array<int, 3>& T, int v) { return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1; }
 inline int prev(int i) { return i == 0 ? 2 : i - 1; }
 
 // Number of triangles per location cell aimed at: small lists, few empty cells.
@@ -27,7 +28,7 @@ constexpr double kTrianglesPerCell = 4.0;
 constexpr int kMaxCellsPerSide = 4096;
 }  // namespace
 
-std::uint64_t VOQPlanTriangulation::edgeKey(int a, int b) {
+inline std::uint64_t VOQPlanTriangulation::edgeKey(int a, int b) {
   if (a > b) std::swap(a, b);
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
@@ -44,7 +45,7 @@ int VOQPlanTriangulation::orientationOf(const Point2& a, const Point2& b, const 
   return exactOrientation(a, b, c);
 }
 
-int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
+inline int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
   const auto P = [this](int v) { return Kernel::Point_2(plan_[v][0], plan_[v][1]); };
   return static_cast<int>(CGAL::side_of_oriented_circle(P(a), P(b), P(c), P(d)));
 }
@@ -175,10 +176,7 @@ void VOQPlanTriangulation::buildGrid() {
   gridTriangles_ = nt;
 }
 
-int VOQPlanTriangulation::slotOf(int t, int v) const {
-  const Triangle& T = faces_[t].v;
-  return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1;
-}
+int VOQPlanTriangulation::slotOf(int t, int v) const { return slotIn(faces_[t].v, v); }
 
 void VOQPlanTriangulation::fan(int v, std::vector<int>& out) const {
   out.clear();
@@ -187,11 +185,11 @@ void VOQPlanTriangulation::fan(int v, std::vector<int>& out) const {
   int t = t0;
   do {
     out.push_back(t);
-    t = faces_[t].n[next(slotOf(t, v))];
+    t = faces_[t].n[next(slotIn(faces_[t].v, v))];
   } while (t >= 0 && t != t0);
   if (t == t0) return;
   // Open fan (boundary vertex): collect the other side, clockwise from t0.
-  for (t = faces_[t0].n[prev(slotOf(t0, v))]; t >= 0; t = faces_[t].n[prev(slotOf(t, v))]) out.push_back(t);
+  for (t = faces_[t0].n[prev(slotIn(faces_[t0].v, v))]; t >= 0; t = faces_[t].n[prev(slotIn(faces_[t].v, v))]) out.push_back(t);
 }
 
 std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
@@ -199,7 +197,7 @@ std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
   std::vector<int> around;
   fan(a, around);
   for (int t : around) {
-    const int s = slotOf(t, a);
+    const int s = slotIn(faces_[t].v, a);
     if (faces_[t].v[next(s)] == b) return {t, prev(s)};
     if (faces_[t].v[prev(s)] == b) return {t, next(s)};
   }
@@ -213,9 +211,11 @@ void VOQPlanTriangulation::constrain(int a, int b) {
   constrained_.insert(edgeKey(a, b));
 }
 
-bool VOQPlanTriangulation::isConstrained(int a, int b) const {
+inline bool VOQPlanTriangulation::constrainedEdge(int a, int b) const {
   return !constrained_.empty() && constrained_.count(edgeKey(a, b)) != 0;
 }
+
+bool VOQPlanTriangulation::isConstrained(int a, int b) const { return constrainedEdge(a, b); }
 
 std::vector<std::array<int, 2>> VOQPlanTriangulation::constrainedEdges() const {
   std::vector<std::array<int, 2>> out;
@@ -246,7 +246,7 @@ int VOQPlanTriangulation::addVertex(const Point2& p) {
   return vertexCount() - 1;
 }
 
-VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w) const {
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w) const {
   const Triangle& T = faces_[t].v;
   int o[3];
   for (int i = 0; i < 3; ++i) {
@@ -256,7 +256,7 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
   return classify(t, o);
 }
 
-VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, const int o[3]) {
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, const int o[3]) {
   const int zeros = (o[0] == 0) + (o[1] == 0) + (o[2] == 0);
   if (zeros == 0) return {Location::Kind::Face, t, -1};
   if (zeros == 1) return {Location::Kind::Edge, t, o[0] == 0 ? 0 : o[1] == 0 ? 1 : 2};
@@ -456,7 +456,7 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
   return best;
 }
 
-void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
+inline void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
   const Point2 &a = plan_[faces_[t].v[0]], &b = plan_[faces_[t].v[1]], &c = plan_[faces_[t].v[2]];
   // The cell is int(d / cell_) clamped to the grid. The product by the reciprocal differs from
   // the quotient by less than 1e-11 cells below 4097 cells: unless it falls within 1e-9 of a
@@ -476,7 +476,7 @@ void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) 
   y1 = cellOf(std::max({a[1], b[1], c[1]}) - gy0_, ny_);
 }
 
-int VOQPlanTriangulation::newChunk() {
+inline int VOQPlanTriangulation::newChunk() {
   if (freeChunk_ >= 0) {
     const int h = freeChunk_;
     freeChunk_ = chunks_[h].next;
@@ -486,7 +486,7 @@ int VOQPlanTriangulation::newChunk() {
   return static_cast<int>(chunks_.size()) - 1;
 }
 
-void VOQPlanTriangulation::listTriangle(int c, int t) {
+inline void VOQPlanTriangulation::listTriangle(int c, int t) {
   Cell& cell = cells_[c];
   if (cell.count == Cell::kInline) {
     const int h = newChunk();
@@ -500,7 +500,7 @@ void VOQPlanTriangulation::listTriangle(int c, int t) {
   ++cell.size;
 }
 
-void VOQPlanTriangulation::registerTriangle(int t) {
+inline void VOQPlanTriangulation::registerTriangle(int t) {
   if (cells_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
@@ -513,7 +513,7 @@ void VOQPlanTriangulation::registerTriangle(int t) {
     for (int x = x0; x <= x1; ++x) listTriangle(y * nx_ + x, t);
 }
 
-void VOQPlanTriangulation::compactCell(int c) {
+inline void VOQPlanTriangulation::compactCell(int c) {
   // Keep one entry per triangle whose current box still overlaps the cell. Walking from the
   // latest entry, a triangle listed twice keeps its latest place.
   if (++stampNow_ == 0) {
@@ -555,7 +555,7 @@ void VOQPlanTriangulation::compactCell(int c) {
   cell.compacted = cell.size;
 }
 
-void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
+inline void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
   if (t < 0) return;
   for (int i = 0; i < 3; ++i)
     if (faces_[t].n[i] == from) {
@@ -573,7 +573,7 @@ void VOQPlanTriangulation::insert(int v, const Location& at) {
     throw std::logic_error("plan triangulation: a vertex is inserted in a face or on an edge only");
 }
 
-void VOQPlanTriangulation::splitFace(int t, int v) {
+inline void VOQPlanTriangulation::splitFace(int t, int v) {
   // (a, b, c) -> t (a, b, v), t1 (b, c, v), t2 (c, a, v).
   const int a = faces_[t].v[0], b = faces_[t].v[1], c = faces_[t].v[2];
   const int na = faces_[t].n[0], nb = faces_[t].n[1], nc = faces_[t].n[2];
@@ -594,13 +594,13 @@ void VOQPlanTriangulation::splitFace(int t, int v) {
   registerTriangle(t2);
 }
 
-void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
+inline void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
   // t = (c, a, b) with c in slot i, edge a-b; n = (d, b, a) across it.
   // t -> (c, a, v), t1 = (c, v, b); n -> (d, b, v), n1 = (d, v, a).
   const int c = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
   const int n = faces_[t].n[i];
   const int tB = faces_[t].n[next(i)], tA = faces_[t].n[prev(i)];
-  const bool wasConstrained = isConstrained(a, b);
+  const bool wasConstrained = constrainedEdge(a, b);
   const int t1 = triangleCount();
   faces_[t].v = {c, a, v};
   faces_.push_back({{c, v, b}, {-1, -1, -1}});
@@ -640,19 +640,19 @@ void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
 
 bool VOQPlanTriangulation::splitEdgeIfValid(int t, int i, int v) {
   const int c = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
-  if (orientation(c, a, v) <= 0 || orientation(c, v, b) <= 0) return false;
+  if (exactOrientation(plan_[c], plan_[a], plan_[v]) <= 0 || exactOrientation(plan_[c], plan_[v], plan_[b]) <= 0) return false;
   const int n = faces_[t].n[i];
   if (n >= 0) {
     int jd = 0;
     while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
     const int d = faces_[n].v[jd];
-    if (orientation(d, b, v) <= 0 || orientation(d, v, a) <= 0) return false;
+    if (exactOrientation(plan_[d], plan_[b], plan_[v]) <= 0 || exactOrientation(plan_[d], plan_[v], plan_[a]) <= 0) return false;
   }
   splitEdge(t, i, v);
   return true;
 }
 
-void VOQPlanTriangulation::flip(int t, int i) {
+inline void VOQPlanTriangulation::flip(int t, int i) {
   // t = (v, a, b) with v in slot i; n = (d, b, a) across a-b. After: t = (v, a, d), n = (v, d, b).
   const int v = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
   const int n = faces_[t].n[i];
@@ -679,26 +679,26 @@ void VOQPlanTriangulation::restoreDelaunay(int v) {
   fan(v, stack_);
   // The triangles across v's far edges, asked for before they are read one after another.
   const auto across = [this, v](int t) {
-    const int i = slotOf(t, v);
+    const int i = slotIn(faces_[t].v, v);
     if (i >= 0 && faces_[t].n[i] >= 0) __builtin_prefetch(&faces_[faces_[t].n[i]]);
   };
   for (const int t : stack_) across(t);
   while (!stack_.empty()) {
     const int t = stack_.back();
     stack_.pop_back();
-    const int i = slotOf(t, v);
+    const int i = slotIn(faces_[t].v, v);
     if (i < 0) continue;
     const int n = faces_[t].n[i];
     if (n < 0) continue;
     const int a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
-    if (isConstrained(a, b)) continue;
+    if (constrainedEdge(a, b)) continue;
     int jd = 0;
     while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
     const int d = faces_[n].v[jd];
     if (inCircle(v, a, b, d) <= 0) continue;
     // The new diagonal v-d must leave two triangles that turn the right way (strictly
     // convex quadrilateral), else the flip would fold the mesh.
-    if (orientation(v, a, d) <= 0 || orientation(v, d, b) <= 0) continue;
+    if (exactOrientation(plan_[v], plan_[a], plan_[d]) <= 0 || exactOrientation(plan_[v], plan_[d], plan_[b]) <= 0) continue;
     flip(t, i);
     across(t);
     across(n);
