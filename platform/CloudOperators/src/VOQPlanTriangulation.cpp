@@ -170,7 +170,13 @@ void VOQPlanTriangulation::buildGrid() {
   cells_.assign(cells, Cell{});
   chunks_.clear();
   freeChunk_ = -1;
-  chunks_.reserve(static_cast<std::size_t>(nt) / Chunk::kSize);
+  // Room for the chunks the lists take as the mesh grows to the room its faces were given
+  // (about one chunk per four triangles; fewer than that moves the pool a few times, a copy of
+  // all the lists each time).
+  if (chunks_.capacity() < faces_.capacity() / 4) {
+    chunks_.reserve(std::max(faces_.capacity() / 4, static_cast<std::size_t>(nt) / Chunk::kSize));
+    VOQAdviseHugePages(chunks_.data(), chunks_.capacity() * sizeof(Chunk));
+  }
   for (int t = 0; t < nt; ++t) registerTriangle(t);
   for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
