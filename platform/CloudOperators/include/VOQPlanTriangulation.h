@@ -81,8 +81,9 @@ class VOQPlanTriangulation {
   // listed there, its corners and neighbours, then one triangle further towards the point, in
   // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
   // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
-  // around, the triangles beyond the neighbours). `t`, once the walk is done, is a triangle at
-  // or near the point. A caller that knows its next points starts one for each point several
+  // around, the triangles beyond the neighbours); when the point's cell list is due to be
+  // pruned, it also brings in the triangles listed there, a chunk of the list per step. `t`,
+  // once the walk is done, is a triangle at or near the point. A caller that knows its next points starts one for each point several
   // points ahead and steps every walk it holds once per point it handles, so that the cache
   // misses of several points overlap instead of following one another. Changes to the mesh
   // between two steps are harmless: a walk only guides the cache. A point within 16 location
@@ -93,6 +94,8 @@ class VOQPlanTriangulation {
     int cell = -1;  // its location cell
     int t = -1;     // the triangle reached
     int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
+    int chunk = -1;  // the chunk of the cell's list asked for, -1 for none
+    bool active() const { return phase != 0 || chunk >= 0; }
   };
   void startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const;
   void stepPrefetch(PrefetchWalk& walk) const;

@@ -328,6 +328,7 @@ void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, co
   walk.phase = 0;
   walk.t = -1;
   walk.cell = -1;
+  walk.chunk = -1;
   walk.w = working(p);
   // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
   const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
@@ -343,11 +344,36 @@ void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, co
 
 void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
   const int nt = triangleCount();
+  // The faces and stamps of the triangles of a cell about to be pruned, one chunk a step (the
+  // chunk asked for by the step before).
+  const auto pruning = [this, nt](int t) {
+    if (t < 0 || t >= nt) return;
+    __builtin_prefetch(&faces_[t].box);
+    __builtin_prefetch(&stamp_[t], 1);
+  };
+  if (walk.chunk >= 0) {
+    if (walk.chunk < static_cast<int>(chunks_.size())) {
+      const Chunk& chunk = chunks_[walk.chunk];
+      for (int k = 0; k < std::min(chunk.count, Chunk::kSize); ++k) pruning(chunk.entry[k]);
+      walk.chunk = chunk.next;
+      if (walk.chunk >= 0 && walk.chunk < static_cast<int>(chunks_.size())) __builtin_prefetch(&chunks_[walk.chunk]);
+    } else {
+      walk.chunk = -1;
+    }
+  }
   if (walk.phase == 1) {
     walk.phase = 0;
     if (walk.cell >= static_cast<int>(cells_.size())) return;  // the grid was rebuilt coarser
     const Cell& cell = cells_[walk.cell];
     if (cell.count < 1 || cell.count > Cell::kInline) return;
+    // The query will prune this cell's list first: its chunks are brought in as the walk goes.
+    if (cell.size > 2 * cell.compacted + 16) {
+      for (int k = 0; k < cell.count; ++k) pruning(cell.entry[k]);
+      if (cell.older >= 0 && cell.older < static_cast<int>(chunks_.size())) {
+        walk.chunk = cell.older;
+        __builtin_prefetch(&chunks_[walk.chunk]);
+      }
+    }
     walk.t = cell.entry[cell.count - 1];
     if (walk.t < 0 || walk.t >= nt) return;
     __builtin_prefetch(&faces_[walk.t]);
