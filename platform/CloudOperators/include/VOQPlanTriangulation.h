@@ -92,6 +92,7 @@ class VOQPlanTriangulation {
   struct PrefetchWalk {
     Point2 w{};     // the point, working coordinates
     int cell = -1;  // its location cell
+    int ix = 0, iy = 0;  // the cell's column and row
     int t = -1;     // the triangle reached
     int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
     int chunk = -1;  // the chunk of the cell's list asked for, -1 for none

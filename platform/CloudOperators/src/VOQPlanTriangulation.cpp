@@ -324,7 +324,7 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
 }
 
 void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const {
-  const int previousCell = previous.cell;
+  const int previousCell = previous.cell, previousX = previous.ix, previousY = previous.iy;
   walk.phase = 0;
   walk.t = -1;
   walk.cell = -1;
@@ -333,11 +333,11 @@ void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, co
   // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
   const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
   if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
-  walk.cell = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  walk.ix = std::min(static_cast<int>(fx), nx_ - 1);
+  walk.iy = std::min(static_cast<int>(fy), ny_ - 1);
+  walk.cell = walk.ix + walk.iy * nx_;
   constexpr int kNear = 16;
-  if (previousCell >= 0 && std::abs(walk.cell % nx_ - previousCell % nx_) <= kNear &&
-      std::abs(walk.cell / nx_ - previousCell / nx_) <= kNear)
-    return;
+  if (previousCell >= 0 && std::abs(walk.ix - previousX) <= kNear && std::abs(walk.iy - previousY) <= kNear) return;
   __builtin_prefetch(&cells_[walk.cell]);
   walk.phase = 1;
 }
@@ -378,7 +378,7 @@ void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
     if (walk.t < 0 || walk.t >= nt) return;
     __builtin_prefetch(&faces_[walk.t]);
     // The cells around: the triangles an insertion there makes are listed in them.
-    const int ix = walk.cell % nx_, iy = walk.cell / nx_;
+    const int ix = walk.ix, iy = walk.iy;
     for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, ny_ - 1); ++y)
       for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, nx_ - 1); ++x)
         if (x != ix || y != iy) __builtin_prefetch(&cells_[x + y * nx_], 1);
