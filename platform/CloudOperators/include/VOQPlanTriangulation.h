@@ -208,9 +208,7 @@ class VOQPlanTriangulation {
   int freeChunk_ = -1;
   std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
-  std::vector<int> scratch_, gathered_;
-  std::vector<std::uint32_t> stamp_;
-  std::uint32_t stampNow_ = 0;
+  std::vector<int> scratch_, gathered_, met_;  // work lists of compactCell
   std::vector<int> stack_;  // work stack of restoreDelaunay
   mutable std::vector<int> seen_;  // triangles reached by nearestVertex
 };

@@ -57,7 +57,6 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
   incident_.reserve(plan_.size() + moreVertices);
   faces_.reserve(triangles.size() + moreTriangles);
   VOQAdviseHugePages(faces_.data(), faces_.capacity() * sizeof(Face));
-  stamp_.reserve(triangles.size() + moreTriangles);
   faces_.resize(triangles.size());
   for (std::size_t t = 0; t < triangles.size(); ++t) faces_[t] = {triangles[t], Triangle{-1, -1, -1}};
   const int nv = static_cast<int>(plan_.size());
@@ -156,7 +155,6 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
     gh_ = y1 - y0;
     buildGrid();
   }
-  stamp_.assign(faces_.size(), 0);
 }
 
 void VOQPlanTriangulation::buildGrid() {
@@ -243,7 +241,6 @@ void VOQPlanTriangulation::reserve(std::size_t vertices, std::size_t triangles) 
   plan_.reserve(plan_.size() + vertices);
   incident_.reserve(incident_.size() + vertices);
   faces_.reserve(faces_.size() + triangles);
-  stamp_.reserve(stamp_.size() + triangles);
 }
 
 int VOQPlanTriangulation::addVertex(const Point2& p) {
@@ -344,12 +341,10 @@ void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, co
 
 void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
   const int nt = triangleCount();
-  // The faces and stamps of the triangles of a cell about to be pruned, one chunk a step (the
-  // chunk asked for by the step before).
+  // The faces of the triangles of a cell about to be pruned, one chunk a step (the chunk asked
+  // for by the step before).
   const auto pruning = [this, nt](int t) {
-    if (t < 0 || t >= nt) return;
-    __builtin_prefetch(&faces_[t].box);
-    __builtin_prefetch(&stamp_[t], 1);
+    if (t >= 0 && t < nt) __builtin_prefetch(&faces_[t].box);
   };
   if (walk.chunk >= 0) {
     if (walk.chunk < static_cast<int>(chunks_.size())) {
@@ -548,29 +543,32 @@ inline void VOQPlanTriangulation::registerTriangle(int t) {
 inline void VOQPlanTriangulation::compactCell(int c) {
   // Keep one entry per triangle whose current box still overlaps the cell. Walking from the
   // latest entry, a triangle listed twice keeps its latest place.
-  if (++stampNow_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    stampNow_ = 1;
-  }
   const int cx = c % nx_, cy = c / nx_;
-  // The entries, latest first, gathered before any is looked at so that the faces and stamps
-  // they read come in together.
+  // The entries, latest first, gathered before any is looked at so that the faces they read
+  // come in together.
   Cell& cell = cells_[c];
   gathered_.clear();
   const auto gather = [this](int t) {
     gathered_.push_back(t);
     __builtin_prefetch(&faces_[t].box);
-    __builtin_prefetch(&stamp_[t], 1);
   };
   for (int k = cell.count - 1; k >= 0; --k) gather(cell.entry[k]);
   for (int h = cell.older; h >= 0; h = chunks_[h].next) {
     if (chunks_[h].next >= 0) __builtin_prefetch(&chunks_[chunks_[h].next]);
     for (int k = chunks_[h].count - 1; k >= 0; --k) gather(chunks_[h].entry[k]);
   }
+  // The triangles met so far, in an open-addressing set at most half full: a small table of the
+  // cell's own instead of a mark per triangle of the mesh, which is read all over memory.
+  int bits = 5;
+  while ((std::size_t{1} << bits) < 2 * gathered_.size()) ++bits;
+  const std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
+  met_.assign(std::size_t{1} << bits, -1);
   scratch_.clear();
   for (const int t : gathered_) {
-    if (stamp_[t] == stampNow_) continue;
-    stamp_[t] = stampNow_;
+    std::uint32_t slot = (static_cast<std::uint32_t>(t) * 2654435769u) >> (32 - bits);
+    while (met_[slot] >= 0 && met_[slot] != t) slot = (slot + 1) & mask;
+    if (met_[slot] == t) continue;
+    met_[slot] = t;
     const std::int16_t* box = faces_[t].box;
     if (cx >= box[0] && cx <= box[2] && cy >= box[1] && cy <= box[3]) scratch_.push_back(t);
   }
@@ -614,7 +612,6 @@ inline void VOQPlanTriangulation::splitFace(int t, int v) {
   faces_[t].n = {t1, t2, nc};
   faces_.push_back({{b, c, v}, {t2, t, na}});
   faces_.push_back({{c, a, v}, {t, t1, nb}});
-  stamp_.resize(faces_.size(), 0);
   replaceNeighbour(na, t, t1);
   replaceNeighbour(nb, t, t2);
   incident_[v] = t;
@@ -655,7 +652,6 @@ inline void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
     registerTriangle(n);
     registerTriangle(n1);
   }
-  stamp_.resize(faces_.size(), 0);
   replaceNeighbour(tB, t, t1);
   incident_[c] = t;
   incident_[a] = t;
