@@ -284,6 +284,9 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (cells_[c].count == 0) return {};  // no triangle ever reached this cell
   if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
   const Cell& cell = cells_[c];
+  // Pruning may leave no entry (every triangle listed has moved out of the cell): then no
+  // triangle's box covers the cell and none holds the point; the walk would have no start.
+  if (cell.count == 0) return {};
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
