@@ -157,7 +157,7 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
   }
 }
 
-void VOQPlanTriangulation::buildGrid() {
+inline void VOQPlanTriangulation::buildGrid() {
   const int nt = triangleCount();
   cell_ = std::sqrt(gw_ * gh_ * kTrianglesPerCell / nt);
   cell_ = std::max({cell_, gw_ / kMaxCellsPerSide, gh_ / kMaxCellsPerSide});
@@ -342,7 +342,12 @@ void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, co
   walk.phase = 1;
 }
 
-void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
+void VOQPlanTriangulation::stepPrefetch(PrefetchWalk* walks, std::size_t count) const {
+  for (std::size_t k = 0; k < count; ++k)
+    if (walks[k].active()) stepWalk(walks[k]);
+}
+
+inline void VOQPlanTriangulation::stepWalk(PrefetchWalk& walk) const {
   const int nt = triangleCount();
   // The faces of the triangles of a cell about to be pruned, one chunk a step (the chunk asked
   // for by the step before).
