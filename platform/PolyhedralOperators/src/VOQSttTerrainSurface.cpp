@@ -17,6 +17,7 @@
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
 #include "VOQGreedyTinBuilder.h"
+#include "VOQLargeBlockAllocator.h"
 #include "VOQSttFootprint.h"
 #include "VOQSttZoneClassifier.h"
 #include "VOQThreadPool.h"
@@ -47,9 +48,10 @@ class PendingBody {
 
 // An allocator that leaves new elements of a vector uninitialised: the sample arrays are
 // sized for every point of the cells and written once each, so zeroing them first would be
-// a wasted pass over tens of megabytes.
+// a wasted pass over tens of megabytes. Large ones are in huge pages: the TIN kernel reads
+// the heights in place, at random (the worst node of every triangle it evaluates).
 template <class T>
-struct Uninitialised : std::allocator<T> {
+struct Uninitialised : VOQLargeBlockAllocator<T> {
   template <class U>
   struct rebind {
     using other = Uninitialised<U>;
