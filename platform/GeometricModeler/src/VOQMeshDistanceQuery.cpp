@@ -202,6 +202,13 @@ inline void PrefetchTwoLines(const void* record) {
 template <class T>
 using Uninitialised = std::vector<T, VOQUninitialisedAllocator<T>>;
 
+// Gives a buffer's memory back. (`v = {}` would only empty it: the braces pick the assignment
+// from an initializer list, which keeps the capacity.)
+template <class V>
+void Free(V& v) {
+  V().swap(v);
+}
+
 // Runs f(begin, end) over [0, n) cut into runs of `grain`, on the pool's threads when there is
 // a pool of several threads and more than one run. f writes only to the elements of its run.
 template <class F>
@@ -363,15 +370,18 @@ class NearestBvh {
   static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
   static constexpr std::uint32_t kLeafSize = 4;
 
-  struct alignas(64) Box4 {  // four boxes by axis, relative to origin_; unused ones empty
+  // Four boxes by axis, relative to origin_; unused ones empty. Rows of four floats, aligned
+  // to 16 bytes within the node for SSE loads.
+  struct alignas(16) Box4 {
     float lo[3][4];
     float hi[3][4];
   };
-  struct alignas(64) Node4 {
+  struct alignas(64) Node4 {  // two cache lines
     Box4 box;
     std::uint32_t child[4];  // node index, leaf index | kLeafBit, or kNone
     std::uint32_t count;     // children in use, slots 0 to count - 1
   };
+  static_assert(sizeof(Node4) == 128);
   // Up to four triangles side by side in floats, relative to origin_, for a lower bound of
   // their distances in one SSE pass (see Bounds): corner a and the Frame's n, u0, u1 and alt.
   // A slot whose bound cannot be trusted in float (a slow triangle, or one so obtuse that the
@@ -396,6 +406,7 @@ class NearestBvh {
     Vec3 n;
     double alt[3];
   };
+  static_assert(sizeof(LeafTriangle) == 64);
   static bool IsSlow(const LeafTriangle& t) { return t.n[0] == 0 && t.n[1] == 0 && t.n[2] == 0; }
   struct Range {
     std::uint32_t begin, end;
@@ -504,7 +515,7 @@ void SortByCode(VOQThreadPool* pool, std::size_t n, Code&& code, Uninitialised<s
     });
     keyed.swap(swap);
   }
-  swap = {};
+  Free(swap);
   order.resize(n);
   if (codes) codes->resize(n);
   ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
@@ -577,8 +588,8 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
     }
   });
   BuildHierarchy(static_cast<std::uint32_t>(n), pool);
-  boxes_ = {};
-  codes_ = {};
+  Free(boxes_);
+  Free(codes_);
   // The vertices in the Morton order of their positions, and the corners renumbered.
   {
     Uninitialised<std::uint32_t> byCode;
@@ -604,7 +615,7 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
   ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l], corners.data());
   });
-  order_ = {};
+  Free(order_);
 }
 
 void NearestBvh::FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners) {
@@ -1132,7 +1143,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
                 [shift](std::uint64_t x) { return static_cast<std::size_t>((x >> (32 + shift)) & 4095); });
       keyed.swap(swap);
     }
-    swap = {};
+    Free(swap);
     const std::size_t m = static_cast<std::size_t>(
         std::lower_bound(keyed.begin(), keyed.end(), std::uint64_t{nv} << 32) - keyed.begin());
     fan.resize(m);
@@ -1165,7 +1176,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
       vertexNormals[v] = sum;
     }
   });
-  share = {};
+  Free(share);
 
   const auto [lo, hi] = nearest.Box();
   box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
