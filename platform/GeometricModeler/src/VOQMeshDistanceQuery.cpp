@@ -278,11 +278,23 @@ using Tree = CGAL::AABB_tree<Traits>;
 
 // Best answer of a nearest search so far. Equal distances go to the lower triangle index, so
 // the answer depends neither on the order of the visit nor on a hint.
+//
+// A triangle may be passed over unmeasured only when it cannot tie: when a lower bound of its
+// distance exceeds the best distance by more than `slack`, what rounding can take off a
+// measured distance (a few units in the last place of the coordinates). Without it, a point
+// on a vertex or an edge, at distance 0 from several triangles, got whichever of them the
+// search met first: a bound of a few units in the last place above 0 dropped the others.
 struct NearestCandidate {
+  NearestCandidate(double bound2, double slackDistance) : squaredDistance(bound2), slack(slackDistance) {
+    reach2 = Reach();
+  }
+
   double squaredDistance;
   ClosestPoint closest{};
   int triangle = std::numeric_limits<int>::max();
   std::uint32_t position = 0;  // of the triangle in the hierarchy's order
+  double slack;                // in mesh units
+  double reach2;               // (best distance + slack)^2: bounds above it cannot tie
 
   bool Found() const { return triangle != std::numeric_limits<int>::max(); }
   void Offer(const ClosestPoint& c, int id, std::uint32_t at) {
@@ -291,7 +303,14 @@ struct NearestCandidate {
       closest = c;
       triangle = id;
       position = at;
+      reach2 = Reach();
     }
+  }
+
+ private:
+  double Reach() const {
+    const double d = std::sqrt(squaredDistance) + slack;
+    return d * d;
   }
 };
 
@@ -357,6 +376,11 @@ class NearestBvh {
   // measured as the search measures it, so that a hint changes nothing but the speed.
   void OfferTriangle(const Vec3& q, std::uint32_t position, NearestCandidate& best) const {
     Offer(position, q, best);
+  }
+  // The `slack` of NearestCandidate for a query point q: 16 units in the last place of the
+  // largest coordinate of q or of the mesh, above the rounding of a measured nearest point.
+  double Slack(const Vec3& q) const {
+    return 16 * DBL_EPSILON * std::max({scale_, std::abs(q[0]), std::abs(q[1]), std::abs(q[2])});
   }
   // The unit normal of the triangle at `position` (0 for a flat one), as UnitNormal gives it.
   Vec3 NormalAt(std::uint32_t position) const {
@@ -473,6 +497,7 @@ class NearestBvh {
   Vec3 origin_{0, 0, 0};
   std::array<Vec3, 2> box_{};
   double extent_ = 0;  // largest coordinate of a box relative to origin_
+  double scale_ = 0;   // largest magnitude of a coordinate of the mesh's box
   std::uint32_t root_ = 0;
   const Vec3* vertices_ = nullptr;  // the owner's, in Morton order
   std::vector<Node4> nodes_;
@@ -563,9 +588,11 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
     }
   box_ = {lo, hi};
   extent_ = 0;
+  scale_ = 0;
   for (int i = 0; i < 3; ++i) {
     origin_[i] = 0.5 * (lo[i] + hi[i]);
     extent_ = std::max({extent_, std::abs(lo[i] - origin_[i]), std::abs(hi[i] - origin_[i])});
+    scale_ = std::max({scale_, std::abs(lo[i]), std::abs(hi[i])});
   }
   // The triangles in the Morton order of their box centres. Equal codes keep the soup order,
   // so the build is deterministic.
@@ -868,7 +895,7 @@ void NearestBvh::Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) c
       best.Offer({Sub(q, Scale(t.n, h)), h * h, Region::Face}, t.id, k);
       return;
     }
-    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.squaredDistance) return;
+    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.reach2) return;
   }
   best.Offer(ClosestOnTriangle(q, a, b, c, slow && IsFlat(a, b, c)), t.id, k);
 }
@@ -1299,7 +1326,7 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, con
   if (!IsFinite(p)) return hit;
   double bound2 = std::numeric_limits<double>::infinity();
   if (options.threshold >= 0) bound2 = std::nextafter(options.threshold * options.threshold, bound2);
-  NearestCandidate search{bound2};
+  NearestCandidate search(bound2, nearest.Slack(p));
   if (hint && *hint >= 0) nearest.OfferTriangle(p, static_cast<std::uint32_t>(*hint), search);
   nearest.Search(p, search);
   if (!search.Found()) return hit;
