@@ -447,15 +447,17 @@ class NearestBvh {
   // Nodes and leaves of a hierarchy or of one of its subtrees, referring to each other by
   // their indices in these arrays.
   struct Forest {
-    std::vector<Node4> nodes;
-    std::vector<Leaf4> leaves;
+    Uninitialised<Node4> nodes;
+    Uninitialised<Leaf4> leaves;
   };
-  // A subtree built apart: its forest, the reference of its root in it, and its box.
+  // A subtree built apart: its forest, the reference of its root in it, its box, and where
+  // its nodes and leaves go in the whole hierarchy.
   struct Subtree {
     Range range;
     Forest forest;
     std::uint32_t root = 0;
     FloatBox box{};
+    std::uint32_t nodeBase = 0, leafBase = 0;
   };
   // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
   // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
@@ -500,15 +502,15 @@ class NearestBvh {
   double scale_ = 0;   // largest magnitude of a coordinate of the mesh's box
   std::uint32_t root_ = 0;
   const Vec3* vertices_ = nullptr;  // the owner's, in Morton order
-  std::vector<Node4> nodes_;
-  std::vector<Leaf4> leaves_;
+  Uninitialised<Node4> nodes_;
+  Uninitialised<Leaf4> leaves_;
   Uninitialised<LeafTriangle> triangles_;
 
   // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
-  // centres of their boxes) with their codes, ascending, and their float boxes in that order.
+  // centres of their boxes) with their codes, ascending, and their float boxes.
   Uninitialised<std::uint32_t> order_;
   Uninitialised<std::uint64_t> codes_;
-  Uninitialised<FloatBox> boxes_;
+  Uninitialised<FloatBox> boxes_;  // by soup index
 };
 
 // The box of a soup triangle's corners.
@@ -595,25 +597,23 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
     scale_ = std::max({scale_, std::abs(lo[i]), std::abs(hi[i])});
   }
   // The triangles in the Morton order of their box centres. Equal codes keep the soup order,
-  // so the build is deterministic.
+  // so the build is deterministic. The float box of every triangle is taken on the way (the
+  // code of triangle t is asked for once, by the run that holds t), in soup order, where its
+  // corners are read in order: the leaves' boxes are their unions (outward rounding is
+  // monotone, so this is the float box of a leaf's triangles).
+  boxes_.resize(n);
   SortByCode(
       pool, n,
       [&](std::size_t t) {
         const auto bounds = BoundsOf(mesh, t);
         Vec3 centre;
-        for (int i = 0; i < 3; ++i) centre[i] = 0.5 * (bounds[0][i] + bounds[1][i]);
+        for (int i = 0; i < 3; ++i) {
+          centre[i] = 0.5 * (bounds[0][i] + bounds[1][i]);
+          OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[t].lo[i], boxes_[t].hi[i]);
+        }
         return MortonCode(centre);
       },
       order_, &codes_);
-  // The float box of every triangle, by its place in the order: the leaves' boxes are their
-  // unions (outward rounding is monotone, so this is the float box of a leaf's triangles).
-  boxes_.resize(n);
-  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      const auto bounds = BoundsOf(mesh, order_[k]);
-      for (int i = 0; i < 3; ++i) OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[k].lo[i], boxes_[k].hi[i]);
-    }
-  });
   BuildHierarchy(static_cast<std::uint32_t>(n), pool);
   Free(boxes_);
   Free(codes_);
@@ -691,11 +691,13 @@ std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint3
   leaf.first = begin;
   leaf.count = end - begin;
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
-  for (std::uint32_t k = begin; k < end; ++k)
+  for (std::uint32_t k = begin; k < end; ++k) {
+    const FloatBox& b = boxes_[order_[k]];
     for (int i = 0; i < 3; ++i) {
-      box.lo[i] = std::min(box.lo[i], boxes_[k].lo[i]);
-      box.hi[i] = std::max(box.hi[i], boxes_[k].hi[i]);
+      box.lo[i] = std::min(box.lo[i], b.lo[i]);
+      box.hi[i] = std::max(box.hi[i], b.hi[i]);
     }
+  }
   out.leaves.push_back(leaf);
   return static_cast<std::uint32_t>(out.leaves.size() - 1) | kLeafBit;
 }
@@ -775,27 +777,36 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
   all.nodes.reserve(nodes + 64);
   all.leaves.reserve(leaves + 64);
   std::size_t next = 0;
-  // Each subtree is appended where the levels above meet it, its references moved by the
-  // nodes and leaves before it.
+  // Each subtree takes its place where the levels above meet it, after the nodes and leaves
+  // before it; it is copied there afterwards, on the pool's threads, where its pages are
+  // first touched.
+  auto moved = [](const Subtree& t, std::uint32_t ref) {
+    if (ref == kNone) return ref;
+    return (ref & kLeafBit) ? ((ref & ~kLeafBit) + t.leafBase) | kLeafBit : ref + t.nodeBase;
+  };
   const AtDepth join = [&](Forest& out, Range, FloatBox& box) {
     Subtree& t = subtrees[next++];
-    const std::uint32_t nodeBase = static_cast<std::uint32_t>(out.nodes.size());
-    const std::uint32_t leafBase = static_cast<std::uint32_t>(out.leaves.size());
-    auto moved = [&](std::uint32_t ref) {
-      if (ref == kNone) return ref;
-      return (ref & kLeafBit) ? ((ref & ~kLeafBit) + leafBase) | kLeafBit : ref + nodeBase;
-    };
-    for (Node4 node : t.forest.nodes) {
-      for (std::uint32_t& child : node.child) child = moved(child);
-      out.nodes.push_back(node);
-    }
-    out.leaves.insert(out.leaves.end(), t.forest.leaves.begin(), t.forest.leaves.end());
-    t.forest = {};
+    t.nodeBase = static_cast<std::uint32_t>(out.nodes.size());
+    t.leafBase = static_cast<std::uint32_t>(out.leaves.size());
+    out.nodes.resize(out.nodes.size() + t.forest.nodes.size());
+    out.leaves.resize(out.leaves.size() + t.forest.leaves.size());
     box = t.box;
-    return moved(t.root);
+    return moved(t, t.root);
   };
   FloatBox box;
   root_ = BuildNode(all, 0, n, box, 0, &join);
+  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const Subtree& t = subtrees[k];
+      Node4* to = &all.nodes[t.nodeBase];
+      for (Node4 node : t.forest.nodes) {
+        for (std::uint32_t& child : node.child) child = moved(t, child);
+        *to++ = node;
+      }
+      std::copy(t.forest.leaves.begin(), t.forest.leaves.end(), all.leaves.begin() + t.leafBase);
+    }
+  });
+  for (Subtree& t : subtrees) t.forest = {};
   nodes_ = std::move(all.nodes);
   leaves_ = std::move(all.leaves);
 }
