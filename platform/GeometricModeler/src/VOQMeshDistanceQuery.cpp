@@ -235,12 +235,23 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
     std::size_t* count = &start[begin / run * buckets];
     for (std::size_t i = begin; i < end; ++i) ++count[digit(from[i])];
   });
+  // Places in digit-then-run order: each digit's first place, from the digits' totals, then
+  // each run's places after those of the runs before it. Both passes read the counts run by
+  // run, in memory order.
+  std::vector<std::size_t> next(buckets, 0);
+  for (std::size_t r = 0; r < runs; ++r)
+    for (std::size_t b = 0; b < buckets; ++b) next[b] += start[r * buckets + b];
   std::size_t total = 0;
-  for (std::size_t b = 0; b < buckets; ++b)
-    for (std::size_t r = 0; r < runs; ++r) {
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t c = next[b];
+    next[b] = total;
+    total += c;
+  }
+  for (std::size_t r = 0; r < runs; ++r)
+    for (std::size_t b = 0; b < buckets; ++b) {
       const std::size_t c = start[r * buckets + b];
-      start[r * buckets + b] = total;
-      total += c;
+      start[r * buckets + b] = next[b];
+      next[b] += c;
     }
   ForRuns(pool, n, run, [&](std::size_t begin, std::size_t end) {
     std::size_t* next = &start[begin / run * buckets];
