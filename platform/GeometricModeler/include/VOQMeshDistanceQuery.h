@@ -50,7 +50,12 @@
 // codes' highest differing bit splits a range evenly enough, else in its middle; float
 // boxes rounded outward and float bounds of the triangles' planes, with margins, so that
 // pruning never drops the answer: the result is the one an exhaustive search in double
-// gives). Line queries take from the same hierarchy the triangles whose boxes the segment
+// gives). A triangle is passed over unmeasured only when a bound of its distance clears the
+// best one by more than the rounding of a measured distance, so that a point on a vertex or
+// an edge, at distance 0 from several triangles, gets the lowest of them whatever the order
+// of the search. The leaves' triangles are records of their corners' indices, their unit
+// normal and the heights of their corners over the opposite sides; the rest of what measuring
+// takes is worked out from the corners, which are kept in a Morton order of their own. Line queries take from the same hierarchy the triangles whose boxes the segment
 // through the mesh's box (or within the threshold) may meet, and CGAL's exact intersection
 // decides each, so that a line through an edge or a vertex is never missed.
 // TrianglesMetBySegment uses a CGAL AABB tree with CGAL's exact predicates, built on its first
@@ -68,14 +73,20 @@
 // vertices' fans, and the hierarchy's subtrees on the pool's threads; the object and its
 // answers are those of a construction without one.
 //
-// Cost: construction O(T log T) time (a linear sort, then a binary search per node) and
-// about 410 bytes per triangle (70 to 95 ms and 81 MB for 200,000 triangles, one core), plus about 130 bytes per triangle for the CGAL tree once
-// TrianglesMetBySegment is called; Nearest is O(log T) for points near the mesh, about 1.3
-// (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
-// second on one core in batches against a 200,000-triangle terrain, in random order or not
-// (see bench/VOQMeshDistanceQueryBench.cpp); line queries are O(log T + k) for k triangles
-// whose boxes the line meets within the mesh's box (or within the threshold), about 1.5
-// million vertical lines a second on the same terrain. The object is immutable once built
+// Cost: construction O(T log T) time (linear sorts, then a binary search per node); the object
+// holds about 216 bytes per triangle of a terrain (two triangles a vertex): 64 of records, 81
+// of leaves, 20 of nodes, 12 each of vertices, corners, vertex fans and vertex pseudo-normals.
+// The build needs about 120 more for a while (the fans' sort and the corners' shares of the
+// pseudo-normals), all given back before it returns. 200,000 triangles take 60 to 85 ms on one
+// core (see bench/VOQMeshDistanceQueryBench.cpp, whose bytes_per_triangle counts the heap the
+// object holds). Plus about 130 bytes per
+// triangle for the CGAL tree once TrianglesMetBySegment is called. Nearest is O(log T) for
+// points near the mesh, about 1.3 (points within 2 m of a terrain with 1 m spacing) to 2
+// (within 0.3 m) million points a second on one core in batches against a 200,000-triangle
+// terrain, in random order or not; line queries are O(log T + k) for k triangles whose boxes
+// the line meets within the mesh's box (or within the threshold), about 1.5 million vertical
+// lines a second on the same terrain. A batch holds 20 bytes a point of its spatial order
+// (at most 4,194,304 points at a time, the buffers kept from one such chunk to the next). The object is immutable once built
 // (the CGAL tree's first build is guarded): const queries may run from several threads at once.
 
 #include <array>

@@ -965,8 +965,10 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
       while (mask != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
-        if (static_cast<double>(d[k]) > best.squaredDistance) continue;
-        Offer(leaf.first + static_cast<std::uint32_t>(k), q, best);
+        const std::uint32_t position = leaf.first + static_cast<std::uint32_t>(k);
+        // The best so far (often the hint) would only be measured again to the same value.
+        if (static_cast<double>(d[k]) > best.squaredDistance || (position == best.position && best.Found())) continue;
+        Offer(position, q, best);
       }
       bound = FloatAtLeast(best.squaredDistance);
     } else {
