@@ -86,7 +86,7 @@
 // terrain, in random order or not; line queries are O(log T + k) for k triangles whose boxes
 // the line meets within the mesh's box (or within the threshold), about 1.5 million vertical
 // lines a second on the same terrain. A batch holds 20 bytes a point of its spatial order
-// (at most 4,194,304 points at a time, the buffers kept from one such chunk to the next). The object is immutable once built
+// (at most 1,048,576 points at a time, the buffers kept from one such chunk to the next). The object is immutable once built
 // (the CGAL tree's first build is guarded): const queries may run from several threads at once.
 
 #include <array>

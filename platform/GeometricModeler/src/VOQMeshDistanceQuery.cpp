@@ -1558,8 +1558,11 @@ std::size_t PointCount(std::span<const double> points) {
 }
 
 // Batches are answered in chunks, each in its own spatial order: it bounds the scratch memory
-// (16 bytes a point) and keeps point indices within 32 bits.
-constexpr std::size_t kChunk = std::size_t(1) << 22;
+// (20 bytes a point of a chunk, 20 MB, kept for the whole batch so that its pages are faulted
+// in once) and keeps point indices within 32 bits. A chunk of a raster's or a scan's points
+// covers one region of the mesh; a chunk of points in random order covers all of it, and its
+// order shares fewer branches between neighbours than a larger chunk's would.
+constexpr std::size_t kChunk = std::size_t(1) << 20;
 // Within a chunk, points are copied in spatial order into a block, answered, and their
 // answers copied back to the caller's arrays. Points given in random order are read and
 // written at random either way, but in short loops of independent loads and stores, which
