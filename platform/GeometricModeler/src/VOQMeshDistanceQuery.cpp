@@ -1151,8 +1151,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
   nearest.Build(mesh, vertices, corners, pool);
-  // The pseudo-normals of the vertices are summed in triangle order (below), so that every sum
-  // is the same whatever the threads. The angle of triangle t at its corner k:
+  // The angle of triangle t at its corner k, for the vertices' pseudo-normals.
   auto angle = [&](std::size_t t, std::size_t k) {
     const auto& tri = corners[t];
     const Vec3& p = vertices[static_cast<std::size_t>(tri[k])];
@@ -1162,16 +1161,6 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   };
   // The corner of each fan entry, for the vertices' sums.
   Uninitialised<int> fanCorner;
-  // Each corner's share of its vertex's pseudo-normal, by corner 3t + k, in triangle order:
-  // the vertices' sums below then read one value per triangle of their fans instead of the
-  // triangle's corners and normal scattered over the mesh.
-  Uninitialised<Vec3> share(3 * nt);
-  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t t = begin; t < end; ++t) {
-      const Vec3 n = FaceNormal(static_cast<int>(t));
-      for (std::size_t k = 0; k < 3; ++k) share[3 * t + k] = Scale(n, angle(t, k));
-    }
-  });
   // The fans: every corner c = 3t + k keyed by its vertex, sorted by vertex with a stable
   // radix sort (so each fan lists its triangles in triangle order), on the pool's threads.
   // A triangle with a repeated corner is listed once in that vertex's fan, by the first
@@ -1215,19 +1204,21 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
       }
     });
   }
-  // Each vertex sums its triangles' contributions along its fan, which lists them in
-  // triangle order: the sums of a serial pass over the triangles. A triangle with a repeated
-  // corner is flat (zero normal) and adds +0.
+  // Each vertex sums its triangles' contributions (unit normal times the angle at the vertex,
+  // worked out where they are added) along its fan, which lists them in triangle order: the
+  // sums of a serial pass over the triangles. A triangle with a repeated corner is flat (zero
+  // normal) and adds +0.
   vertexNormals.resize(nv);
   ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t v = begin; v < end; ++v) {
       Vec3 sum{0, 0, 0};
-      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i)
-        sum = Add(sum, share[static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)])]);
+      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+        const auto corner = static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)]);
+        sum = Add(sum, Scale(FaceNormal(static_cast<int>(corner / 3)), angle(corner / 3, corner % 3)));
+      }
       vertexNormals[v] = sum;
     }
   });
-  Free(share);
 
   const auto [lo, hi] = nearest.Box();
   box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
