@@ -75,21 +75,21 @@
 // on the pool's threads; the object and its answers are those of a construction without one.
 //
 // Cost: construction O(T log T) time (linear sorts, then a binary search per node). The
-// object holds about 216 bytes per triangle of a terrain (two triangles a vertex): 64 of
+// object holds about 215 bytes per triangle of a terrain (two triangles a vertex): 64 of
 // records, 81 of leaves, 20 of nodes, 12 each of vertices, corners, vertex fans and vertex
-// pseudo-normals; its build needs about 130 more for a while (the fans' sort and the
-// corners' shares of the pseudo-normals), all given back before it returns. 200,000
-// triangles take 60 to 85 ms on one core (see bench/VOQMeshDistanceQueryBench.cpp, whose
-// bytes_per_triangle counts the heap the object holds). The CGAL tree takes about 130 bytes
-// per triangle more once TrianglesMetBySegment is called. Nearest is O(log T) for points
-// near the mesh, about 1.3 (points within 2 m of a terrain with 1 m spacing) to 2 (within
-// 0.3 m) million points a second on one core in batches against a 200,000-triangle terrain,
-// in random order or not; line queries are O(log T + k) for k triangles whose boxes the line
-// meets within the mesh's box (or within the threshold), about 1.5 million vertical lines a
-// second on the same terrain. A batch holds 20 bytes a point of its spatial order, for at
-// most 1,048,576 points at a time (the buffers are kept from one such chunk to the next).
-// The object is immutable once built (the CGAL tree's first build is guarded): const queries
-// may run from several threads at once.
+// pseudo-normals; its build peaks at about 280 (the subtrees of the hierarchy before their
+// copy into it, the sort of the fans), given back before it returns. 200,000 triangles take
+// 60 to 85 ms on one core (see bench/VOQMeshDistanceQueryBench.cpp, whose bytes_per_triangle
+// counts the heap the object holds). The CGAL tree takes about 130 bytes per triangle more
+// once TrianglesMetBySegment is called. Nearest is O(log T) for points near the mesh, about
+// 1.3 (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
+// second on one core in batches against a 200,000-triangle terrain, in random order or not;
+// line queries are O(log T + k) for k triangles whose boxes the line meets within the mesh's
+// box (or within the threshold), about 1.5 million vertical lines a second on the same
+// terrain. A batch holds 20 bytes a point of its spatial order, for at most 1,048,576 points
+// at a time (the buffers are kept from one such chunk to the next). The object is immutable
+// once built (the CGAL tree's first build is guarded): const queries may run from several
+// threads at once.
 
 #include <array>
 #include <cstddef>
