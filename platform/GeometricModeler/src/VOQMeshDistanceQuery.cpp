@@ -292,9 +292,10 @@ using Tree = CGAL::AABB_tree<Traits>;
 //
 // A triangle may be passed over unmeasured only when it cannot tie: when a lower bound of its
 // distance exceeds the best distance by more than `slack`, what rounding can take off a
-// measured distance (a few units in the last place of the coordinates). Without it, a point
-// on a vertex or an edge, at distance 0 from several triangles, got whichever of them the
-// search met first: a bound of a few units in the last place above 0 dropped the others.
+// measured distance (a few units in the last place of the coordinates). A point on a vertex
+// or an edge is at distance 0 from several triangles, whose bounds may come out a few units
+// in the last place above 0: it still gets the lowest of them, whichever the search meets
+// first.
 struct NearestCandidate {
   NearestCandidate(double bound2, double slackDistance) : squaredDistance(bound2), slack(slackDistance) {
     reach2 = Reach();
