@@ -3,7 +3,8 @@
 // Target: at least 1,000,000 points per second and less than 1 GB of memory.
 //
 // Counters: items_per_second (points per second), build_s (construction of the query),
-// query_MB (resident memory it takes), peak_rss_MB (the process's peak resident memory so far,
+// query_MB (resident memory it takes, with what the allocator keeps of its build),
+// bytes_per_triangle (the heap blocks the query holds once built, per triangle), peak_rss_MB (the process's peak resident memory so far,
 // points and result arrays included), measured (points answered).
 // Cases: points within 0.3 m of the relief (a survey against the terrain made from it: the
 // terrain's own noise is 0.15 m) in random order; points within 2 m (two grid steps, a harder
@@ -12,6 +13,7 @@
 // alone on 1 and 8 threads (items: triangles indexed per second).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -98,10 +100,17 @@ double CurrentRssMB() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes of heap blocks in use, small and mapped (glibc).
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
 struct Fixture {
   VOQTriangleSoup terrain = MakeTerrain();
   double buildSeconds = 0;
   double queryMB = 0;  // resident memory taken by the query object
+  double bytesPerTriangle = 0;
   std::unique_ptr<VOQMeshDistanceQuery> query;
   std::vector<double> survey = MakePoints(300.0, false);
   std::vector<double> randomOrder = MakePoints(2000.0, false);
@@ -111,11 +120,12 @@ struct Fixture {
   std::vector<int> triangle = std::vector<int>(kPoints);
 
   Fixture() {
-    const double before = CurrentRssMB();
+    const double before = CurrentRssMB(), heapBefore = HeapInUse();
     const auto t0 = std::chrono::steady_clock::now();
     query = std::make_unique<VOQMeshDistanceQuery>(terrain);
     buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     queryMB = CurrentRssMB() - before;
+    bytesPerTriangle = (HeapInUse() - heapBefore) / static_cast<double>(terrain.triangles.size());
   }
 };
 
@@ -129,6 +139,7 @@ void Report(benchmark::State& state, std::size_t measured) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPoints));
   state.counters["build_s"] = f.buildSeconds;
   state.counters["query_MB"] = f.queryMB;
+  state.counters["bytes_per_triangle"] = f.bytesPerTriangle;
   state.counters["peak_rss_MB"] = PeakRssMB();
   state.counters["measured"] = static_cast<double>(measured);
   state.counters["triangles"] = static_cast<double>(f.query->TriangleCount());

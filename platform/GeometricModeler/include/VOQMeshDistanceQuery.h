@@ -47,36 +47,49 @@
 //
 // Structures: nearest queries walk a four-wide bounding volume hierarchy of our own, built
 // over the Morton order of the triangles' box centres (a radix sort, then cuts where the
-// codes' highest differing bit splits a range evenly enough, else in its middle; float
-// boxes rounded outward and float bounds of the triangles' planes, with margins, so that
-// pruning never drops the answer: the result is the one an exhaustive search in double
-// gives). Line queries take from the same hierarchy the triangles whose boxes the segment
-// through the mesh's box (or within the threshold) may meet, and CGAL's exact intersection
-// decides each, so that a line through an edge or a vertex is never missed.
-// TrianglesMetBySegment uses a CGAL AABB tree with CGAL's exact predicates, built on its first
-// call. Batches are answered in a Morton order of the points, each point starting from the
-// triangle found for the one before; the points are copied in that order into small blocks
-// and their answers copied back, so that points given in random order cost little more than
-// points given in order. The answers are the same as those of single queries.
+// codes' highest differing bit splits a range evenly enough, else in its middle; float boxes
+// rounded outward and float bounds of the triangles' planes, with margins, so that pruning
+// never drops the answer: the result is the one an exhaustive search in double gives). A
+// triangle is passed over unmeasured only when a bound of its distance clears the best one
+// by more than the rounding of a measured distance, so that a point on a vertex or an edge,
+// at distance 0 from several triangles, gets the lowest of them whatever the order of the
+// search. The leaves' triangles are records of their corners' indices, their unit normal and
+// the heights of their corners over the opposite sides; the rest of what measuring takes is
+// worked out from the corners, which are kept in a Morton order of their own. Line queries
+// take from the same hierarchy the triangles whose boxes the segment through the mesh's box
+// (or within the threshold) may meet, and CGAL's exact intersection decides each, so that a
+// line through an edge or a vertex is never missed. TrianglesMetBySegment uses a CGAL AABB
+// tree with CGAL's exact predicates, built on its first call. Batches are answered in a
+// Morton order of the points, each point starting from the triangle found for the one
+// before; the points are copied in that order into small blocks and their answers copied
+// back, so that points given in random order cost little more than points given in order.
+// The answers are the same as those of single queries.
 //
-// Threads: a batch given a pool (VOQThreadPool) of several threads computes the spatial order
-// of its points on the pool's threads (Morton codes and radix passes cut into runs), then cuts
-// that order into runs of 8192, each answered on one of the pool's threads and written to the
-// caller's arrays at those points' own indices only. Batches of at most 8192 points, or
-// without a pool, are answered on the caller's thread. A construction given a pool runs its
-// loops over triangles and vertices, the radix sorts of the triangles' codes and of the
-// vertices' fans, and the hierarchy's subtrees on the pool's threads; the object and its
-// answers are those of a construction without one.
+// Threads: a batch given a pool (VOQThreadPool) of several threads computes the spatial
+// order of its points on the pool's threads (Morton codes and radix passes cut into runs),
+// then cuts that order into runs of 8192, each answered on one of the pool's threads and
+// written to the caller's arrays at those points' own indices only. Batches of at most 8192
+// points, or without a pool, are answered on the caller's thread. A construction given a
+// pool runs its loops over triangles and vertices, the radix sorts of the triangles' and the
+// vertices' codes and of the vertices' fans, the hierarchy's subtrees and their copy into it
+// on the pool's threads; the object and its answers are those of a construction without one.
 //
-// Cost: construction O(T log T) time (a linear sort, then a binary search per node) and
-// about 410 bytes per triangle (70 to 95 ms and 81 MB for 200,000 triangles, one core), plus about 130 bytes per triangle for the CGAL tree once
-// TrianglesMetBySegment is called; Nearest is O(log T) for points near the mesh, about 1.3
-// (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
-// second on one core in batches against a 200,000-triangle terrain, in random order or not
-// (see bench/VOQMeshDistanceQueryBench.cpp); line queries are O(log T + k) for k triangles
-// whose boxes the line meets within the mesh's box (or within the threshold), about 1.5
-// million vertical lines a second on the same terrain. The object is immutable once built
-// (the CGAL tree's first build is guarded): const queries may run from several threads at once.
+// Cost: construction O(T log T) time (linear sorts, then a binary search per node). The
+// object holds about 215 bytes per triangle of a terrain (two triangles a vertex): 64 of
+// records, 81 of leaves, 20 of nodes, 12 each of vertices, corners, vertex fans and vertex
+// pseudo-normals; its build peaks at about 280 (the subtrees of the hierarchy before their
+// copy into it, the sort of the fans), given back before it returns. 200,000 triangles take
+// 60 to 85 ms on one core (see bench/VOQMeshDistanceQueryBench.cpp, whose bytes_per_triangle
+// counts the heap the object holds). The CGAL tree takes about 130 bytes per triangle more
+// once TrianglesMetBySegment is called. Nearest is O(log T) for points near the mesh, about
+// 1.3 (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
+// second on one core in batches against a 200,000-triangle terrain, in random order or not;
+// line queries are O(log T + k) for k triangles whose boxes the line meets within the mesh's
+// box (or within the threshold), about 1.5 million vertical lines a second on the same
+// terrain. A batch holds 20 bytes a point of its spatial order, for at most 1,048,576 points
+// at a time (the buffers are kept from one such chunk to the next). The object is immutable
+// once built (the CGAL tree's first build is guarded): const queries may run from several
+// threads at once.
 
 #include <array>
 #include <cstddef>

@@ -137,10 +137,50 @@ inline Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
   return Scale(n, 1.0 / std::sqrt(Dot(n, n)));
 }
 
+// The vectors u0 and u1 that give, dotted with q - a, the coordinates of q's projection along
+// the sides e0 = b - a and e1 = c - a of a triangle abc.
+inline void DualVectors(const Vec3& e0, const Vec3& e1, Vec3& u0, Vec3& u1) {
+  const double a00 = Dot(e0, e0), a01 = Dot(e0, e1), a11 = Dot(e1, e1);
+  const double det = a00 * a11 - a01 * a01;
+  u0 = Scale(Sub(Scale(e0, a11), Scale(e1, a01)), 1.0 / det);
+  u1 = Scale(Sub(Scale(e1, a00), Scale(e0, a01)), 1.0 / det);
+}
+
+// What it takes to measure a point q against triangle abc quickly: with w = q - a, n . w is
+// q's height over the plane (n the unit normal), u0 . w and u1 . w the coordinates of its
+// projection (DualVectors), and alt[k] the height of corner k over the opposite side. A slow
+// triangle (flat, or so needle-like that the projection's coordinates lose too many digits to
+// serve as a bound) has all of them zero: it is measured by the general routine only. The
+// same function gives the build and the queries their values, so they agree to the bit.
+struct Frame {
+  Vec3 n{}, u0{}, u1{};
+  double alt[3]{};
+  bool slow = true;
+};
+
+inline Frame FrameOf(const Vec3& a, const Vec3& b, const Vec3& c) {
+  Frame f;
+  const Vec3 e0 = Sub(b, a), e1 = Sub(c, a), e2 = Sub(c, b);
+  const Vec3 cross = Cross(e0, e1);
+  const double area2 = std::sqrt(Dot(cross, cross));
+  const double l0 = std::sqrt(Dot(e0, e0)), l1 = std::sqrt(Dot(e1, e1)), l2 = std::sqrt(Dot(e2, e2));
+  const double longest = std::max({l0, l1, l2});
+  // Below this ratio of smallest height to longest side the projection's coordinates lose
+  // too many digits to serve as a bound.
+  f.slow = IsFlat(a, b, c) || !(area2 > 1e-6 * longest * longest);
+  if (f.slow) return f;
+  f.n = Scale(cross, 1.0 / area2);
+  DualVectors(e0, e1, f.u0, f.u1);
+  f.alt[0] = area2 / l2;  // corner a over side bc
+  f.alt[1] = area2 / l1;  // corner b over side ca
+  f.alt[2] = area2 / l0;  // corner c over side ab
+  return f;
+}
+
 // The mesh as the query keeps it: vertices and the corners of every triangle.
 struct MeshView {
-  const std::vector<Vec3>& vertices;
-  const std::vector<std::array<int, 3>>& corners;
+  const Vec3* vertices;
+  const std::array<int, 3>* corners;
 };
 
 // Triangle `id` of the mesh as CGAL's exact predicates take it.
@@ -161,6 +201,13 @@ inline void PrefetchTwoLines(const void* record) {
 // VOQUninitialisedAllocator): no serial zeroing first.
 template <class T>
 using Uninitialised = std::vector<T, VOQUninitialisedAllocator<T>>;
+
+// Gives a buffer's memory back. (`v = {}` would only empty it: the braces pick the assignment
+// from an initializer list, which keeps the capacity.)
+template <class V>
+void Free(V& v) {
+  V().swap(v);
+}
 
 // Runs f(begin, end) over [0, n) cut into runs of `grain`, on the pool's threads when there is
 // a pool of several threads and more than one run. f writes only to the elements of its run.
@@ -188,12 +235,23 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
     std::size_t* count = &start[begin / run * buckets];
     for (std::size_t i = begin; i < end; ++i) ++count[digit(from[i])];
   });
+  // Places in digit-then-run order: each digit's first place, from the digits' totals, then
+  // each run's places after those of the runs before it. Both passes read the counts run by
+  // run, in memory order.
+  std::vector<std::size_t> next(buckets, 0);
+  for (std::size_t r = 0; r < runs; ++r)
+    for (std::size_t b = 0; b < buckets; ++b) next[b] += start[r * buckets + b];
   std::size_t total = 0;
-  for (std::size_t b = 0; b < buckets; ++b)
-    for (std::size_t r = 0; r < runs; ++r) {
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t c = next[b];
+    next[b] = total;
+    total += c;
+  }
+  for (std::size_t r = 0; r < runs; ++r)
+    for (std::size_t b = 0; b < buckets; ++b) {
       const std::size_t c = start[r * buckets + b];
-      start[r * buckets + b] = total;
-      total += c;
+      start[r * buckets + b] = next[b];
+      next[b] += c;
     }
   ForRuns(pool, n, run, [&](std::size_t begin, std::size_t end) {
     std::size_t* next = &start[begin / run * buckets];
@@ -231,18 +289,40 @@ using Tree = CGAL::AABB_tree<Traits>;
 
 // Best answer of a nearest search so far. Equal distances go to the lower triangle index, so
 // the answer depends neither on the order of the visit nor on a hint.
+//
+// A triangle may be passed over unmeasured only when it cannot tie: when a lower bound of its
+// distance exceeds the best distance by more than `slack`, what rounding can take off a
+// measured distance (a few units in the last place of the coordinates). A point on a vertex
+// or an edge is at distance 0 from several triangles, whose bounds may come out a few units
+// in the last place above 0: it still gets the lowest of them, whichever the search meets
+// first.
 struct NearestCandidate {
+  NearestCandidate(double bound2, double slackDistance) : squaredDistance(bound2), slack(slackDistance) {
+    reach2 = Reach();
+  }
+
   double squaredDistance;
   ClosestPoint closest{};
   int triangle = std::numeric_limits<int>::max();
+  std::uint32_t position = 0;  // of the triangle in the hierarchy's order
+  double slack;                // in mesh units
+  double reach2;               // (best distance + slack)^2: bounds above it cannot tie
 
   bool Found() const { return triangle != std::numeric_limits<int>::max(); }
-  void Offer(const ClosestPoint& c, int id) {
+  void Offer(const ClosestPoint& c, int id, std::uint32_t at) {
     if (c.squaredDistance < squaredDistance || (c.squaredDistance == squaredDistance && id < triangle)) {
       squaredDistance = c.squaredDistance;
       closest = c;
       triangle = id;
+      position = at;
+      reach2 = Reach();
     }
+  }
+
+ private:
+  double Reach() const {
+    const double d = std::sqrt(squaredDistance) + slack;
+    return d * d;
   }
 };
 
@@ -290,8 +370,12 @@ inline void OutwardFloat(double lo, double hi, float& flo, float& fhi) {
 // sum), so the nearest triangle found is the one an exhaustive search in double would find.
 class NearestBvh {
  public:
-  // With a pool, the loops over triangles run on its threads; the hierarchy is the same.
-  void Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles,
+  // Builds the hierarchy over the soup's triangles and fills `vertices` with the soup's
+  // vertices in a Morton order of their positions (so that the corners of nearby triangles lie
+  // near each other in memory) and `corners` with every soup triangle's corners as indices
+  // into it. The hierarchy reads both, which must outlive it unchanged. With a pool, the loops
+  // run on its threads; the hierarchy is the same.
+  void Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, Uninitialised<std::array<int, 3>>& corners,
              VOQThreadPool* pool);
   void Search(const Vec3& q, NearestCandidate& best) const;
   // The box of the triangles' corners, in the mesh's coordinates.
@@ -300,10 +384,21 @@ class NearestBvh {
   // meets, and a few it only passes near (boxes widened by a few units in the last place of
   // the mesh's coordinates).
   void TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const;
-  // Offers one triangle (by its index in the soup), measured as the search measures it, so
-  // that a hint changes nothing but the speed.
-  void OfferTriangle(const Vec3& q, int triangle, NearestCandidate& best) const {
-    Offer(position_[static_cast<std::size_t>(triangle)], q, best);
+  // Offers one triangle (by its position in the hierarchy's order, NearestCandidate::position),
+  // measured as the search measures it, so that a hint changes nothing but the speed.
+  void OfferTriangle(const Vec3& q, std::uint32_t position, NearestCandidate& best) const {
+    Offer(position, q, best);
+  }
+  // The `slack` of NearestCandidate for a query point q: 16 units in the last place of the
+  // largest coordinate of q or of the mesh, above the rounding of a measured nearest point.
+  double Slack(const Vec3& q) const {
+    return 16 * DBL_EPSILON * std::max({scale_, std::abs(q[0]), std::abs(q[1]), std::abs(q[2])});
+  }
+  // The unit normal of the triangle at `position` (0 for a flat one), as UnitNormal gives it.
+  Vec3 NormalAt(std::uint32_t position) const {
+    const LeafTriangle& t = triangles_[position];
+    if (!IsSlow(t)) return t.n;
+    return UnitNormal(vertices_[t.corner[0]], vertices_[t.corner[1]], vertices_[t.corner[2]]);
   }
 
  private:
@@ -311,20 +406,23 @@ class NearestBvh {
   static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
   static constexpr std::uint32_t kLeafSize = 4;
 
-  struct alignas(64) Box4 {  // four boxes by axis, relative to origin_; unused ones empty
+  // Four boxes by axis, relative to origin_; unused ones empty. Rows of four floats, aligned
+  // to 16 bytes within the node for SSE loads.
+  struct alignas(16) Box4 {
     float lo[3][4];
     float hi[3][4];
   };
-  struct alignas(64) Node4 {
+  struct alignas(64) Node4 {  // two cache lines
     Box4 box;
     std::uint32_t child[4];  // node index, leaf index | kLeafBit, or kNone
     std::uint32_t count;     // children in use, slots 0 to count - 1
   };
+  static_assert(sizeof(Node4) == 128);
   // Up to four triangles side by side in floats, relative to origin_, for a lower bound of
-  // their distances in one SSE pass (see Bounds): corner a, unit normal n, the vectors u0
-  // and u1 and the heights alt of LeafTriangle. A slot whose bound cannot be trusted in
-  // float (a slow triangle, or one so obtuse that the rounding of its coordinates grows more
-  // than fourfold) is all zeros: its bound is 0, so it is always measured in double.
+  // their distances in one SSE pass (see Bounds): corner a and the Frame's n, u0, u1 and alt.
+  // A slot whose bound cannot be trusted in float (a slow triangle, or one so obtuse that the
+  // rounding of its coordinates grows more than fourfold) is all zeros: its bound is 0, so it
+  // is always measured in double.
   struct alignas(64) Leaf4 {
     float a[3][4];
     float n[3][4];
@@ -334,18 +432,18 @@ class NearestBvh {
     std::uint32_t first;  // first triangle in triangles_
     std::uint32_t count;  // 1 to 4
   };
-  // A triangle with what it takes to measure a point against it quickly: with w = q - a,
-  // s = u0 . w and t = u1 . w are the coordinates of q's projection along b - a and c - a,
-  // n . w its height over the plane, and alt[k] the height of corner k over the opposite side.
-  // Two cache lines; the other corners, which only the general routine reads, are kept apart.
+  // A triangle as the double measure reads it, one cache line: its corners (indices into
+  // vertices_), its index in the soup, and the two parts of its Frame that cost square roots
+  // and divisions (n and alt; zero for a slow triangle). The dual vectors take one division
+  // and are worked out again from the corners when the triangle is measured.
   struct alignas(64) LeafTriangle {
-    Vec3 a;
-    Vec3 n, u0, u1;
-    double alt[3];
+    std::uint32_t corner[3];
     int id;
-    bool slow;  // flat or needle-like: measured by the general routine only
-    bool flat;  // no normal in double: measured as its three edges
+    Vec3 n;
+    double alt[3];
   };
+  static_assert(sizeof(LeafTriangle) == 64);
+  static bool IsSlow(const LeafTriangle& t) { return t.n[0] == 0 && t.n[1] == 0 && t.n[2] == 0; }
   struct Range {
     std::uint32_t begin, end;
   };
@@ -361,15 +459,17 @@ class NearestBvh {
   // Nodes and leaves of a hierarchy or of one of its subtrees, referring to each other by
   // their indices in these arrays.
   struct Forest {
-    std::vector<Node4> nodes;
-    std::vector<Leaf4> leaves;
+    Uninitialised<Node4> nodes;
+    Uninitialised<Leaf4> leaves;
   };
-  // A subtree built apart: its forest, the reference of its root in it, and its box.
+  // A subtree built apart: its forest, the reference of its root in it, its box, and where
+  // its nodes and leaves go in the whole hierarchy.
   struct Subtree {
     Range range;
     Forest forest;
     std::uint32_t root = 0;
     FloatBox box{};
+    std::uint32_t nodeBase = 0, leafBase = 0;
   };
   // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
   // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
@@ -387,6 +487,8 @@ class NearestBvh {
   // their codes differ when that leaves at least a quarter on each side (the halves are then
   // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
   std::uint32_t SplitPoint(Range range) const;
+  // 48-bit Morton code (16 bits an axis) of a point of the cube around the mesh's box.
+  std::uint64_t MortonCode(const Vec3& p) const;
   // Asks for the first cache lines of a node or a leaf by its reference.
   void Prefetch(std::uint32_t ref) const {
     if (ref & kLeafBit)
@@ -402,32 +504,82 @@ class NearestBvh {
   // The same for the triangles of a leaf: from their planes' heights and the distances of
   // the projection beyond their sides, each reduced by `margin` for the rounding in float.
   static int Bounds(const Leaf4& leaf, const float r[3], float margin, float bound, float out[4]);
-  void FillLeaf(Leaf4& leaf) const;
-  // Fills triangles_[k], otherCorners_[k] and the position of its soup triangle.
-  void FillTriangle(std::size_t k, const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles);
+  // Fills the leaf's float slots and the records of its triangles (soup triangle order_[k]
+  // for position k) from their corners.
+  void FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners);
 
   Vec3 origin_{0, 0, 0};
   std::array<Vec3, 2> box_{};
   double extent_ = 0;  // largest coordinate of a box relative to origin_
+  double scale_ = 0;   // largest magnitude of a coordinate of the mesh's box
   std::uint32_t root_ = 0;
-  std::vector<Node4> nodes_;
-  std::vector<Leaf4> leaves_;
+  const Vec3* vertices_ = nullptr;  // the owner's, in Morton order
+  Uninitialised<Node4> nodes_;
+  Uninitialised<Leaf4> leaves_;
   Uninitialised<LeafTriangle> triangles_;
-  Uninitialised<std::array<Vec3, 2>> otherCorners_;  // b and c of triangles_[k]
-  Uninitialised<std::uint32_t> position_;  // of each soup triangle in triangles_
 
   // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
-  // centres of their boxes) with their codes, ascending, and the boxes by soup index.
+  // centres of their boxes) with their codes, ascending, and their float boxes.
   Uninitialised<std::uint32_t> order_;
   Uninitialised<std::uint64_t> codes_;
-  Uninitialised<std::array<Vec3, 2>> bounds_;
-  Uninitialised<FloatBox> boxes_;  // float box of triangle k of the order
+  Uninitialised<FloatBox> boxes_;  // by soup index
 };
 
-void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std::array<int, 3>>& triangles,
-                       VOQThreadPool* pool) {
-  const std::size_t n = triangles.size();
-  bounds_.resize(n);
+// The box of a soup triangle's corners.
+inline std::array<Vec3, 2> BoundsOf(const VOQTriangleSoup& mesh, std::size_t t) {
+  const Vec3& a = mesh.vertices[static_cast<std::size_t>(mesh.triangles[t][0])];
+  const Vec3& b = mesh.vertices[static_cast<std::size_t>(mesh.triangles[t][1])];
+  const Vec3& c = mesh.vertices[static_cast<std::size_t>(mesh.triangles[t][2])];
+  std::array<Vec3, 2> box;
+  for (int i = 0; i < 3; ++i) {
+    box[0][i] = std::min({a[i], b[i], c[i]});
+    box[1][i] = std::max({a[i], b[i], c[i]});
+  }
+  return box;
+}
+
+// The indices 0 to n - 1 in the order of their codes code(i), equal codes in index order,
+// into `order` (and the codes, ascending, into `codes` when given): four passes of a stable
+// 12-bit radix sort of 48-bit codes on the pool's threads, O(n), the same whatever the threads.
+template <class Code>
+void SortByCode(VOQThreadPool* pool, std::size_t n, Code&& code, Uninitialised<std::uint32_t>& order,
+                Uninitialised<std::uint64_t>* codes) {
+  Uninitialised<std::pair<std::uint64_t, std::uint32_t>> keyed(n), swap(n);
+  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) keyed[i] = {code(i), static_cast<std::uint32_t>(i)};
+  });
+  for (int shift = 0; shift < 48; shift += 12) {
+    RadixPass(pool, kRadixRun, keyed, swap, 4096, [shift](const std::pair<std::uint64_t, std::uint32_t>& k) {
+      return static_cast<std::size_t>((k.first >> shift) & 4095);
+    });
+    keyed.swap(swap);
+  }
+  Free(swap);
+  order.resize(n);
+  if (codes) codes->resize(n);
+  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      if (codes) (*codes)[k] = keyed[k].first;
+      order[k] = keyed[k].second;
+    }
+  });
+}
+
+std::uint64_t NearestBvh::MortonCode(const Vec3& p) const {
+  const double span = std::max(2 * extent_, 1e-300);
+  constexpr double kCells = 65535.0;
+  std::uint64_t code = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double u = (p[i] - origin_[i] + extent_) / span * kCells;
+    code |= Spread3(static_cast<std::uint64_t>(std::clamp(u, 0.0, kCells))) << i;
+  }
+  return code;
+}
+
+void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices,
+                       Uninitialised<std::array<int, 3>>& corners, VOQThreadPool* pool) {
+  const std::size_t n = mesh.triangles.size();
+  const std::size_t nv = mesh.vertices.size();
   // Boxes by run, then the mesh's box from the runs' boxes (min and max are exact: the same
   // box whatever the cut).
   const std::size_t runs = (n + kBuildRun - 1) / kBuildRun;
@@ -435,14 +587,10 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
   ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
     auto& [lo, hi] = runBox[begin / kBuildRun];
     for (std::size_t t = begin; t < end; ++t) {
-      const Vec3& a = vertices[static_cast<std::size_t>(triangles[t][0])];
-      const Vec3& b = vertices[static_cast<std::size_t>(triangles[t][1])];
-      const Vec3& c = vertices[static_cast<std::size_t>(triangles[t][2])];
+      const auto bounds = BoundsOf(mesh, t);
       for (int i = 0; i < 3; ++i) {
-        bounds_[t][0][i] = std::min({a[i], b[i], c[i]});
-        bounds_[t][1][i] = std::max({a[i], b[i], c[i]});
-        lo[i] = std::min(lo[i], bounds_[t][0][i]);
-        hi[i] = std::max(hi[i], bounds_[t][1][i]);
+        lo[i] = std::min(lo[i], bounds[0][i]);
+        hi[i] = std::max(hi[i], bounds[1][i]);
       }
     }
   });
@@ -454,117 +602,85 @@ void NearestBvh::Build(const std::vector<Vec3>& vertices, const std::vector<std:
     }
   box_ = {lo, hi};
   extent_ = 0;
+  scale_ = 0;
   for (int i = 0; i < 3; ++i) {
     origin_[i] = 0.5 * (lo[i] + hi[i]);
     extent_ = std::max({extent_, std::abs(lo[i] - origin_[i]), std::abs(hi[i] - origin_[i])});
+    scale_ = std::max({scale_, std::abs(lo[i]), std::abs(hi[i])});
   }
-  // Morton codes of the box centres, 16 bits an axis over the cube around the mesh's box,
-  // sorted with the triangles' indices by four passes of a 12-bit radix sort, O(n). Equal
-  // codes keep the soup order, so the build is deterministic.
-  {
-    const double span = std::max(2 * extent_, 1e-300);
-    constexpr double kCells = 65535.0;
-    Uninitialised<std::pair<std::uint64_t, std::uint32_t>> keyed(n), swap(n);
-    ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t t = begin; t < end; ++t) {
-        std::uint64_t code = 0;
-        for (int i = 0; i < 3; ++i) {
-          const double u = (0.5 * (bounds_[t][0][i] + bounds_[t][1][i]) - origin_[i] + extent_) / span * kCells;
-          code |= Spread3(static_cast<std::uint64_t>(std::clamp(u, 0.0, kCells))) << i;
-        }
-        keyed[t] = {code, static_cast<std::uint32_t>(t)};
-      }
-    });
-    for (int shift = 0; shift < 48; shift += 12) {
-      RadixPass(pool, kRadixRun, keyed, swap, 4096, [shift](const std::pair<std::uint64_t, std::uint32_t>& k) {
-        return static_cast<std::size_t>((k.first >> shift) & 4095);
-      });
-      keyed.swap(swap);
-    }
-    order_.resize(n);
-    codes_.resize(n);
-    ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t k = begin; k < end; ++k) {
-        codes_[k] = keyed[k].first;
-        order_[k] = keyed[k].second;
-      }
-    });
-  }
-  // The float box of every triangle, by its place in the order: the leaves' boxes are their
-  // unions (outward rounding is monotone, so this is the float box of a leaf's triangles).
+  // The triangles in the Morton order of their box centres. Equal codes keep the soup order,
+  // so the build is deterministic. The float box of every triangle is taken on the way (the
+  // code of triangle t is asked for once, by the run that holds t), in soup order, where its
+  // corners are read in order: the leaves' boxes are their unions (outward rounding is
+  // monotone, so this is the float box of a leaf's triangles).
   boxes_.resize(n);
-  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      const auto& bounds = bounds_[order_[k]];
-      for (int i = 0; i < 3; ++i) OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[k].lo[i], boxes_[k].hi[i]);
-    }
-  });
-  bounds_ = {};
+  SortByCode(
+      pool, n,
+      [&](std::size_t t) {
+        const auto bounds = BoundsOf(mesh, t);
+        Vec3 centre;
+        for (int i = 0; i < 3; ++i) {
+          centre[i] = 0.5 * (bounds[0][i] + bounds[1][i]);
+          OutwardFloat(bounds[0][i] - origin_[i], bounds[1][i] - origin_[i], boxes_[t].lo[i], boxes_[t].hi[i]);
+        }
+        return MortonCode(centre);
+      },
+      order_, &codes_);
   BuildHierarchy(static_cast<std::uint32_t>(n), pool);
+  Free(boxes_);
+  Free(codes_);
+  // The vertices in the Morton order of their positions, and the corners renumbered.
+  {
+    Uninitialised<std::uint32_t> byCode;
+    SortByCode(pool, nv, [&](std::size_t v) { return MortonCode(mesh.vertices[v]); }, byCode, nullptr);
+    Uninitialised<std::uint32_t> rank(nv);
+    vertices.resize(nv);
+    ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t r = begin; r < end; ++r) {
+        vertices[r] = mesh.vertices[byCode[r]];
+        rank[byCode[r]] = static_cast<std::uint32_t>(r);
+      }
+    });
+    corners.resize(n);
+    ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t t = begin; t < end; ++t)
+        for (int k = 0; k < 3; ++k)
+          corners[t][k] = static_cast<int>(rank[static_cast<std::size_t>(mesh.triangles[t][static_cast<std::size_t>(k)])]);
+    });
+  }
+  vertices_ = vertices.data();
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
-  otherCorners_.resize(n);
-  position_.resize(n);
-  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) FillTriangle(k, vertices, triangles);
-  });
   ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l]);
+    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l], corners.data());
   });
-  order_ = {};
-  codes_ = {};
-  boxes_ = {};
+  Free(order_);
 }
 
-void NearestBvh::FillTriangle(std::size_t k, const std::vector<Vec3>& vertices,
-                              const std::vector<std::array<int, 3>>& triangles) {
-  {
-    const std::uint32_t t = order_[k];
-    position_[t] = static_cast<std::uint32_t>(k);
-    LeafTriangle& leaf = triangles_[k];
-    leaf.a = vertices[static_cast<std::size_t>(triangles[t][0])];
-    const Vec3& b = vertices[static_cast<std::size_t>(triangles[t][1])];
-    const Vec3& c = vertices[static_cast<std::size_t>(triangles[t][2])];
-    otherCorners_[k] = {b, c};
-    leaf.id = static_cast<int>(t);
-    leaf.flat = IsFlat(leaf.a, b, c);
-    const Vec3 e0 = Sub(b, leaf.a), e1 = Sub(c, leaf.a), e2 = Sub(c, b);
-    const Vec3 cross = Cross(e0, e1);
-    const double area2 = std::sqrt(Dot(cross, cross));
-    const double l0 = std::sqrt(Dot(e0, e0)), l1 = std::sqrt(Dot(e1, e1)), l2 = std::sqrt(Dot(e2, e2));
-    const double longest = std::max({l0, l1, l2});
-    // Below this ratio of smallest height to longest side the projection's coordinates lose
-    // too many digits to serve as a bound.
-    leaf.slow = leaf.flat || !(area2 > 1e-6 * longest * longest);
-    if (leaf.slow) {
-      leaf.n = leaf.u0 = leaf.u1 = Vec3{0, 0, 0};
-      leaf.alt[0] = leaf.alt[1] = leaf.alt[2] = 0;
-      return;
-    }
-    leaf.n = Scale(cross, 1.0 / area2);
-    const double a00 = Dot(e0, e0), a01 = Dot(e0, e1), a11 = Dot(e1, e1);
-    const double det = a00 * a11 - a01 * a01;
-    leaf.u0 = Scale(Sub(Scale(e0, a11), Scale(e1, a01)), 1.0 / det);
-    leaf.u1 = Scale(Sub(Scale(e1, a00), Scale(e0, a01)), 1.0 / det);
-    leaf.alt[0] = area2 / l2;  // corner a over side bc
-    leaf.alt[1] = area2 / l1;  // corner b over side ca
-    leaf.alt[2] = area2 / l0;  // corner c over side ab
-  }
-}
-
-void NearestBvh::FillLeaf(Leaf4& leaf) const {
+void NearestBvh::FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners) {
   for (int slot = 0; slot < 4; ++slot) {
-    const LeafTriangle* t =
-        static_cast<std::uint32_t>(slot) < leaf.count ? &triangles_[leaf.first + static_cast<std::uint32_t>(slot)] : nullptr;
+    const bool used = static_cast<std::uint32_t>(slot) < leaf.count;
+    Frame f;
+    Vec3 a{0, 0, 0};
+    if (used) {
+      const std::uint32_t k = leaf.first + static_cast<std::uint32_t>(slot);
+      const std::uint32_t t = order_[k];
+      LeafTriangle& record = triangles_[k];
+      for (int i = 0; i < 3; ++i) record.corner[i] = static_cast<std::uint32_t>(corners[t][static_cast<std::size_t>(i)]);
+      record.id = static_cast<int>(t);
+      a = vertices_[record.corner[0]];
+      f = FrameOf(a, vertices_[record.corner[1]], vertices_[record.corner[2]]);
+      record.n = f.n;
+      std::copy_n(f.alt, 3, record.alt);
+    }
     // |u0| alt[1] and |u1| alt[2] are 1; (|u0| + |u1|) alt[0] grows as the angle at a opens.
-    const bool trusted = t && !t->slow &&
-                         (std::sqrt(Dot(t->u0, t->u0)) + std::sqrt(Dot(t->u1, t->u1))) * t->alt[0] <= 4.0;
+    const bool trusted = used && !f.slow && (std::sqrt(Dot(f.u0, f.u0)) + std::sqrt(Dot(f.u1, f.u1))) * f.alt[0] <= 4.0;
     for (int i = 0; i < 3; ++i) {
-      leaf.a[i][slot] = trusted ? static_cast<float>(t->a[i] - origin_[i]) : 0.0f;
-      leaf.n[i][slot] = trusted ? static_cast<float>(t->n[i]) : 0.0f;
-      leaf.u0[i][slot] = trusted ? static_cast<float>(t->u0[i]) : 0.0f;
-      leaf.u1[i][slot] = trusted ? static_cast<float>(t->u1[i]) : 0.0f;
-      leaf.alt[i][slot] = trusted ? static_cast<float>(t->alt[i]) : 0.0f;
+      leaf.a[i][slot] = trusted ? static_cast<float>(a[i] - origin_[i]) : 0.0f;
+      leaf.n[i][slot] = trusted ? static_cast<float>(f.n[i]) : 0.0f;
+      leaf.u0[i][slot] = trusted ? static_cast<float>(f.u0[i]) : 0.0f;
+      leaf.u1[i][slot] = trusted ? static_cast<float>(f.u1[i]) : 0.0f;
+      leaf.alt[i][slot] = trusted ? static_cast<float>(f.alt[i]) : 0.0f;
     }
   }
 }
@@ -587,11 +703,13 @@ std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint3
   leaf.first = begin;
   leaf.count = end - begin;
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
-  for (std::uint32_t k = begin; k < end; ++k)
+  for (std::uint32_t k = begin; k < end; ++k) {
+    const FloatBox& b = boxes_[order_[k]];
     for (int i = 0; i < 3; ++i) {
-      box.lo[i] = std::min(box.lo[i], boxes_[k].lo[i]);
-      box.hi[i] = std::max(box.hi[i], boxes_[k].hi[i]);
+      box.lo[i] = std::min(box.lo[i], b.lo[i]);
+      box.hi[i] = std::max(box.hi[i], b.hi[i]);
     }
+  }
   out.leaves.push_back(leaf);
   return static_cast<std::uint32_t>(out.leaves.size() - 1) | kLeafBit;
 }
@@ -671,27 +789,36 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
   all.nodes.reserve(nodes + 64);
   all.leaves.reserve(leaves + 64);
   std::size_t next = 0;
-  // Each subtree is appended where the levels above meet it, its references moved by the
-  // nodes and leaves before it.
+  // Each subtree takes its place where the levels above meet it, after the nodes and leaves
+  // before it; it is copied there afterwards, on the pool's threads, where its pages are
+  // first touched.
+  auto moved = [](const Subtree& t, std::uint32_t ref) {
+    if (ref == kNone) return ref;
+    return (ref & kLeafBit) ? ((ref & ~kLeafBit) + t.leafBase) | kLeafBit : ref + t.nodeBase;
+  };
   const AtDepth join = [&](Forest& out, Range, FloatBox& box) {
     Subtree& t = subtrees[next++];
-    const std::uint32_t nodeBase = static_cast<std::uint32_t>(out.nodes.size());
-    const std::uint32_t leafBase = static_cast<std::uint32_t>(out.leaves.size());
-    auto moved = [&](std::uint32_t ref) {
-      if (ref == kNone) return ref;
-      return (ref & kLeafBit) ? ((ref & ~kLeafBit) + leafBase) | kLeafBit : ref + nodeBase;
-    };
-    for (Node4 node : t.forest.nodes) {
-      for (std::uint32_t& child : node.child) child = moved(child);
-      out.nodes.push_back(node);
-    }
-    out.leaves.insert(out.leaves.end(), t.forest.leaves.begin(), t.forest.leaves.end());
-    t.forest = {};
+    t.nodeBase = static_cast<std::uint32_t>(out.nodes.size());
+    t.leafBase = static_cast<std::uint32_t>(out.leaves.size());
+    out.nodes.resize(out.nodes.size() + t.forest.nodes.size());
+    out.leaves.resize(out.leaves.size() + t.forest.leaves.size());
     box = t.box;
-    return moved(t.root);
+    return moved(t, t.root);
   };
   FloatBox box;
   root_ = BuildNode(all, 0, n, box, 0, &join);
+  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const Subtree& t = subtrees[k];
+      Node4* to = &all.nodes[t.nodeBase];
+      for (Node4 node : t.forest.nodes) {
+        for (std::uint32_t& child : node.child) child = moved(t, child);
+        *to++ = node;
+      }
+      std::copy(t.forest.leaves.begin(), t.forest.leaves.end(), all.leaves.begin() + t.leafBase);
+    }
+  });
+  for (Subtree& t : subtrees) t.forest = {};
   nodes_ = std::move(all.nodes);
   leaves_ = std::move(all.leaves);
 }
@@ -773,22 +900,27 @@ int NearestBvh::Bounds(const Leaf4& leaf, const float r[3], float margin, float 
 
 void NearestBvh::Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const {
   const LeafTriangle& t = triangles_[k];
-  if (!t.slow) {
+  const Vec3& a = vertices_[t.corner[0]];
+  const Vec3& b = vertices_[t.corner[1]];
+  const Vec3& c = vertices_[t.corner[2]];
+  const bool slow = IsSlow(t);
+  if (!slow) {
     // Inside the triangle the projection is the nearest point; outside, the height over the
     // plane and the distance beyond the farthest-crossed side bound the distance from below,
     // and only a triangle within reach needs the general routine. The margin keeps rounding
     // from dropping a triangle at the same distance as the best.
-    const Vec3 w = Sub(q, t.a);
-    const double h = Dot(t.n, w), u = Dot(t.u0, w), v = Dot(t.u1, w);
+    Vec3 u0, u1;
+    DualVectors(Sub(b, a), Sub(c, a), u0, u1);
+    const Vec3 w = Sub(q, a);
+    const double h = Dot(t.n, w), u = Dot(u0, w), v = Dot(u1, w);
     const double beyond = std::max({-u * t.alt[1], -v * t.alt[2], (u + v - 1) * t.alt[0], 0.0});
     if (beyond == 0) {
-      best.Offer({Sub(q, Scale(t.n, h)), h * h, Region::Face}, t.id);
+      best.Offer({Sub(q, Scale(t.n, h)), h * h, Region::Face}, t.id, k);
       return;
     }
-    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.squaredDistance) return;
+    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.reach2) return;
   }
-  const auto& [b, c] = otherCorners_[k];
-  best.Offer(ClosestOnTriangle(q, t.a, b, c, t.flat), t.id);
+  best.Offer(ClosestOnTriangle(q, a, b, c, slow && IsFlat(a, b, c)), t.id, k);
 }
 
 namespace {
@@ -830,12 +962,14 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
       // The triangles' records are read at random: their cache misses overlap when all are
       // asked for first.
       for (int rest = mask; rest != 0; rest &= rest - 1)
-        PrefetchTwoLines(&triangles_[leaf.first + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(rest)))]);
+        __builtin_prefetch(&triangles_[leaf.first + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(rest)))]);
       while (mask != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
-        if (static_cast<double>(d[k]) > best.squaredDistance) continue;
-        Offer(leaf.first + static_cast<std::uint32_t>(k), q, best);
+        const std::uint32_t position = leaf.first + static_cast<std::uint32_t>(k);
+        // The best so far (often the hint) would only be measured again to the same value.
+        if (static_cast<double>(d[k]) > best.squaredDistance || (position == best.position && best.Found())) continue;
+        Offer(position, q, best);
       }
       bound = FloatAtLeast(best.squaredDistance);
     } else {
@@ -916,8 +1050,9 @@ void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<
     if (ref & kLeafBit) {
       const Leaf4& leaf = leaves_[ref & ~kLeafBit];
       for (std::uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
-        const Vec3& a = triangles_[k].a;
-        const auto& [b, c] = otherCorners_[k];
+        const Vec3& a = vertices_[triangles_[k].corner[0]];
+        const Vec3& b = vertices_[triangles_[k].corner[1]];
+        const Vec3& c = vertices_[triangles_[k].corner[2]];
         double lo[3], hi[3];
         for (int i = 0; i < 3; ++i) {
           lo[i] = std::min({a[i], b[i], c[i]}) - origin_[i];
@@ -951,13 +1086,22 @@ VOQMeshDistanceQuery::Feature FeatureOf(Region r) {
   }
 }
 
+// The buffers of a batch's spatial order, kept from one chunk to the next so that their pages
+// are faulted in once a batch.
+struct OrderScratch {
+  Uninitialised<std::uint64_t> keys, swap;
+  Uninitialised<std::uint32_t> order;
+};
+
 }  // namespace
 
 struct VOQMeshDistanceQuery::Impl {
   NearestBvh nearest;  // nearest-point queries
-  std::vector<Vec3> vertices;               // of the soup, as given
-  std::vector<std::array<int, 3>> corners;  // vertex indices of every triangle
-  Uninitialised<Vec3> faceNormals;          // unit normal per triangle; 0 for a flat one
+  // The soup's vertices in the order NearestBvh::Build gives them, and the corners of every
+  // soup triangle as indices into them. A triangle's unit normal is worked out from its
+  // corners where it is needed (FaceNormal), as cheap as reading a stored one at random.
+  Uninitialised<Vec3> vertices;
+  Uninitialised<std::array<int, 3>> corners;
   Uninitialised<Vec3> vertexNormals;        // angle-weighted pseudo-normal per vertex (not unit)
   Uninitialised<int> fanStart;              // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
   Uninitialised<int> fan;
@@ -971,21 +1115,30 @@ struct VOQMeshDistanceQuery::Impl {
   Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool);
 
   const Tree& LineTree() const;
+  MeshView Mesh() const { return {vertices.data(), corners.data()}; }
+  // Unit normal of soup triangle t; 0 for a flat one.
+  Vec3 FaceNormal(int t) const {
+    const auto& tri = corners[static_cast<std::size_t>(t)];
+    return UnitNormal(vertices[static_cast<std::size_t>(tri[0])], vertices[static_cast<std::size_t>(tri[1])],
+                      vertices[static_cast<std::size_t>(tri[2])]);
+  }
 
   // Triangles that hold the nearest point's edge or vertex, the hit one included.
   template <class F>
   void ForEachSharing(int triangle, Region region, F&& f) const;
-  Vec3 PseudoNormal(int triangle, Region region) const;
+  // `position`: the triangle's in the hierarchy (NearestCandidate::position).
+  Vec3 PseudoNormal(int triangle, std::uint32_t position, Region region) const;
   bool IsOrthogonal(int triangle, Region region, const Vec3& nearest, const Vec3& offset) const;
 
-  // `hint`: a triangle likely to be near p (the answer for the previous point of a batch),
-  // or -1. It only speeds the search up.
-  Hit Nearest(const Vec3& p, const Options& options, int hint = -1) const;
-  // Order in which to answer a batch of packed points: along a Morton curve over the mesh's
-  // box, so that consecutive queries walk the same branches of the tree and find them in
-  // cache. Answers do not depend on the order; only the speed does (four times on a
-  // 200,000-triangle terrain with points in random order).
-  Uninitialised<std::uint32_t> SpatialOrder(std::span<const double> points, VOQThreadPool* pool) const;
+  // `hint`, when given: the hierarchy's position of a triangle likely to be near p (the one
+  // found for the last point of a batch that was measured), or -1; set to the position of the
+  // triangle found when p is measured. It only speeds the search up.
+  Hit Nearest(const Vec3& p, const Options& options, std::int64_t* hint = nullptr) const;
+  // Order in which to answer a batch of packed points, into `scratch.order`: along a Morton
+  // curve over the mesh's box, so that consecutive queries walk the same branches of the tree
+  // and find them in cache. Answers do not depend on the order; only the speed does (four
+  // times on a 200,000-triangle terrain with points in random order).
+  void SpatialOrder(std::span<const double> points, VOQThreadPool* pool, OrderScratch& scratch) const;
   // Hits of the line origin + t * unit (unit length), within the threshold when there is
   // one: first the one with the smallest t >= 0, then (when `backwards`) the one with the
   // largest t <= 0.
@@ -998,39 +1151,17 @@ struct VOQMeshDistanceQuery::Impl {
 VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool) {
   const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
-  corners = mesh.triangles;
-  faceNormals.resize(nt);
-  // The normals by triangle (on the pool's threads), then the pseudo-normals of the vertices
-  // summed in triangle order, so that every sum is the same whatever the threads.
-  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t t = begin; t < end; ++t) {
-      const auto& tri = corners[t];
-      const Vec3& a = mesh.vertices[static_cast<std::size_t>(tri[0])];
-      const Vec3& b = mesh.vertices[static_cast<std::size_t>(tri[1])];
-      const Vec3& c = mesh.vertices[static_cast<std::size_t>(tri[2])];
-      const Vec3 n = Cross(Sub(b, a), Sub(c, a));
-      const double len = std::sqrt(Dot(n, n));
-      faceNormals[t] = IsFlat(a, b, c) ? Vec3{0, 0, 0} : Scale(n, 1.0 / len);
-    }
-  });
-  // The angle of triangle t at its corner k.
+  nearest.Build(mesh, vertices, corners, pool);
+  // The angle of triangle t at its corner k, for the vertices' pseudo-normals.
   auto angle = [&](std::size_t t, std::size_t k) {
     const auto& tri = corners[t];
-    const Vec3& p = mesh.vertices[static_cast<std::size_t>(tri[k])];
-    const Vec3 e1 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 1) % 3])], p);
-    const Vec3 e2 = Sub(mesh.vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
+    const Vec3& p = vertices[static_cast<std::size_t>(tri[k])];
+    const Vec3 e1 = Sub(vertices[static_cast<std::size_t>(tri[(k + 1) % 3])], p);
+    const Vec3 e2 = Sub(vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
     return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
   };
   // The corner of each fan entry, for the vertices' sums.
   Uninitialised<int> fanCorner;
-  // Each corner's share of its vertex's pseudo-normal, by corner 3t + k, in triangle order:
-  // the vertices' sums below then read one value per triangle of their fans instead of the
-  // triangle's corners and normal scattered over the mesh.
-  Uninitialised<Vec3> share(3 * nt);
-  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t t = begin; t < end; ++t)
-      for (std::size_t k = 0; k < 3; ++k) share[3 * t + k] = Scale(faceNormals[t], angle(t, k));
-  });
   // The fans: every corner c = 3t + k keyed by its vertex, sorted by vertex with a stable
   // radix sort (so each fan lists its triangles in triangle order), on the pool's threads.
   // A triangle with a repeated corner is listed once in that vertex's fan, by the first
@@ -1053,7 +1184,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
                 [shift](std::uint64_t x) { return static_cast<std::size_t>((x >> (32 + shift)) & 4095); });
       keyed.swap(swap);
     }
-    swap = {};
+    Free(swap);
     const std::size_t m = static_cast<std::size_t>(
         std::lower_bound(keyed.begin(), keyed.end(), std::uint64_t{nv} << 32) - keyed.begin());
     fan.resize(m);
@@ -1074,22 +1205,22 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
       }
     });
   }
-  // Each vertex sums its triangles' contributions along its fan, which lists them in
-  // triangle order: the sums of a serial pass over the triangles. A triangle with a repeated
-  // corner is flat (zero normal) and adds +0.
+  // Each vertex sums its triangles' contributions (unit normal times the angle at the vertex,
+  // worked out where they are added) along its fan, which lists them in triangle order: the
+  // sums of a serial pass over the triangles. A triangle with a repeated corner is flat (zero
+  // normal) and adds +0.
   vertexNormals.resize(nv);
   ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t v = begin; v < end; ++v) {
       Vec3 sum{0, 0, 0};
-      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i)
-        sum = Add(sum, share[static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)])]);
+      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+        const auto corner = static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)]);
+        sum = Add(sum, Scale(FaceNormal(static_cast<int>(corner / 3)), angle(corner / 3, corner % 3)));
+      }
       vertexNormals[v] = sum;
     }
   });
-  share = {};
 
-  nearest.Build(mesh.vertices, corners, pool);
-  vertices = mesh.vertices;
   const auto [lo, hi] = nearest.Box();
   box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
 }
@@ -1098,7 +1229,7 @@ const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   std::call_once(treeBuilt, [this] {
     auto built = std::make_unique<Tree>();
     built->insert(boost::counting_iterator<int>(0), boost::counting_iterator<int>(static_cast<int>(corners.size())),
-                  MeshView{vertices, corners});
+                  Mesh());
     built->build();
     built->do_not_accelerate_distance_queries();
     tree = std::move(built);
@@ -1106,13 +1237,15 @@ const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   return *tree;
 }
 
-Uninitialised<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points,
-                                                                    VOQThreadPool* pool) const {
+void VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points, VOQThreadPool* pool,
+                                              OrderScratch& scratch) const {
   // Keys: a 30-bit Morton code (10 bits an axis, cells of 1/1024 of the box's longest side)
   // above the point's index, sorted by three passes of a 10-bit radix sort, O(n). The keys
   // are distinct, so the order is the same however the passes are cut among threads.
   const std::size_t n = points.size() / 3;
-  Uninitialised<std::uint64_t> keys(n), swap(n);
+  auto& [keys, swap, order] = scratch;
+  keys.resize(n);
+  swap.resize(n);
   const double lo[3] = {box.xmin(), box.ymin(), box.zmin()};
   const double span = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin(), 1e-300});
   constexpr double kCells = 1023.0;
@@ -1135,12 +1268,10 @@ Uninitialised<std::uint32_t> VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<
               [shift](std::uint64_t key) { return static_cast<std::size_t>((key >> shift) & 1023); });
     keys.swap(swap);
   }
-  swap = {};
-  Uninitialised<std::uint32_t> order(n);
+  order.resize(n);
   ForRuns(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) order[i] = static_cast<std::uint32_t>(keys[i]);
   });
-  return order;
 }
 
 template <class F>
@@ -1165,11 +1296,11 @@ void VOQMeshDistanceQuery::Impl::ForEachSharing(int triangle, Region region, F&&
   }
 }
 
-Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(int triangle, Region region) const {
+Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(int triangle, std::uint32_t position, Region region) const {
   const auto& tri = corners[static_cast<std::size_t>(triangle)];
   switch (region) {
     case Region::Face:
-      return faceNormals[static_cast<std::size_t>(triangle)];
+      return nearest.NormalAt(position);
     case Region::VertexA:
       return vertexNormals[static_cast<std::size_t>(tri[0])];
     case Region::VertexB:
@@ -1178,7 +1309,7 @@ Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(int triangle, Region region) const
       return vertexNormals[static_cast<std::size_t>(tri[2])];
     default: {
       Vec3 n{0, 0, 0};
-      ForEachSharing(triangle, region, [&](int t) { n = Add(n, faceNormals[static_cast<std::size_t>(t)]); });
+      ForEachSharing(triangle, region, [&](int t) { n = Add(n, FaceNormal(t)); });
       return n;
     }
   }
@@ -1196,21 +1327,23 @@ bool VOQMeshDistanceQuery::Impl::IsOrthogonal(int triangle, Region region, const
   const double slack = 1e-9 * std::sqrt(d2) + 16 * DBL_EPSILON * magnitude;
   bool orthogonal = false;
   ForEachSharing(triangle, region, [&](int t) {
-    const Vec3& n = faceNormals[static_cast<std::size_t>(t)];
-    if (orthogonal || (n[0] == 0 && n[1] == 0 && n[2] == 0)) return;
+    if (orthogonal) return;
+    const Vec3 n = FaceNormal(t);
+    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return;
     const Vec3 tangential = Cross(offset, n);
     orthogonal = Dot(tangential, tangential) <= slack * slack;
   });
   return orthogonal;
 }
 
-VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, const Options& options, int hint) const {
+VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, const Options& options,
+                                                              std::int64_t* hint) const {
   Hit hit;
   if (!IsFinite(p)) return hit;
   double bound2 = std::numeric_limits<double>::infinity();
   if (options.threshold >= 0) bound2 = std::nextafter(options.threshold * options.threshold, bound2);
-  NearestCandidate search{bound2};
-  if (hint >= 0) nearest.OfferTriangle(p, hint, search);
+  NearestCandidate search(bound2, nearest.Slack(p));
+  if (hint && *hint >= 0) nearest.OfferTriangle(p, static_cast<std::uint32_t>(*hint), search);
   nearest.Search(p, search);
   if (!search.Found()) return hit;
   const ClosestPoint& c = search.closest;
@@ -1219,11 +1352,12 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, con
   const Vec3 offset = Sub(p, c.point);
   if (options.orthogonalOnly && !IsOrthogonal(search.triangle, c.region, c.point, offset)) return hit;
   hit.measured = true;
+  if (hint) *hint = search.position;
   hit.triangle = search.triangle;
   hit.point = c.point;
   hit.distance = distance;
   hit.feature = FeatureOf(c.region);
-  const double side = Dot(offset, PseudoNormal(search.triangle, c.region));
+  const double side = Dot(offset, PseudoNormal(search.triangle, search.position, c.region));
   hit.signedDistance = side < 0 ? -distance : distance;
   return hit;
 }
@@ -1286,7 +1420,7 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
       fill(hits.second);
     }
   };
-  const MeshView mesh{vertices, corners};
+  const MeshView mesh = Mesh();
   for (const int triangle : near) {
     const auto met = intersect(TriangleAt(mesh, triangle), segment);
     if (!met) continue;
@@ -1416,8 +1550,11 @@ std::size_t PointCount(std::span<const double> points) {
 }
 
 // Batches are answered in chunks, each in its own spatial order: it bounds the scratch memory
-// (16 bytes a point) and keeps point indices within 32 bits.
-constexpr std::size_t kChunk = std::size_t(1) << 22;
+// (20 bytes a point of a chunk, 20 MB, kept for the whole batch so that its pages are faulted
+// in once) and keeps point indices within 32 bits. A chunk of a raster's or a scan's points
+// covers one region of the mesh; a chunk of points in random order covers all of it, and its
+// order shares fewer branches between neighbours than a larger chunk's would.
+constexpr std::size_t kChunk = std::size_t(1) << 20;
 // Within a chunk, points are copied in spatial order into a block, answered, and their
 // answers copied back to the caller's arrays. Points given in random order are read and
 // written at random either way, but in short loops of independent loads and stores, which
@@ -1430,16 +1567,16 @@ constexpr std::size_t kBlock = 512;
 constexpr std::size_t kPiece = 16 * kBlock;
 
 // Answers queries of a chunk block by block: `ask(i, p, hint)` answers point i of the
-// caller's arrays, whose coordinates p it is given, `hint` being the triangle found for the
-// point before it in `order` (-1 for the first); the answers go to the caller's arrays at
-// index i.
+// caller's arrays, whose coordinates p it is given, `hint` being what the ask for the point
+// before it in `order` left there (-1 for the first); the answers go to the caller's arrays
+// at index i.
 template <class Ask>
 std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, std::span<const std::uint32_t> order,
                           const VOQMeshDistanceQuery::BatchOutput& out, Ask&& ask) {
   std::array<double, 3 * kBlock> block;
   std::array<VOQMeshDistanceQuery::Hit, kBlock> hits;
   std::size_t measured = 0;
-  int hint = -1;
+  std::int64_t hint = -1;
   for (std::size_t first = 0; first < order.size(); first += kBlock) {
     const std::size_t count = std::min(kBlock, order.size() - first);
     for (std::size_t k = 0; k < count; ++k)
@@ -1447,7 +1584,6 @@ std::size_t AnswerInOrder(std::span<const double> points, std::size_t base, std:
     for (std::size_t k = 0; k < count; ++k) {
       hits[k] = ask(base + order[first + k], Vec3{block[3 * k], block[3 * k + 1], block[3 * k + 2]}, hint);
       measured += hits[k].measured ? 1 : 0;
-      if (hits[k].triangle >= 0) hint = hits[k].triangle;
     }
     for (std::size_t k = 0; k < count; ++k) Store(hits[k], base + order[first + k], out);
   }
@@ -1462,10 +1598,11 @@ std::size_t AnswerBatch(std::span<const double> points, const VOQMeshDistanceQue
                         VOQThreadPool* pool, Order&& spatialOrder, Ask&& ask) {
   const std::size_t n = points.size() / 3;
   std::size_t measured = 0;
+  OrderScratch scratch;
   for (std::size_t base = 0; base < n; base += kChunk) {
     const std::size_t m = std::min(kChunk, n - base);
-    const auto order = spatialOrder(points.subspan(3 * base, 3 * m));
-    const std::span<const std::uint32_t> all(order);
+    spatialOrder(points.subspan(3 * base, 3 * m), scratch);
+    const std::span<const std::uint32_t> all(scratch.order);
     if (!pool || pool->Threads() < 2 || m <= kPiece) {
       measured += AnswerInOrder(points, base, all, out, ask);
       continue;
@@ -1488,8 +1625,9 @@ std::size_t VOQMeshDistanceQuery::NearestBatch(std::span<const double> points, c
   const std::size_t n = PointCount(points);
   CheckBatchSizes(n, out);
   return AnswerBatch(
-      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk, pool); },
-      [&](std::size_t, const Vec3& p, int hint) { return impl_->Nearest(p, options, hint); });
+      points, out, pool,
+      [&](std::span<const double> chunk, OrderScratch& scratch) { impl_->SpatialOrder(chunk, pool, scratch); },
+      [&](std::size_t, const Vec3& p, std::int64_t& hint) { return impl_->Nearest(p, options, &hint); });
 }
 
 std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points, std::span<const double> directions,
@@ -1502,8 +1640,9 @@ std::size_t VOQMeshDistanceQuery::AlongLineBatch(std::span<const double> points,
   CheckBatchSizes(n, out);
   const bool shared = directions.size() == 3;
   return AnswerBatch(
-      points, out, pool, [&](std::span<const double> chunk) { return impl_->SpatialOrder(chunk, pool); },
-      [&](std::size_t i, const Vec3& p, int) {
+      points, out, pool,
+      [&](std::span<const double> chunk, OrderScratch& scratch) { impl_->SpatialOrder(chunk, pool, scratch); },
+      [&](std::size_t i, const Vec3& p, std::int64_t&) {
         const std::size_t d = shared ? 0 : 3 * i;
         return impl_->AlongLine(p, {directions[d], directions[d + 1], directions[d + 2]}, true, options);
       });

@@ -318,6 +318,96 @@ TEST(VOQMeshDistanceQueryTest, NearestMatchesExhaustiveSearchOnScatteredTriangle
   }
 }
 
+// Ties everywhere, on two 5 x 5 grids of unit cells whose first two triangles are given twice
+// more at the end: a valley of integer corners whose slopes mirror each other (points above
+// its floor are as near to one slope as to the other), and a bumpy grid whose corners round
+// (a point on a vertex is at distance 0 from every triangle around it, which the bounds of
+// some see a few units in the last place away). Points on the vertices, on the edges, above
+// the valley floor and on a lattice around the grid. Every answer is a nearest triangle of an
+// exhaustive search, never the later copy of a repeated triangle, and the same whether the
+// point is asked alone (no hint) or in a batch in either order (each point then starting
+// from the triangle of the one before).
+TEST(VOQMeshDistanceQueryTest, TiesGoTheSameWayWhateverTheOrderOfTheQueries) {
+  constexpr int kSide = 5;
+  constexpr std::size_t kGridTriangles = 2 * (kSide - 1) * (kSide - 1);
+  auto grid = [](auto height) {
+    VOQTriangleSoup soup;
+    for (int j = 0; j < kSide; ++j)
+      for (int i = 0; i < kSide; ++i) soup.vertices.push_back({double(i), double(j), height(i, j)});
+    for (int j = 0; j + 1 < kSide; ++j)
+      for (int i = 0; i + 1 < kSide; ++i) {
+        const int a = j * kSide + i, b = a + 1, c = a + kSide, d = c + 1;
+        soup.triangles.push_back({a, b, d});
+        soup.triangles.push_back({a, d, c});
+      }
+    soup.triangles.push_back(soup.triangles[0]);
+    soup.triangles.push_back(soup.triangles[1]);
+    return soup;
+  };
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> bump(-0.37, 0.37);
+  const VOQTriangleSoup meshes[] = {grid([](int i, int) { return double(std::abs(i - 2)); }),
+                                    grid([&](int, int) { return bump(rng); })};
+  for (const VOQTriangleSoup& soup : meshes) {
+    SCOPED_TRACE(&soup == &meshes[0] ? "valley" : "bumps");
+    std::vector<double> packed;
+    for (const Vec3& v : soup.vertices) packed.insert(packed.end(), v.begin(), v.end());
+    for (const auto& t : soup.triangles)
+      for (int k = 0; k < 3; ++k) {
+        const Vec3& u = soup.vertices[static_cast<std::size_t>(t[k])];
+        const Vec3& w = soup.vertices[static_cast<std::size_t>(t[(k + 1) % 3])];
+        packed.insert(packed.end(), {(u[0] + w[0]) / 2, (u[1] + w[1]) / 2, (u[2] + w[2]) / 2});
+      }
+    for (double y = 0; y <= 4; y += 0.5)
+      for (double z : {0.5, 1.0, 3.0}) packed.insert(packed.end(), {2.0, y, z});
+    for (double x = -1; x <= 5; x += 0.5)
+      for (double y = -1; y <= 5; y += 0.5)
+        for (double z : {-1.0, 0.0, 1.5, 2.5}) packed.insert(packed.end(), {x, y, z});
+    const std::size_t n = packed.size() / 3;
+
+    const VOQMeshDistanceQuery query(soup);
+    struct Answers {
+      std::vector<double> distance, signedDistance, point;
+      std::vector<int> triangle;
+      std::vector<Feature> feature;
+      explicit Answers(std::size_t m) : distance(m), signedDistance(m), point(3 * m), triangle(m), feature(m) {}
+    };
+    auto batch = [&](const std::vector<double>& points) {
+      Answers a(points.size() / 3);
+      query.NearestBatch(points, {}, {a.distance, a.signedDistance, a.point, a.triangle, a.feature});
+      return a;
+    };
+    std::vector<double> reversed;
+    for (std::size_t k = n; k-- > 0;) reversed.insert(reversed.end(), &packed[3 * k], &packed[3 * k + 3]);
+    const Answers forward = batch(packed), backward = batch(reversed);
+
+    for (std::size_t k = 0; k < n; ++k) {
+      const Vec3 p{packed[3 * k], packed[3 * k + 1], packed[3 * k + 2]};
+      SCOPED_TRACE("point " + std::to_string(k) + " (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+                   std::to_string(p[2]) + ")");
+      const VOQMeshDistanceQuery::Hit hit = query.Nearest(p);
+      ASSERT_TRUE(hit.measured);
+      double best = std::numeric_limits<double>::infinity();
+      for (const auto& t : soup.triangles)
+        best = std::min(best, BruteDistance(p, soup.vertices[t[0]], soup.vertices[t[1]], soup.vertices[t[2]]));
+      const auto& t = soup.triangles[static_cast<std::size_t>(hit.triangle)];
+      EXPECT_NEAR(best, hit.distance, 1e-12);
+      EXPECT_NEAR(best, BruteDistance(p, soup.vertices[t[0]], soup.vertices[t[1]], soup.vertices[t[2]]), 1e-12);
+      EXPECT_LT(static_cast<std::size_t>(hit.triangle), kGridTriangles) << "the later copy";
+      for (const Answers* a : {&forward, &backward}) {
+        const std::size_t i = a == &forward ? k : n - 1 - k;
+        EXPECT_EQ(hit.triangle, a->triangle[i]);
+        EXPECT_EQ(hit.feature, a->feature[i]);
+        EXPECT_EQ(hit.distance, a->distance[i]);
+        EXPECT_EQ(hit.signedDistance, a->signedDistance[i]);
+        EXPECT_EQ(hit.point[0], a->point[3 * i]);
+        EXPECT_EQ(hit.point[1], a->point[3 * i + 1]);
+        EXPECT_EQ(hit.point[2], a->point[3 * i + 2]);
+      }
+    }
+  }
+}
+
 TEST(VOQMeshDistanceQueryTest, BatchFillsSentinelsAndChecksSizes) {
   const VOQMeshDistanceQuery query(OneTriangle());
   const std::vector<double> points{0.2, 0.2, 1, std::numeric_limits<double>::infinity(), 0, 0, 0.2, 0.2, 5};
