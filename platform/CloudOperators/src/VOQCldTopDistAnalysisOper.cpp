@@ -6,12 +6,15 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
 #include "VOQBody.h"
 #include "VOQCldBody.h"
+#include "VOQCldCloud.h"
+#include "VOQCldVectors.h"
 #include "VOQCldDistanceAttr.h"
 #include "VOQCldPolygon.h"
 #include "VOQCldScan.h"
@@ -59,6 +62,10 @@ int ActiveTriangles(const VOQCldBody& body) {
 
 // Triangles (and points) of a cloud cell read per run of their numbers on the pool's threads.
 constexpr int kGatherRun = 16384;
+// Points measured at a time (their feet and flags are the buffers of a run), and the pieces
+// a run is cut into on the pool's threads.
+constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
+constexpr std::size_t kPiece = 8192;
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
 // numbered in the order the triangles first use them. With several threads the triangles'
@@ -299,24 +306,11 @@ Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
   return {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
 }
 
-// The orthogonality test of OnlyOrtho over the target mesh: unit normals and the triangles
-// around each vertex.
+// The orthogonality test of OnlyOrtho over the target mesh: the triangles around each vertex
+// (16 bytes a triangle), the triangles' unit normals computed where a test needs them.
 class OrthogonalityTest {
  public:
-  // The normals are computed on the pool's threads, the triangles around the vertices on the
-  // caller's.
-  OrthogonalityTest(const VOQTriangleSoup& soup, VOQThreadPool& pool) : soup_(soup) {
-    const std::size_t nt = soup.triangles.size();
-    normals_.resize(nt);
-    constexpr std::size_t kRun = 16384;
-    pool.For((nt + kRun - 1) / kRun, [&](std::size_t run) {
-      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t) {
-        const auto& tri = soup.triangles[t];
-        const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
-        const double len = Norm(n);
-        normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
-      }
-    });
+  explicit OrthogonalityTest(const VOQTriangleSoup& soup) : soup_(soup) {
     std::vector<int> count(soup.vertices.size() + 1, 0);
     for (const auto& tri : soup.triangles)
       for (int v : tri) ++count[static_cast<std::size_t>(v) + 1];
@@ -358,8 +352,8 @@ class OrthogonalityTest {
   static double Dot2(const Vec& a) { return Dot(a, a); }
   // The square of the part of offset o across the normal of triangle t (of all of o when t
   // is degenerate).
-  double Lateral2(const Vec& o, int t) const {
-    const Vec& n = normals_[static_cast<std::size_t>(t)];
+  double Lateral2(const Vec& o, int t) const { return Lateral2(o, Normal(t)); }
+  static double Lateral2(const Vec& o, const Vec& n) {
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Dot2(o);
     return Dot2(Cross(o, n));
   }
@@ -372,8 +366,8 @@ class OrthogonalityTest {
       if (t == hit) continue;
       const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
       if (w >= 0 && tri[0] != w && tri[1] != w && tri[2] != w) continue;
-      if (Lateral2(o, t) > tolerance2) continue;
-      const Vec& n = normals_[static_cast<std::size_t>(t)];
+      const Vec n = Normal(t);
+      if (Lateral2(o, n) > tolerance2) continue;
       const double h = Dot(Sub(p, V(tri[0])), n);
       const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
       if (Dot2(Sub(projection, ClosestOnTriangle(projection, V(tri[0]), V(tri[1]), V(tri[2])))) <= tolerance2)
@@ -381,8 +375,14 @@ class OrthogonalityTest {
     }
     return false;
   }
+  // The unit normal of triangle t, (0, 0, 0) when it is degenerate.
+  Vec Normal(int t) const {
+    const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
+    const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
+    const double len = Norm(n);
+    return len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
+  }
   const VOQTriangleSoup& soup_;
-  std::vector<Vec> normals_;
   std::vector<int> start_;
   std::vector<int> around_;
 };
@@ -563,116 +563,156 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     const std::size_t n = points.size() / 3;
     m.record.SetNbCandidates(static_cast<int>(n));
 
-    // The measures. The feet are asked for only where they are used (the orthogonality test,
-    // the deviation vectors); an unmeasured point answers NaN.
-    const bool wantFeet = (alongNormal && s.onlyOrtho) || s.type == 2;
-    std::vector<double> measure(n);
-    Buffer foot(wantFeet ? 3 * n : 0);
-    std::vector<int> triangle(alongNormal && s.onlyOrtho ? n : 0);
-    std::vector<VOQMeshDistanceQuery::Feature> feature(alongNormal && s.onlyOrtho ? n : 0);
-    VOQMeshDistanceQuery::Options options;
-    options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
-    VOQMeshDistanceQuery::BatchOutput out;
-    out.signedDistance = measure;
-    out.point = foot;
-    out.triangle = triangle;
-    out.feature = feature;
-    if (alongNormal) {
-      query->NearestBatch(points, options, out, &pool);
-    } else {
-      const std::vector<double> unit{direction[0] / directionLength, direction[1] / directionLength,
-                                     direction[2] / directionLength};
-      query->AlongLineBatch(points, unit, options, out, &pool);
-      // The line's parameter runs from the point to its hit; the distance runs from the hit.
-      for (double& d : measure) d = -d;
-    }
-    // A point whose nearest point lies inside a triangle projects orthogonally onto it by
-    // construction; the test, and the adjacency it needs, are for the feet on edges and
-    // vertices only. Those points are copied out grouped by triangle, with their feet, so
-    // that the test reads the points and the mesh in order rather than at random (the points
-    // come in source order, the triangles in mesh order).
-    query.reset();
-    std::vector<unsigned char> rejected;
-    if (alongNormal && s.onlyOrtho) {
-      auto pending = [&](std::size_t i) {
-        return !std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face;
-      };
-      std::vector<std::size_t> start(soup.triangles.size() + 1, 0);
-      std::size_t count = 0;
-      for (std::size_t i = 0; i < n; ++i)
-        if (pending(i)) {
-          ++start[static_cast<std::size_t>(triangle[i]) + 1];
-          ++count;
-        }
-      if (count > 0) {
-        struct Pending {
-          Vec p, q;
-          std::size_t index;
-          int triangle;
-        };
-        for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        std::vector<Pending> byTriangle(count);
-        for (std::size_t i = 0; i < n; ++i)
-          if (pending(i))
-            byTriangle[start[static_cast<std::size_t>(triangle[i])]++] = {
-                {points[3 * i], points[3 * i + 1], points[3 * i + 2]}, {foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]}, i, triangle[i]};
-        const OrthogonalityTest ortho(soup, pool);
-        rejected.assign(n, 0);
-        // Each point is tested by one piece, which writes its own flag only.
-        constexpr std::size_t kPiece = 8192;
-        pool.For((count + kPiece - 1) / kPiece, [&](std::size_t piece) {
-          const std::size_t end = std::min(count, (piece + 1) * kPiece);
-          for (std::size_t k = piece * kPiece; k < end; ++k) {
-            const Pending& e = byTriangle[k];
-            if (!ortho.IsOrthogonal(e.p, e.q, e.triangle, s.accuracy)) rejected[e.index] = 1;
-          }
-        });
-      }
-    }
-
-    soup = VOQTriangleSoup();
-    std::vector<int>().swap(triangle);
-    std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
-    // The feet of an orthogonality test without deviation vectors have served; with them,
-    // each measured point keeps only its vector (floats, as the vector set holds them) and
-    // its state.
+    // The measures, a run of points at a time: the feet, triangles and flags of a run are
+    // all the buffers beside the points and their distances. The feet are asked for only
+    // where they are used (the orthogonality test, the deviation vectors); an unmeasured
+    // point answers NaN. Each run's measured points are then moved, in order, behind those
+    // of the runs before, with their distances (absolute when asked) and, for the deviation
+    // vectors, each point's vector as floats and its state; the points' array and the
+    // distances' become the result cloud's own.
+    const bool ortho = alongNormal && s.onlyOrtho;
     const bool keepFeet = s.type == 2;
-    if (!keepFeet) Buffer().swap(foot);
-
-    // The measured points are moved to the front, in order, with their signed measures.
+    const bool wantFeet = ortho || keepFeet;
+    std::optional<OrthogonalityTest> orthogonality;
+    if (ortho) orthogonality.emplace(soup);
+    const std::size_t runLength = std::min(n, kMeasureRun);
+    std::vector<double> distances(n);
+    Buffer foot(wantFeet ? 3 * runLength : 0);
+    std::vector<int> triangle(ortho ? runLength : 0);
+    std::vector<VOQMeshDistanceQuery::Feature> feature(ortho ? runLength : 0);
+    std::vector<unsigned char> rejected(ortho ? runLength : 0);
     std::vector<float> offsets;
     std::vector<unsigned char> states;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!std::isnan(measure[i]) && (rejected.empty() || !rejected[i])) ++kept;
     if (keepFeet) {
-      offsets.resize(3 * kept);
-      states.resize(kept);
+      offsets.reserve(3 * n);
+      states.reserve(n);
     }
-    kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (std::isnan(measure[i]) || (!rejected.empty() && rejected[i])) continue;
+    Buffer movedPoints;
+    std::vector<double> movedDistances;
+    std::vector<std::size_t> start;
+    VOQMeshDistanceQuery::Options options;
+    options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
+    std::vector<double> unit;
+    if (!alongNormal)
+      unit = {direction[0] / directionLength, direction[1] / directionLength, direction[2] / directionLength};
+    std::size_t kept = 0;
+    for (std::size_t begin = 0; begin < n; begin += kMeasureRun) {
+      const std::size_t count = std::min(kMeasureRun, n - begin);
+      const std::span<const double> in(points.data() + 3 * begin, 3 * count);
+      VOQMeshDistanceQuery::BatchOutput out;
+      out.signedDistance = std::span<double>(distances.data() + begin, count);
+      if (wantFeet) out.point = std::span<double>(foot.data(), 3 * count);
+      if (ortho) {
+        out.triangle = std::span<int>(triangle.data(), count);
+        out.feature = std::span<VOQMeshDistanceQuery::Feature>(feature.data(), count);
+      }
+      if (alongNormal) query->NearestBatch(in, options, out, &pool);
+      else query->AlongLineBatch(in, unit, options, out, &pool);
+      const std::size_t pieces = (count + kPiece - 1) / kPiece;
+      // A point whose nearest point lies inside a triangle projects orthogonally onto it by
+      // construction; the test is for the feet on edges and vertices only. Each piece writes
+      // its own flags.
+      if (ortho)
+        pool.For(pieces, [&](std::size_t piece) {
+          for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) {
+            const std::size_t i = begin + k;
+            rejected[k] = !std::isnan(distances[i]) && feature[k] != VOQMeshDistanceQuery::Feature::Face &&
+                          !orthogonality->IsOrthogonal({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+                                                       {foot[3 * k], foot[3 * k + 1], foot[3 * k + 2]},
+                                                       triangle[k], s.accuracy);
+          }
+        });
+      auto measured = [&](std::size_t k) {
+        return !std::isnan(distances[begin + k]) && (rejected.empty() || !rejected[k]);
+      };
+      start.assign(pieces + 1, 0);
+      pool.For(pieces, [&](std::size_t piece) {
+        std::size_t c = 0;
+        for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) c += measured(k) ? 1 : 0;
+        start[piece + 1] = c;
+      });
+      for (std::size_t p = 0; p < pieces; ++p) start[p + 1] += start[p];
+      const std::size_t runKept = start[pieces];
+      // Points and distances move only when a point before them was dropped; they go
+      // through a copy, as a piece's new place may overlap the one before it.
+      const bool move = kept != begin || runKept != count;
+      if (move) {
+        movedPoints.resize(3 * runKept);
+        movedDistances.resize(runKept);
+      }
       if (keepFeet) {
-        for (std::size_t k = 0; k < 3; ++k)
-          offsets[3 * kept + k] = static_cast<float>(foot[3 * i + k] - points[3 * i + k]);
-        states[kept] = measure[i] >= 0 ? 1 : 0;
+        offsets.resize(3 * (kept + runKept));
+        states.resize(kept + runKept);
       }
-      if (kept != i) {
-        std::copy_n(&points[3 * i], 3, &points[3 * kept]);
-        measure[kept] = measure[i];
-      }
-      ++kept;
+      pool.For(pieces, [&](std::size_t piece) {
+        std::size_t to = start[piece];
+        for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) {
+          if (!measured(k)) continue;
+          const std::size_t i = begin + k;
+          const double d = distances[i];
+          if (keepFeet) {
+            for (std::size_t c = 0; c < 3; ++c)
+              offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - points[3 * i + c]);
+            // The line's parameter runs from the point to its hit; the distance from the hit.
+            states[kept + to] = (alongNormal ? d : -d) >= 0 ? 1 : 0;
+          }
+          if (move) {
+            std::copy_n(&points[3 * i], 3, &movedPoints[3 * to]);
+            movedDistances[to] = d;
+          }
+          ++to;
+        }
+      });
+      if (move)
+        pool.For(pieces, [&](std::size_t piece) {
+          const std::size_t first = start[piece], last = start[piece + 1];
+          std::copy(movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                    movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                    points.begin() + static_cast<std::ptrdiff_t>(3 * (kept + first)));
+          std::copy(movedDistances.begin() + static_cast<std::ptrdiff_t>(first),
+                    movedDistances.begin() + static_cast<std::ptrdiff_t>(last),
+                    distances.begin() + static_cast<std::ptrdiff_t>(kept + first));
+        });
+      kept += runKept;
     }
+    // The distances' sign and absolute value, on the kept points only.
+    const std::size_t keptPieces = (kept + kPiece - 1) / kPiece;
+    if (!alongNormal || s.absolute)
+      pool.For(keptPieces, [&](std::size_t piece) {
+        for (std::size_t i = piece * kPiece; i < std::min(kept, (piece + 1) * kPiece); ++i) {
+          const double d = alongNormal ? distances[i] : -distances[i];
+          distances[i] = s.absolute ? std::fabs(d) : d;
+        }
+      });
+    // The index, the mesh and the runs' buffers have served.
+    query.reset();
+    orthogonality.reset();
+    soup = VOQTriangleSoup();
     Buffer().swap(foot);
+    Buffer().swap(movedPoints);
+    std::vector<double>().swap(movedDistances);
+    std::vector<int>().swap(triangle);
+    std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
     std::vector<unsigned char>().swap(rejected);
-    measure.resize(kept);
-    std::vector<double> distances = std::move(measure);
-    if (s.absolute)
-      for (double& d : distances) d = std::fabs(d);
+    if (kept < n) {
+      // The dropped points' room, written once, would stay resident: the kept ones move to
+      // arrays of their own size.
+      Buffer exact(3 * kept);
+      pool.For(keptPieces, [&](std::size_t piece) {
+        const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
+        std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                  points.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                  exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
+      });
+      points = std::move(exact);
+      distances.resize(kept);
+      distances.shrink_to_fit();
+    }
     m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
     if (kept == 0) return S_OK;
 
-    // The result body: the measured points with their distances, and the deviation vectors.
+    // The result body: the measured points with their distances, and the deviation vectors
+    // on the same points.
     VOQCldBody* body = factory->CreateCldBody(m.sources.front().get());
     m.result = body;  // dropped with the rest should anything below fail
     VOQCldCloud* cloud = body ? factory->CreateCldCloud(body) : nullptr;
@@ -683,31 +723,21 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    if (cloud->AddPoints(static_cast<int>(kept), points.data()) == 0) {
+    if (cloud->AdoptPoints(std::move(points)) == 0) {
       attribute->Release();
       m.DropResults();
       return E_FAIL;
     }
     attribute->Assign(std::move(distances));
     if (!cloud->PutAttribute(attribute)) attribute->Release();
-    cloud->Complete();
+    cloud->Complete(&pool);
     body->AddCell(cloud);
-    // The points have served once in the cloud: the vectors' origins are read back from it.
-    Buffer().swap(points);
     if (vectors) {
-      vectors->ReserveVectors(static_cast<int>(kept));
-      constexpr std::size_t kBlock = 4096;
-      std::vector<float> origins(3 * kBlock);
-      for (std::size_t first = 0; first < kept; first += kBlock) {
-        const std::size_t count = std::min(kBlock, kept - first);
-        for (std::size_t k = 0; k < count; ++k) {
-          double xyz[3];
-          cloud->GetPoint(static_cast<int>(first + k) + 1, xyz);
-          for (std::size_t c = 0; c < 3; ++c) origins[3 * k + c] = static_cast<float>(xyz[c]);
-        }
-        vectors->AddVectors(static_cast<int>(count), origins.data(), &offsets[3 * first], &states[first]);
+      if (vectors->SetVectorsOnPoints(*cloud, std::move(offsets), std::move(states)) == 0) {
+        m.DropResults();
+        return E_FAIL;
       }
-      vectors->Complete();
+      vectors->Complete(&pool);
       body->AddCell(vectors);
     }
     body->Complete();
