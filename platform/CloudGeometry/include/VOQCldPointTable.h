@@ -128,10 +128,11 @@ class VOQCldPointTable {
  private:
   VOQMathPoint CoordinatesAt(int i) const {
     const double* c = xyz_->data() + 3 * static_cast<std::size_t>(i - 1);
-    if (asFloat_)
-      return VOQMathPoint(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]));
-    return VOQMathPoint(c[0], c[1], c[2]);
+    return asFloat_ ? Rounded(c) : VOQMathPoint(c[0], c[1], c[2]);
   }
+  // x, y, z rounded to float, through memory: GCC 12's vectoriser drops the rounding of a
+  // pair of doubles converted to float and back in registers (only z was rounded).
+  static VOQMathPoint Rounded(const double* c);
   Point CompactPoint(int i) const {
     Point p;
     p.position = PositionAt(i);

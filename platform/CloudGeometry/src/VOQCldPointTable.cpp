@@ -7,14 +7,23 @@
 
 namespace {
 
-// True when float rounding leaves the coordinates as they are.
+// True when float rounding leaves the coordinates as they are (the float goes through memory,
+// see VOQCldPointTable::Rounded).
 bool FloatExact(const double* xyz, std::size_t count) {
-  for (std::size_t k = 0; k < 3 * count; ++k)
-    if (static_cast<double>(static_cast<float>(xyz[k])) != xyz[k]) return false;
+  for (std::size_t k = 0; k < 3 * count; ++k) {
+    volatile float f = static_cast<float>(xyz[k]);
+    if (f != xyz[k]) return false;
+  }
   return true;
 }
 
 }  // namespace
+
+VOQMathPoint VOQCldPointTable::Rounded(const double* c) {
+  volatile float f[3];
+  for (int k = 0; k < 3; ++k) f[k] = static_cast<float>(c[k]);
+  return VOQMathPoint(f[0], f[1], f[2]);
+}
 
 void VOQCldPointTable::SetLattice(std::shared_ptr<const VOQCldLattice> lattice) {
   points_ = {};
@@ -218,7 +227,10 @@ VOQMathBox VOQCldPointTable::ComputeBox(VOQThreadPool* pool) const {
 
 int VOQCldPointTable::FindById(int id) const {
   if (lattice_) return lattice_->FindById(id);
-  if (xyz_) return firstId_ != 0 && id >= firstId_ && id - firstId_ < Size() ? id - firstId_ + 1 : 0;
+  if (xyz_) {
+    if (firstId_ == 0) return id == 0 && Size() > 0 ? 1 : 0;
+    return id >= firstId_ && id - firstId_ < Size() ? id - firstId_ + 1 : 0;
+  }
   for (std::size_t k = 0; k < points_.size(); ++k)
     if (points_[k].id == id) return static_cast<int>(k + 1);
   return 0;

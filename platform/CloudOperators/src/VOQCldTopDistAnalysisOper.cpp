@@ -1,6 +1,8 @@
 #include "VOQCldTopDistAnalysisOper.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -64,7 +66,7 @@ int ActiveTriangles(const VOQCldBody& body) {
 constexpr int kGatherRun = 16384;
 // Points measured at a time (their feet and flags are the buffers of a run), and the pieces
 // a run is cut into on the pool's threads.
-constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
+constexpr std::size_t kMeasureRun = std::size_t(1) << 18;
 constexpr std::size_t kPiece = 8192;
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
@@ -116,18 +118,46 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
     std::array<int, 3>* out = soup.triangles.data() + firstTriangle + start[run];
     each(run, [&out](const std::array<int, 3>& v) { *out++ = v; });
   });
-  // Point numbers become soup vertices in the order of first use.
-  std::vector<int> used;
-  const std::size_t firstVertex = soup.vertices.size();
-  for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
-    for (int& v : soup.triangles[t]) {
-      int& slot = index[static_cast<std::size_t>(v)];
-      if (slot < 0) {
-        slot = static_cast<int>(firstVertex + used.size());
-        used.push_back(v);
+  // Point numbers become soup vertices in the order of first use: each number's first
+  // corner is found (the lowest corner index that names it), then the first corners are
+  // numbered in corner order, run by run, and every corner takes its number's slot.
+  const std::size_t corners = 3 * (soup.triangles.size() - firstTriangle);
+  if (corners == 0) return;
+  auto corner = [&soup, firstTriangle](std::size_t c) -> int& { return soup.triangles[firstTriangle + c / 3][c % 3]; };
+  std::vector<std::uint64_t> firstUse(index.size(), UINT64_MAX);
+  const std::size_t cornerRuns = (corners + 3 * kGatherRun - 1) / (3 * kGatherRun);
+  auto eachCorner = [corners](std::size_t run, auto&& f) {
+    for (std::size_t c = run * 3 * kGatherRun; c < std::min(corners, (run + 1) * 3 * kGatherRun); ++c) f(c);
+  };
+  pool.For(cornerRuns, [&](std::size_t run) {
+    eachCorner(run, [&](std::size_t c) {
+      std::atomic_ref<std::uint64_t> first(firstUse[static_cast<std::size_t>(corner(c))]);
+      std::uint64_t seen = first.load(std::memory_order_relaxed);
+      while (c < seen && !first.compare_exchange_weak(seen, c, std::memory_order_relaxed)) {
       }
-      v = slot;
-    }
+    });
+  });
+  std::vector<std::size_t> firstSlot(cornerRuns + 1, 0);
+  pool.For(cornerRuns, [&](std::size_t run) {
+    std::size_t count = 0;
+    eachCorner(run, [&](std::size_t c) { count += firstUse[static_cast<std::size_t>(corner(c))] == c ? 1 : 0; });
+    firstSlot[run + 1] = count;
+  });
+  for (std::size_t r = 0; r < cornerRuns; ++r) firstSlot[r + 1] += firstSlot[r];
+  const std::size_t firstVertex = soup.vertices.size();
+  std::vector<int> used(firstSlot[cornerRuns]);
+  pool.For(cornerRuns, [&](std::size_t run) {
+    std::size_t slot = firstSlot[run];
+    eachCorner(run, [&](std::size_t c) {
+      const int v = corner(c);
+      if (firstUse[static_cast<std::size_t>(v)] != c) return;
+      index[static_cast<std::size_t>(v)] = static_cast<int>(firstVertex + slot);
+      used[slot++] = v;
+    });
+  });
+  pool.For(cornerRuns, [&](std::size_t run) {
+    eachCorner(run, [&](std::size_t c) { corner(c) = index[static_cast<std::size_t>(corner(c))]; });
+  });
   soup.vertices.resize(firstVertex + used.size());
   const std::size_t vertexRuns = (used.size() + kGatherRun - 1) / kGatherRun;
   pool.For(vertexRuns, [&](std::size_t run) {
@@ -136,16 +166,40 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
   });
 }
 
-void AppendBody(const VOQBody& body, VOQTriangleSoup& soup) {
-  const int base = static_cast<int>(soup.vertices.size());
-  for (int v = 1; v <= body.GetNbVertices(); ++v) {
-    VOQMathPoint p;
-    body.GetVertex(v, p);
-    soup.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
-  }
-  for (int t = 1; t <= body.GetNbTriangles(); ++t) {
+// Appends the vertices and triangles of a topological body, read per run on the pool's
+// threads.
+void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup) {
+  const std::size_t base = soup.vertices.size(), firstTriangle = soup.triangles.size();
+  const std::size_t nv = static_cast<std::size_t>(body.GetNbVertices());
+  const std::size_t nt = static_cast<std::size_t>(body.GetNbTriangles());
+  soup.vertices.resize(base + nv);
+  pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v) {
+      VOQMathPoint p;
+      body.GetVertex(static_cast<int>(v) + 1, p);
+      soup.vertices[base + v] = {p.GetX(), p.GetY(), p.GetZ()};
+    }
+  });
+  soup.triangles.resize(firstTriangle + nt);
+  std::atomic<bool> failed{false};
+  pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t) {
+      int v[3];
+      if (FAILED(body.GetTriangle(static_cast<int>(t) + 1, v))) {
+        failed.store(true, std::memory_order_relaxed);
+        continue;
+      }
+      const int b = static_cast<int>(base);
+      soup.triangles[firstTriangle + t] = {b + v[0] - 1, b + v[1] - 1, b + v[2] - 1};
+    }
+  });
+  if (!failed.load()) return;
+  // A triangle the body would not answer is left out, the others kept in order.
+  soup.triangles.resize(firstTriangle);
+  for (std::size_t t = 0; t < nt; ++t) {
     int v[3];
-    if (SUCCEEDED(body.GetTriangle(t, v))) soup.triangles.push_back({base + v[0] - 1, base + v[1] - 1, base + v[2] - 1});
+    const int b = static_cast<int>(base);
+    if (SUCCEEDED(body.GetTriangle(static_cast<int>(t) + 1, v))) soup.triangles.push_back({b + v[0] - 1, b + v[1] - 1, b + v[2] - 1});
   }
 }
 
@@ -310,15 +364,30 @@ Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
 // (16 bytes a triangle), the triangles' unit normals computed where a test needs them.
 class OrthogonalityTest {
  public:
-  explicit OrthogonalityTest(const VOQTriangleSoup& soup) : soup_(soup) {
-    std::vector<int> count(soup.vertices.size() + 1, 0);
-    for (const auto& tri : soup.triangles)
-      for (int v : tri) ++count[static_cast<std::size_t>(v) + 1];
-    for (std::size_t v = 1; v < count.size(); ++v) count[v] += count[v - 1];
-    start_ = count;
-    around_.resize(static_cast<std::size_t>(count.back()));
-    for (std::size_t t = 0; t < soup.triangles.size(); ++t)
-      for (int v : soup.triangles[t]) around_[static_cast<std::size_t>(count[static_cast<std::size_t>(v)]++)] = static_cast<int>(t);
+  // The fans are counted and filled on the pool's threads, then each put in triangle order.
+  OrthogonalityTest(const VOQTriangleSoup& soup, VOQThreadPool& pool) : soup_(soup) {
+    const std::size_t nt = soup.triangles.size(), nv = soup.vertices.size();
+    constexpr std::size_t kRun = 16384;
+    const std::size_t triangleRuns = (nt + kRun - 1) / kRun, vertexRuns = (nv + kRun - 1) / kRun;
+    start_.assign(nv + 1, 0);
+    pool.For(triangleRuns, [&](std::size_t run) {
+      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
+        for (int v : soup.triangles[t]) std::atomic_ref<int>(start_[static_cast<std::size_t>(v) + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
+    for (std::size_t v = 1; v <= nv; ++v) start_[v] += start_[v - 1];
+    std::vector<int> cursor(start_.begin(), start_.end() - 1);
+    around_.resize(static_cast<std::size_t>(start_.back()));
+    pool.For(triangleRuns, [&](std::size_t run) {
+      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
+        for (int v : soup.triangles[t]) {
+          const int k = std::atomic_ref<int>(cursor[static_cast<std::size_t>(v)]).fetch_add(1, std::memory_order_relaxed);
+          around_[static_cast<std::size_t>(k)] = static_cast<int>(t);
+        }
+    });
+    pool.For(vertexRuns, [&](std::size_t run) {
+      for (std::size_t v = run * kRun; v < std::min(nv, (run + 1) * kRun); ++v)
+        std::sort(around_.begin() + start_[v], around_.begin() + start_[v + 1]);
+    });
   }
 
   // p the point, q its nearest point on triangle `hit`. The triangles that hold q besides
@@ -508,7 +577,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         for (VOQCldCell* cell : cells) AppendPolygon(*static_cast<VOQCldPolygon*>(cell), pool, soup);
       } else if (auto* body = dynamic_cast<VOQBody*>(target.get())) {
         const std::size_t firstVertex = soup.vertices.size(), firstTriangle = soup.triangles.size();
-        AppendBody(*body, soup);
+        AppendBody(*body, pool, soup);
         VOQGeoFactoryProtected* own = VOQGeoFactoryProtected::GetFactoryProtectedInterface(body->GetFactory());
         VOQCldBody* tessel = own ? own->CreateCldBody(body) : nullptr;
         VOQCldPolygon* polygon = tessel ? own->CreateCldPolygon(tessel) : nullptr;
@@ -518,13 +587,18 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           return E_FAIL;
         }
         m.tessel.push_back(tessel);
-        std::vector<double> xyz(3 * (soup.vertices.size() - firstVertex));
-        for (std::size_t v = firstVertex; v < soup.vertices.size(); ++v)
-          std::copy_n(soup.vertices[v].data(), 3, &xyz[3 * (v - firstVertex)]);
-        std::vector<int> vertices(3 * (soup.triangles.size() - firstTriangle));
-        for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
-          for (std::size_t k = 0; k < 3; ++k)
-            vertices[3 * (t - firstTriangle) + k] = soup.triangles[t][k] - static_cast<int>(firstVertex) + 1;
+        const std::size_t nv = soup.vertices.size() - firstVertex, nt = soup.triangles.size() - firstTriangle;
+        Buffer xyz(3 * nv);
+        std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
+        pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+          for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
+            std::copy_n(soup.vertices[firstVertex + v].data(), 3, &xyz[3 * v]);
+        });
+        pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+          for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t)
+            for (std::size_t k = 0; k < 3; ++k)
+              vertices[3 * t + k] = soup.triangles[firstTriangle + t][k] - static_cast<int>(firstVertex) + 1;
+        });
         polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(),
                                        static_cast<int>(vertices.size() / 3), vertices.data());
         polygon->Complete();
@@ -574,7 +648,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     const bool keepFeet = s.type == 2;
     const bool wantFeet = ortho || keepFeet;
     std::optional<OrthogonalityTest> orthogonality;
-    if (ortho) orthogonality.emplace(soup);
+    if (ortho) orthogonality.emplace(soup, pool);
     const std::size_t runLength = std::min(n, kMeasureRun);
     std::vector<double> distances(n);
     Buffer foot(wantFeet ? 3 * runLength : 0);
