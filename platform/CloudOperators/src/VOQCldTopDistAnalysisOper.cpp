@@ -66,7 +66,7 @@ int ActiveTriangles(const VOQCldBody& body) {
 constexpr int kGatherRun = 16384;
 // Points measured at a time (their feet and flags are the buffers of a run), and the pieces
 // a run is cut into on the pool's threads.
-constexpr std::size_t kMeasureRun = std::size_t(1) << 18;
+constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
 constexpr std::size_t kPiece = 8192;
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
@@ -360,15 +360,25 @@ Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
   return {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
 }
 
-// The orthogonality test of OnlyOrtho over the target mesh: the triangles around each vertex
-// (16 bytes a triangle), the triangles' unit normals computed where a test needs them.
+// The orthogonality test of OnlyOrtho over the target mesh: unit normals and the triangles
+// around each vertex (about 40 bytes a triangle).
 class OrthogonalityTest {
  public:
-  // The fans are counted and filled on the pool's threads, then each put in triangle order.
+  // The normals are computed, and the fans counted and filled (then each put in triangle
+  // order), on the pool's threads.
   OrthogonalityTest(const VOQTriangleSoup& soup, VOQThreadPool& pool) : soup_(soup) {
     const std::size_t nt = soup.triangles.size(), nv = soup.vertices.size();
     constexpr std::size_t kRun = 16384;
     const std::size_t triangleRuns = (nt + kRun - 1) / kRun, vertexRuns = (nv + kRun - 1) / kRun;
+    normals_.resize(nt);
+    pool.For(triangleRuns, [&](std::size_t run) {
+      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t) {
+        const auto& tri = soup.triangles[t];
+        const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
+        const double len = Norm(n);
+        normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
+      }
+    });
     start_.assign(nv + 1, 0);
     pool.For(triangleRuns, [&](std::size_t run) {
       for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
@@ -421,7 +431,7 @@ class OrthogonalityTest {
   static double Dot2(const Vec& a) { return Dot(a, a); }
   // The square of the part of offset o across the normal of triangle t (of all of o when t
   // is degenerate).
-  double Lateral2(const Vec& o, int t) const { return Lateral2(o, Normal(t)); }
+  double Lateral2(const Vec& o, int t) const { return Lateral2(o, normals_[static_cast<std::size_t>(t)]); }
   static double Lateral2(const Vec& o, const Vec& n) {
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Dot2(o);
     return Dot2(Cross(o, n));
@@ -435,7 +445,7 @@ class OrthogonalityTest {
       if (t == hit) continue;
       const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
       if (w >= 0 && tri[0] != w && tri[1] != w && tri[2] != w) continue;
-      const Vec n = Normal(t);
+      const Vec& n = normals_[static_cast<std::size_t>(t)];
       if (Lateral2(o, n) > tolerance2) continue;
       const double h = Dot(Sub(p, V(tri[0])), n);
       const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
@@ -444,14 +454,8 @@ class OrthogonalityTest {
     }
     return false;
   }
-  // The unit normal of triangle t, (0, 0, 0) when it is degenerate.
-  Vec Normal(int t) const {
-    const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
-    const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
-    const double len = Norm(n);
-    return len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
-  }
   const VOQTriangleSoup& soup_;
+  std::vector<Vec> normals_;
   std::vector<int> start_;
   std::vector<int> around_;
 };
@@ -655,6 +659,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::vector<int> triangle(ortho ? runLength : 0);
     std::vector<VOQMeshDistanceQuery::Feature> feature(ortho ? runLength : 0);
     std::vector<unsigned char> rejected(ortho ? runLength : 0);
+    // The grouping of a run's points to test: per triangle a count, then a place, and the
+    // points' numbers in the run.
+    std::vector<std::uint32_t> group(ortho ? soup.triangles.size() + 1 : 0, 0);
+    std::vector<std::uint32_t> pending;
     std::vector<float> offsets;
     std::vector<unsigned char> states;
     if (keepFeet) {
@@ -684,18 +692,34 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       else query->AlongLineBatch(in, unit, options, out, &pool);
       const std::size_t pieces = (count + kPiece - 1) / kPiece;
       // A point whose nearest point lies inside a triangle projects orthogonally onto it by
-      // construction; the test is for the feet on edges and vertices only. Each piece writes
-      // its own flags.
-      if (ortho)
-        pool.For(pieces, [&](std::size_t piece) {
-          for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) {
-            const std::size_t i = begin + k;
-            rejected[k] = !std::isnan(distances[i]) && feature[k] != VOQMeshDistanceQuery::Feature::Face &&
-                          !orthogonality->IsOrthogonal({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+      // construction; the test is for the feet on edges and vertices only. Those points are
+      // taken grouped by triangle, in mesh order, so that the test reads the mesh in order
+      // rather than at random; each point's test writes its own flag only.
+      if (ortho) {
+        auto waiting = [&](std::size_t k) {
+          return !std::isnan(distances[begin + k]) && feature[k] != VOQMeshDistanceQuery::Feature::Face;
+        };
+        std::fill(group.begin(), group.end(), 0);
+        std::size_t waitingCount = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+          rejected[k] = 0;
+          if (!waiting(k)) continue;
+          ++group[static_cast<std::size_t>(triangle[k]) + 1];
+          ++waitingCount;
+        }
+        for (std::size_t t = 1; t < group.size(); ++t) group[t] += group[t - 1];
+        pending.resize(waitingCount);
+        for (std::size_t k = 0; k < count; ++k)
+          if (waiting(k)) pending[group[static_cast<std::size_t>(triangle[k])]++] = static_cast<std::uint32_t>(k);
+        pool.For((pending.size() + kPiece - 1) / kPiece, [&](std::size_t piece) {
+          for (std::size_t e = piece * kPiece; e < std::min(pending.size(), (piece + 1) * kPiece); ++e) {
+            const std::size_t k = pending[e], i = begin + k;
+            rejected[k] = !orthogonality->IsOrthogonal({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
                                                        {foot[3 * k], foot[3 * k + 1], foot[3 * k + 2]},
                                                        triangle[k], s.accuracy);
           }
         });
+      }
       auto measured = [&](std::size_t k) {
         return !std::isnan(distances[begin + k]) && (rejected.empty() || !rejected[k]);
       };

@@ -198,7 +198,9 @@ TEST_F(VOQCldCellTest, VectorsOnACloudsPointsAnswerAsVectorsAddedWithThosePoints
       EXPECT_EQ(shared->GetEntryState(i), added->GetEntryState(i)) << i;
       EXPECT_EQ(shared->IsPointActive(i), added->IsPointActive(i)) << i;
       // The first three drew a block each when made; a later entry draws after both.
-      if (i <= 3) EXPECT_EQ(shared->GetPointId(i) + idShift, added->GetPointId(i)) << i;
+      if (i <= 3) {
+        EXPECT_EQ(shared->GetPointId(i) + idShift, added->GetPointId(i)) << i;
+      }
       EXPECT_NE(shared->GetPointId(i), 0) << i;
       EXPECT_EQ(shared->FindPoint(shared->GetPointId(i)), i);
     }

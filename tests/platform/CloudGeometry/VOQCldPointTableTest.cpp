@@ -39,7 +39,9 @@ void ExpectSameAnswers(const VOQCldPointTable& actual, const VOQCldPointTable& e
     EXPECT_EQ(a.hasColor, e.hasColor);
     EXPECT_EQ(a.rgba, e.rgba);
     EXPECT_EQ(a.symbol, e.symbol);
-    if (e.id != 0) EXPECT_EQ(actual.FindById(e.id), expected.FindById(e.id));
+    if (e.id != 0) {
+      EXPECT_EQ(actual.FindById(e.id), expected.FindById(e.id));
+    }
     highest = std::max(highest, e.id);
   }
   for (int id : {0, -1, highest + 1}) EXPECT_EQ(actual.FindById(id), expected.FindById(id)) << id;

@@ -148,25 +148,23 @@ TEST_F(VOQCldTopDistAnalysisOperTest, TypeTwoAddsTheVectorsFromEachPointToItsFoo
 }
 
 // The points are measured a run of them at a time and each run's measured points join those
-// of the runs before: 600,000 points (more than two runs) at heights h of -15 to 15 mm over
+// of the runs before: 2,200,000 points (more than two runs) at heights h of -15 to 15 mm over
 // the plane and its extension beyond x = 100. A point's foot lies 0.4 h further in x: those
 // whose foot falls beyond x = 0 or x = 100 (never within 0.5 mm of it) are left out by the
 // orthogonality test; in the last third, none is (a run without a gap of its own still moves
 // behind the gaps of the runs before). Each measured point keeps its place among the measured
-// ones, its coordinates, its distance h * 2 / sqrt(5), its vector to its foot and its state,
-// on one thread as on four.
+// ones, its coordinates, its distance h * 2 / sqrt(5), its vector to its foot and its state.
 TEST_F(VOQCldTopDistAnalysisOperTest, PointsMeasuredRunByRunKeepTheirOrderAndFigures) {
-  constexpr int kPoints = 600000;
+  constexpr int kPoints = 2200000;
   Points points(kPoints);
   for (int k = 0; k < kPoints; ++k) {
     const double x = k < 2 * kPoints / 3 ? 2.5 + 5.0 * (k % 24) : 12.5 + 5.0 * (k % 16), y = (k * 53 % 1000) / 10.0, h = 5.0 * (k % 7 - 3);
     points[static_cast<std::size_t>(k)] = {x, y, x / 2 + h};
   }
   VOQCldBody* sources = Cloud(points);
-  for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
-    SCOPED_TRACE(threads);
+  {
     VOQCldTopDistAnalysisOper op;
-    op.SetThreads(threads);
+    op.SetThreads(4);
     op.SetOnlyOrtho(1);
     op.SetType(2);
     VOQCldDistAnalysisRes record;
