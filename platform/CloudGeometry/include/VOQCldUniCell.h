@@ -19,6 +19,8 @@
 #include "VOQCldPointTable.h"
 #include "VOQMathPoint.h"
 
+class VOQThreadPool;
+
 class VOQCldUniCell : public VOQCldCell {
   VOQDeclareClass
  public:
@@ -36,6 +38,10 @@ class VOQCldUniCell : public VOQCldCell {
   // count < 1, xyz is null or the numbers would pass INT_MAX. O(count), one move of the
   // table at most.
   int AddPoints(int count, const double* xyz);
+  // The same with the coordinates handed over (3 * count doubles, count = xyz.size() / 3):
+  // an empty cell keeps the array itself, without a copy. 0, nothing added (xyz kept), when
+  // count < 1 or the numbers would pass INT_MAX.
+  int AdoptPoints(VOQCldPointTable::Coordinates&& xyz);
   // Makes room for `count` points in all, so that adding points up to that number moves no
   // point; numbers, points and box stay as they are. E_INVALIDARG for count < 0.
   HRESULT ReservePoints(int count);
@@ -84,19 +90,23 @@ class VOQCldUniCell : public VOQCldCell {
   // Recomputes the box from the content now.
   HRESULT UpdateBoundingBox();
   HRESULT Complete() override;
+  // Complete with the box's pieces computed on the pool's threads (the same box).
+  HRESULT Complete(VOQThreadPool* pool);
 
  protected:
   VOQCldUniCell(const char* lateType, VOQCldBody* body);
   // The point store: the cell's own, or the vertices of a polygon's mesh.
   virtual VOQCldPointTable& Points() { return points_; }
   virtual const VOQCldPointTable& Points() const { return points_; }
-  virtual VOQMathBox ComputeBox() const { return Points().ComputeBox(); }
+  // The box of the content, its pieces on the pool's threads when a pool is given.
+  virtual VOQMathBox ComputeBox(VOQThreadPool* pool) const { return Points().ComputeBox(pool); }
   // A new identifier from the factory (0 without one).
   int NewPointId();
   // Geometry changed: the box is recomputed on next use.
   void GeometryChanged();
 
  private:
+  friend class VOQCldVectors;  // shares a cell's coordinates as its origins
   VOQCldPointTable points_;
   mutable VOQMathBox box_;
   mutable bool boxDirty_ = false;

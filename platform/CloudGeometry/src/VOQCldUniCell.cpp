@@ -55,6 +55,26 @@ int VOQCldUniCell::AddPoints(int count, const double* xyz) {
   return first;
 }
 
+int VOQCldUniCell::AdoptPoints(VOQCldPointTable::Coordinates&& xyz) {
+  VOQCldPointTable& t = Points();
+  const std::size_t count = xyz.size() / 3;
+  if (count < 1 || count > static_cast<std::size_t>(INT_MAX - t.Size())) return 0;
+  const int n = static_cast<int>(count);
+  VOQGeoFactory* f = GetFactory();
+  const int firstId = f ? f->NewPointIdentifiers(n) : 0;
+  if (f && firstId == 0) {
+    // No block of identifiers: the points draw one by one, as AddPoints does.
+    return AddPoints(n, xyz.data());
+  }
+  const bool empty = t.Size() == 0;
+  const int first = t.AdoptRange(std::move(xyz), firstId);
+  if (empty) boxDirty_ = true;
+  if (!boxDirty_)
+    for (int i = first; i < first + n; ++i) box_.AddInside(t.PositionAt(i));
+  Touch();
+  return first;
+}
+
 HRESULT VOQCldUniCell::ReservePoints(int count) {
   if (count < 0) return E_INVALIDARG;
   Points().Reserve(count);
@@ -177,7 +197,7 @@ HRESULT VOQCldUniCell::ResetPointColor(int i) {
 int VOQCldUniCell::GetNbPointColors() const {
   int n = 0;
   const VOQCldPointTable& t = Points();
-  if (t.Lattice()) return 0;
+  if (!t.Records()) return 0;
   for (int i = 1; i <= t.Size(); ++i) n += t.At(i).hasColor ? 1 : 0;
   return n;
 }
@@ -208,19 +228,25 @@ HRESULT VOQCldUniCell::Close() {
 
 VOQMathBox VOQCldUniCell::GetBoundingBox() const {
   if (boxDirty_) {
-    box_ = ComputeBox();
+    box_ = ComputeBox(nullptr);
     boxDirty_ = false;
   }
   return box_;
 }
 
 HRESULT VOQCldUniCell::UpdateBoundingBox() {
-  box_ = ComputeBox();
+  box_ = ComputeBox(nullptr);
   boxDirty_ = false;
   return S_OK;
 }
 
 HRESULT VOQCldUniCell::Complete() {
   UpdateBoundingBox();
+  return VOQCldCell::Complete();
+}
+
+HRESULT VOQCldUniCell::Complete(VOQThreadPool* pool) {
+  box_ = ComputeBox(pool);
+  boxDirty_ = false;
   return VOQCldCell::Complete();
 }

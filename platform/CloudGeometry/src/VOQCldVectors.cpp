@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "VOQGeoFactory.h"
+#include "VOQThreadPool.h"
+
 VOQImplementClass(VOQCldVectors, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldVectors")
 
 VOQCldVectors::VOQCldVectors(VOQCldBody* body) : VOQCldUniCell(MetaObject()->GetName(), body) {}
@@ -10,7 +13,8 @@ VOQCldVectors::VOQCldVectors(VOQCldBody* body) : VOQCldUniCell(MetaObject()->Get
 int VOQCldVectors::AddVector(const float origin[3], const float vector[3], unsigned char state) {
   if (!origin || !vector) return 0;
   AddPoint(origin[0], origin[1], origin[2]);
-  vectors_.push_back({{vector[0], vector[1], vector[2]}, state});
+  vectors_.insert(vectors_.end(), vector, vector + 3);
+  states_.push_back(state);
   GeometryChanged();
   return GetNbVectors();
 }
@@ -28,16 +32,43 @@ int VOQCldVectors::AddVectors(int count, const float* origins, const float* vect
     for (int k = 0; k < 3 * n; ++k) xyz[k] = origins[3 * begin + k];
     AddPoints(n, xyz);
   }
-  for (int k = 0; k < count; ++k)
-    vectors_.push_back({{vectors[3 * k], vectors[3 * k + 1], vectors[3 * k + 2]}, states[k]});
+  vectors_.insert(vectors_.end(), vectors, vectors + 3 * static_cast<std::size_t>(count));
+  states_.insert(states_.end(), states, states + count);
   GeometryChanged();
   return first;
+}
+
+int VOQCldVectors::SetVectorsOnPoints(const VOQCldUniCell& origins, std::vector<float>&& vectors,
+                                      std::vector<unsigned char>&& states) {
+  const int n = origins.GetNbPoints(0);
+  if (GetNbPoints(0) != 0 || GetNbVectors() != 0 || n < 1 || states.size() != static_cast<std::size_t>(n) ||
+      vectors.size() != 3 * static_cast<std::size_t>(n))
+    return 0;
+  VOQGeoFactory* f = GetFactory();
+  const int firstId = f ? f->NewPointIdentifiers(n) : 0;
+  if (f && firstId == 0) {
+    // No block of identifiers: the origins are added as AddVectors adds them.
+    std::vector<float> xyz(3 * static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+      const VOQMathPoint p = origins.Points().PositionAt(i);
+      xyz[3 * (i - 1)] = static_cast<float>(p.GetX());
+      xyz[3 * (i - 1) + 1] = static_cast<float>(p.GetY());
+      xyz[3 * (i - 1) + 2] = static_cast<float>(p.GetZ());
+    }
+    return AddVectors(n, xyz.data(), vectors.data(), states.data());
+  }
+  Points().SharePoints(origins.Points(), firstId, true);
+  vectors_ = std::move(vectors);
+  states_ = std::move(states);
+  GeometryChanged();
+  return 1;
 }
 
 HRESULT VOQCldVectors::ReserveVectors(int count) {
   if (count < 0) return E_INVALIDARG;
   ReservePoints(count);
-  vectors_.reserve(static_cast<std::size_t>(count));
+  vectors_.reserve(3 * static_cast<std::size_t>(count));
+  states_.reserve(static_cast<std::size_t>(count));
   return S_OK;
 }
 
@@ -48,8 +79,7 @@ HRESULT VOQCldVectors::GetVector(int i, float origin[3], float vector[3]) const 
   origin[0] = static_cast<float>(o.GetX());
   origin[1] = static_cast<float>(o.GetY());
   origin[2] = static_cast<float>(o.GetZ());
-  const Entry& e = vectors_[static_cast<std::size_t>(i - 1)];
-  for (int k = 0; k < 3; ++k) vector[k] = e.vector[k];
+  std::copy_n(VectorAt(i), 3, vector);
   return S_OK;
 }
 
@@ -63,24 +93,39 @@ HRESULT VOQCldVectors::GetEntryList(int& count, int*& entries) const {
 }
 
 unsigned char VOQCldVectors::GetEntryState(int i) const {
-  return (i < 1 || i > GetNbVectors()) ? 0 : vectors_[static_cast<std::size_t>(i - 1)].state;
+  return (i < 1 || i > GetNbVectors()) ? 0 : states_[static_cast<std::size_t>(i - 1)];
 }
 
 HRESULT VOQCldVectors::SetEntryState(int i, unsigned char state) {
   if (i < 1 || i > GetNbVectors()) return E_INVALIDARG;
-  vectors_[static_cast<std::size_t>(i - 1)].state = state;
+  states_[static_cast<std::size_t>(i - 1)] = state;
   return S_OK;
 }
 
-VOQMathBox VOQCldVectors::ComputeBox() const {
+VOQMathBox VOQCldVectors::ComputeBox(VOQThreadPool* pool) const {
+  const VOQCldPointTable& t = Points();
+  auto range = [this, &t](int first, int last) {
+    VOQMathBox box;
+    for (int i = first; i <= last; ++i) {
+      if (!t.ActiveAt(i)) continue;
+      const VOQMathPoint o = t.PositionAt(i);
+      const float* v = VectorAt(i);
+      box.AddInside(o);
+      box.AddInside(o + VOQMathVector(v[0], v[1], v[2]));
+    }
+    return box;
+  };
+  const int n = std::min(GetNbVectors(), t.Size());
+  constexpr int kRun = 1 << 16;
+  const std::size_t runs = (static_cast<std::size_t>(n) + kRun - 1) / kRun;
+  if (!pool || pool->Threads() < 2 || runs < 2) return range(1, n);
+  // Pieces merged in order: a box is a minimum and a maximum, so it is the same box.
+  std::vector<VOQMathBox> boxes(runs);
+  pool->For(runs, [&](std::size_t r) {
+    const int first = static_cast<int>(r) * kRun + 1;
+    boxes[r] = range(first, std::min(n, first + kRun - 1));
+  });
   VOQMathBox box;
-  for (int i = 1; i <= GetNbVectors(); ++i) {
-    if (!IsPointActive(i)) continue;
-    VOQMathPoint o;
-    GetPoint(i, o);
-    const Entry& e = vectors_[static_cast<std::size_t>(i - 1)];
-    box.AddInside(o);
-    box.AddInside(o + VOQMathVector(e.vector[0], e.vector[1], e.vector[2]));
-  }
+  for (const VOQMathBox& b : boxes) box.AddInside(b);
   return box;
 }

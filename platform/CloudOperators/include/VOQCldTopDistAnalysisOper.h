@@ -76,20 +76,29 @@
 //     factory; same ownership as the result body.
 //
 // Cost: O(T log T) to index T target triangles, O(P log T) for P source points near the
-// targets (VOQMeshDistanceQuery's batch queries, in Morton order), O(P + T) to thin, to test
-// orthogonality (only the points whose nearest points lie on edges or vertices, grouped by
-// triangle) and to build the result; memory about 450 bytes per triangle and 150 per point,
-// the index and the triangles given back before the result is built. The result keeps 48
-// bytes a measured point (its cloud's point and distance), 104 with the deviation vectors
-// (whose feet are reduced to float vectors and states once measured).
-// About 1.25 to 1.45 million points a second on one core for 1,000,000 points against a
-// 200,000-triangle terrain (the index built in about 50 ms, the result cloud written in one
-// bulk add), whatever the order of the points, on a quiet machine; about 1.0 to 1.15 under
-// a load of 4 on the other cores (see bench/VOQCldTopDistAnalysisOperBench.cpp), on one
-// thread; 2.8 to 3.3 million on 8 threads under a load of 10 to 15 on 15 cores, about 4.4
-// under a load of 12, 1.6 to 2 under a load of 20. Reading topological targets, numbering the cloud targets'
-// vertices, thinning, classifying, the statistics and building the result run on the
-// caller's thread; the classifier is called from it.
+// targets (VOQMeshDistanceQuery's batch queries, in Morton order, 1,048,576 points at a time),
+// O(P + T) to thin, to test orthogonality (only the points whose nearest points lie on edges
+// or vertices) and to build the result. Memory: the index (VOQMeshDistanceQuery's, about 450
+// bytes per triangle) and, with OnlyOrtho, the normals and the triangles around each vertex
+// (about 40 bytes per triangle) while measuring; per candidate point 32 bytes (its
+// coordinates and distance, which become the result's own arrays: its measured points are
+// moved to their front run by run), 13 more with the deviation vectors, and about 70 MB of
+// buffers for the run being measured (its feet, triangles, flags and moves). The result
+// keeps 32 bytes a measured point (its cloud's coordinates, without a record per point, and
+// its distance), 45 with the deviation vectors (their origins are the cloud's coordinates,
+// shared, read as floats; a float vector and a state each).
+// About 0.85 to 1.2 million points a second on one core for 1,000,000 points against a
+// 200,000-triangle terrain, whatever the order of the points (see
+// bench/VOQCldTopDistAnalysisOperBench.cpp); 3.5 to 5.5 million on 8 threads under a load of
+// 5 to 12 on 15 cores, 2 to 4 under a load of 15 to 18, the index's build (about 80 ms on 8
+// threads, 145 on one) and the queries (about 170 ms on 8) taking nearly all of the time. On the pool: the
+// reading of the targets (cloud and topological), the numbering of the cloud targets'
+// vertices, the copy of a topological target into its tessellation, the index's build, the
+// gathering of the cloud cells' points, the spatial order and the measures, the
+// orthogonality test and its fans, the moves of the measured points and the result's boxes.
+// On the caller's thread: thinning, classifying (the classifier is called from it), the
+// grouping by triangle of the points the orthogonality test takes, the statistics (summed in
+// point order) and the cells' creation.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
 // and GetLastSettings() those of the last operator destroyed (what the host's journal keeps

@@ -1,17 +1,22 @@
 #include "VOQCldTopDistAnalysisOper.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
 #include "VOQBody.h"
 #include "VOQCldBody.h"
+#include "VOQCldCloud.h"
+#include "VOQCldVectors.h"
 #include "VOQCldDistanceAttr.h"
 #include "VOQCldPolygon.h"
 #include "VOQCldScan.h"
@@ -59,6 +64,10 @@ int ActiveTriangles(const VOQCldBody& body) {
 
 // Triangles (and points) of a cloud cell read per run of their numbers on the pool's threads.
 constexpr int kGatherRun = 16384;
+// Points measured at a time (their feet and flags are the buffers of a run), and the pieces
+// a run is cut into on the pool's threads.
+constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
+constexpr std::size_t kPiece = 8192;
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
 // numbered in the order the triangles first use them. With several threads the triangles'
@@ -109,18 +118,46 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
     std::array<int, 3>* out = soup.triangles.data() + firstTriangle + start[run];
     each(run, [&out](const std::array<int, 3>& v) { *out++ = v; });
   });
-  // Point numbers become soup vertices in the order of first use.
-  std::vector<int> used;
-  const std::size_t firstVertex = soup.vertices.size();
-  for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
-    for (int& v : soup.triangles[t]) {
-      int& slot = index[static_cast<std::size_t>(v)];
-      if (slot < 0) {
-        slot = static_cast<int>(firstVertex + used.size());
-        used.push_back(v);
+  // Point numbers become soup vertices in the order of first use: each number's first
+  // corner is found (the lowest corner index that names it), then the first corners are
+  // numbered in corner order, run by run, and every corner takes its number's slot.
+  const std::size_t corners = 3 * (soup.triangles.size() - firstTriangle);
+  if (corners == 0) return;
+  auto corner = [&soup, firstTriangle](std::size_t c) -> int& { return soup.triangles[firstTriangle + c / 3][c % 3]; };
+  std::vector<std::uint64_t> firstUse(index.size(), UINT64_MAX);
+  const std::size_t cornerRuns = (corners + 3 * kGatherRun - 1) / (3 * kGatherRun);
+  auto eachCorner = [corners](std::size_t run, auto&& f) {
+    for (std::size_t c = run * 3 * kGatherRun; c < std::min(corners, (run + 1) * 3 * kGatherRun); ++c) f(c);
+  };
+  pool.For(cornerRuns, [&](std::size_t run) {
+    eachCorner(run, [&](std::size_t c) {
+      std::atomic_ref<std::uint64_t> first(firstUse[static_cast<std::size_t>(corner(c))]);
+      std::uint64_t seen = first.load(std::memory_order_relaxed);
+      while (c < seen && !first.compare_exchange_weak(seen, c, std::memory_order_relaxed)) {
       }
-      v = slot;
-    }
+    });
+  });
+  std::vector<std::size_t> firstSlot(cornerRuns + 1, 0);
+  pool.For(cornerRuns, [&](std::size_t run) {
+    std::size_t count = 0;
+    eachCorner(run, [&](std::size_t c) { count += firstUse[static_cast<std::size_t>(corner(c))] == c ? 1 : 0; });
+    firstSlot[run + 1] = count;
+  });
+  for (std::size_t r = 0; r < cornerRuns; ++r) firstSlot[r + 1] += firstSlot[r];
+  const std::size_t firstVertex = soup.vertices.size();
+  std::vector<int> used(firstSlot[cornerRuns]);
+  pool.For(cornerRuns, [&](std::size_t run) {
+    std::size_t slot = firstSlot[run];
+    eachCorner(run, [&](std::size_t c) {
+      const int v = corner(c);
+      if (firstUse[static_cast<std::size_t>(v)] != c) return;
+      index[static_cast<std::size_t>(v)] = static_cast<int>(firstVertex + slot);
+      used[slot++] = v;
+    });
+  });
+  pool.For(cornerRuns, [&](std::size_t run) {
+    eachCorner(run, [&](std::size_t c) { corner(c) = index[static_cast<std::size_t>(corner(c))]; });
+  });
   soup.vertices.resize(firstVertex + used.size());
   const std::size_t vertexRuns = (used.size() + kGatherRun - 1) / kGatherRun;
   pool.For(vertexRuns, [&](std::size_t run) {
@@ -129,16 +166,40 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
   });
 }
 
-void AppendBody(const VOQBody& body, VOQTriangleSoup& soup) {
-  const int base = static_cast<int>(soup.vertices.size());
-  for (int v = 1; v <= body.GetNbVertices(); ++v) {
-    VOQMathPoint p;
-    body.GetVertex(v, p);
-    soup.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
-  }
-  for (int t = 1; t <= body.GetNbTriangles(); ++t) {
+// Appends the vertices and triangles of a topological body, read per run on the pool's
+// threads.
+void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup) {
+  const std::size_t base = soup.vertices.size(), firstTriangle = soup.triangles.size();
+  const std::size_t nv = static_cast<std::size_t>(body.GetNbVertices());
+  const std::size_t nt = static_cast<std::size_t>(body.GetNbTriangles());
+  soup.vertices.resize(base + nv);
+  pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v) {
+      VOQMathPoint p;
+      body.GetVertex(static_cast<int>(v) + 1, p);
+      soup.vertices[base + v] = {p.GetX(), p.GetY(), p.GetZ()};
+    }
+  });
+  soup.triangles.resize(firstTriangle + nt);
+  std::atomic<bool> failed{false};
+  pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t) {
+      int v[3];
+      if (FAILED(body.GetTriangle(static_cast<int>(t) + 1, v))) {
+        failed.store(true, std::memory_order_relaxed);
+        continue;
+      }
+      const int b = static_cast<int>(base);
+      soup.triangles[firstTriangle + t] = {b + v[0] - 1, b + v[1] - 1, b + v[2] - 1};
+    }
+  });
+  if (!failed.load()) return;
+  // A triangle the body would not answer is left out, the others kept in order.
+  soup.triangles.resize(firstTriangle);
+  for (std::size_t t = 0; t < nt; ++t) {
     int v[3];
-    if (SUCCEEDED(body.GetTriangle(t, v))) soup.triangles.push_back({base + v[0] - 1, base + v[1] - 1, base + v[2] - 1});
+    const int b = static_cast<int>(base);
+    if (SUCCEEDED(body.GetTriangle(static_cast<int>(t) + 1, v))) soup.triangles.push_back({b + v[0] - 1, b + v[1] - 1, b + v[2] - 1});
   }
 }
 
@@ -300,16 +361,17 @@ Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
 }
 
 // The orthogonality test of OnlyOrtho over the target mesh: unit normals and the triangles
-// around each vertex.
+// around each vertex (about 40 bytes a triangle).
 class OrthogonalityTest {
  public:
-  // The normals are computed on the pool's threads, the triangles around the vertices on the
-  // caller's.
+  // The normals are computed, and the fans counted and filled (then each put in triangle
+  // order), on the pool's threads.
   OrthogonalityTest(const VOQTriangleSoup& soup, VOQThreadPool& pool) : soup_(soup) {
-    const std::size_t nt = soup.triangles.size();
-    normals_.resize(nt);
+    const std::size_t nt = soup.triangles.size(), nv = soup.vertices.size();
     constexpr std::size_t kRun = 16384;
-    pool.For((nt + kRun - 1) / kRun, [&](std::size_t run) {
+    const std::size_t triangleRuns = (nt + kRun - 1) / kRun, vertexRuns = (nv + kRun - 1) / kRun;
+    normals_.resize(nt);
+    pool.For(triangleRuns, [&](std::size_t run) {
       for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t) {
         const auto& tri = soup.triangles[t];
         const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
@@ -317,14 +379,25 @@ class OrthogonalityTest {
         normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
       }
     });
-    std::vector<int> count(soup.vertices.size() + 1, 0);
-    for (const auto& tri : soup.triangles)
-      for (int v : tri) ++count[static_cast<std::size_t>(v) + 1];
-    for (std::size_t v = 1; v < count.size(); ++v) count[v] += count[v - 1];
-    start_ = count;
-    around_.resize(static_cast<std::size_t>(count.back()));
-    for (std::size_t t = 0; t < soup.triangles.size(); ++t)
-      for (int v : soup.triangles[t]) around_[static_cast<std::size_t>(count[static_cast<std::size_t>(v)]++)] = static_cast<int>(t);
+    start_.assign(nv + 1, 0);
+    pool.For(triangleRuns, [&](std::size_t run) {
+      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
+        for (int v : soup.triangles[t]) std::atomic_ref<int>(start_[static_cast<std::size_t>(v) + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
+    for (std::size_t v = 1; v <= nv; ++v) start_[v] += start_[v - 1];
+    std::vector<int> cursor(start_.begin(), start_.end() - 1);
+    around_.resize(static_cast<std::size_t>(start_.back()));
+    pool.For(triangleRuns, [&](std::size_t run) {
+      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
+        for (int v : soup.triangles[t]) {
+          const int k = std::atomic_ref<int>(cursor[static_cast<std::size_t>(v)]).fetch_add(1, std::memory_order_relaxed);
+          around_[static_cast<std::size_t>(k)] = static_cast<int>(t);
+        }
+    });
+    pool.For(vertexRuns, [&](std::size_t run) {
+      for (std::size_t v = run * kRun; v < std::min(nv, (run + 1) * kRun); ++v)
+        std::sort(around_.begin() + start_[v], around_.begin() + start_[v + 1]);
+    });
   }
 
   // p the point, q its nearest point on triangle `hit`. The triangles that hold q besides
@@ -358,8 +431,8 @@ class OrthogonalityTest {
   static double Dot2(const Vec& a) { return Dot(a, a); }
   // The square of the part of offset o across the normal of triangle t (of all of o when t
   // is degenerate).
-  double Lateral2(const Vec& o, int t) const {
-    const Vec& n = normals_[static_cast<std::size_t>(t)];
+  double Lateral2(const Vec& o, int t) const { return Lateral2(o, normals_[static_cast<std::size_t>(t)]); }
+  static double Lateral2(const Vec& o, const Vec& n) {
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Dot2(o);
     return Dot2(Cross(o, n));
   }
@@ -372,8 +445,8 @@ class OrthogonalityTest {
       if (t == hit) continue;
       const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
       if (w >= 0 && tri[0] != w && tri[1] != w && tri[2] != w) continue;
-      if (Lateral2(o, t) > tolerance2) continue;
       const Vec& n = normals_[static_cast<std::size_t>(t)];
+      if (Lateral2(o, n) > tolerance2) continue;
       const double h = Dot(Sub(p, V(tri[0])), n);
       const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
       if (Dot2(Sub(projection, ClosestOnTriangle(projection, V(tri[0]), V(tri[1]), V(tri[2])))) <= tolerance2)
@@ -508,7 +581,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         for (VOQCldCell* cell : cells) AppendPolygon(*static_cast<VOQCldPolygon*>(cell), pool, soup);
       } else if (auto* body = dynamic_cast<VOQBody*>(target.get())) {
         const std::size_t firstVertex = soup.vertices.size(), firstTriangle = soup.triangles.size();
-        AppendBody(*body, soup);
+        AppendBody(*body, pool, soup);
         VOQGeoFactoryProtected* own = VOQGeoFactoryProtected::GetFactoryProtectedInterface(body->GetFactory());
         VOQCldBody* tessel = own ? own->CreateCldBody(body) : nullptr;
         VOQCldPolygon* polygon = tessel ? own->CreateCldPolygon(tessel) : nullptr;
@@ -518,13 +591,18 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           return E_FAIL;
         }
         m.tessel.push_back(tessel);
-        std::vector<double> xyz(3 * (soup.vertices.size() - firstVertex));
-        for (std::size_t v = firstVertex; v < soup.vertices.size(); ++v)
-          std::copy_n(soup.vertices[v].data(), 3, &xyz[3 * (v - firstVertex)]);
-        std::vector<int> vertices(3 * (soup.triangles.size() - firstTriangle));
-        for (std::size_t t = firstTriangle; t < soup.triangles.size(); ++t)
-          for (std::size_t k = 0; k < 3; ++k)
-            vertices[3 * (t - firstTriangle) + k] = soup.triangles[t][k] - static_cast<int>(firstVertex) + 1;
+        const std::size_t nv = soup.vertices.size() - firstVertex, nt = soup.triangles.size() - firstTriangle;
+        Buffer xyz(3 * nv);
+        std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
+        pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+          for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
+            std::copy_n(soup.vertices[firstVertex + v].data(), 3, &xyz[3 * v]);
+        });
+        pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+          for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t)
+            for (std::size_t k = 0; k < 3; ++k)
+              vertices[3 * t + k] = soup.triangles[firstTriangle + t][k] - static_cast<int>(firstVertex) + 1;
+        });
         polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(),
                                        static_cast<int>(vertices.size() / 3), vertices.data());
         polygon->Complete();
@@ -563,116 +641,176 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     const std::size_t n = points.size() / 3;
     m.record.SetNbCandidates(static_cast<int>(n));
 
-    // The measures. The feet are asked for only where they are used (the orthogonality test,
-    // the deviation vectors); an unmeasured point answers NaN.
-    const bool wantFeet = (alongNormal && s.onlyOrtho) || s.type == 2;
-    std::vector<double> measure(n);
-    Buffer foot(wantFeet ? 3 * n : 0);
-    std::vector<int> triangle(alongNormal && s.onlyOrtho ? n : 0);
-    std::vector<VOQMeshDistanceQuery::Feature> feature(alongNormal && s.onlyOrtho ? n : 0);
+    // The measures, a run of points at a time: the feet, triangles and flags of a run are
+    // all the buffers beside the points and their distances. The feet are asked for only
+    // where they are used (the orthogonality test, the deviation vectors); an unmeasured
+    // point answers NaN. Each run's measured points are then moved, in order, behind those
+    // of the runs before, with their distances (absolute when asked) and, for the deviation
+    // vectors, each point's vector as floats and its state; the points' array and the
+    // distances' become the result cloud's own.
+    const bool ortho = alongNormal && s.onlyOrtho;
+    const bool keepFeet = s.type == 2;
+    const bool wantFeet = ortho || keepFeet;
+    std::optional<OrthogonalityTest> orthogonality;
+    if (ortho) orthogonality.emplace(soup, pool);
+    const std::size_t runLength = std::min(n, kMeasureRun);
+    std::vector<double> distances(n);
+    Buffer foot(wantFeet ? 3 * runLength : 0);
+    std::vector<int> triangle(ortho ? runLength : 0);
+    std::vector<VOQMeshDistanceQuery::Feature> feature(ortho ? runLength : 0);
+    std::vector<unsigned char> rejected(ortho ? runLength : 0);
+    // The grouping of a run's points to test: per triangle a count, then a place, and the
+    // points' numbers in the run.
+    std::vector<std::uint32_t> group(ortho ? soup.triangles.size() + 1 : 0, 0);
+    std::vector<std::uint32_t> pending;
+    std::vector<float> offsets;
+    std::vector<unsigned char> states;
+    if (keepFeet) {
+      offsets.reserve(3 * n);
+      states.reserve(n);
+    }
+    Buffer movedPoints;
+    std::vector<double> movedDistances;
+    std::vector<std::size_t> start;
     VOQMeshDistanceQuery::Options options;
     options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
-    VOQMeshDistanceQuery::BatchOutput out;
-    out.signedDistance = measure;
-    out.point = foot;
-    out.triangle = triangle;
-    out.feature = feature;
-    if (alongNormal) {
-      query->NearestBatch(points, options, out, &pool);
-    } else {
-      const std::vector<double> unit{direction[0] / directionLength, direction[1] / directionLength,
-                                     direction[2] / directionLength};
-      query->AlongLineBatch(points, unit, options, out, &pool);
-      // The line's parameter runs from the point to its hit; the distance runs from the hit.
-      for (double& d : measure) d = -d;
-    }
-    // A point whose nearest point lies inside a triangle projects orthogonally onto it by
-    // construction; the test, and the adjacency it needs, are for the feet on edges and
-    // vertices only. Those points are copied out grouped by triangle, with their feet, so
-    // that the test reads the points and the mesh in order rather than at random (the points
-    // come in source order, the triangles in mesh order).
-    query.reset();
-    std::vector<unsigned char> rejected;
-    if (alongNormal && s.onlyOrtho) {
-      auto pending = [&](std::size_t i) {
-        return !std::isnan(measure[i]) && feature[i] != VOQMeshDistanceQuery::Feature::Face;
-      };
-      std::vector<std::size_t> start(soup.triangles.size() + 1, 0);
-      std::size_t count = 0;
-      for (std::size_t i = 0; i < n; ++i)
-        if (pending(i)) {
-          ++start[static_cast<std::size_t>(triangle[i]) + 1];
-          ++count;
-        }
-      if (count > 0) {
-        struct Pending {
-          Vec p, q;
-          std::size_t index;
-          int triangle;
+    std::vector<double> unit;
+    if (!alongNormal)
+      unit = {direction[0] / directionLength, direction[1] / directionLength, direction[2] / directionLength};
+    std::size_t kept = 0;
+    for (std::size_t begin = 0; begin < n; begin += kMeasureRun) {
+      const std::size_t count = std::min(kMeasureRun, n - begin);
+      const std::span<const double> in(points.data() + 3 * begin, 3 * count);
+      VOQMeshDistanceQuery::BatchOutput out;
+      out.signedDistance = std::span<double>(distances.data() + begin, count);
+      if (wantFeet) out.point = std::span<double>(foot.data(), 3 * count);
+      if (ortho) {
+        out.triangle = std::span<int>(triangle.data(), count);
+        out.feature = std::span<VOQMeshDistanceQuery::Feature>(feature.data(), count);
+      }
+      if (alongNormal) query->NearestBatch(in, options, out, &pool);
+      else query->AlongLineBatch(in, unit, options, out, &pool);
+      const std::size_t pieces = (count + kPiece - 1) / kPiece;
+      // A point whose nearest point lies inside a triangle projects orthogonally onto it by
+      // construction; the test is for the feet on edges and vertices only. Those points are
+      // taken grouped by triangle, in mesh order, so that the test reads the mesh in order
+      // rather than at random; each point's test writes its own flag only.
+      if (ortho) {
+        auto waiting = [&](std::size_t k) {
+          return !std::isnan(distances[begin + k]) && feature[k] != VOQMeshDistanceQuery::Feature::Face;
         };
-        for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        std::vector<Pending> byTriangle(count);
-        for (std::size_t i = 0; i < n; ++i)
-          if (pending(i))
-            byTriangle[start[static_cast<std::size_t>(triangle[i])]++] = {
-                {points[3 * i], points[3 * i + 1], points[3 * i + 2]}, {foot[3 * i], foot[3 * i + 1], foot[3 * i + 2]}, i, triangle[i]};
-        const OrthogonalityTest ortho(soup, pool);
-        rejected.assign(n, 0);
-        // Each point is tested by one piece, which writes its own flag only.
-        constexpr std::size_t kPiece = 8192;
-        pool.For((count + kPiece - 1) / kPiece, [&](std::size_t piece) {
-          const std::size_t end = std::min(count, (piece + 1) * kPiece);
-          for (std::size_t k = piece * kPiece; k < end; ++k) {
-            const Pending& e = byTriangle[k];
-            if (!ortho.IsOrthogonal(e.p, e.q, e.triangle, s.accuracy)) rejected[e.index] = 1;
+        std::fill(group.begin(), group.end(), 0);
+        std::size_t waitingCount = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+          rejected[k] = 0;
+          if (!waiting(k)) continue;
+          ++group[static_cast<std::size_t>(triangle[k]) + 1];
+          ++waitingCount;
+        }
+        for (std::size_t t = 1; t < group.size(); ++t) group[t] += group[t - 1];
+        pending.resize(waitingCount);
+        for (std::size_t k = 0; k < count; ++k)
+          if (waiting(k)) pending[group[static_cast<std::size_t>(triangle[k])]++] = static_cast<std::uint32_t>(k);
+        pool.For((pending.size() + kPiece - 1) / kPiece, [&](std::size_t piece) {
+          for (std::size_t e = piece * kPiece; e < std::min(pending.size(), (piece + 1) * kPiece); ++e) {
+            const std::size_t k = pending[e], i = begin + k;
+            rejected[k] = !orthogonality->IsOrthogonal({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+                                                       {foot[3 * k], foot[3 * k + 1], foot[3 * k + 2]},
+                                                       triangle[k], s.accuracy);
           }
         });
       }
+      auto measured = [&](std::size_t k) {
+        return !std::isnan(distances[begin + k]) && (rejected.empty() || !rejected[k]);
+      };
+      start.assign(pieces + 1, 0);
+      pool.For(pieces, [&](std::size_t piece) {
+        std::size_t c = 0;
+        for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) c += measured(k) ? 1 : 0;
+        start[piece + 1] = c;
+      });
+      for (std::size_t p = 0; p < pieces; ++p) start[p + 1] += start[p];
+      const std::size_t runKept = start[pieces];
+      // Points and distances move only when a point before them was dropped; they go
+      // through a copy, as a piece's new place may overlap the one before it.
+      const bool move = kept != begin || runKept != count;
+      if (move) {
+        movedPoints.resize(3 * runKept);
+        movedDistances.resize(runKept);
+      }
+      if (keepFeet) {
+        offsets.resize(3 * (kept + runKept));
+        states.resize(kept + runKept);
+      }
+      pool.For(pieces, [&](std::size_t piece) {
+        std::size_t to = start[piece];
+        for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) {
+          if (!measured(k)) continue;
+          const std::size_t i = begin + k;
+          const double d = distances[i];
+          if (keepFeet) {
+            for (std::size_t c = 0; c < 3; ++c)
+              offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - points[3 * i + c]);
+            // The line's parameter runs from the point to its hit; the distance from the hit.
+            states[kept + to] = (alongNormal ? d : -d) >= 0 ? 1 : 0;
+          }
+          if (move) {
+            std::copy_n(&points[3 * i], 3, &movedPoints[3 * to]);
+            movedDistances[to] = d;
+          }
+          ++to;
+        }
+      });
+      if (move)
+        pool.For(pieces, [&](std::size_t piece) {
+          const std::size_t first = start[piece], last = start[piece + 1];
+          std::copy(movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                    movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                    points.begin() + static_cast<std::ptrdiff_t>(3 * (kept + first)));
+          std::copy(movedDistances.begin() + static_cast<std::ptrdiff_t>(first),
+                    movedDistances.begin() + static_cast<std::ptrdiff_t>(last),
+                    distances.begin() + static_cast<std::ptrdiff_t>(kept + first));
+        });
+      kept += runKept;
     }
-
+    // The distances' sign and absolute value, on the kept points only.
+    const std::size_t keptPieces = (kept + kPiece - 1) / kPiece;
+    if (!alongNormal || s.absolute)
+      pool.For(keptPieces, [&](std::size_t piece) {
+        for (std::size_t i = piece * kPiece; i < std::min(kept, (piece + 1) * kPiece); ++i) {
+          const double d = alongNormal ? distances[i] : -distances[i];
+          distances[i] = s.absolute ? std::fabs(d) : d;
+        }
+      });
+    // The index, the mesh and the runs' buffers have served.
+    query.reset();
+    orthogonality.reset();
     soup = VOQTriangleSoup();
+    Buffer().swap(foot);
+    Buffer().swap(movedPoints);
+    std::vector<double>().swap(movedDistances);
     std::vector<int>().swap(triangle);
     std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
-    // The feet of an orthogonality test without deviation vectors have served; with them,
-    // each measured point keeps only its vector (floats, as the vector set holds them) and
-    // its state.
-    const bool keepFeet = s.type == 2;
-    if (!keepFeet) Buffer().swap(foot);
-
-    // The measured points are moved to the front, in order, with their signed measures.
-    std::vector<float> offsets;
-    std::vector<unsigned char> states;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!std::isnan(measure[i]) && (rejected.empty() || !rejected[i])) ++kept;
-    if (keepFeet) {
-      offsets.resize(3 * kept);
-      states.resize(kept);
-    }
-    kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (std::isnan(measure[i]) || (!rejected.empty() && rejected[i])) continue;
-      if (keepFeet) {
-        for (std::size_t k = 0; k < 3; ++k)
-          offsets[3 * kept + k] = static_cast<float>(foot[3 * i + k] - points[3 * i + k]);
-        states[kept] = measure[i] >= 0 ? 1 : 0;
-      }
-      if (kept != i) {
-        std::copy_n(&points[3 * i], 3, &points[3 * kept]);
-        measure[kept] = measure[i];
-      }
-      ++kept;
-    }
-    Buffer().swap(foot);
     std::vector<unsigned char>().swap(rejected);
-    measure.resize(kept);
-    std::vector<double> distances = std::move(measure);
-    if (s.absolute)
-      for (double& d : distances) d = std::fabs(d);
+    if (kept < n) {
+      // The dropped points' room, written once, would stay resident: the kept ones move to
+      // arrays of their own size.
+      Buffer exact(3 * kept);
+      pool.For(keptPieces, [&](std::size_t piece) {
+        const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
+        std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                  points.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                  exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
+      });
+      points = std::move(exact);
+      distances.resize(kept);
+      distances.shrink_to_fit();
+    }
     m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
     if (kept == 0) return S_OK;
 
-    // The result body: the measured points with their distances, and the deviation vectors.
+    // The result body: the measured points with their distances, and the deviation vectors
+    // on the same points.
     VOQCldBody* body = factory->CreateCldBody(m.sources.front().get());
     m.result = body;  // dropped with the rest should anything below fail
     VOQCldCloud* cloud = body ? factory->CreateCldCloud(body) : nullptr;
@@ -683,31 +821,21 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    if (cloud->AddPoints(static_cast<int>(kept), points.data()) == 0) {
+    if (cloud->AdoptPoints(std::move(points)) == 0) {
       attribute->Release();
       m.DropResults();
       return E_FAIL;
     }
     attribute->Assign(std::move(distances));
     if (!cloud->PutAttribute(attribute)) attribute->Release();
-    cloud->Complete();
+    cloud->Complete(&pool);
     body->AddCell(cloud);
-    // The points have served once in the cloud: the vectors' origins are read back from it.
-    Buffer().swap(points);
     if (vectors) {
-      vectors->ReserveVectors(static_cast<int>(kept));
-      constexpr std::size_t kBlock = 4096;
-      std::vector<float> origins(3 * kBlock);
-      for (std::size_t first = 0; first < kept; first += kBlock) {
-        const std::size_t count = std::min(kBlock, kept - first);
-        for (std::size_t k = 0; k < count; ++k) {
-          double xyz[3];
-          cloud->GetPoint(static_cast<int>(first + k) + 1, xyz);
-          for (std::size_t c = 0; c < 3; ++c) origins[3 * k + c] = static_cast<float>(xyz[c]);
-        }
-        vectors->AddVectors(static_cast<int>(count), origins.data(), &offsets[3 * first], &states[first]);
+      if (vectors->SetVectorsOnPoints(*cloud, std::move(offsets), std::move(states)) == 0) {
+        m.DropResults();
+        return E_FAIL;
       }
-      vectors->Complete();
+      vectors->Complete(&pool);
       body->AddCell(vectors);
     }
     body->Complete();

@@ -10,6 +10,8 @@
 
 #include "VOQCldPolyMesh.h"
 #include "VOQCloudGeometryFixture.h"
+#include "VOQCldVectors.h"
+#include "VOQCldCloud.h"
 #include "VOQICldVisUtilitiesUniCell.h"
 #include "VOQIZEKObject.h"
 
@@ -139,6 +141,87 @@ TEST_F(VOQCldCellTest, VectorsAddedInOnePieceFollowTheRulesOfOneByOne) {
   EXPECT_EQ(bulk->AddVectors(1, origins.data(), offsets.data(), nullptr), 0);
   EXPECT_EQ(bulk->ReserveVectors(-1), E_INVALIDARG);
   EXPECT_EQ(bulk->GetNbVectors(), kCount);
+}
+
+// A vector set on a cloud's points answers as the set AddVectors makes of those points as
+// floats, before and after an edit of either cell; the cloud keeps its own points.
+struct SharedOriginsEdit {
+  const char* why;
+  void (*edit)(VOQCldCloud* cloud, VOQCldVectors* set);  // applied to the set given each way
+};
+
+TEST_F(VOQCldCellTest, VectorsOnACloudsPointsAnswerAsVectorsAddedWithThosePoints) {
+  const std::vector<double> xyz = {0.1, 1e7 + 0.3, -2, 4, 5, 6, -7.25, 0, 1e-3};
+  const std::vector<float> offsets = {1, 2, 3, -0.5f, 0, 0, 0, 0, -4};
+  const std::vector<unsigned char> states = {1, 0, 1};
+  const SharedOriginsEdit edits[] = {
+      {"none", [](VOQCldCloud*, VOQCldVectors*) {}},
+      {"the cloud's point moved", [](VOQCldCloud* cloud, VOQCldVectors*) { cloud->SetPoint(1, {9, 9, 9}); }},
+      {"a point added to the cloud", [](VOQCldCloud* cloud, VOQCldVectors*) { cloud->AddPoint(1, 1, 1); }},
+      {"the set's origin moved", [](VOQCldCloud*, VOQCldVectors* set) { set->SetPoint(2, {0.5, 0.5, 0.5}); }},
+      {"an entry's point made inactive", [](VOQCldCloud*, VOQCldVectors* set) { set->SetPointActive(3, false); }},
+      {"an entry added", [](VOQCldCloud*, VOQCldVectors* set) {
+         const float o[3] = {1, 2, 3}, v[3] = {0, 0, 1};
+         set->AddVector(o, v, 1);
+       }},
+  };
+  for (const SharedOriginsEdit& c : edits) {
+    SCOPED_TRACE(c.why);
+    VOQCldCloud* cloud = factory_->CreateCldCloud(body_);
+    ASSERT_EQ(cloud->AddPoints(3, xyz.data()), 1);
+    std::vector<float> origins;
+    for (double v : xyz) origins.push_back(static_cast<float>(v));
+    VOQCldVectors* added = factory_->CreateCldVectors(body_);
+    ASSERT_EQ(added->AddVectors(3, origins.data(), offsets.data(), states.data()), 1);
+    VOQCldVectors* shared = factory_->CreateCldVectors(body_);
+    ASSERT_EQ(shared->SetVectorsOnPoints(*cloud, std::vector<float>(offsets), std::vector<unsigned char>(states)), 1);
+    c.edit(cloud, added);
+    c.edit(cloud, shared);
+    added->Complete();
+    shared->Complete();
+    ASSERT_EQ(shared->GetNbVectors(), added->GetNbVectors());
+    ASSERT_EQ(shared->GetNbPoints(0), added->GetNbPoints(0));
+    EXPECT_EQ(shared->GetNbPoints(1), added->GetNbPoints(1));
+    const int idShift = added->GetPointId(1) - shared->GetPointId(1);
+    for (int i = 1; i <= added->GetNbPoints(0); ++i) {
+      float o1[3], v1[3], o2[3], v2[3];
+      ASSERT_EQ(added->GetVector(i, o1, v1), S_OK);
+      ASSERT_EQ(shared->GetVector(i, o2, v2), S_OK);
+      VOQMathPoint p1, p2;
+      added->GetPoint(i, p1);
+      shared->GetPoint(i, p2);
+      EXPECT_EQ(p2, p1) << i;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(o2[k], o1[k]) << i;
+        EXPECT_EQ(v2[k], v1[k]) << i;
+      }
+      EXPECT_EQ(shared->GetEntryState(i), added->GetEntryState(i)) << i;
+      EXPECT_EQ(shared->IsPointActive(i), added->IsPointActive(i)) << i;
+      // The first three drew a block each when made; a later entry draws after both.
+      if (i <= 3) {
+        EXPECT_EQ(shared->GetPointId(i) + idShift, added->GetPointId(i)) << i;
+      }
+      EXPECT_NE(shared->GetPointId(i), 0) << i;
+      EXPECT_EQ(shared->FindPoint(shared->GetPointId(i)), i);
+    }
+    EXPECT_EQ(shared->GetBoundingBox(), added->GetBoundingBox());
+    VOQMathPoint first;
+    cloud->GetPoint(2, first);
+    EXPECT_EQ(first, VOQMathPoint(4, 5, 6)) << "the cloud's points are its own";
+    cloud->GetPoint(1, first);
+    EXPECT_TRUE(first == VOQMathPoint(0.1, 1e7 + 0.3, -2) || first == VOQMathPoint(9, 9, 9));
+  }
+  // Refused: a set that is not empty, sizes that do not match the points.
+  VOQCldCloud* cloud = factory_->CreateCldCloud(body_);
+  cloud->AddPoints(3, xyz.data());
+  VOQCldVectors* set = factory_->CreateCldVectors(body_);
+  EXPECT_EQ(set->SetVectorsOnPoints(*cloud, std::vector<float>(6), std::vector<unsigned char>(3)), 0);
+  EXPECT_EQ(set->SetVectorsOnPoints(*cloud, std::vector<float>(9), std::vector<unsigned char>(2)), 0);
+  EXPECT_EQ(set->SetVectorsOnPoints(*factory_->CreateCldCloud(body_), {}, {}), 0) << "no point";
+  const float o[3] = {0, 0, 0}, v[3] = {1, 1, 1};
+  set->AddVector(o, v, 0);
+  EXPECT_EQ(set->SetVectorsOnPoints(*cloud, std::vector<float>(9), std::vector<unsigned char>(3)), 0);
+  EXPECT_EQ(set->GetNbVectors(), 1);
 }
 
 TEST_F(VOQCldCellTest, APolygonNumbersVerticesAndTrianglesFromOneThroughItsCountedMesh) {

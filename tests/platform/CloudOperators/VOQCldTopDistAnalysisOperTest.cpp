@@ -147,6 +147,57 @@ TEST_F(VOQCldTopDistAnalysisOperTest, TypeTwoAddsTheVectorsFromEachPointToItsFoo
   EXPECT_EQ(vectors->GetEntryState(2), 0) << "below the plane";
 }
 
+// The points are measured a run of them at a time and each run's measured points join those
+// of the runs before: 2,200,000 points (more than two runs) at heights h of -15 to 15 mm over
+// the plane and its extension beyond x = 100. A point's foot lies 0.4 h further in x: those
+// whose foot falls beyond x = 0 or x = 100 (never within 0.5 mm of it) are left out by the
+// orthogonality test; in the last third, none is (a run without a gap of its own still moves
+// behind the gaps of the runs before). Each measured point keeps its place among the measured
+// ones, its coordinates, its distance h * 2 / sqrt(5), its vector to its foot and its state.
+TEST_F(VOQCldTopDistAnalysisOperTest, PointsMeasuredRunByRunKeepTheirOrderAndFigures) {
+  constexpr int kPoints = 2200000;
+  Points points(kPoints);
+  for (int k = 0; k < kPoints; ++k) {
+    const double x = k < 2 * kPoints / 3 ? 2.5 + 5.0 * (k % 24) : 12.5 + 5.0 * (k % 16), y = (k * 53 % 1000) / 10.0, h = 5.0 * (k % 7 - 3);
+    points[static_cast<std::size_t>(k)] = {x, y, x / 2 + h};
+  }
+  VOQCldBody* sources = Cloud(points);
+  {
+    VOQCldTopDistAnalysisOper op;
+    op.SetThreads(4);
+    op.SetOnlyOrtho(1);
+    op.SetType(2);
+    VOQCldDistAnalysisRes record;
+    Points measured;
+    const std::vector<double> d = Run(op, sources, record, &measured);
+    VOQCldBody* result = op.GetResult(record);
+    ASSERT_NE(result, nullptr);
+    VOQListPtrVOQCldCell cells;
+    result->GetAllCells(cells, VOQCldVectors::TypeCode, 1);
+    ASSERT_EQ(cells.Size(), 1);
+    auto* vectors = static_cast<VOQCldVectors*>(cells[1]);
+    ASSERT_EQ(vectors->GetNbVectors(), static_cast<int>(d.size()));
+    std::size_t next = 0;
+    for (int k = 0; k < kPoints; ++k) {
+      const auto& p = points[static_cast<std::size_t>(k)];
+      const double h = 5.0 * (k % 7 - 3), foot = p[0] + 0.4 * h;
+      if (foot < 0 || foot > 100) continue;
+      ASSERT_LT(next, d.size());
+      ASSERT_EQ(measured[next], p) << k;
+      ASSERT_NEAR(d[next], h * 2 / std::sqrt(5.0), 1e-9) << k;
+      float origin[3], vector[3];
+      ASSERT_EQ(vectors->GetVector(static_cast<int>(next) + 1, origin, vector), S_OK);
+      ASSERT_EQ(origin[0], static_cast<float>(p[0])) << k;
+      ASSERT_NEAR(vector[2], -h * 4 / 5, 1e-4) << k;
+      ASSERT_EQ(vectors->GetEntryState(static_cast<int>(next) + 1), d[next] >= 0 ? 1 : 0) << k;
+      ++next;
+    }
+    EXPECT_EQ(next, d.size()) << "no other point measured";
+    EXPECT_LT(next, points.size()) << "some points left out";
+    EXPECT_EQ(record.GetNbPoints(), static_cast<int>(next));
+  }
+}
+
 // Threads: points in random order over a noisy grid of 10 mm spacing, many of them nearest
 // to its edges and vertices, some beyond its border: 40,000 over 30 x 30 vertices (several
 // pieces of the measures and of the orthogonality test), then 120,000 over 60 x 60 (many
