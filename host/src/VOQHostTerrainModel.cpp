@@ -206,6 +206,8 @@ void VOQHostTerrainModel::KeepLargestPart() {
     throw VOQHostError(shown + ": no 3 of its valid samples are neighbours in its grid, so no terrain mesh can be made");
   if (meshes.size() != 1) return;  // the importer makes one mesh per file; anything else is the build's to judge
   VOQCldPolygon* mesh = meshes.front();
+  // A grid without void is one part.
+  if (const VOQCldLattice* lattice = mesh->Lattice(); lattice && lattice->IsFullGrid()) return;
   const int nbPoints = mesh->GetNbPoints(0), nbTriangles = mesh->GetNbTriangles(1);
   Parts parts(static_cast<std::size_t>(nbPoints) + 1);
   // The active triangles of the mesh, read again from it when a copy is made.

@@ -1,14 +1,40 @@
 #include "VOQCldLattice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+
+#include "VOQThreadPool.h"
+
+namespace {
+
+// Items of a chunk of the lattice's loops: small grids run on the caller's thread alone.
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+// Threads of a loop at most: beyond them memory, not computation, sets the pace.
+constexpr std::size_t kMaxThreads = 8;
+
+// Runs f(begin, end) over [0, count) cut into chunks in order, on a pool when there are
+// several; f writes only to its chunk's results.
+template <class F>
+void InChunks(std::size_t count, F&& f) {
+  const std::size_t chunks = (count + kChunk - 1) / kChunk;
+  const auto run = [&](std::size_t c) { f(c * kChunk, std::min(count, (c + 1) * kChunk)); };
+  if (chunks <= 1) {
+    if (count > 0) run(0);
+    return;
+  }
+  VOQThreadPool pool(std::min(VOQThreadPool::HardwareThreads(), kMaxThreads));
+  pool.For(chunks, run);
+}
+
+}  // namespace
 
 VOQCldLattice::VOQCldLattice(const double geo[6], std::size_t step, std::size_t rows, std::size_t columns)
     : step_(static_cast<double>(step)), rows_(rows), columns_(columns) {
   std::copy(geo, geo + 6, geo_);
 }
 
-void VOQCldLattice::SetSamples(std::vector<double> z, std::vector<std::uint32_t> nodes) {
+void VOQCldLattice::SetSamples(HeightArray z, std::vector<std::uint32_t> nodes) {
   z_ = std::move(z);
   nodes_ = std::move(nodes);
   pointAt_.clear();
@@ -66,15 +92,22 @@ void VOQCldLattice::Override(int t, const std::array<int, 3>& v) {
 
 void VOQCldLattice::Finish() {
   used_.clear();
-  std::vector<bool> used(static_cast<std::size_t>(PointCount()) + 1, false);
+  // Every node of a grid of two rows and columns or more is a corner of a square.
+  if (nodes_.empty() && copies_.empty() && overrides_.empty() && triangleCount_ > 0) return;
+  const std::size_t points = static_cast<std::size_t>(PointCount()) + 1;
+  std::unique_ptr<std::atomic<std::uint8_t>[]> used(new std::atomic<std::uint8_t>[points]());
+  InChunks(static_cast<std::size_t>(triangleCount_), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t t = begin; t < end; ++t)
+      for (int v : Triangle(static_cast<int>(t) + 1)) used[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
+  });
+  std::vector<bool> marks(points, false);
   std::size_t count = 0;
-  for (int t = 1; t <= triangleCount_; ++t)
-    for (int v : Triangle(t))
-      if (!used[static_cast<std::size_t>(v)]) {
-        used[static_cast<std::size_t>(v)] = true;
-        ++count;
-      }
-  if (count != static_cast<std::size_t>(PointCount())) used_ = std::move(used);
+  for (std::size_t v = 1; v < points; ++v)
+    if (used[v].load(std::memory_order_relaxed) != 0) {
+      marks[v] = true;
+      ++count;
+    }
+  if (count != points - 1) used_ = std::move(marks);
 }
 
 std::array<int, 3> VOQCldLattice::Implied(std::uint32_t code) const {
@@ -113,11 +146,8 @@ VOQMathPoint VOQCldLattice::Position(int i) const {
   std::size_t k = static_cast<std::size_t>(i - 1);
   if (k >= z_.size()) k = static_cast<std::size_t>(copies_[k - z_.size()] - 1);
   const std::size_t node = nodes_.empty() ? k : nodes_[k];
-  // The reader's expressions, term for term.
-  const double px = static_cast<double>(node % columns_) * step_ + 0.5;
-  const double py = static_cast<double>(node / columns_) * step_ + 0.5;
-  const double x = geo_[0] + px * geo_[1] + py * geo_[2];
-  const double y = geo_[3] + px * geo_[4] + py * geo_[5];
+  double x, y;
+  NodePosition(geo_, step_, node / columns_, node % columns_, x, y);
   const double z = z_[k];
   if (scale_ == 1.0) return VOQMathPoint(x, y, z);
   return VOQMathPoint(x * scale_, y * scale_, z * scale_);
@@ -132,27 +162,41 @@ int VOQCldLattice::FindById(int id) const {
 
 bool VOQCldLattice::IsUsed(int i) const { return used_.empty() || used_[static_cast<std::size_t>(i)]; }
 
-bool VOQCldLattice::Matches(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
-                            const std::vector<int>& triangles) const {
-  if (triangles.size() != 3 * static_cast<std::size_t>(triangleCount_) || !MatchesPoints(x, y, z)) return false;
-  for (int t = 1; t <= triangleCount_; ++t) {
-    const std::array<int, 3> v = Triangle(t);
-    for (std::size_t c = 0; c < 3; ++c)
-      if (v[c] != triangles[3 * static_cast<std::size_t>(t - 1) + c]) return false;
-  }
-  return true;
+bool VOQCldLattice::MatchesTriangles(const int* triangles) const {
+  std::atomic<bool> differs{false};
+  InChunks(static_cast<std::size_t>(triangleCount_), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t t = begin; t < end && !differs.load(std::memory_order_relaxed); ++t) {
+      const std::array<int, 3> v = Triangle(static_cast<int>(t) + 1);
+      for (std::size_t c = 0; c < 3; ++c)
+        if (v[c] != triangles[3 * t + c]) differs.store(true, std::memory_order_relaxed);
+    }
+  });
+  return !differs.load();
 }
 
-bool VOQCldLattice::MatchesPoints(const std::vector<double>& x, const std::vector<double>& y,
-                                  const std::vector<double>& z) const {
-  const std::size_t points = z.size();
-  if (x.size() != points || y.size() != points || points != static_cast<std::size_t>(PointCount())) return false;
-  for (std::size_t k = 0; k < points; ++k) {
-    const VOQMathPoint p = Position(static_cast<int>(k) + 1);
-    if (std::bit_cast<std::uint64_t>(p.GetX()) != std::bit_cast<std::uint64_t>(x[k]) ||
-        std::bit_cast<std::uint64_t>(p.GetY()) != std::bit_cast<std::uint64_t>(y[k]) ||
-        std::bit_cast<std::uint64_t>(p.GetZ()) != std::bit_cast<std::uint64_t>(z[k]))
-      return false;
-  }
-  return true;
+bool VOQCldLattice::MatchesPoints(const double* x, const double* y, const double* z) const {
+  std::atomic<bool> differs{false};
+  const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  InChunks(static_cast<std::size_t>(PointCount()), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end && !differs.load(std::memory_order_relaxed); ++k) {
+      const VOQMathPoint p = Position(static_cast<int>(k) + 1);
+      if (!same(p.GetX(), x[k]) || !same(p.GetY(), y[k]) || (z && !same(p.GetZ(), z[k])))
+        differs.store(true, std::memory_order_relaxed);
+    }
+  });
+  return !differs.load();
+}
+
+VOQMathBox VOQCldLattice::Box() const {
+  std::call_once(boxed_, [this] {
+    const std::size_t points = static_cast<std::size_t>(PointCount());
+    std::vector<VOQMathBox> boxes((points + kChunk - 1) / kChunk);
+    InChunks(points, [&](std::size_t begin, std::size_t end) {
+      VOQMathBox& box = boxes[begin / kChunk];
+      for (std::size_t k = begin; k < end; ++k) box.AddInside(Position(static_cast<int>(k) + 1));
+    });
+    // In chunk order: the box's ties (0 and -0) keep the first point's, as one pass would.
+    for (const VOQMathBox& box : boxes) box_.AddInside(box);
+  });
+  return box_;
 }

@@ -20,6 +20,7 @@
 #include "VOQPlanDelaunay.h"
 #include "VOQTerrainFileFormat.h"
 #include "VOQTerrainFileHeader.h"
+#include "VOQThreadPool.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void PutHeader(const VOQTerrainFileHeader& header, VOQListValVOQUnicodeString& k
 
 // The header entries of an inserted file, from what its read gave.
 void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const VOQTerrainSamples& samples,
-                VOQListValVOQUnicodeString& keys, VOQListValVOQUnicodeString& values) {
+                std::size_t count, VOQListValVOQUnicodeString& keys, VOQListValVOQUnicodeString& values) {
   if (kind == VOQTerrainFileFormat::kGeoTIFF) {
     VOQTerrainFileHeader header;
     std::string why;
@@ -58,7 +59,7 @@ void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const 
     if (!samples.horizontalUnit.empty()) Put(keys, values, "HorizontalUnit", samples.horizontalUnit);
     if (!samples.verticalUnit.empty()) Put(keys, values, "VerticalUnit", samples.verticalUnit);
   }
-  Put(keys, values, "NumberOfPoints", std::to_string(samples.Count()));
+  Put(keys, values, "NumberOfPoints", std::to_string(count));
 }
 
 // Twice the plan area of the triangle of samples a, b, c (numbers from 1), signed: positive
@@ -216,7 +217,7 @@ std::vector<Real> Coordinates(const VOQTerrainSamples& samples) {
 // follows); the triangles number the remaining samples from 1. No triangle when fewer than
 // 3 of the points are off one line: the samples then stay a point set.
 std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
-  std::vector<double> x = samples.x, y = samples.y;
+  std::vector<double> x(samples.x.begin(), samples.x.end()), y(samples.y.begin(), samples.y.end());
   if (precision == 1)
     for (std::size_t k = 0; k < x.size(); ++k) {
       x[k] = static_cast<float>(x[k]);
@@ -247,30 +248,54 @@ std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
   return triangles;
 }
 
-// The lattice of a raster without voids whose squares all turn one way, which is the mesh
-// GridTriangles would make (two triangles a square, the last two corners swapped when they
-// turn clockwise; nothing to split), found without making it: null otherwise.
-std::shared_ptr<VOQCldLattice> FullGridLattice(const VOQTerrainSamples& samples) {
-  const std::size_t rows = samples.rows, columns = samples.columns;
-  if (samples.step == 0 || rows < 2 || columns < 2 || samples.Count() != rows * columns ||
-      samples.gridIndex.size() != samples.Count())
-    return nullptr;
+// The turn shared by the triangles of rows [r0, r1) of grid squares, (a, d, e) then (a, e, b)
+// for the corners a (r, c), b (r, c + 1), d (r + 1, c), e (r + 1, c + 1) of each square: 1
+// counter-clockwise, -1 clockwise, 0 when one has no area or two turn differently. Samples
+// numbered from 1 in row-major order.
+int SquaresTurn(const VOQTerrainSamples& samples, std::size_t r0, std::size_t r1) {
+  const std::size_t columns = samples.columns;
   int turn = 0;
-  for (std::size_t r = 0; r + 1 < rows; ++r)
+  for (std::size_t r = r0; r < r1; ++r)
     for (std::size_t c = 0; c + 1 < columns; ++c) {
       const int a = static_cast<int>(r * columns + c) + 1, b = a + 1;
       const int d = a + static_cast<int>(columns), e = d + 1;
       for (const double cross : {Cross(samples, a, d, e), Cross(samples, a, e, b)}) {
         const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
-        if (side == 0 || (turn != 0 && side != turn)) return nullptr;
+        if (side == 0 || (turn != 0 && side != turn)) return 0;
         turn = side;
       }
     }
+  return turn;
+}
+
+// The lattice of a raster without voids whose squares all turn one way, which is the mesh
+// GridTriangles would make (two triangles a square, the last two corners swapped when they
+// turn clockwise; nothing to split), found without making it: null otherwise. The lattice
+// takes the samples' heights (z is left empty) once it is sure to be kept.
+std::shared_ptr<VOQCldLattice> FullGridLattice(VOQTerrainSamples& samples) {
+  const std::size_t rows = samples.rows, columns = samples.columns;
+  if (samples.step == 0 || rows < 2 || columns < 2 || samples.Count() != rows * columns ||
+      samples.gridIndex.size() != samples.Count() || samples.Count() > std::numeric_limits<int>::max())
+    return nullptr;
+  // Bands of rows of squares, each with its own turn.
+  const std::size_t bands = std::min<std::size_t>(rows - 1, 64);
+  std::vector<int> turns(bands, 0);
+  VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
+  pool.For(bands, [&](std::size_t b) {
+    turns[b] = SquaresTurn(samples, (rows - 1) * b / bands, (rows - 1) * (b + 1) / bands);
+  });
+  const int turn = turns.front();
+  for (const int t : turns)
+    if (t == 0 || t != turn) return nullptr;
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
-  lattice->SetSamples(samples.z, {});
   if (!lattice->SetTriangles(turn < 0)) return nullptr;
+  lattice->SetSamples(std::move(samples.z), {});
+  samples.z = {};
   lattice->Finish();
-  return lattice->MatchesPoints(samples.x, samples.y, samples.z) ? lattice : nullptr;
+  if (lattice->MatchesPoints(samples.x, samples.y, samples.z)) return lattice;
+  // Not the grid's points after all: the heights go back to the samples.
+  samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
+  return nullptr;
 }
 
 // The lattice of a raster's mesh: the grid, the samples' heights, the copies of split
@@ -288,7 +313,7 @@ std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, samples.rows, samples.columns);
   std::vector<std::uint32_t> at;
   if (valid != nodes) at.assign(samples.gridIndex.begin(), samples.gridIndex.end());
-  lattice->SetSamples(std::vector<double>(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
+  lattice->SetSamples(VOQCldLattice::HeightArray(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
                       std::move(at));
   lattice->SetCopies(copies);
   if (!lattice->SetTriangles(false)) return nullptr;
@@ -323,7 +348,7 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
   if (lattice || !triangles.empty()) {
     VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
     if (!polygon) return nullptr;
-    const std::size_t n = samples.Count();
+    const std::size_t n = lattice ? static_cast<std::size_t>(lattice->PointCount()) : samples.Count();
     // The lattice takes its identifiers in one block, which is what the blocks of the points'
     // additions below draw from the factory; a factory that cannot give the block leaves the
     // points to be stored.
@@ -343,6 +368,8 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
     if (lattice && triangles.empty())
       for (int t = 1; t <= lattice->TriangleCount(); ++t)
         for (int v : lattice->Triangle(t)) triangles.push_back(v);
+    // The heights a lattice of a whole grid took.
+    if (lattice && samples.z.size() < n) samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
     if (FAILED(polygon->ReservePoints(static_cast<int>(n)))) return nullptr;
     constexpr std::size_t kBlock = 1 << 14;
     std::vector<float> narrow;
@@ -459,10 +486,12 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
     if (precision == 2) lattice = LatticeOf(samples, triangles, copies);
   }
   samples.gridIndex = {};
+  // A lattice may hold the heights: the samples are its points.
+  const std::size_t count = lattice ? static_cast<std::size_t>(lattice->PointCount()) : samples.Count();
   Put(keys, values, "Format", format.str());
-  PutSamples(kind, path.str(), samples, keys, values);
+  PutSamples(kind, path.str(), samples, count, keys, values);
   if (scale != 1.0) Put(keys, values, "Scale", VOQFormatC("%.17g", scale));
-  if (samples.Count() == 0) return S_FALSE;
+  if (count == 0) return S_FALSE;
 
   const bool madeHere = body == nullptr;
   VOQCldBody* target = madeHere ? factory->CreateCldBody() : body;
