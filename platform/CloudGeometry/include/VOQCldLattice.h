@@ -15,8 +15,8 @@
 // height, each then multiplied by the scale (1 until Scale). Triangles: the grid squares in
 // row-major order, two for a square of four valid corners, (a, d, e) then (a, e, b) for its
 // corners a (r, c), b (r, c + 1), d (r + 1, c), e (r + 1, c + 1), one for a square of three
-// (its valid corners in the order a, b, e, d), the last two corners swapped when the
-// georeferencing turns the plan over; a few triangles may carry other corners (Override).
+// (its valid corners in the order a, b, e, d), the last two corners swapped as SetTriangles
+// says for each kind; a few triangles may carry other corners (Override).
 //
 // Immutable once shared; about 8 bytes per sample for a grid without voids, 24 with voids
 // (a node per point, a point per node, a code per triangle), against 72 stored.
@@ -58,9 +58,12 @@ class VOQCldLattice {
   // Appends points that copy points `of` (numbers from 1).
   void SetCopies(std::vector<int> of) { copies_ = std::move(of); }
   // The grid's triangles from the valid nodes, with the orientation given (true: the last
-  // two corners of every triangle swapped). False, nothing kept, when the grid is too large
-  // for the codes (2^30 squares).
-  bool SetTriangles(bool swapped);
+  // two corners of every triangle swapped; `singlesSwapped` for the triangles of squares of
+  // three valid corners, whose order a, b, e, d turns the other way). False, nothing kept,
+  // when the grid is too large for the codes (2^30 squares). In bands of rows on up to 8
+  // threads.
+  bool SetTriangles(bool swapped) { return SetTriangles(swapped, swapped); }
+  bool SetTriangles(bool swapped, bool singlesSwapped);
   // Gives triangle t (from 1) the corners v.
   void Override(int t, const std::array<int, 3>& v);
   // Notes which points the triangles use; after the triangles and their overrides. Runs in
@@ -109,6 +112,17 @@ class VOQCldLattice {
   int FindById(int id) const;
   // Triangle t, 1 <= t <= TriangleCount() (the caller's).
   std::array<int, 3> Triangle(int t) const;
+  // The point at node (row * Columns() + column), 0 for a void; the node of valid point i
+  // (1 <= i <= ValidCount()).
+  int PointOfNode(std::size_t node) const { return PointAt(node); }
+  std::size_t NodeOf(int i) const { return nodes_.empty() ? static_cast<std::size_t>(i - 1) : nodes_[static_cast<std::size_t>(i - 1)]; }
+  // The number of the first triangle of grid square (row * (Columns() - 1) + column) and the
+  // square's triangle count (0 to 2); after SetTriangles. O(log T).
+  std::pair<int, int> SquareTriangles(std::size_t square) const;
+  // True when the last two corners of the triangles of four-corner squares, and of
+  // three-corner ones, are swapped.
+  bool Swapped() const { return swapped_; }
+  bool SinglesSwapped() const { return singlesSwapped_; }
   // True when a triangle uses point i.
   bool IsUsed(int i) const;
   // The height array, for prefetching.
@@ -126,13 +140,14 @@ class VOQCldLattice {
   int firstId_ = 0;
   HeightArray z_;
   std::vector<std::uint32_t> nodes_;     // node of each valid point; empty: point k is node k - 1
-  std::vector<int> pointAt_;             // point of each node, 0 for a void; empty without voids
+  std::vector<int, VOQUninitialisedAllocator<int>> pointAt_;  // point of each node, 0 for a void; empty without voids
   std::vector<int> copies_;              // the point each copy repeats
-  std::vector<std::uint32_t> codes_;     // square * 4 + kind per triangle; empty without voids
+  std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> codes_;     // square * 4 + kind per triangle; empty without voids
   std::vector<bool> used_;               // per point from 1; empty: every point is used
   std::vector<std::pair<int, std::array<int, 3>>> overrides_;  // ascending triangle numbers
   int triangleCount_ = 0;
   bool swapped_ = false;
+  bool singlesSwapped_ = false;
   mutable std::once_flag boxed_;
   mutable VOQMathBox box_;
 };

@@ -39,8 +39,14 @@ void VOQCldLattice::SetSamples(HeightArray z, std::vector<std::uint32_t> nodes) 
   nodes_ = std::move(nodes);
   pointAt_.clear();
   if (!nodes_.empty()) {
-    pointAt_.assign(rows_ * columns_, 0);
-    for (std::size_t k = 0; k < nodes_.size(); ++k) pointAt_[nodes_[k]] = static_cast<int>(k) + 1;
+    pointAt_.resize(rows_ * columns_);
+    InChunks(pointAt_.size(), [&](std::size_t begin, std::size_t end) {
+      std::fill(pointAt_.begin() + static_cast<std::ptrdiff_t>(begin), pointAt_.begin() + static_cast<std::ptrdiff_t>(end), 0);
+    });
+    // Nodes ascend: the points of a chunk write nodes no other chunk writes.
+    InChunks(nodes_.size(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) pointAt_[nodes_[k]] = static_cast<int>(k) + 1;
+    });
   }
 }
 
@@ -48,8 +54,9 @@ int VOQCldLattice::PointAt(std::size_t node) const {
   return pointAt_.empty() ? static_cast<int>(node) + 1 : pointAt_[node];
 }
 
-bool VOQCldLattice::SetTriangles(bool swapped) {
+bool VOQCldLattice::SetTriangles(bool swapped, bool singlesSwapped) {
   swapped_ = swapped;
+  singlesSwapped_ = singlesSwapped;
   codes_.clear();
   triangleCount_ = 0;
   if (rows_ < 2 || columns_ < 2) return true;
@@ -59,21 +66,47 @@ bool VOQCldLattice::SetTriangles(bool swapped) {
     triangleCount_ = static_cast<int>(2 * squares);
     return true;
   }
-  for (std::size_t r = 0; r + 1 < rows_; ++r)
+  // The triangles of each row of squares: counted, then written from the row's first code on.
+  const auto row = [this](std::size_t r, std::uint32_t* out) {
+    std::size_t count = 0;
     for (std::size_t c = 0; c + 1 < columns_; ++c) {
       const std::size_t n = r * columns_ + c;
       const int valid = (pointAt_[n] != 0) + (pointAt_[n + 1] != 0) + (pointAt_[n + columns_] != 0) +
                         (pointAt_[n + columns_ + 1] != 0);
       const auto square = static_cast<std::uint32_t>(r * (columns_ - 1) + c);
       if (valid == 4) {
-        codes_.push_back(square * 4);
-        codes_.push_back(square * 4 + 1);
+        if (out) out[count] = square * 4, out[count + 1] = square * 4 + 1;
+        count += 2;
       } else if (valid == 3) {
-        codes_.push_back(square * 4 + 2);
+        if (out) out[count] = square * 4 + 2;
+        ++count;
       }
     }
+    return count;
+  };
+  std::vector<std::size_t> first(rows_, 0);
+  const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunk / columns_);
+  const auto byRows = [&](auto&& f) {
+    InChunks((rows_ - 1 + rowsPerChunk - 1) / rowsPerChunk * kChunk, [&](std::size_t begin, std::size_t) {
+      const std::size_t r0 = begin / kChunk * rowsPerChunk;
+      for (std::size_t r = r0; r < std::min(rows_ - 1, r0 + rowsPerChunk); ++r) f(r);
+    });
+  };
+  byRows([&](std::size_t r) { first[r + 1] = row(r, nullptr); });
+  for (std::size_t r = 1; r < rows_; ++r) first[r] += first[r - 1];
+  codes_.resize(first.back());
+  byRows([&](std::size_t r) { row(r, codes_.data() + first[r]); });
   triangleCount_ = static_cast<int>(codes_.size());
   return true;
+}
+
+std::pair<int, int> VOQCldLattice::SquareTriangles(std::size_t square) const {
+  if (codes_.empty()) return {static_cast<int>(2 * square) + 1, pointAt_.empty() ? 2 : 0};
+  const auto code = static_cast<std::uint32_t>(square * 4);
+  const auto at = std::lower_bound(codes_.begin(), codes_.end(), code);
+  int count = 0;
+  for (auto k = at; k != codes_.end() && (*k >> 2) == square; ++k) ++count;
+  return {static_cast<int>(at - codes_.begin()) + 1, count};
 }
 
 void VOQCldLattice::Override(int t, const std::array<int, 3>& v) {
@@ -128,7 +161,7 @@ std::array<int, 3> VOQCldLattice::Implied(std::uint32_t code) const {
         if (v != 0) t[static_cast<std::size_t>(k++)] = v;
     }
   }
-  if (swapped_) std::swap(t[1], t[2]);
+  if ((code & 3) == 2 ? singlesSwapped_ : swapped_) std::swap(t[1], t[2]);
   return t;
 }
 

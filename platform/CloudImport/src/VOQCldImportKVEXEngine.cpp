@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cmath>
 #include <limits>
@@ -298,6 +299,187 @@ std::shared_ptr<VOQCldLattice> FullGridLattice(VOQTerrainSamples& samples) {
   return nullptr;
 }
 
+// The turns of the triangles GridTriangles makes in rows [r0, r1) of grid squares: that of
+// the triangles of four-valid-corner squares, that of the triangles of three-valid-corner
+// squares (1 counter-clockwise, -1 clockwise, 0 when there is none), and whether one has no
+// area or turns unlike the others of its kind.
+struct Turns {
+  int full = 0, single = 0;
+  bool mixed = false;
+  void Add(int& kind, double cross) {
+    const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+    if (side == 0 || (kind != 0 && side != kind)) mixed = true;
+    kind = side;
+  }
+  void Add(const Turns& band) {
+    for (auto [kind, other] : {std::pair<int*, int>{&full, band.full}, {&single, band.single}})
+      if (other != 0) {
+        if (*kind != 0 && *kind != other) mixed = true;
+        *kind = other;
+      }
+    mixed = mixed || band.mixed;
+  }
+};
+
+Turns TurnsOf(const VOQTerrainSamples& samples, const VOQCldLattice& lattice, std::size_t r0, std::size_t r1) {
+  const std::size_t columns = samples.columns;
+  Turns turns;
+  for (std::size_t r = r0; r < r1 && !turns.mixed; ++r)
+    for (std::size_t c = 0; c + 1 < columns; ++c) {
+      const std::size_t n = r * columns + c;
+      const int a = lattice.PointOfNode(n), b = lattice.PointOfNode(n + 1);
+      const int d = lattice.PointOfNode(n + columns), e = lattice.PointOfNode(n + columns + 1);
+      const int valid = (a != 0) + (b != 0) + (d != 0) + (e != 0);
+      if (valid == 4) {
+        turns.Add(turns.full, Cross(samples, a, d, e));
+        turns.Add(turns.full, Cross(samples, a, e, b));
+      } else if (valid == 3) {
+        int corner[3], k = 0;
+        for (int v : {a, b, e, d})
+          if (v != 0) corner[k++] = v;
+        turns.Add(turns.single, Cross(samples, corner[0], corner[1], corner[2]));
+      }
+    }
+  return turns;
+}
+
+// Gives the lattice the copies and changed triangles that SplitPinchedVertices would make of
+// its triangles, found from the grid: only the valid corners of squares with a void corner
+// can be where fans meet, and the triangles around a vertex are those of its four squares.
+// The fans are those of the grid's own triangles: two triangles that share an edge at a
+// vertex share it at its other end too, so a split made earlier changes no fan.
+void SplitPinchedLatticeVertices(VOQCldLattice& lattice) {
+  const std::size_t rows = lattice.Rows(), columns = lattice.Columns();
+  const auto valid = static_cast<std::size_t>(lattice.ValidCount());
+  std::unique_ptr<std::atomic<std::uint8_t>[]> touched(new std::atomic<std::uint8_t>[valid + 1]());
+  {
+    const std::size_t bands = std::min<std::size_t>(rows - 1, 64);
+    VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
+    pool.For(bands, [&](std::size_t band) {
+      for (std::size_t r = (rows - 1) * band / bands; r < (rows - 1) * (band + 1) / bands; ++r)
+        for (std::size_t c = 0; c + 1 < columns; ++c) {
+          const std::size_t n = r * columns + c;
+          const int corners[4] = {lattice.PointOfNode(n), lattice.PointOfNode(n + 1), lattice.PointOfNode(n + columns),
+                                  lattice.PointOfNode(n + columns + 1)};
+          if (corners[0] != 0 && corners[1] != 0 && corners[2] != 0 && corners[3] != 0) continue;
+          for (int v : corners)
+            if (v != 0) touched[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
+        }
+    });
+  }
+  std::vector<int> copies;
+  std::vector<std::pair<int, std::array<int, 3>>> changed;  // triangle, its corners with copies
+  struct Corner {
+    int t, a, b;  // a triangle around the vertex and its two other corners
+  };
+  std::vector<Corner> around;
+  std::vector<int> fan;
+  for (std::size_t v = 1; v <= valid; ++v) {
+    if (touched[v].load(std::memory_order_relaxed) == 0) continue;
+    const std::size_t node = lattice.NodeOf(static_cast<int>(v)), r = node / columns, c = node % columns;
+    around.clear();
+    for (std::size_t sr = r == 0 ? 0 : r - 1; sr <= r && sr + 1 < rows; ++sr)
+      for (std::size_t sc = c == 0 ? 0 : c - 1; sc <= c && sc + 1 < columns; ++sc) {
+        const auto [first, count] = lattice.SquareTriangles(sr * (columns - 1) + sc);
+        for (int t = first; t < first + count; ++t) {
+          const std::array<int, 3> corners = lattice.Triangle(t);
+          for (std::size_t k = 0; k < 3; ++k)
+            if (corners[k] == static_cast<int>(v)) around.push_back({t, corners[(k + 1) % 3], corners[(k + 2) % 3]});
+        }
+      }
+    if (around.size() < 2) continue;
+    fan.assign(around.size(), -1);
+    int fans = 0;
+    for (std::size_t i = 0; i < around.size(); ++i) {
+      if (fan[i] >= 0) continue;
+      fan[i] = fans;
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t j = 0; j < around.size(); ++j) {
+          if (fan[j] != fans) continue;
+          for (std::size_t k = 0; k < around.size(); ++k) {
+            if (fan[k] >= 0) continue;
+            const Corner &p = around[j], &q = around[k];
+            if (p.a == q.a || p.a == q.b || p.b == q.a || p.b == q.b) {
+              fan[k] = fans;
+              grew = true;
+            }
+          }
+        }
+      }
+      ++fans;
+    }
+    for (int f = 1; f < fans; ++f) {
+      copies.push_back(static_cast<int>(v));
+      const int copy = static_cast<int>(valid + copies.size());
+      for (std::size_t i = 0; i < around.size(); ++i)
+        if (fan[i] == f) {
+          std::array<int, 3> corners = lattice.Triangle(around[i].t);
+          for (int& corner : corners)
+            if (corner == static_cast<int>(v)) corner = copy;
+          changed.push_back({around[i].t, corners});
+        }
+    }
+  }
+  // A triangle changed for each of two corners carries both copies.
+  std::stable_sort(changed.begin(), changed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 0; i < changed.size();) {
+    std::array<int, 3> corners = lattice.Triangle(changed[i].first);
+    std::size_t j = i;
+    for (; j < changed.size() && changed[j].first == changed[i].first; ++j)
+      for (std::size_t k = 0; k < 3; ++k)
+        if (changed[j].second[k] != corners[k] && changed[j].second[k] > static_cast<int>(valid))
+          corners[k] = changed[j].second[k];
+    lattice.Override(changed[i].first, corners);
+    i = j;
+  }
+  lattice.SetCopies(std::move(copies));
+}
+
+// The lattice of a raster with voids, made from the grid without its triangles being made:
+// null when the grid's triangles do not all turn one way within each kind of square (a
+// degenerate georeferencing), when there is none, or the grid is too large for the lattice.
+// It takes the samples' heights (z is left empty) once it is sure to be kept.
+std::shared_ptr<VOQCldLattice> VoidGridLattice(VOQTerrainSamples& samples) {
+  const std::size_t rows = samples.rows, columns = samples.columns;
+  const std::size_t valid = samples.gridIndex.size();
+  if (samples.step == 0 || rows < 2 || columns < 2 || valid != samples.Count() ||
+      rows * columns > std::numeric_limits<std::uint32_t>::max() || valid > std::numeric_limits<int>::max() / 2)
+    return nullptr;
+  auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
+  std::vector<std::uint32_t> nodes(valid);
+  {
+    VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
+    const std::size_t chunks = std::min<std::size_t>(64, (valid + 65535) / 65536);
+    pool.For(chunks, [&](std::size_t k) {
+      for (std::size_t i = valid * k / chunks; i < valid * (k + 1) / chunks; ++i)
+        nodes[i] = static_cast<std::uint32_t>(samples.gridIndex[i]);
+    });
+  }
+  lattice->SetSamples(std::move(samples.z), std::move(nodes));
+  samples.z = {};
+  const auto giveBack = [&samples, &lattice] {
+    samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
+    return nullptr;
+  };
+  Turns turns;
+  {
+    const std::size_t bands = std::min<std::size_t>(rows - 1, 64);
+    std::vector<Turns> parts(bands);
+    VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
+    pool.For(bands, [&](std::size_t b) {
+      parts[b] = TurnsOf(samples, *lattice, (rows - 1) * b / bands, (rows - 1) * (b + 1) / bands);
+    });
+    for (const Turns& part : parts) turns.Add(part);
+  }
+  if (turns.mixed || (turns.full == 0 && turns.single == 0)) return giveBack();
+  if (!lattice->SetTriangles(turns.full < 0, turns.single < 0)) return giveBack();
+  if (!lattice->MatchesPoints(samples.x, samples.y, samples.z)) return giveBack();
+  SplitPinchedLatticeVertices(*lattice);
+  lattice->Finish();
+  return lattice;
+}
+
 // The lattice of a raster's mesh: the grid, the samples' heights, the copies of split
 // vertices and the triangles of `triangles` that differ from the grid's pattern; null when
 // the samples have no georeferencing of their own, the grid is too large for the lattice's
@@ -368,8 +550,14 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
     if (lattice && triangles.empty())
       for (int t = 1; t <= lattice->TriangleCount(); ++t)
         for (int v : lattice->Triangle(t)) triangles.push_back(v);
-    // The heights a lattice of a whole grid took.
-    if (lattice && samples.z.size() < n) samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
+    // The samples a lattice took, its copies included.
+    if (lattice && samples.z.size() < n) {
+      for (auto* v : {&samples.x, &samples.y, &samples.z}) v->resize(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const VOQMathPoint p = lattice->Position(static_cast<int>(k) + 1);
+        samples.x[k] = p.GetX(), samples.y[k] = p.GetY(), samples.z[k] = p.GetZ();
+      }
+    }
     if (FAILED(polygon->ReservePoints(static_cast<int>(n)))) return nullptr;
     constexpr std::size_t kBlock = 1 << 14;
     std::vector<float> narrow;
@@ -477,7 +665,10 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
   std::vector<int> triangles, nearVoid, copies;
   std::shared_ptr<VOQCldLattice> lattice;
   if (context && context->IsTerrain() && samples.Count() > 0) {
-    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) lattice = FullGridLattice(samples);
+    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) {
+      lattice = FullGridLattice(samples);
+      if (!lattice && samples.Count() != samples.rows * samples.columns) lattice = VoidGridLattice(samples);
+    }
     if (!lattice)
       triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
   }
