@@ -125,6 +125,13 @@ class VOQCldLattice {
   bool SinglesSwapped() const { return singlesSwapped_; }
   // True when a triangle uses point i.
   bool IsUsed(int i) const;
+  // The lattice of the points i with kept[i] != 0 (kept has PointCount() + 1 entries) and of
+  // the triangles whose first corner is kept, numbered in order from 1, with the scale but
+  // without identifiers: the mesh that a copy of that part would store. Null when the part is
+  // no lattice of this grid (a copy kept without the point it repeats, or triangles that the
+  // kept points' squares do not give; the part's own triangles must then be connected, as
+  // those of a part of the mesh are). O(P + T).
+  std::shared_ptr<VOQCldLattice> Part(const std::vector<char>& kept) const;
   // The height array, for prefetching.
   const double* Heights() const { return z_.data(); }
 

@@ -233,3 +233,49 @@ VOQMathBox VOQCldLattice::Box() const {
   });
   return box_;
 }
+
+std::shared_ptr<VOQCldLattice> VOQCldLattice::Part(const std::vector<char>& kept) const {
+  const std::size_t points = static_cast<std::size_t>(PointCount()), valid = z_.size();
+  if (kept.size() != points + 1) return nullptr;
+  std::vector<int> number(points + 1, 0);
+  HeightArray z;
+  std::vector<std::uint32_t> nodes;
+  std::vector<int> copies;
+  int next = 0;
+  for (std::size_t i = 1; i <= valid; ++i)
+    if (kept[i]) {
+      number[i] = ++next;
+      z.push_back(z_[i - 1]);
+      nodes.push_back(static_cast<std::uint32_t>(NodeOf(static_cast<int>(i))));
+    }
+  for (std::size_t i = valid + 1; i <= points; ++i)
+    if (kept[i]) {
+      number[i] = ++next;
+      const int of = number[static_cast<std::size_t>(copies_[i - valid - 1])];
+      if (of == 0) return nullptr;
+      copies.push_back(of);
+    }
+  if (nodes.size() == rows_ * columns_) nodes.clear();
+  auto part = std::make_shared<VOQCldLattice>(geo_, static_cast<std::size_t>(step_), rows_, columns_);
+  part->SetSamples(std::move(z), std::move(nodes));
+  const std::size_t copyCount = copies.size();
+  part->SetCopies(std::move(copies));
+  if (!part->SetTriangles(swapped_, singlesSwapped_)) return nullptr;
+  part->Scale(scale_);
+  // The kept triangles in order against the part's own; split vertices change a few.
+  int t2 = 0;
+  std::size_t overrides = 0;
+  for (int t = 1; t <= triangleCount_; ++t) {
+    std::array<int, 3> v = Triangle(t);
+    if (!kept[static_cast<std::size_t>(v[0])]) continue;
+    for (int& corner : v)
+      if ((corner = number[static_cast<std::size_t>(corner)]) == 0) return nullptr;
+    if (++t2 > part->triangleCount_) return nullptr;
+    if (part->Triangle(t2) == v) continue;
+    if (++overrides > copyCount * 8 + overrides_.size() + 16) return nullptr;
+    part->Override(t2, v);
+  }
+  if (t2 != part->triangleCount_) return nullptr;
+  part->Finish();
+  return part;
+}
