@@ -149,7 +149,7 @@ class VOQCldLattice {
   std::vector<std::uint32_t> nodes_;     // node of each valid point; empty: point k is node k - 1
   std::vector<int, VOQUninitialisedAllocator<int>> pointAt_;  // point of each node, 0 for a void; empty without voids
   std::vector<int> copies_;              // the point each copy repeats
-  std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> codes_;     // square * 4 + kind per triangle; empty without voids
+  std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> codes_;  // square * 4 + kind per triangle (3: overridden); empty without voids
   std::vector<bool> used_;               // per point from 1; empty: every point is used
   std::vector<std::pair<int, std::array<int, 3>>> overrides_;  // ascending triangle numbers
   int triangleCount_ = 0;

@@ -97,6 +97,8 @@ bool VOQCldLattice::SetTriangles(bool swapped, bool singlesSwapped) {
   codes_.resize(first.back());
   byRows([&](std::size_t r) { row(r, codes_.data() + first[r]); });
   triangleCount_ = static_cast<int>(codes_.size());
+  for (const auto& [t, corners] : overrides_)
+    if (t <= triangleCount_) codes_[static_cast<std::size_t>(t - 1)] |= 3;
   return true;
 }
 
@@ -110,6 +112,9 @@ std::pair<int, int> VOQCldLattice::SquareTriangles(std::size_t square) const {
 }
 
 void VOQCldLattice::Override(int t, const std::array<int, 3>& v) {
+  // Kind 3 marks the code of a triangle with corners of its own: reading the others costs no
+  // search.
+  if (!codes_.empty()) codes_[static_cast<std::size_t>(t - 1)] |= 3;
   if (!overrides_.empty() && overrides_.back().first >= t) {
     const auto at = std::lower_bound(overrides_.begin(), overrides_.end(), t,
                                      [](const auto& o, int key) { return o.first < key; });
@@ -166,12 +171,12 @@ std::array<int, 3> VOQCldLattice::Implied(std::uint32_t code) const {
 }
 
 std::array<int, 3> VOQCldLattice::Triangle(int t) const {
-  if (!overrides_.empty()) {
+  const auto i = static_cast<std::uint32_t>(t - 1);
+  if (!overrides_.empty() && (codes_.empty() || (codes_[i] & 3) == 3)) {
     const auto at = std::lower_bound(overrides_.begin(), overrides_.end(), t,
                                      [](const auto& o, int key) { return o.first < key; });
     if (at != overrides_.end() && at->first == t) return at->second;
   }
-  const auto i = static_cast<std::uint32_t>(t - 1);
   return Implied(codes_.empty() ? ((i >> 1) << 2) | (i & 1) : codes_[i]);
 }
 
