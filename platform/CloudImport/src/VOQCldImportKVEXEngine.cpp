@@ -71,6 +71,17 @@ double Cross(const VOQTerrainSamples& samples, int a, int b, int c) {
          (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
 }
 
+// Runs f(band, begin, end) for the bands of [0, count) (at most 64, in order; one for a small
+// count) on up to 8 threads, and answers the number of bands; f writes only to its band's
+// results.
+template <class F>
+std::size_t InBands(std::size_t count, std::size_t least, F&& f) {
+  const std::size_t bands = std::clamp<std::size_t>(count / std::max<std::size_t>(least, 1), 1, 64);
+  VOQThreadPool pool(bands > 1 ? std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8) : 1);
+  pool.For(bands, [&](std::size_t b) { f(b, count * b / bands, count * (b + 1) / bands); });
+  return bands;
+}
+
 // The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order),
 // and in `nearVoid` the vertices (ascending) that a square with a void corner touches, or
 // every vertex when a degenerate georeferencing drops triangles: only those can be where
@@ -249,56 +260,6 @@ std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
   return triangles;
 }
 
-// The turn shared by the triangles of rows [r0, r1) of grid squares, (a, d, e) then (a, e, b)
-// for the corners a (r, c), b (r, c + 1), d (r + 1, c), e (r + 1, c + 1) of each square: 1
-// counter-clockwise, -1 clockwise, 0 when one has no area or two turn differently. Samples
-// numbered from 1 in row-major order.
-int SquaresTurn(const VOQTerrainSamples& samples, std::size_t r0, std::size_t r1) {
-  const std::size_t columns = samples.columns;
-  int turn = 0;
-  for (std::size_t r = r0; r < r1; ++r)
-    for (std::size_t c = 0; c + 1 < columns; ++c) {
-      const int a = static_cast<int>(r * columns + c) + 1, b = a + 1;
-      const int d = a + static_cast<int>(columns), e = d + 1;
-      for (const double cross : {Cross(samples, a, d, e), Cross(samples, a, e, b)}) {
-        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
-        if (side == 0 || (turn != 0 && side != turn)) return 0;
-        turn = side;
-      }
-    }
-  return turn;
-}
-
-// The lattice of a raster without voids whose squares all turn one way, which is the mesh
-// GridTriangles would make (two triangles a square, the last two corners swapped when they
-// turn clockwise; nothing to split), found without making it: null otherwise. The lattice
-// takes the samples' heights (z is left empty) once it is sure to be kept.
-std::shared_ptr<VOQCldLattice> FullGridLattice(VOQTerrainSamples& samples) {
-  const std::size_t rows = samples.rows, columns = samples.columns;
-  if (samples.step == 0 || rows < 2 || columns < 2 || samples.Count() != rows * columns ||
-      samples.gridIndex.size() != samples.Count() || samples.Count() > std::numeric_limits<int>::max())
-    return nullptr;
-  // Bands of rows of squares, each with its own turn.
-  const std::size_t bands = std::min<std::size_t>(rows - 1, 64);
-  std::vector<int> turns(bands, 0);
-  VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
-  pool.For(bands, [&](std::size_t b) {
-    turns[b] = SquaresTurn(samples, (rows - 1) * b / bands, (rows - 1) * (b + 1) / bands);
-  });
-  const int turn = turns.front();
-  for (const int t : turns)
-    if (t == 0 || t != turn) return nullptr;
-  auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
-  if (!lattice->SetTriangles(turn < 0)) return nullptr;
-  lattice->SetSamples(std::move(samples.z), {});
-  samples.z = {};
-  lattice->Finish();
-  if (lattice->MatchesPoints(samples.x, samples.y, samples.z)) return lattice;
-  // Not the grid's points after all: the heights go back to the samples.
-  samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
-  return nullptr;
-}
-
 // The turns of the triangles GridTriangles makes in rows [r0, r1) of grid squares: that of
 // the triangles of four-valid-corner squares, that of the triangles of three-valid-corner
 // squares (1 counter-clockwise, -1 clockwise, 0 when there is none), and whether one has no
@@ -343,6 +304,17 @@ Turns TurnsOf(const VOQTerrainSamples& samples, const VOQCldLattice& lattice, st
   return turns;
 }
 
+// The turns of all the grid's triangles, in bands of rows on the pool.
+Turns GridTurns(const VOQTerrainSamples& samples, const VOQCldLattice& lattice) {
+  std::vector<Turns> parts(64);
+  parts.resize(InBands(samples.rows - 1, 1, [&](std::size_t b, std::size_t r0, std::size_t r1) {
+    parts[b] = TurnsOf(samples, lattice, r0, r1);
+  }));
+  Turns turns;
+  for (const Turns& part : parts) turns.Add(part);
+  return turns;
+}
+
 // Gives the lattice the copies and changed triangles that SplitPinchedVertices would make of
 // its triangles, found from the grid: only the valid corners of squares with a void corner
 // can be where fans meet, and the triangles around a vertex are those of its four squares.
@@ -353,10 +325,8 @@ void SplitPinchedLatticeVertices(VOQCldLattice& lattice) {
   const auto valid = static_cast<std::size_t>(lattice.ValidCount());
   std::unique_ptr<std::atomic<std::uint8_t>[]> touched(new std::atomic<std::uint8_t>[valid + 1]());
   {
-    const std::size_t bands = std::min<std::size_t>(rows - 1, 64);
-    VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
-    pool.For(bands, [&](std::size_t band) {
-      for (std::size_t r = (rows - 1) * band / bands; r < (rows - 1) * (band + 1) / bands; ++r)
+    InBands(rows - 1, 1, [&](std::size_t, std::size_t r0, std::size_t r1) {
+      for (std::size_t r = r0; r < r1; ++r)
         for (std::size_t c = 0; c + 1 < columns; ++c) {
           const std::size_t n = r * columns + c;
           const int corners[4] = {lattice.PointOfNode(n), lattice.PointOfNode(n + 1), lattice.PointOfNode(n + columns),
@@ -436,48 +406,38 @@ void SplitPinchedLatticeVertices(VOQCldLattice& lattice) {
   lattice.SetCopies(std::move(copies));
 }
 
-// The lattice of a raster with voids, made from the grid without its triangles being made:
-// null when the grid's triangles do not all turn one way within each kind of square (a
-// degenerate georeferencing), when there is none, or the grid is too large for the lattice.
-// It takes the samples' heights (z is left empty) once it is sure to be kept.
-std::shared_ptr<VOQCldLattice> VoidGridLattice(VOQTerrainSamples& samples) {
+// The lattice of a raster's mesh, made from the grid without its triangles being made: the
+// mesh GridTriangles and SplitPinchedVertices would make, when the grid's triangles all turn
+// one way within each kind of square (two triangles of a square of four valid corners, one of
+// three). Null when they do not (a degenerate georeferencing), when there is no triangle, or
+// the grid is too large for the lattice. The lattice takes the samples' heights (z is left
+// empty) when it is kept.
+std::shared_ptr<VOQCldLattice> GridLattice(VOQTerrainSamples& samples) {
   const std::size_t rows = samples.rows, columns = samples.columns;
   const std::size_t valid = samples.gridIndex.size();
   if (samples.step == 0 || rows < 2 || columns < 2 || valid != samples.Count() ||
       rows * columns > std::numeric_limits<std::uint32_t>::max() || valid > std::numeric_limits<int>::max() / 2)
     return nullptr;
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
-  std::vector<std::uint32_t> nodes(valid);
-  {
-    VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
-    const std::size_t chunks = std::min<std::size_t>(64, (valid + 65535) / 65536);
-    pool.For(chunks, [&](std::size_t k) {
-      for (std::size_t i = valid * k / chunks; i < valid * (k + 1) / chunks; ++i)
-        nodes[i] = static_cast<std::uint32_t>(samples.gridIndex[i]);
+  std::vector<std::uint32_t> nodes;
+  if (valid != rows * columns) {
+    nodes.resize(valid);
+    InBands(valid, 1 << 16, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) nodes[i] = static_cast<std::uint32_t>(samples.gridIndex[i]);
     });
   }
   lattice->SetSamples(std::move(samples.z), std::move(nodes));
   samples.z = {};
-  const auto giveBack = [&samples, &lattice] {
-    samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
-    return nullptr;
-  };
-  Turns turns;
-  {
-    const std::size_t bands = std::min<std::size_t>(rows - 1, 64);
-    std::vector<Turns> parts(bands);
-    VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
-    pool.For(bands, [&](std::size_t b) {
-      parts[b] = TurnsOf(samples, *lattice, (rows - 1) * b / bands, (rows - 1) * (b + 1) / bands);
-    });
-    for (const Turns& part : parts) turns.Add(part);
+  const Turns turns = GridTurns(samples, *lattice);
+  if (!turns.mixed && (turns.full != 0 || turns.single != 0) && lattice->SetTriangles(turns.full < 0, turns.single < 0) &&
+      lattice->MatchesPoints(samples.x, samples.y, samples.z)) {
+    if (valid != rows * columns) SplitPinchedLatticeVertices(*lattice);
+    lattice->Finish();
+    return lattice;
   }
-  if (turns.mixed || (turns.full == 0 && turns.single == 0)) return giveBack();
-  if (!lattice->SetTriangles(turns.full < 0, turns.single < 0)) return giveBack();
-  if (!lattice->MatchesPoints(samples.x, samples.y, samples.z)) return giveBack();
-  SplitPinchedLatticeVertices(*lattice);
-  lattice->Finish();
-  return lattice;
+  // Not the grid's mesh after all: the heights go back to the samples.
+  samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
+  return nullptr;
 }
 
 // The lattice of a raster's mesh: the grid, the samples' heights, the copies of split
@@ -665,10 +625,7 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
   std::vector<int> triangles, nearVoid, copies;
   std::shared_ptr<VOQCldLattice> lattice;
   if (context && context->IsTerrain() && samples.Count() > 0) {
-    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) {
-      lattice = FullGridLattice(samples);
-      if (!lattice && samples.Count() != samples.rows * samples.columns) lattice = VoidGridLattice(samples);
-    }
+    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) lattice = GridLattice(samples);
     if (!lattice)
       triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
   }
