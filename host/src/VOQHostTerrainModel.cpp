@@ -262,7 +262,8 @@ void VOQHostTerrainModel::KeepLargestPart() {
   std::shared_ptr<VOQCldLattice> partLattice;
   if (const VOQCldLattice* lattice = mesh->Lattice()) {
     std::vector<char> inPart(static_cast<std::size_t>(nbPoints) + 1, 0);
-    for (int v = 1; v <= nbPoints; ++v) inPart[static_cast<std::size_t>(v)] = mesh->IsPointActive(v) && parts.Find(v) == largest;
+    for (int v = 1; v <= nbPoints; ++v)
+      inPart[static_cast<std::size_t>(v)] = mesh->IsPointActive(v) && parts.Find(v) == largest;
     partLattice = lattice->Part(inPart);
     // Its points to the bit: those of a mesh whose points were moved are not the grid's.
     for (int v = 1, k = 0; partLattice && v <= nbPoints; ++v) {
@@ -281,7 +282,8 @@ void VOQHostTerrainModel::KeepLargestPart() {
     if (partLattice) partLattice->SetFirstId(firstId);
   }
   if (partLattice) {
-    if (FAILED(part->SetLattice(std::move(partLattice)))) throw VOQHostError("the largest part of the terrain could not be copied");
+    if (FAILED(part->SetLattice(std::move(partLattice))))
+      throw VOQHostError("the largest part of the terrain could not be copied");
   } else {
     std::vector<int> number(static_cast<std::size_t>(nbPoints) + 1, 0);
     std::vector<double> xyz;

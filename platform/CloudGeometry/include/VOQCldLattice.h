@@ -115,14 +115,12 @@ class VOQCldLattice {
   // The point at node (row * Columns() + column), 0 for a void; the node of valid point i
   // (1 <= i <= ValidCount()).
   int PointOfNode(std::size_t node) const { return PointAt(node); }
-  std::size_t NodeOf(int i) const { return nodes_.empty() ? static_cast<std::size_t>(i - 1) : nodes_[static_cast<std::size_t>(i - 1)]; }
+  std::size_t NodeOf(int i) const {
+    return nodes_.empty() ? static_cast<std::size_t>(i - 1) : nodes_[static_cast<std::size_t>(i - 1)];
+  }
   // The number of the first triangle of grid square (row * (Columns() - 1) + column) and the
   // square's triangle count (0 to 2); after SetTriangles. O(log T).
   std::pair<int, int> SquareTriangles(std::size_t square) const;
-  // True when the last two corners of the triangles of four-corner squares, and of
-  // three-corner ones, are swapped.
-  bool Swapped() const { return swapped_; }
-  bool SinglesSwapped() const { return singlesSwapped_; }
   // True when a triangle uses point i.
   bool IsUsed(int i) const;
   // The lattice of the points i with kept[i] != 0 (kept has PointCount() + 1 entries) and of
@@ -147,9 +145,11 @@ class VOQCldLattice {
   int firstId_ = 0;
   HeightArray z_;
   std::vector<std::uint32_t> nodes_;     // node of each valid point; empty: point k is node k - 1
-  std::vector<int, VOQUninitialisedAllocator<int>> pointAt_;  // point of each node, 0 for a void; empty without voids
+  // Point of each node, 0 for a void; empty without voids.
+  std::vector<int, VOQUninitialisedAllocator<int>> pointAt_;
   std::vector<int> copies_;              // the point each copy repeats
-  std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> codes_;  // square * 4 + kind per triangle (3: overridden); empty without voids
+  // Square * 4 + kind per triangle (3: overridden); empty without voids.
+  std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> codes_;
   std::vector<bool> used_;               // per point from 1; empty: every point is used
   std::vector<std::pair<int, std::array<int, 3>>> overrides_;  // ascending triangle numbers
   int triangleCount_ = 0;

@@ -41,7 +41,8 @@ void VOQCldLattice::SetSamples(HeightArray z, std::vector<std::uint32_t> nodes) 
   if (!nodes_.empty()) {
     pointAt_.resize(rows_ * columns_);
     InChunks(pointAt_.size(), [&](std::size_t begin, std::size_t end) {
-      std::fill(pointAt_.begin() + static_cast<std::ptrdiff_t>(begin), pointAt_.begin() + static_cast<std::ptrdiff_t>(end), 0);
+      std::fill(pointAt_.begin() + static_cast<std::ptrdiff_t>(begin),
+                pointAt_.begin() + static_cast<std::ptrdiff_t>(end), 0);
     });
     // Nodes ascend: the points of a chunk write nodes no other chunk writes.
     InChunks(nodes_.size(), [&](std::size_t begin, std::size_t end) {
@@ -85,6 +86,8 @@ bool VOQCldLattice::SetTriangles(bool swapped, bool singlesSwapped) {
     return count;
   };
   std::vector<std::size_t> first(rows_, 0);
+  // Chunks of whole rows, about kChunk squares each: chunk c of InChunks is rows from
+  // c * rowsPerChunk.
   const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunk / columns_);
   const auto byRows = [&](auto&& f) {
     InChunks((rows_ - 1 + rowsPerChunk - 1) / rowsPerChunk * kChunk, [&](std::size_t begin, std::size_t) {
@@ -136,7 +139,8 @@ void VOQCldLattice::Finish() {
   std::unique_ptr<std::atomic<std::uint8_t>[]> used(new std::atomic<std::uint8_t>[points]());
   InChunks(static_cast<std::size_t>(triangleCount_), [&](std::size_t begin, std::size_t end) {
     for (std::size_t t = begin; t < end; ++t)
-      for (int v : Triangle(static_cast<int>(t) + 1)) used[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
+      for (int v : Triangle(static_cast<int>(t) + 1))
+        used[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
   });
   std::vector<bool> marks(points, false);
   std::size_t count = 0;
@@ -214,7 +218,9 @@ bool VOQCldLattice::MatchesTriangles(const int* triangles) const {
 
 bool VOQCldLattice::MatchesPoints(const double* x, const double* y, const double* z) const {
   std::atomic<bool> differs{false};
-  const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
   InChunks(static_cast<std::size_t>(PointCount()), [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end && !differs.load(std::memory_order_relaxed); ++k) {
       const VOQMathPoint p = Position(static_cast<int>(k) + 1);

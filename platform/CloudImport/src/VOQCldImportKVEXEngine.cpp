@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
@@ -429,7 +429,8 @@ std::shared_ptr<VOQCldLattice> GridLattice(VOQTerrainSamples& samples) {
   lattice->SetSamples(std::move(samples.z), std::move(nodes));
   samples.z = {};
   const Turns turns = GridTurns(samples, *lattice);
-  if (!turns.mixed && (turns.full != 0 || turns.single != 0) && lattice->SetTriangles(turns.full < 0, turns.single < 0) &&
+  if (!turns.mixed && (turns.full != 0 || turns.single != 0) &&
+      lattice->SetTriangles(turns.full < 0, turns.single < 0) &&
       lattice->MatchesPoints(samples.x, samples.y, samples.z)) {
     if (valid != rows * columns) SplitPinchedLatticeVertices(*lattice);
     lattice->Finish();
@@ -455,8 +456,9 @@ std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, samples.rows, samples.columns);
   std::vector<std::uint32_t> at;
   if (valid != nodes) at.assign(samples.gridIndex.begin(), samples.gridIndex.end());
-  lattice->SetSamples(VOQCldLattice::HeightArray(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
-                      std::move(at));
+  lattice->SetSamples(
+      VOQCldLattice::HeightArray(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
+      std::move(at));
   lattice->SetCopies(copies);
   if (!lattice->SetTriangles(false)) return nullptr;
   const auto tri = [&triangles](int t) {

@@ -65,7 +65,8 @@ TEST(LatticeChunks, GiveWhatOnePassInOrderGives) {
     double voidShare;
     bool withCopies;
   };
-  for (const Case& c : {Case{"no void", 0.0, false}, Case{"voids", 0.05, false}, Case{"voids and copies", 0.05, true}}) {
+  for (const Case& c :
+       {Case{"no void", 0.0, false}, Case{"voids", 0.05, false}, Case{"voids and copies", 0.05, true}}) {
     SCOPED_TRACE(c.why);
     const Grid grid = MakeGrid(c.voidShare, c.withCopies);
     const VOQCldLattice& lattice = *grid.lattice;

@@ -242,7 +242,8 @@ TEST_F(ImportEngine, AVoidGridsLatticeIsTheMeshTheSamplesWouldStore) {
       std::vector<float> z(static_cast<std::size_t>(n) * n);
       for (int k = 0; k < n * n; ++k) {
         z[static_cast<std::size_t>(k)] = static_cast<float>(k % 11) * 0.25f;
-        if (std::uniform_real_distribution<double>(0.0, 1.0)(generator) < layout.voidShare) z[static_cast<std::size_t>(k)] = -9999.0f;
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(generator) < layout.voidShare)
+          z[static_cast<std::size_t>(k)] = -9999.0f;
       }
       const std::string raster = WriteGeoTiff("g.tif", n, n, "EPSG:32632", {geo.begin(), geo.end()}, z, true, -9999.0);
       VOQCldBody *onLattice = nullptr, *stored = nullptr;
