@@ -82,12 +82,16 @@ TEST(LatticeChunks, GiveWhatOnePassInOrderGives) {
         const int expected = valid == 4 ? 2 : (valid == 3 ? 1 : 0);
         const auto [first, count] = lattice.SquareTriangles(r * (columns - 1) + col);
         ASSERT_EQ(count, expected) << "square " << r << " " << col;
-        if (count > 0) ASSERT_EQ(first, t + 1);
+        if (count > 0) {
+          ASSERT_EQ(first, t + 1);
+        }
         t += count;
       }
     ASSERT_EQ(t, lattice.TriangleCount());
     for (std::size_t n = 0; n < rows * columns; ++n)
-      if (const int v = lattice.PointOfNode(n)) ASSERT_EQ(lattice.NodeOf(v), n);
+      if (const int v = lattice.PointOfNode(n)) {
+        ASSERT_EQ(lattice.NodeOf(v), n);
+      }
 
     // Used points and the box, against one pass.
     std::vector<bool> used(static_cast<std::size_t>(lattice.PointCount()) + 1, false);
