@@ -5,6 +5,13 @@
 // same run (BM_CgalBulkInsertion*). The reference's triangulation of the terrain is built and
 // copied outside the timing: only the insertion counts, while ours counts its whole run
 // (adjacency and location grid included, see BM_PrepareOnly).
+//
+// --print-hashes runs the four enrichment cases once and a set of small degenerate runs
+// (grids whose quadrilaterals are all cocircular, points exactly on vertices and edges,
+// collinear and repeated points, holes, a notch, clockwise and constrained meshes, both
+// projections), prints a hash of each run's whole result (mesh, constrained edges, every
+// point's outcome, vertex and distance bits), then exits: a change to the enrichment that
+// must leave its output as it was shows the same lines before and after.
 
 #include <benchmark/benchmark.h>
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -13,7 +20,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "VOQMeshEnricher.h"
@@ -161,6 +173,206 @@ void BM_PrepareOnly(benchmark::State& state) {
   static const std::vector<P> none;
   run(state, none, {});
 }
+
+// FNV-1a over the bytes of the whole result.
+struct Hash {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+std::uint64_t hashOf(const VOQEditableMesh& mesh, const std::vector<P>& cloud, const VOQMeshEnricher::Options& o) {
+  Hash h;
+  try {
+    const auto r = VOQMeshEnricher(o).run(mesh, cloud);
+    for (const P& v : r.mesh.vertices) h.add(v);
+    for (const auto& t : r.mesh.triangles) h.add(t);
+    for (const auto& e : r.mesh.constrainedEdges) h.add(e);
+    for (const auto& p : r.points) {
+      h.add(p.vertex);
+      h.add(static_cast<int>(p.outcome));
+      h.add(p.existingVertex);
+      std::uint64_t d;
+      std::memcpy(&d, &p.distance, sizeof d);
+      h.add(d);
+    }
+    for (const int v : r.oldVertexIndex) h.add(v);
+    h.add(r.inserted);
+    h.add(r.interrupted);
+  } catch (const std::invalid_argument& e) {
+    h.bytes(e.what(), std::strlen(e.what()));
+  }
+  return h.h;
+}
+
+// An n x n grid of side s (mm) on a tilted plane, two triangles per cell split along alternate
+// diagonals when `alternate`; `skip` leaves out the cells it answers true for.
+template <class Skip>
+VOQEditableMesh smallGrid(int n, double s, bool alternate, Skip skip) {
+  VOQEditableMesh m;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) m.vertices.push_back({i * s, j * s, 10.0 + 0.05 * i * s - 0.02 * j * s});
+  const auto id = [n](int i, int j) { return j * (n + 1) + i; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      if (skip(i, j)) continue;
+      if (alternate && (i + j) % 2) {
+        m.triangles.push_back({id(i, j), id(i + 1, j), id(i, j + 1)});
+        m.triangles.push_back({id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+      } else {
+        m.triangles.push_back({id(i, j), id(i + 1, j), id(i + 1, j + 1)});
+        m.triangles.push_back({id(i, j), id(i + 1, j + 1), id(i, j + 1)});
+      }
+    }
+  return m;
+}
+
+void printHashes() {
+  std::printf("random %016llx\n", static_cast<unsigned long long>(hashOf(terrain(), survey(), {})));
+  std::printf("survey %016llx\n", static_cast<unsigned long long>(hashOf(terrain(), surveyInRows(), {})));
+  VOQMeshEnricher::Options normal;
+  normal.projection = VOQMeshEnricher::Projection::Normal;
+  normal.threshold = 150.0;
+  std::printf("normal %016llx\n", static_cast<unsigned long long>(hashOf(terrain(), survey(), normal)));
+  {
+    VOQEditableMesh seed;
+    const double w = kCols * kStep, h = kRows * kStep;
+    seed.vertices = {{0, 0, ground(0, 0)}, {w, 0, ground(w, 0)}, {w, h, ground(w, h)}, {0, h, ground(0, h)}};
+    seed.triangles = {{0, 1, 2}, {0, 2, 3}};
+    std::printf("coarse %016llx\n", static_cast<unsigned long long>(hashOf(seed, survey(), {})));
+  }
+
+  // Degenerate runs: 80 x 80 mm meshes.
+  const auto none = [](int, int) { return false; };
+  std::vector<std::pair<std::string, VOQEditableMesh>> meshes;
+  meshes.emplace_back("grid", smallGrid(8, 10.0, false, none));
+  {
+    VOQEditableMesh m = smallGrid(8, 10.0, true, none);
+    for (auto& t : m.triangles) std::swap(t[1], t[2]);
+    meshes.emplace_back("clockwise", std::move(m));
+  }
+  meshes.emplace_back("holes", smallGrid(8, 10.0, false, [](int i, int j) {
+                        return (i >= 3 && i <= 4 && j >= 3 && j <= 4) || (i == 7 && j >= 2 && j <= 5);
+                      }));
+  {
+    VOQEditableMesh m;
+    m.vertices = {{0, 0, 10}, {80, 0, 14}, {80, 80, 12.4}, {0, 80, 8.4}};
+    m.triangles = {{0, 1, 2}, {0, 2, 3}};
+    meshes.emplace_back("coarse", std::move(m));
+  }
+  {
+    VOQEditableMesh m = smallGrid(8, 10.0, false, none);
+    for (int k = 0; k < 8; ++k) m.constrainedEdges.push_back({k * 9 + k, (k + 1) * 9 + k + 1});
+    for (int k = 0; k < 8; ++k) m.constrainedEdges.push_back({4 * 9 + k, 4 * 9 + k + 1});
+    meshes.emplace_back("constrained", std::move(m));
+  }
+  {
+    VOQEditableMesh m = smallGrid(8, 10.0, true, none);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> d(-3.0, 3.0);
+    for (int j = 1; j < 8; ++j)
+      for (int i = 1; i < 8; ++i) {
+        P& v = m.vertices[j * 9 + i];
+        v[0] += d(rng);
+        v[1] += d(rng);
+      }
+    meshes.emplace_back("jittered", std::move(m));
+  }
+  meshes.emplace_back("fine", smallGrid(32, 2.5, true, [](int i, int j) { return i >= 12 && i < 15 && j >= 4; }));
+
+  std::vector<std::pair<std::string, std::vector<P>>> clouds;
+  const auto z = [](double x, double y) { return 10.0 + 0.05 * x - 0.02 * y + 0.3 * std::sin(x + 2 * y); };
+  {
+    // Every vertex, edge midpoint and cell centre of the grid, and the outer ring beyond it.
+    std::vector<P> c;
+    for (int j = -1; j <= 17; ++j)
+      for (int i = -1; i <= 17; ++i) c.push_back({i * 5.0, j * 5.0, z(i * 5.0, j * 5.0)});
+    clouds.emplace_back("lattice", std::move(c));
+  }
+  {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-5.0, 85.0);
+    std::vector<P> c(600);
+    for (P& p : c) {
+      p[0] = u(rng);
+      p[1] = u(rng);
+      p[2] = z(p[0], p[1]);
+    }
+    clouds.emplace_back("random", std::move(c));
+  }
+  {
+    // Along lines: later points fall on the edges the earlier ones made.
+    std::vector<P> c;
+    for (int k = 0; k <= 160; ++k) {
+      const double t = k * 0.5;
+      c.push_back({t, 0.5 * t + 10.0, z(t, 0.5 * t + 10.0)});
+      c.push_back({t, t, z(t, t)});
+      c.push_back({40.0, t, z(40.0, t)});
+    }
+    clouds.emplace_back("lines", std::move(c));
+  }
+  {
+    // Repeats, near repeats within and beyond the tolerance, and a point that is not finite.
+    std::vector<P> c;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0.0, 80.0), e(-2e-3, 2e-3);
+    for (int k = 0; k < 120; ++k) {
+      const double x = u(rng), y = u(rng);
+      c.push_back({x, y, z(x, y)});
+      c.push_back({x, y, z(x, y) + 1.0});
+      c.push_back({x + e(rng), y + e(rng), z(x, y)});
+    }
+    c.push_back({NAN, 1.0, 1.0});
+    c.push_back({10.0, 10.0, INFINITY});
+    clouds.emplace_back("repeats", std::move(c));
+  }
+  {
+    // Cocircular points on circles about cell corners, and a finer lattice (thirds of a cell).
+    std::vector<P> c;
+    for (int r = 1; r <= 3; ++r)
+      for (int k = 0; k < 8; ++k) {
+        static const double dx[] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[] = {0, 1, 1, 1, 0, -1, -1, -1};
+        const double x = 40.0 + 3.0 * r * dx[k], y = 40.0 + 3.0 * r * dy[k];
+        c.push_back({x, y, z(x, y)});
+      }
+    for (int j = 0; j <= 24; ++j)
+      for (int i = 0; i <= 24; ++i) c.push_back({i * 10.0 / 3.0, j * 10.0 / 3.0, z(i * 10.0 / 3.0, j * 10.0 / 3.0)});
+    clouds.emplace_back("cocircular", std::move(c));
+  }
+  {
+    // Points on a lattice a quarter of a cell apart, in random order: long walks that end on
+    // vertices and edges.
+    std::vector<P> c;
+    for (int j = -1; j <= 33; ++j)
+      for (int i = -1; i <= 33; ++i) c.push_back({i * 2.5, j * 2.5, z(i * 2.5, j * 2.5)});
+    std::shuffle(c.begin(), c.end(), std::mt19937(17));
+    clouds.emplace_back("shuffled", std::move(c));
+  }
+
+  std::vector<std::pair<std::string, VOQMeshEnricher::Options>> options(3);
+  options[0].first = "direction";
+  options[1].first = "normal";
+  options[1].second.projection = VOQMeshEnricher::Projection::Normal;
+  options[1].second.threshold = 0.2;
+  options[2].first = "oblique";
+  options[2].second.direction = {0.1, -0.2, 1.0};
+  options[2].second.tolerance = 0.0;
+  for (const auto& [meshName, mesh] : meshes)
+    for (const auto& [cloudName, cloud] : clouds)
+      for (const auto& [optionName, o] : options)
+        for (const bool reversed : {false, true}) {
+          std::vector<P> c = cloud;
+          if (reversed) std::reverse(c.begin(), c.end());
+          std::printf("%s/%s/%s/%s %016llx\n", meshName.c_str(), cloudName.c_str(), optionName.c_str(),
+                      reversed ? "reversed" : "forward", static_cast<unsigned long long>(hashOf(mesh, c, o)));
+        }
+}
 }  // namespace
 
 BENCHMARK(BM_EnrichRandomOrder)->Unit(benchmark::kMillisecond);
@@ -171,4 +383,15 @@ BENCHMARK(BM_EnrichNormalProjectionWithThreshold)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_EnrichCoarseSeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--print-hashes") {
+      printHashes();
+      return 0;
+    }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -34,8 +34,9 @@
 // negative, or when the fault point "VOQCldMeshEnrichment::GetResult" is armed;
 // E_OUTOFMEMORY when memory is exhausted.
 //
-// Cost: that of VOQMeshEnricher, O(V + T) set-up then expected O(1) per point for evenly
-// spread points; O(V + T + n) memory.
+// Cost: that of VOQMeshEnricher (measured figures there), O(V + T) set-up then expected O(1)
+// per point for evenly spread points, plus O(V + T + n) to copy the inputs in and the result
+// out; O(V + T + n) memory.
 #include <vector>
 
 #include "VOQCldBasicCloud.h"

@@ -81,21 +81,27 @@ class VOQPlanTriangulation {
   // listed there, its corners and neighbours, then one triangle further towards the point, in
   // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
   // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
-  // around, the triangles beyond the neighbours). `t`, once the walk is done, is a triangle at
-  // or near the point. A caller that knows its next points starts one for each point several
-  // points ahead and steps every walk it holds once per point it handles, so that the cache
-  // misses of several points overlap instead of following one another. Changes to the mesh
-  // between two steps are harmless: a walk only guides the cache. A point within 16 location
-  // cells of the one the `previous` walk was started for starts none: what it reads is likely
-  // in cache already (points taken along a survey's path).
+  // around, the triangles beyond the neighbours). When the point's cell list is due to be
+  // pruned, the walk also brings in the triangles listed there, a chunk of the list per step.
+  // `t`, once the walk is done, is a triangle at or near the point. A caller that knows its
+  // next points starts one for each point several points ahead and steps every walk it holds
+  // once per point it handles (stepPrefetch), so that the cache misses of several points
+  // overlap instead of following one another. Changes to the mesh between two steps are
+  // harmless: a walk only guides the cache. A point within 16 location cells of the one the
+  // `previous` walk was started for starts none: what it reads is likely in cache already
+  // (points taken along a survey's path).
   struct PrefetchWalk {
-    Point2 w{};     // the point, working coordinates
-    int cell = -1;  // its location cell
-    int t = -1;     // the triangle reached
-    int phase = 0;  // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
+    Point2 w{};          // the point, working coordinates
+    int cell = -1;       // its location cell
+    int ix = 0, iy = 0;  // the cell's column and row
+    int t = -1;          // the triangle reached
+    int phase = 0;       // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
+    int chunk = -1;      // the chunk of the cell's list asked for, -1 for none
+    bool active() const { return phase != 0 || chunk >= 0; }
   };
   void startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const;
-  void stepPrefetch(PrefetchWalk& walk) const;
+  // Steps each of the `count` walks that is under way.
+  void stepPrefetch(PrefetchWalk* walks, std::size_t count) const;
   // Asks the processor to bring into cache what inserting a vertex in triangle t reads first
   // (its neighbours, its corners' incidences); it changes nothing.
   void prefetchAround(int t) const;
@@ -142,7 +148,11 @@ class VOQPlanTriangulation {
   std::vector<std::array<int, 4>> boundaryEdges() const;
 
  private:
+  // The private members are defined inline in the source: calls among them stay direct and
+  // can be inlined in the shared library.
   static std::uint64_t edgeKey(int a, int b);
+  bool constrainedEdge(int a, int b) const;
+  void stepWalk(PrefetchWalk& walk) const;
   Point2 working(const Point2& p) const { return mirrored_ ? Point2{p[0], -p[1]} : p; }
   int inCircle(int a, int b, int c, int d) const;  // d inside the circle of ccw (a, b, c): +1
   Location test(int t, const Point2& w) const;     // w in working coordinates
@@ -201,9 +211,7 @@ class VOQPlanTriangulation {
   int freeChunk_ = -1;
   std::vector<Cell> cells_;
   std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
-  std::vector<int> scratch_, gathered_;
-  std::vector<std::uint32_t> stamp_;
-  std::uint32_t stampNow_ = 0;
+  std::vector<int> scratch_, gathered_, met_;  // work lists of compactCell
   std::vector<int> stack_;  // work stack of restoreDelaunay
   mutable std::vector<int> seen_;  // triangles reached by nearestVertex
 };

@@ -88,8 +88,7 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
 
   int hint = -1;
   for (std::size_t i = 0; i < cloud.size(); ++i) {
-    for (auto& walk : walks)
-      if (walk.phase != 0) tri.stepPrefetch(walk);
+    tri.stepPrefetch(walks.data(), walks.size());
     // The heights (or the 3-D corners) the measure of a point a few points ahead reads, from
     // the triangle its walk reached.
     if (const auto& near = walks[(i + 3) % kAhead]; i + 3 < cloud.size() && near.t >= 0 && near.t < tri.triangleCount())

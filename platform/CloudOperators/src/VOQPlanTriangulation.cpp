@@ -19,6 +19,7 @@ inline int exactOrientation(const std::array<double, 2>& a, const std::array<dou
 }
 
 inline int next(int i) { return i == 2 ? 0 : i + 1; }
+inline int slotIn(const std::array<int, 3>& T, int v) { return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1; }
 inline int prev(int i) { return i == 0 ? 2 : i - 1; }
 
 // Number of triangles per location cell aimed at: small lists, few empty cells.
@@ -27,7 +28,7 @@ constexpr double kTrianglesPerCell = 4.0;
 constexpr int kMaxCellsPerSide = 4096;
 }  // namespace
 
-std::uint64_t VOQPlanTriangulation::edgeKey(int a, int b) {
+inline std::uint64_t VOQPlanTriangulation::edgeKey(int a, int b) {
   if (a > b) std::swap(a, b);
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
@@ -44,7 +45,7 @@ int VOQPlanTriangulation::orientationOf(const Point2& a, const Point2& b, const 
   return exactOrientation(a, b, c);
 }
 
-int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
+inline int VOQPlanTriangulation::inCircle(int a, int b, int c, int d) const {
   const auto P = [this](int v) { return Kernel::Point_2(plan_[v][0], plan_[v][1]); };
   return static_cast<int>(CGAL::side_of_oriented_circle(P(a), P(b), P(c), P(d)));
 }
@@ -56,7 +57,6 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
   incident_.reserve(plan_.size() + moreVertices);
   faces_.reserve(triangles.size() + moreTriangles);
   VOQAdviseHugePages(faces_.data(), faces_.capacity() * sizeof(Face));
-  stamp_.reserve(triangles.size() + moreTriangles);
   faces_.resize(triangles.size());
   for (std::size_t t = 0; t < triangles.size(); ++t) faces_[t] = {triangles[t], Triangle{-1, -1, -1}};
   const int nv = static_cast<int>(plan_.size());
@@ -155,10 +155,9 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
     gh_ = y1 - y0;
     buildGrid();
   }
-  stamp_.assign(faces_.size(), 0);
 }
 
-void VOQPlanTriangulation::buildGrid() {
+inline void VOQPlanTriangulation::buildGrid() {
   const int nt = triangleCount();
   cell_ = std::sqrt(gw_ * gh_ * kTrianglesPerCell / nt);
   cell_ = std::max({cell_, gw_ / kMaxCellsPerSide, gh_ / kMaxCellsPerSide});
@@ -169,16 +168,19 @@ void VOQPlanTriangulation::buildGrid() {
   cells_.assign(cells, Cell{});
   chunks_.clear();
   freeChunk_ = -1;
-  chunks_.reserve(static_cast<std::size_t>(nt) / Chunk::kSize);
+  // Room for the chunks the lists take as the mesh grows to the room its faces were given
+  // (about one chunk per four triangles; fewer than that moves the pool a few times, a copy of
+  // all the lists each time).
+  if (chunks_.capacity() < faces_.capacity() / 4) {
+    chunks_.reserve(std::max(faces_.capacity() / 4, static_cast<std::size_t>(nt) / Chunk::kSize));
+    VOQAdviseHugePages(chunks_.data(), chunks_.capacity() * sizeof(Chunk));
+  }
   for (int t = 0; t < nt; ++t) registerTriangle(t);
   for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
 }
 
-int VOQPlanTriangulation::slotOf(int t, int v) const {
-  const Triangle& T = faces_[t].v;
-  return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1;
-}
+int VOQPlanTriangulation::slotOf(int t, int v) const { return slotIn(faces_[t].v, v); }
 
 void VOQPlanTriangulation::fan(int v, std::vector<int>& out) const {
   out.clear();
@@ -187,11 +189,11 @@ void VOQPlanTriangulation::fan(int v, std::vector<int>& out) const {
   int t = t0;
   do {
     out.push_back(t);
-    t = faces_[t].n[next(slotOf(t, v))];
+    t = faces_[t].n[next(slotIn(faces_[t].v, v))];
   } while (t >= 0 && t != t0);
   if (t == t0) return;
   // Open fan (boundary vertex): collect the other side, clockwise from t0.
-  for (t = faces_[t0].n[prev(slotOf(t0, v))]; t >= 0; t = faces_[t].n[prev(slotOf(t, v))]) out.push_back(t);
+  for (t = faces_[t0].n[prev(slotIn(faces_[t0].v, v))]; t >= 0; t = faces_[t].n[prev(slotIn(faces_[t].v, v))]) out.push_back(t);
 }
 
 std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
@@ -199,7 +201,7 @@ std::array<int, 2> VOQPlanTriangulation::findEdge(int a, int b) const {
   std::vector<int> around;
   fan(a, around);
   for (int t : around) {
-    const int s = slotOf(t, a);
+    const int s = slotIn(faces_[t].v, a);
     if (faces_[t].v[next(s)] == b) return {t, prev(s)};
     if (faces_[t].v[prev(s)] == b) return {t, next(s)};
   }
@@ -213,9 +215,11 @@ void VOQPlanTriangulation::constrain(int a, int b) {
   constrained_.insert(edgeKey(a, b));
 }
 
-bool VOQPlanTriangulation::isConstrained(int a, int b) const {
+inline bool VOQPlanTriangulation::constrainedEdge(int a, int b) const {
   return !constrained_.empty() && constrained_.count(edgeKey(a, b)) != 0;
 }
+
+bool VOQPlanTriangulation::isConstrained(int a, int b) const { return constrainedEdge(a, b); }
 
 std::vector<std::array<int, 2>> VOQPlanTriangulation::constrainedEdges() const {
   std::vector<std::array<int, 2>> out;
@@ -237,7 +241,6 @@ void VOQPlanTriangulation::reserve(std::size_t vertices, std::size_t triangles) 
   plan_.reserve(plan_.size() + vertices);
   incident_.reserve(incident_.size() + vertices);
   faces_.reserve(faces_.size() + triangles);
-  stamp_.reserve(stamp_.size() + triangles);
 }
 
 int VOQPlanTriangulation::addVertex(const Point2& p) {
@@ -246,7 +249,7 @@ int VOQPlanTriangulation::addVertex(const Point2& p) {
   return vertexCount() - 1;
 }
 
-VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w) const {
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w) const {
   const Triangle& T = faces_[t].v;
   int o[3];
   for (int i = 0; i < 3; ++i) {
@@ -256,7 +259,7 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::test(int t, const Point2& w
   return classify(t, o);
 }
 
-VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, const int o[3]) {
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, const int o[3]) {
   const int zeros = (o[0] == 0) + (o[1] == 0) + (o[2] == 0);
   if (zeros == 0) return {Location::Kind::Face, t, -1};
   if (zeros == 1) return {Location::Kind::Edge, t, o[0] == 0 ? 0 : o[1] == 0 ? 1 : 2};
@@ -281,6 +284,9 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
   if (cells_[c].count == 0) return {};  // no triangle ever reached this cell
   if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
   const Cell& cell = cells_[c];
+  // Pruning may leave no entry (every triangle listed has moved out of the cell): then no
+  // triangle's box covers the cell and none holds the point; the walk would have no start.
+  if (cell.count == 0) return {};
 
   // Visibility walk from the newest triangle listed in the cell.
   constexpr int kMaxSteps = 24;
@@ -318,35 +324,64 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
 }
 
 void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const {
-  const int previousCell = previous.cell;
+  const int previousCell = previous.cell, previousX = previous.ix, previousY = previous.iy;
   walk.phase = 0;
   walk.t = -1;
   walk.cell = -1;
+  walk.chunk = -1;
   walk.w = working(p);
   // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
   const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
   if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
-  walk.cell = std::min(static_cast<int>(fx), nx_ - 1) + std::min(static_cast<int>(fy), ny_ - 1) * nx_;
+  walk.ix = std::min(static_cast<int>(fx), nx_ - 1);
+  walk.iy = std::min(static_cast<int>(fy), ny_ - 1);
+  walk.cell = walk.ix + walk.iy * nx_;
   constexpr int kNear = 16;
-  if (previousCell >= 0 && std::abs(walk.cell % nx_ - previousCell % nx_) <= kNear &&
-      std::abs(walk.cell / nx_ - previousCell / nx_) <= kNear)
-    return;
+  if (previousCell >= 0 && std::abs(walk.ix - previousX) <= kNear && std::abs(walk.iy - previousY) <= kNear) return;
   __builtin_prefetch(&cells_[walk.cell]);
   walk.phase = 1;
 }
 
-void VOQPlanTriangulation::stepPrefetch(PrefetchWalk& walk) const {
+void VOQPlanTriangulation::stepPrefetch(PrefetchWalk* walks, std::size_t count) const {
+  for (std::size_t k = 0; k < count; ++k)
+    if (walks[k].active()) stepWalk(walks[k]);
+}
+
+inline void VOQPlanTriangulation::stepWalk(PrefetchWalk& walk) const {
   const int nt = triangleCount();
+  // The faces of the triangles of a cell about to be pruned, one chunk a step (the chunk asked
+  // for by the step before).
+  const auto pruning = [this, nt](int t) {
+    if (t >= 0 && t < nt) __builtin_prefetch(&faces_[t].box);
+  };
+  if (walk.chunk >= 0) {
+    if (walk.chunk < static_cast<int>(chunks_.size())) {
+      const Chunk& chunk = chunks_[walk.chunk];
+      for (int k = 0; k < std::min(chunk.count, Chunk::kSize); ++k) pruning(chunk.entry[k]);
+      walk.chunk = chunk.next;
+      if (walk.chunk >= 0 && walk.chunk < static_cast<int>(chunks_.size())) __builtin_prefetch(&chunks_[walk.chunk]);
+    } else {
+      walk.chunk = -1;
+    }
+  }
   if (walk.phase == 1) {
     walk.phase = 0;
     if (walk.cell >= static_cast<int>(cells_.size())) return;  // the grid was rebuilt coarser
     const Cell& cell = cells_[walk.cell];
     if (cell.count < 1 || cell.count > Cell::kInline) return;
+    // The query will prune this cell's list first: its chunks are brought in as the walk goes.
+    if (cell.size > 2 * cell.compacted + 16) {
+      for (int k = 0; k < cell.count; ++k) pruning(cell.entry[k]);
+      if (cell.older >= 0 && cell.older < static_cast<int>(chunks_.size())) {
+        walk.chunk = cell.older;
+        __builtin_prefetch(&chunks_[walk.chunk]);
+      }
+    }
     walk.t = cell.entry[cell.count - 1];
     if (walk.t < 0 || walk.t >= nt) return;
     __builtin_prefetch(&faces_[walk.t]);
     // The cells around: the triangles an insertion there makes are listed in them.
-    const int ix = walk.cell % nx_, iy = walk.cell / nx_;
+    const int ix = walk.ix, iy = walk.iy;
     for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, ny_ - 1); ++y)
       for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, nx_ - 1); ++x)
         if (x != ix || y != iy) __builtin_prefetch(&cells_[x + y * nx_], 1);
@@ -456,7 +491,7 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
   return best;
 }
 
-void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
+inline void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
   const Point2 &a = plan_[faces_[t].v[0]], &b = plan_[faces_[t].v[1]], &c = plan_[faces_[t].v[2]];
   // The cell is int(d / cell_) clamped to the grid. The product by the reciprocal differs from
   // the quotient by less than 1e-11 cells below 4097 cells: unless it falls within 1e-9 of a
@@ -476,7 +511,7 @@ void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) 
   y1 = cellOf(std::max({a[1], b[1], c[1]}) - gy0_, ny_);
 }
 
-int VOQPlanTriangulation::newChunk() {
+inline int VOQPlanTriangulation::newChunk() {
   if (freeChunk_ >= 0) {
     const int h = freeChunk_;
     freeChunk_ = chunks_[h].next;
@@ -486,7 +521,7 @@ int VOQPlanTriangulation::newChunk() {
   return static_cast<int>(chunks_.size()) - 1;
 }
 
-void VOQPlanTriangulation::listTriangle(int c, int t) {
+inline void VOQPlanTriangulation::listTriangle(int c, int t) {
   Cell& cell = cells_[c];
   if (cell.count == Cell::kInline) {
     const int h = newChunk();
@@ -500,7 +535,7 @@ void VOQPlanTriangulation::listTriangle(int c, int t) {
   ++cell.size;
 }
 
-void VOQPlanTriangulation::registerTriangle(int t) {
+inline void VOQPlanTriangulation::registerTriangle(int t) {
   if (cells_.empty()) return;
   int x0, y0, x1, y1;
   cellRange(t, x0, y0, x1, y1);
@@ -513,32 +548,35 @@ void VOQPlanTriangulation::registerTriangle(int t) {
     for (int x = x0; x <= x1; ++x) listTriangle(y * nx_ + x, t);
 }
 
-void VOQPlanTriangulation::compactCell(int c) {
+inline void VOQPlanTriangulation::compactCell(int c) {
   // Keep one entry per triangle whose current box still overlaps the cell. Walking from the
   // latest entry, a triangle listed twice keeps its latest place.
-  if (++stampNow_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    stampNow_ = 1;
-  }
   const int cx = c % nx_, cy = c / nx_;
-  // The entries, latest first, gathered before any is looked at so that the faces and stamps
-  // they read come in together.
+  // The entries, latest first, gathered before any is looked at so that the faces they read
+  // come in together.
   Cell& cell = cells_[c];
   gathered_.clear();
   const auto gather = [this](int t) {
     gathered_.push_back(t);
     __builtin_prefetch(&faces_[t].box);
-    __builtin_prefetch(&stamp_[t], 1);
   };
   for (int k = cell.count - 1; k >= 0; --k) gather(cell.entry[k]);
   for (int h = cell.older; h >= 0; h = chunks_[h].next) {
     if (chunks_[h].next >= 0) __builtin_prefetch(&chunks_[chunks_[h].next]);
     for (int k = chunks_[h].count - 1; k >= 0; --k) gather(chunks_[h].entry[k]);
   }
+  // The triangles met so far, in an open-addressing set at most half full: a small table of the
+  // cell's own instead of a mark per triangle of the mesh, which is read all over memory.
+  int bits = 5;
+  while ((std::size_t{1} << bits) < 2 * gathered_.size()) ++bits;
+  const std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
+  met_.assign(std::size_t{1} << bits, -1);
   scratch_.clear();
   for (const int t : gathered_) {
-    if (stamp_[t] == stampNow_) continue;
-    stamp_[t] = stampNow_;
+    std::uint32_t slot = (static_cast<std::uint32_t>(t) * 2654435769u) >> (32 - bits);
+    while (met_[slot] >= 0 && met_[slot] != t) slot = (slot + 1) & mask;
+    if (met_[slot] == t) continue;
+    met_[slot] = t;
     const std::int16_t* box = faces_[t].box;
     if (cx >= box[0] && cx <= box[2] && cy >= box[1] && cy <= box[3]) scratch_.push_back(t);
   }
@@ -555,7 +593,7 @@ void VOQPlanTriangulation::compactCell(int c) {
   cell.compacted = cell.size;
 }
 
-void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
+inline void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
   if (t < 0) return;
   for (int i = 0; i < 3; ++i)
     if (faces_[t].n[i] == from) {
@@ -573,7 +611,7 @@ void VOQPlanTriangulation::insert(int v, const Location& at) {
     throw std::logic_error("plan triangulation: a vertex is inserted in a face or on an edge only");
 }
 
-void VOQPlanTriangulation::splitFace(int t, int v) {
+inline void VOQPlanTriangulation::splitFace(int t, int v) {
   // (a, b, c) -> t (a, b, v), t1 (b, c, v), t2 (c, a, v).
   const int a = faces_[t].v[0], b = faces_[t].v[1], c = faces_[t].v[2];
   const int na = faces_[t].n[0], nb = faces_[t].n[1], nc = faces_[t].n[2];
@@ -582,7 +620,6 @@ void VOQPlanTriangulation::splitFace(int t, int v) {
   faces_[t].n = {t1, t2, nc};
   faces_.push_back({{b, c, v}, {t2, t, na}});
   faces_.push_back({{c, a, v}, {t, t1, nb}});
-  stamp_.resize(faces_.size(), 0);
   replaceNeighbour(na, t, t1);
   replaceNeighbour(nb, t, t2);
   incident_[v] = t;
@@ -594,13 +631,13 @@ void VOQPlanTriangulation::splitFace(int t, int v) {
   registerTriangle(t2);
 }
 
-void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
+inline void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
   // t = (c, a, b) with c in slot i, edge a-b; n = (d, b, a) across it.
   // t -> (c, a, v), t1 = (c, v, b); n -> (d, b, v), n1 = (d, v, a).
   const int c = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
   const int n = faces_[t].n[i];
   const int tB = faces_[t].n[next(i)], tA = faces_[t].n[prev(i)];
-  const bool wasConstrained = isConstrained(a, b);
+  const bool wasConstrained = constrainedEdge(a, b);
   const int t1 = triangleCount();
   faces_[t].v = {c, a, v};
   faces_.push_back({{c, v, b}, {-1, -1, -1}});
@@ -623,7 +660,6 @@ void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
     registerTriangle(n);
     registerTriangle(n1);
   }
-  stamp_.resize(faces_.size(), 0);
   replaceNeighbour(tB, t, t1);
   incident_[c] = t;
   incident_[a] = t;
@@ -640,19 +676,19 @@ void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
 
 bool VOQPlanTriangulation::splitEdgeIfValid(int t, int i, int v) {
   const int c = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
-  if (orientation(c, a, v) <= 0 || orientation(c, v, b) <= 0) return false;
+  if (exactOrientation(plan_[c], plan_[a], plan_[v]) <= 0 || exactOrientation(plan_[c], plan_[v], plan_[b]) <= 0) return false;
   const int n = faces_[t].n[i];
   if (n >= 0) {
     int jd = 0;
     while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
     const int d = faces_[n].v[jd];
-    if (orientation(d, b, v) <= 0 || orientation(d, v, a) <= 0) return false;
+    if (exactOrientation(plan_[d], plan_[b], plan_[v]) <= 0 || exactOrientation(plan_[d], plan_[v], plan_[a]) <= 0) return false;
   }
   splitEdge(t, i, v);
   return true;
 }
 
-void VOQPlanTriangulation::flip(int t, int i) {
+inline void VOQPlanTriangulation::flip(int t, int i) {
   // t = (v, a, b) with v in slot i; n = (d, b, a) across a-b. After: t = (v, a, d), n = (v, d, b).
   const int v = faces_[t].v[i], a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
   const int n = faces_[t].n[i];
@@ -679,26 +715,26 @@ void VOQPlanTriangulation::restoreDelaunay(int v) {
   fan(v, stack_);
   // The triangles across v's far edges, asked for before they are read one after another.
   const auto across = [this, v](int t) {
-    const int i = slotOf(t, v);
+    const int i = slotIn(faces_[t].v, v);
     if (i >= 0 && faces_[t].n[i] >= 0) __builtin_prefetch(&faces_[faces_[t].n[i]]);
   };
   for (const int t : stack_) across(t);
   while (!stack_.empty()) {
     const int t = stack_.back();
     stack_.pop_back();
-    const int i = slotOf(t, v);
+    const int i = slotIn(faces_[t].v, v);
     if (i < 0) continue;
     const int n = faces_[t].n[i];
     if (n < 0) continue;
     const int a = faces_[t].v[next(i)], b = faces_[t].v[prev(i)];
-    if (isConstrained(a, b)) continue;
+    if (constrainedEdge(a, b)) continue;
     int jd = 0;
     while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
     const int d = faces_[n].v[jd];
     if (inCircle(v, a, b, d) <= 0) continue;
     // The new diagonal v-d must leave two triangles that turn the right way (strictly
     // convex quadrilateral), else the flip would fold the mesh.
-    if (orientation(v, a, d) <= 0 || orientation(v, d, b) <= 0) continue;
+    if (exactOrientation(plan_[v], plan_[a], plan_[d]) <= 0 || exactOrientation(plan_[v], plan_[d], plan_[b]) <= 0) continue;
     flip(t, i);
     across(t);
     across(n);
