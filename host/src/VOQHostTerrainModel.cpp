@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -206,6 +207,8 @@ void VOQHostTerrainModel::KeepLargestPart() {
     throw VOQHostError(shown + ": no 3 of its valid samples are neighbours in its grid, so no terrain mesh can be made");
   if (meshes.size() != 1) return;  // the importer makes one mesh per file; anything else is the build's to judge
   VOQCldPolygon* mesh = meshes.front();
+  // A grid without void is one part.
+  if (const VOQCldLattice* lattice = mesh->Lattice(); lattice && lattice->IsFullGrid()) return;
   const int nbPoints = mesh->GetNbPoints(0), nbTriangles = mesh->GetNbTriangles(1);
   Parts parts(static_cast<std::size_t>(nbPoints) + 1);
   // The active triangles of the mesh, read again from it when a copy is made.
@@ -249,28 +252,58 @@ void VOQHostTerrainModel::KeepLargestPart() {
   leftOutSamples_ = leftOut.size();
   leftOutParts_ = partCount - 1;
 
-  // The largest part, copied into a cloud body of its own, renumbered in order.
-  std::vector<int> number(static_cast<std::size_t>(nbPoints) + 1, 0);
-  std::vector<double> xyz;
-  xyz.reserve(3 * kept);
-  int next = 0;
-  for (int v = 1; v <= nbPoints; ++v) {
-    if (!mesh->IsPointActive(v) || parts.Find(v) != largest) continue;
-    double p[3];
-    mesh->GetPoint(v, p);
-    xyz.insert(xyz.end(), p, p + 3);
-    number[static_cast<std::size_t>(v)] = ++next;
-  }
-  std::vector<int> corners;
-  eachTriangle([&](const std::array<int, 3>& t) {
-    if (parts.Find(t[0]) == largest)
-      for (int v : t) corners.push_back(number[static_cast<std::size_t>(v)]);
-  });
+  // The largest part, copied into a cloud body of its own, renumbered in order: the lattice of
+  // that part of the grid when the mesh is a lattice's and the part's points are its own, the
+  // stored points and triangles otherwise.
   auto* modeler = dynamic_cast<VOQGeoFactoryProtected*>(document_->GetGeometricFactory());
   VOQCldBody* body = modeler ? modeler->CreateCldBody() : nullptr;
   VOQCldPolygon* part = body ? modeler->CreateCldPolygon(body) : nullptr;
-  if (!part || FAILED(part->SetPointsAndTriangles(next, xyz.data(), static_cast<int>(corners.size() / 3), corners.data())))
-    throw VOQHostError("the largest part of the terrain could not be copied");
+  if (!part) throw VOQHostError("the largest part of the terrain could not be copied");
+  std::shared_ptr<VOQCldLattice> partLattice;
+  if (const VOQCldLattice* lattice = mesh->Lattice()) {
+    std::vector<char> inPart(static_cast<std::size_t>(nbPoints) + 1, 0);
+    for (int v = 1; v <= nbPoints; ++v)
+      inPart[static_cast<std::size_t>(v)] = mesh->IsPointActive(v) && parts.Find(v) == largest;
+    partLattice = lattice->Part(inPart);
+    // Its points to the bit: those of a mesh whose points were moved are not the grid's.
+    for (int v = 1, k = 0; partLattice && v <= nbPoints; ++v) {
+      if (!inPart[static_cast<std::size_t>(v)]) continue;
+      VOQMathPoint p, q = partLattice->Position(++k);
+      mesh->GetPoint(v, p);
+      if (std::bit_cast<std::uint64_t>(p.GetX()) != std::bit_cast<std::uint64_t>(q.GetX()) ||
+          std::bit_cast<std::uint64_t>(p.GetY()) != std::bit_cast<std::uint64_t>(q.GetY()) ||
+          std::bit_cast<std::uint64_t>(p.GetZ()) != std::bit_cast<std::uint64_t>(q.GetZ()))
+        partLattice.reset();
+    }
+    // Identifiers in one block, as the stored points would draw them one by one.
+    VOQGeoFactory* ids = part->GetFactory();
+    const int firstId = partLattice && ids ? ids->NewPointIdentifiers(partLattice->PointCount()) : 0;
+    if (partLattice && ids && firstId == 0) partLattice.reset();
+    if (partLattice) partLattice->SetFirstId(firstId);
+  }
+  if (partLattice) {
+    if (FAILED(part->SetLattice(std::move(partLattice))))
+      throw VOQHostError("the largest part of the terrain could not be copied");
+  } else {
+    std::vector<int> number(static_cast<std::size_t>(nbPoints) + 1, 0);
+    std::vector<double> xyz;
+    xyz.reserve(3 * kept);
+    int next = 0;
+    for (int v = 1; v <= nbPoints; ++v) {
+      if (!mesh->IsPointActive(v) || parts.Find(v) != largest) continue;
+      double p[3];
+      mesh->GetPoint(v, p);
+      xyz.insert(xyz.end(), p, p + 3);
+      number[static_cast<std::size_t>(v)] = ++next;
+    }
+    std::vector<int> corners;
+    eachTriangle([&](const std::array<int, 3>& t) {
+      if (parts.Find(t[0]) == largest)
+        for (int v : t) corners.push_back(number[static_cast<std::size_t>(v)]);
+    });
+    if (FAILED(part->SetPointsAndTriangles(next, xyz.data(), static_cast<int>(corners.size() / 3), corners.data())))
+      throw VOQHostError("the largest part of the terrain could not be copied");
+  }
   part->Complete();
   body->AddCell(part);
   body->Complete();

@@ -94,6 +94,8 @@ class VOQCldPolygon : public VOQCldUniCell {
   VOQCldPointTable& Points() override { return mesh_->Vertices(); }
   // Reading goes through the mesh's const table, so that it counts as no edit of the mesh.
   const VOQCldPointTable& Points() const override { return static_cast<const VOQCldPolyMesh*>(mesh_)->Vertices(); }
+  // Points still read from a lattice give the lattice's box, made once.
+  VOQMathBox ComputeBox(VOQThreadPool* pool) const override;
 
  private:
   friend class VOQGeoFactoryProtected;

@@ -189,10 +189,16 @@ HRESULT VOQCldPolygon::SetPointsAndTriangles(int nbPoints, const double* xyz, in
 }
 
 int VOQCldPolygon::GetNbTriangles(int option) const {
-  if (option != 0) return mesh_->GetNbTriangles();
+  // A lattice's triangles are all active.
+  if (option != 0 || mesh_->Lattice()) return mesh_->GetNbTriangles();
   int n = 0;
   for (int t = 1; t <= mesh_->GetNbTriangles(); ++t) n += mesh_->IsTriangleActive(t) ? 1 : 0;
   return n;
+}
+
+VOQMathBox VOQCldPolygon::ComputeBox(VOQThreadPool* pool) const {
+  if (const VOQCldLattice* lattice = Points().Lattice()) return lattice->Box();
+  return VOQCldUniCell::ComputeBox(pool);
 }
 
 HRESULT VOQCldPolygon::GetTriangle(int t, int vertices[3]) const { return mesh_->GetTriangleVertices(t, vertices); }

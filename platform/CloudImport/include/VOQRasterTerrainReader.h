@@ -25,7 +25,8 @@
 // Cost: O(R × C) reads (every row is read whole, a kept row at a time), in bands of rows on
 //   up to 8 threads (VOQThreadPool), each through a dataset of its own; O(R × C / k²) memory
 //   for the result, sized for every kept pixel while the bands are read. The result does not
-//   depend on the number of threads.
+//   depend on the number of threads (`threads`, the caller's included; 0: the hardware's, 8
+//   at most).
 #include <cstddef>
 #include <string>
 
@@ -33,5 +34,5 @@
 
 class VOQRasterTerrainReader {
  public:
-  static VOQTerrainSamples Read(const std::string& path, std::size_t step = 1);
+  static VOQTerrainSamples Read(const std::string& path, std::size_t step = 1, std::size_t threads = 0);
 };

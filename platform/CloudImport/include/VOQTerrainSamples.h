@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "VOQUninitialisedAllocator.h"
+
 class VOQTerrainSamples {
  public:
+  // Arrays that readers size first and fill on several threads (no zeroing pass first).
+  using Values = std::vector<double, VOQUninitialisedAllocator<double>>;
+  using Positions = std::vector<std::size_t, VOQUninitialisedAllocator<std::size_t>>;
+
   // Coordinates of the valid samples, one entry per sample in each array, in reading order:
   // rows from the first one of the file (north at the top for a north-up raster), columns
   // from the left; the lines of a text file in file order.
-  std::vector<double> x, y, z;
+  Values x, y, z;
 
   // Shape of the grid the samples were taken from, after thinning (see the readers' step):
   // rows and columns of kept samples, valid or not. Both 0 for scattered points.
@@ -23,7 +29,7 @@ class VOQTerrainSamples {
   // For a grid: the position row * columns + column of each sample in that grid, in
   // increasing order, so a caller can tell which cells have their four corners valid and
   // triangulate those. Empty for scattered points.
-  std::vector<std::size_t> gridIndex;
+  Positions gridIndex;
   // A raster's georeferencing (GDAL's six coefficients) and the pixels between kept samples,
   // when x and y are exactly the reader's affine function of the grid position (sample at
   // row r, column c of the kept grid: pixel centre c * step + 0.5, r * step + 0.5, then

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
@@ -20,6 +21,7 @@
 #include "VOQPlanDelaunay.h"
 #include "VOQTerrainFileFormat.h"
 #include "VOQTerrainFileHeader.h"
+#include "VOQThreadPool.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ void PutHeader(const VOQTerrainFileHeader& header, VOQListValVOQUnicodeString& k
 
 // The header entries of an inserted file, from what its read gave.
 void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const VOQTerrainSamples& samples,
-                VOQListValVOQUnicodeString& keys, VOQListValVOQUnicodeString& values) {
+                std::size_t count, VOQListValVOQUnicodeString& keys, VOQListValVOQUnicodeString& values) {
   if (kind == VOQTerrainFileFormat::kGeoTIFF) {
     VOQTerrainFileHeader header;
     std::string why;
@@ -58,7 +60,7 @@ void PutSamples(VOQTerrainFileFormat::Kind kind, const std::string& path, const 
     if (!samples.horizontalUnit.empty()) Put(keys, values, "HorizontalUnit", samples.horizontalUnit);
     if (!samples.verticalUnit.empty()) Put(keys, values, "VerticalUnit", samples.verticalUnit);
   }
-  Put(keys, values, "NumberOfPoints", std::to_string(samples.Count()));
+  Put(keys, values, "NumberOfPoints", std::to_string(count));
 }
 
 // Twice the plan area of the triangle of samples a, b, c (numbers from 1), signed: positive
@@ -67,6 +69,17 @@ double Cross(const VOQTerrainSamples& samples, int a, int b, int c) {
   const auto at = [](int v) { return static_cast<std::size_t>(v - 1); };
   return (samples.x[at(b)] - samples.x[at(a)]) * (samples.y[at(c)] - samples.y[at(a)]) -
          (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
+}
+
+// Runs f(band, begin, end) for the bands of [0, count) (at most 64, in order; one for a small
+// count) on up to 8 threads, and answers the number of bands; f writes only to its band's
+// results.
+template <class F>
+std::size_t InBands(std::size_t count, std::size_t least, F&& f) {
+  const std::size_t bands = std::clamp<std::size_t>(count / std::max<std::size_t>(least, 1), 1, 64);
+  VOQThreadPool pool(bands > 1 ? std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8) : 1);
+  pool.For(bands, [&](std::size_t b) { f(b, count * b / bands, count * (b + 1) / bands); });
+  return bands;
 }
 
 // The triangles of the grid squares of `samples` (vertex numbers from 1, in sample order),
@@ -216,7 +229,7 @@ std::vector<Real> Coordinates(const VOQTerrainSamples& samples) {
 // follows); the triangles number the remaining samples from 1. No triangle when fewer than
 // 3 of the points are off one line: the samples then stay a point set.
 std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
-  std::vector<double> x = samples.x, y = samples.y;
+  std::vector<double> x(samples.x.begin(), samples.x.end()), y(samples.y.begin(), samples.y.end());
   if (precision == 1)
     for (std::size_t k = 0; k < x.size(); ++k) {
       x[k] = static_cast<float>(x[k]);
@@ -247,30 +260,185 @@ std::vector<int> ScatteredTriangles(VOQTerrainSamples& samples, int precision) {
   return triangles;
 }
 
-// The lattice of a raster without voids whose squares all turn one way, which is the mesh
-// GridTriangles would make (two triangles a square, the last two corners swapped when they
-// turn clockwise; nothing to split), found without making it: null otherwise.
-std::shared_ptr<VOQCldLattice> FullGridLattice(const VOQTerrainSamples& samples) {
-  const std::size_t rows = samples.rows, columns = samples.columns;
-  if (samples.step == 0 || rows < 2 || columns < 2 || samples.Count() != rows * columns ||
-      samples.gridIndex.size() != samples.Count())
-    return nullptr;
-  int turn = 0;
-  for (std::size_t r = 0; r + 1 < rows; ++r)
+// The turns of the triangles GridTriangles makes in rows [r0, r1) of grid squares: that of
+// the triangles of four-valid-corner squares, that of the triangles of three-valid-corner
+// squares (1 counter-clockwise, -1 clockwise, 0 when there is none), and whether one has no
+// area or turns unlike the others of its kind.
+struct Turns {
+  int full = 0, single = 0;
+  bool mixed = false;
+  void Add(int& kind, double cross) {
+    const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+    if (side == 0 || (kind != 0 && side != kind)) mixed = true;
+    kind = side;
+  }
+  void Add(const Turns& band) {
+    for (auto [kind, other] : {std::pair<int*, int>{&full, band.full}, {&single, band.single}})
+      if (other != 0) {
+        if (*kind != 0 && *kind != other) mixed = true;
+        *kind = other;
+      }
+    mixed = mixed || band.mixed;
+  }
+};
+
+Turns TurnsOf(const VOQTerrainSamples& samples, const VOQCldLattice& lattice, std::size_t r0, std::size_t r1) {
+  const std::size_t columns = samples.columns;
+  Turns turns;
+  for (std::size_t r = r0; r < r1 && !turns.mixed; ++r)
     for (std::size_t c = 0; c + 1 < columns; ++c) {
-      const int a = static_cast<int>(r * columns + c) + 1, b = a + 1;
-      const int d = a + static_cast<int>(columns), e = d + 1;
-      for (const double cross : {Cross(samples, a, d, e), Cross(samples, a, e, b)}) {
-        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
-        if (side == 0 || (turn != 0 && side != turn)) return nullptr;
-        turn = side;
+      const std::size_t n = r * columns + c;
+      const int a = lattice.PointOfNode(n), b = lattice.PointOfNode(n + 1);
+      const int d = lattice.PointOfNode(n + columns), e = lattice.PointOfNode(n + columns + 1);
+      const int valid = (a != 0) + (b != 0) + (d != 0) + (e != 0);
+      if (valid == 4) {
+        turns.Add(turns.full, Cross(samples, a, d, e));
+        turns.Add(turns.full, Cross(samples, a, e, b));
+      } else if (valid == 3) {
+        int corner[3], k = 0;
+        for (int v : {a, b, e, d})
+          if (v != 0) corner[k++] = v;
+        turns.Add(turns.single, Cross(samples, corner[0], corner[1], corner[2]));
       }
     }
+  return turns;
+}
+
+// The turns of all the grid's triangles, in bands of rows on the pool.
+Turns GridTurns(const VOQTerrainSamples& samples, const VOQCldLattice& lattice) {
+  std::vector<Turns> parts(64);
+  parts.resize(InBands(samples.rows - 1, 1, [&](std::size_t b, std::size_t r0, std::size_t r1) {
+    parts[b] = TurnsOf(samples, lattice, r0, r1);
+  }));
+  Turns turns;
+  for (const Turns& part : parts) turns.Add(part);
+  return turns;
+}
+
+// Gives the lattice the copies and changed triangles that SplitPinchedVertices would make of
+// its triangles, found from the grid: only the valid corners of squares with a void corner
+// can be where fans meet, and the triangles around a vertex are those of its four squares.
+// The fans are those of the grid's own triangles: two triangles that share an edge at a
+// vertex share it at its other end too, so a split made earlier changes no fan.
+void SplitPinchedLatticeVertices(VOQCldLattice& lattice) {
+  const std::size_t rows = lattice.Rows(), columns = lattice.Columns();
+  const auto valid = static_cast<std::size_t>(lattice.ValidCount());
+  std::unique_ptr<std::atomic<std::uint8_t>[]> touched(new std::atomic<std::uint8_t>[valid + 1]());
+  {
+    InBands(rows - 1, 1, [&](std::size_t, std::size_t r0, std::size_t r1) {
+      for (std::size_t r = r0; r < r1; ++r)
+        for (std::size_t c = 0; c + 1 < columns; ++c) {
+          const std::size_t n = r * columns + c;
+          const int corners[4] = {lattice.PointOfNode(n), lattice.PointOfNode(n + 1), lattice.PointOfNode(n + columns),
+                                  lattice.PointOfNode(n + columns + 1)};
+          if (corners[0] != 0 && corners[1] != 0 && corners[2] != 0 && corners[3] != 0) continue;
+          for (int v : corners)
+            if (v != 0) touched[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
+        }
+    });
+  }
+  std::vector<int> copies;
+  std::vector<std::pair<int, std::array<int, 3>>> changed;  // triangle, its corners with copies
+  struct Corner {
+    int t, a, b;  // a triangle around the vertex and its two other corners
+  };
+  std::vector<Corner> around;
+  std::vector<int> fan;
+  for (std::size_t v = 1; v <= valid; ++v) {
+    if (touched[v].load(std::memory_order_relaxed) == 0) continue;
+    const std::size_t node = lattice.NodeOf(static_cast<int>(v)), r = node / columns, c = node % columns;
+    around.clear();
+    for (std::size_t sr = r == 0 ? 0 : r - 1; sr <= r && sr + 1 < rows; ++sr)
+      for (std::size_t sc = c == 0 ? 0 : c - 1; sc <= c && sc + 1 < columns; ++sc) {
+        const auto [first, count] = lattice.SquareTriangles(sr * (columns - 1) + sc);
+        for (int t = first; t < first + count; ++t) {
+          const std::array<int, 3> corners = lattice.Triangle(t);
+          for (std::size_t k = 0; k < 3; ++k)
+            if (corners[k] == static_cast<int>(v)) around.push_back({t, corners[(k + 1) % 3], corners[(k + 2) % 3]});
+        }
+      }
+    if (around.size() < 2) continue;
+    fan.assign(around.size(), -1);
+    int fans = 0;
+    for (std::size_t i = 0; i < around.size(); ++i) {
+      if (fan[i] >= 0) continue;
+      fan[i] = fans;
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t j = 0; j < around.size(); ++j) {
+          if (fan[j] != fans) continue;
+          for (std::size_t k = 0; k < around.size(); ++k) {
+            if (fan[k] >= 0) continue;
+            const Corner &p = around[j], &q = around[k];
+            if (p.a == q.a || p.a == q.b || p.b == q.a || p.b == q.b) {
+              fan[k] = fans;
+              grew = true;
+            }
+          }
+        }
+      }
+      ++fans;
+    }
+    for (int f = 1; f < fans; ++f) {
+      copies.push_back(static_cast<int>(v));
+      const int copy = static_cast<int>(valid + copies.size());
+      for (std::size_t i = 0; i < around.size(); ++i)
+        if (fan[i] == f) {
+          std::array<int, 3> corners = lattice.Triangle(around[i].t);
+          for (int& corner : corners)
+            if (corner == static_cast<int>(v)) corner = copy;
+          changed.push_back({around[i].t, corners});
+        }
+    }
+  }
+  // A triangle changed for each of two corners carries both copies.
+  std::stable_sort(changed.begin(), changed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 0; i < changed.size();) {
+    std::array<int, 3> corners = lattice.Triangle(changed[i].first);
+    std::size_t j = i;
+    for (; j < changed.size() && changed[j].first == changed[i].first; ++j)
+      for (std::size_t k = 0; k < 3; ++k)
+        if (changed[j].second[k] != corners[k] && changed[j].second[k] > static_cast<int>(valid))
+          corners[k] = changed[j].second[k];
+    lattice.Override(changed[i].first, corners);
+    i = j;
+  }
+  lattice.SetCopies(std::move(copies));
+}
+
+// The lattice of a raster's mesh, made from the grid without its triangles being made: the
+// mesh GridTriangles and SplitPinchedVertices would make, when the grid's triangles all turn
+// one way within each kind of square (two triangles of a square of four valid corners, one of
+// three). Null when they do not (a degenerate georeferencing), when there is no triangle, or
+// the grid is too large for the lattice. The lattice takes the samples' heights (z is left
+// empty) when it is kept.
+std::shared_ptr<VOQCldLattice> GridLattice(VOQTerrainSamples& samples) {
+  const std::size_t rows = samples.rows, columns = samples.columns;
+  const std::size_t valid = samples.gridIndex.size();
+  if (samples.step == 0 || rows < 2 || columns < 2 || valid != samples.Count() ||
+      rows * columns > std::numeric_limits<std::uint32_t>::max() || valid > std::numeric_limits<int>::max() / 2)
+    return nullptr;
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
-  lattice->SetSamples(samples.z, {});
-  if (!lattice->SetTriangles(turn < 0)) return nullptr;
-  lattice->Finish();
-  return lattice->MatchesPoints(samples.x, samples.y, samples.z) ? lattice : nullptr;
+  std::vector<std::uint32_t> nodes;
+  if (valid != rows * columns) {
+    nodes.resize(valid);
+    InBands(valid, 1 << 16, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) nodes[i] = static_cast<std::uint32_t>(samples.gridIndex[i]);
+    });
+  }
+  lattice->SetSamples(std::move(samples.z), std::move(nodes));
+  samples.z = {};
+  const Turns turns = GridTurns(samples, *lattice);
+  if (!turns.mixed && (turns.full != 0 || turns.single != 0) &&
+      lattice->SetTriangles(turns.full < 0, turns.single < 0) &&
+      lattice->MatchesPoints(samples.x, samples.y, samples.z)) {
+    if (valid != rows * columns) SplitPinchedLatticeVertices(*lattice);
+    lattice->Finish();
+    return lattice;
+  }
+  // Not the grid's mesh after all: the heights go back to the samples.
+  samples.z.assign(lattice->Heights(), lattice->Heights() + lattice->ValidCount());
+  return nullptr;
 }
 
 // The lattice of a raster's mesh: the grid, the samples' heights, the copies of split
@@ -288,8 +456,9 @@ std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, samples.rows, samples.columns);
   std::vector<std::uint32_t> at;
   if (valid != nodes) at.assign(samples.gridIndex.begin(), samples.gridIndex.end());
-  lattice->SetSamples(std::vector<double>(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
-                      std::move(at));
+  lattice->SetSamples(
+      VOQCldLattice::HeightArray(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
+      std::move(at));
   lattice->SetCopies(copies);
   if (!lattice->SetTriangles(false)) return nullptr;
   const auto tri = [&triangles](int t) {
@@ -323,7 +492,7 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
   if (lattice || !triangles.empty()) {
     VOQCldPolygon* polygon = factory->CreateCldPolygon(body);
     if (!polygon) return nullptr;
-    const std::size_t n = samples.Count();
+    const std::size_t n = lattice ? static_cast<std::size_t>(lattice->PointCount()) : samples.Count();
     // The lattice takes its identifiers in one block, which is what the blocks of the points'
     // additions below draw from the factory; a factory that cannot give the block leaves the
     // points to be stored.
@@ -343,6 +512,14 @@ VOQCldUniCell* MakeCell(VOQGeoFactoryProtected* factory, VOQCldBody* body, VOQTe
     if (lattice && triangles.empty())
       for (int t = 1; t <= lattice->TriangleCount(); ++t)
         for (int v : lattice->Triangle(t)) triangles.push_back(v);
+    // The samples a lattice took, its copies included.
+    if (lattice && samples.z.size() < n) {
+      for (auto* v : {&samples.x, &samples.y, &samples.z}) v->resize(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const VOQMathPoint p = lattice->Position(static_cast<int>(k) + 1);
+        samples.x[k] = p.GetX(), samples.y[k] = p.GetY(), samples.z[k] = p.GetZ();
+      }
+    }
     if (FAILED(polygon->ReservePoints(static_cast<int>(n)))) return nullptr;
     constexpr std::size_t kBlock = 1 << 14;
     std::vector<float> narrow;
@@ -450,7 +627,7 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
   std::vector<int> triangles, nearVoid, copies;
   std::shared_ptr<VOQCldLattice> lattice;
   if (context && context->IsTerrain() && samples.Count() > 0) {
-    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) lattice = FullGridLattice(samples);
+    if (VOQTerrainFileFormat::IsGrid(kind) && precision == 2) lattice = GridLattice(samples);
     if (!lattice)
       triangles = VOQTerrainFileFormat::IsGrid(kind) ? GridTriangles(samples, nearVoid) : ScatteredTriangles(samples, precision);
   }
@@ -459,10 +636,12 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
     if (precision == 2) lattice = LatticeOf(samples, triangles, copies);
   }
   samples.gridIndex = {};
+  // A lattice may hold the heights: the samples are its points.
+  const std::size_t count = lattice ? static_cast<std::size_t>(lattice->PointCount()) : samples.Count();
   Put(keys, values, "Format", format.str());
-  PutSamples(kind, path.str(), samples, keys, values);
+  PutSamples(kind, path.str(), samples, count, keys, values);
   if (scale != 1.0) Put(keys, values, "Scale", VOQFormatC("%.17g", scale));
-  if (samples.Count() == 0) return S_FALSE;
+  if (count == 0) return S_FALSE;
 
   const bool madeHere = body == nullptr;
   VOQCldBody* target = madeHere ? factory->CreateCldBody() : body;

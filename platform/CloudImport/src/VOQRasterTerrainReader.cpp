@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "VOQCldLattice.h"
 #include "VOQCrsIdentification.h"
 #include "VOQGdalEnvironment.h"
 #include "VOQGdalErrorCapture.h"
@@ -41,7 +42,7 @@ void DescribeCrs(const OGRSpatialReference* crs, VOQTerrainSamples& out) {
 
 }  // namespace
 
-VOQTerrainSamples VOQRasterTerrainReader::Read(const std::string& path, std::size_t step) {
+VOQTerrainSamples VOQRasterTerrainReader::Read(const std::string& path, std::size_t step, std::size_t threadCount) {
   if (step == 0) Fail(path, "the sampling step must be 1 or more");
   if (!VOQGdalEnvironment::IsLocalPath(path.c_str())) Fail(path, "not a local file");
   VOQGdalEnvironment::Prepare();
@@ -79,7 +80,8 @@ VOQTerrainSamples VOQRasterTerrainReader::Read(const std::string& path, std::siz
   out.y.resize(nodes);
   out.z.resize(nodes);
   out.gridIndex.resize(nodes);
-  const std::size_t threads = std::min<std::size_t>(VOQThreadPool::HardwareThreads(), kMaxThreads);
+  const std::size_t threads =
+      threadCount != 0 ? threadCount : std::min<std::size_t>(VOQThreadPool::HardwareThreads(), kMaxThreads);
   const std::size_t bands = std::min(out.rows, 4 * threads);
   struct Band {
     std::size_t first = 0, count = 0;  // kept rows from `first`, samples written
@@ -121,14 +123,13 @@ VOQTerrainSamples VOQRasterTerrainReader::Read(const std::string& path, std::siz
         part.fault = bandErrors.TextOr("the nodata mask of row " + std::to_string(r) + " cannot be read");
         return;
       }
-      const double py = static_cast<double>(r) + 0.5;
       for (std::size_t c = 0, column = 0; c < width; c += step, ++column) {
         if (valid[c] == 0 || !std::isfinite(values[c])) continue;
-        const double px = static_cast<double>(c) + 0.5;
         double value = values[c];
         if (hasScale) value *= scale;
         if (hasOffset) value += offset;
-        const double xyz[3] = {g[0] + px * g[1] + py * g[2], g[3] + px * g[4] + py * g[5], value};
+        double xyz[3] = {0.0, 0.0, value};
+        VOQCldLattice::NodePosition(g, static_cast<double>(step), kept, column, xyz[0], xyz[1]);
         if (part.count == 0)
           for (int d = 0; d < 3; ++d) part.box[2 * d] = part.box[2 * d + 1] = xyz[d];
         for (int d = 0; d < 3; ++d) {

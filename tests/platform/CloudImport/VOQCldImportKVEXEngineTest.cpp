@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iomanip>
 #include <map>
 #include <random>
@@ -213,6 +214,62 @@ TEST_F(ImportEngine, VoidsGiveAManifoldMeshThatKeepsEverySample) {
     EXPECT_EQ(AsMap(keys_, values_).at("NumberOfPoints"), std::to_string(soup.vertices.size()));
     body->GetFactory()->Remove(body, 1);
   }
+}
+
+// A raster with voids becomes its lattice, made from the grid without the triangles being
+// made first: the same vertices, copies and triangles as the stored mesh of the samples (what
+// a single-precision import stores, each coordinate rounded), whichever way the
+// georeferencing turns the plan, on grids of one chunk and of several.
+TEST_F(ImportEngine, AVoidGridsLatticeIsTheMeshTheSamplesWouldStore) {
+  struct Layout {
+    const char* why;
+    int side;
+    double voidShare;
+  };
+  const std::vector<Layout> layouts = {
+      {"pinches, diagonal pairs and holes", 40, 0.08},
+      {"voids over several chunks", 260, 0.01},
+      {"mostly voids", 24, 0.6},
+  };
+  const std::vector<std::array<double, 6>> georeferencings = {
+      {0, 1, 0, 0, 0, -1}, {0, 1, 0, 0, 0, 1}, {0, -2, 0, 0, 0, -1}, {100, 0.8, 0.6, 200, -0.6, 0.8}};
+  VOQCldConfigurations::SetContext(&VOQCldDTMContext);
+  for (const Layout& layout : layouts)
+    for (const auto& geo : georeferencings) {
+      SCOPED_TRACE(std::string(layout.why) + ", geotransform " + std::to_string(geo[1]) + " " + std::to_string(geo[5]));
+      const int n = layout.side;
+      std::mt19937 generator(7);
+      std::vector<float> z(static_cast<std::size_t>(n) * n);
+      for (int k = 0; k < n * n; ++k) {
+        z[static_cast<std::size_t>(k)] = static_cast<float>(k % 11) * 0.25f;
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(generator) < layout.voidShare)
+          z[static_cast<std::size_t>(k)] = -9999.0f;
+      }
+      const std::string raster = WriteGeoTiff("g.tif", n, n, "EPSG:32632", {geo.begin(), geo.end()}, z, true, -9999.0);
+      VOQCldBody *onLattice = nullptr, *stored = nullptr;
+      ASSERT_EQ(Insert(raster, "GeoTIFF", onLattice), S_OK);
+      ASSERT_EQ(Insert(raster, "GeoTIFF", stored, {}, {}, 1), S_OK);
+      auto* mesh = dynamic_cast<VOQCldPolygon*>(OnlyCell(onLattice));
+      auto* expected = dynamic_cast<VOQCldPolygon*>(OnlyCell(stored));
+      ASSERT_NE(mesh, nullptr);
+      ASSERT_NE(expected, nullptr);
+      EXPECT_NE(mesh->Lattice(), nullptr);
+      ASSERT_EQ(mesh->GetNbPoints(0), expected->GetNbPoints(0));
+      ASSERT_EQ(mesh->GetNbTriangles(1), expected->GetNbTriangles(1));
+      for (int v = 1; v <= mesh->GetNbPoints(0); ++v) {
+        double p[3], q[3];
+        mesh->GetPoint(v, p);
+        expected->GetPoint(v, q);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(static_cast<double>(static_cast<float>(p[k])), q[k]) << "point " << v;
+      }
+      for (int t = 1; t <= mesh->GetNbTriangles(1); ++t) {
+        int a[3], b[3];
+        mesh->GetTriangle(t, a);
+        expected->GetTriangle(t, b);
+        ASSERT_TRUE(std::equal(a, a + 3, b)) << "triangle " << t;
+      }
+      for (VOQCldBody* body : {onLattice, stored}) body->GetFactory()->Remove(body, 1);
+    }
 }
 
 TEST_F(ImportEngine, AnSrtmTileIsInsertedRelativeToItsCorner) {

@@ -283,6 +283,83 @@ TEST_F(LatticeMesh, HoldsTheGridsVoidsPinchesAndScale) {
   EXPECT_EQ(first, VOQMathPoint((500000 + 0.5 * 2.5) * 1000, (4000000 - 0.5 * 2.5) * 1000, 0.0));
 }
 
+// A part of the lattice (points kept, and the triangles whose first corner is kept) is the
+// lattice of what a copy of that part stores: the kept points in order, the triangles on
+// them renumbered; a cut across triangles, or a copy kept without the point it repeats, is no
+// lattice.
+TEST_F(LatticeMesh, APartIsTheLatticeOfTheKeptPointsAndTheirTriangles) {
+  VOQCldPolygon* m = Import();
+  ASSERT_NE(m, nullptr);
+  const VOQCldLattice* lattice = LatticeOf(*m);
+  ASSERT_NE(lattice, nullptr);
+  const auto points = static_cast<std::size_t>(lattice->PointCount());
+  // The part joined to point 1 through shared corners.
+  std::vector<char> joined(points + 1, 0);
+  joined[1] = 1;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int t = 1; t <= lattice->TriangleCount(); ++t) {
+      const std::array<int, 3> v = lattice->Triangle(t);
+      const bool any = joined[v[0]] || joined[v[1]] || joined[v[2]];
+      for (int corner : v)
+        if (any && !joined[corner]) joined[corner] = grew = 1;
+    }
+  }
+  std::vector<char> used(points + 1, 0), west(points + 1, 0);
+  for (std::size_t v = 1; v <= points; ++v) {
+    used[v] = lattice->IsUsed(static_cast<int>(v));
+    west[v] = lattice->Position(static_cast<int>(v)).GetX() < 500005.0e3;
+  }
+  ASSERT_GT(points, static_cast<std::size_t>(lattice->ValidCount()));
+  struct Case {
+    const char* why;
+    std::vector<char> kept;
+    bool isLattice;
+  };
+  std::vector<Case> cases = {
+      {"every point used by a triangle", used, true},
+      {"the part joined to point 1", joined, true},
+      {"every point", std::vector<char>(points + 1, 1), true},
+      {"a cut across triangles", west, false},
+  };
+  // The copy of the first pinched sample without that sample.
+  {
+    std::vector<char> kept(points + 1, 1);
+    for (int v = 1; v <= lattice->ValidCount(); ++v)
+      if (lattice->Position(v) == lattice->Position(lattice->ValidCount() + 1)) kept[static_cast<std::size_t>(v)] = 0;
+    cases.push_back({"a copy without the sample it repeats", kept, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::shared_ptr<VOQCldLattice> part = lattice->Part(c.kept);
+    ASSERT_EQ(part != nullptr, c.isLattice);
+    if (!part) continue;
+    std::vector<int> number(points + 1, 0);
+    int next = 0;
+    for (std::size_t v = 1; v <= points; ++v)
+      if (c.kept[v]) {
+        number[v] = ++next;
+        EXPECT_EQ(part->Position(next), lattice->Position(static_cast<int>(v))) << "point " << v;
+      }
+    ASSERT_EQ(part->PointCount(), next);
+    int t2 = 0;
+    for (int t = 1; t <= lattice->TriangleCount(); ++t) {
+      std::array<int, 3> v = lattice->Triangle(t);
+      if (!c.kept[static_cast<std::size_t>(v[0])]) continue;
+      for (int& corner : v) corner = number[static_cast<std::size_t>(corner)];
+      ASSERT_LT(t2, part->TriangleCount());
+      EXPECT_EQ(part->Triangle(++t2), v) << "triangle " << t;
+    }
+    EXPECT_EQ(t2, part->TriangleCount());
+    for (int v = 1; v <= part->PointCount(); ++v) {
+      bool inTriangle = false;
+      for (int t = 1; t <= part->TriangleCount() && !inTriangle; ++t)
+        for (int corner : part->Triangle(t)) inTriangle = inTriangle || corner == v;
+      EXPECT_EQ(part->IsUsed(v), inTriangle) << "point " << v;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "VOQRasterTerrainReader.h"
@@ -85,7 +87,7 @@ TEST_F(RasterTerrainReaderTest, StepKeepsEveryKthRowAndColumn) {
 
 // Rows are read in bands on several threads and closed up in order: the samples of a taller
 // raster with voids scattered over every band (and a band of rows without any valid pixel)
-// come out as one reading thread gives them, with their box.
+// come out as one reading thread gives them, with their box, whatever the thread count.
 TEST_F(RasterTerrainReaderTest, BandsOfRowsGiveTheSamplesInReadingOrder) {
   constexpr int kRows = 97, kColumns = 13;
   std::vector<float> values;
@@ -93,10 +95,10 @@ TEST_F(RasterTerrainReaderTest, BandsOfRowsGiveTheSamplesInReadingOrder) {
     for (int c = 0; c < kColumns; ++c)
       values.push_back((r * kColumns + c) % 7 == 3 || (r >= 40 && r < 52) ? kNodata : static_cast<float>(r - c));
   const std::string path = WriteGeoTiff("tall.tif", kRows, kColumns, "EPSG:32632", {0, 1, 0, 0, 0, -1}, values, true, kNodata);
-  for (std::size_t step : {1u, 2u}) {
-    SCOPED_TRACE(step);
-    std::vector<std::size_t> cells;
-    std::vector<double> z;
+  for (const auto& [step, threads] : {std::pair<std::size_t, std::size_t>{1, 1}, {1, 3}, {1, 0}, {2, 1}, {2, 0}}) {
+    SCOPED_TRACE(std::to_string(step) + " step, " + std::to_string(threads) + " threads");
+    VOQTerrainSamples::Positions cells;
+    VOQTerrainSamples::Values z;
     const std::size_t columns = (kColumns + step - 1) / step;
     for (std::size_t r = 0, kept = 0; r < kRows; r += step, ++kept)
       for (std::size_t c = 0, column = 0; c < kColumns; c += step, ++column)
@@ -104,10 +106,13 @@ TEST_F(RasterTerrainReaderTest, BandsOfRowsGiveTheSamplesInReadingOrder) {
           cells.push_back(kept * columns + column);
           z.push_back(values[r * kColumns + c]);
         }
-    const VOQTerrainSamples s = VOQRasterTerrainReader::Read(path, step);
+    const VOQTerrainSamples s = VOQRasterTerrainReader::Read(path, step, threads);
     EXPECT_EQ(s.gridIndex, cells);
     EXPECT_EQ(s.z, z);
     ASSERT_EQ(s.x.size(), z.size());
+    const VOQTerrainSamples one = VOQRasterTerrainReader::Read(path, step, 1);
+    EXPECT_EQ(s.x, one.x);
+    EXPECT_EQ(s.y, one.y);
     EXPECT_EQ(s.x[0], 0.5);
     EXPECT_EQ(s.y.back(), -(static_cast<double>((kRows - 1) / step * step) + 0.5));
     EXPECT_EQ(s.zMin, *std::min_element(z.begin(), z.end()));
