@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "VOQCldBoxInRuns.h"
 #include "VOQThreadPool.h"
 
 namespace {
@@ -212,17 +213,7 @@ VOQMathBox VOQCldPointTable::ComputeBox(VOQThreadPool* pool) const {
     }
     return box;
   };
-  constexpr int kRun = 1 << 16;
-  const std::size_t runs = (static_cast<std::size_t>(n) + kRun - 1) / kRun;
-  if (!pool || pool->Threads() < 2 || runs < 2) return range(1, n);
-  std::vector<VOQMathBox> boxes(runs);
-  pool->For(runs, [&](std::size_t r) {
-    const int first = static_cast<int>(r) * kRun + 1;
-    boxes[r] = range(first, std::min(n, first + kRun - 1));
-  });
-  VOQMathBox box;
-  for (const VOQMathBox& b : boxes) box.AddInside(b);
-  return box;
+  return VOQCldBoxInRuns(n, pool, range);
 }
 
 int VOQCldPointTable::FindById(int id) const {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "VOQGeoFactory.h"
+#include "VOQCldBoxInRuns.h"
 #include "VOQThreadPool.h"
 
 VOQImplementClass(VOQCldVectors, TypeOfClass_Implementation, VOQCldUniCell, "VOQCldVectors")
@@ -116,16 +117,5 @@ VOQMathBox VOQCldVectors::ComputeBox(VOQThreadPool* pool) const {
     return box;
   };
   const int n = std::min(GetNbVectors(), t.Size());
-  constexpr int kRun = 1 << 16;
-  const std::size_t runs = (static_cast<std::size_t>(n) + kRun - 1) / kRun;
-  if (!pool || pool->Threads() < 2 || runs < 2) return range(1, n);
-  // Pieces merged in order: a box is a minimum and a maximum, so it is the same box.
-  std::vector<VOQMathBox> boxes(runs);
-  pool->For(runs, [&](std::size_t r) {
-    const int first = static_cast<int>(r) * kRun + 1;
-    boxes[r] = range(first, std::min(n, first + kRun - 1));
-  });
-  VOQMathBox box;
-  for (const VOQMathBox& b : boxes) box.AddInside(b);
-  return box;
+  return VOQCldBoxInRuns(n, pool, range);
 }

@@ -49,6 +49,15 @@ class VOQCldTopDistAnalysisOperTest : public ::testing::Test {
     return body;
   }
 
+  // The vector set of a result body of type 2 (its one VOQCldVectors cell), null when it has
+  // none or several.
+  static VOQCldVectors* VectorsOf(VOQCldBody* result) {
+    if (!result) return nullptr;
+    VOQListPtrVOQCldCell cells;
+    result->GetAllCells(cells, VOQCldVectors::TypeCode, 1);
+    return cells.Size() == 1 ? static_cast<VOQCldVectors*>(cells[1]) : nullptr;
+  }
+
   // Runs the operator on `sources` against the plane; answers the measured distances (the
   // result cloud's attribute, in point order) and fills `record` and `measured`.
   std::vector<double> Run(VOQCldTopDistAnalysisOper& op, VOQCldBody* sources, VOQCldDistAnalysisRes& record,
@@ -131,12 +140,8 @@ TEST_F(VOQCldTopDistAnalysisOperTest, TypeTwoAddsTheVectorsFromEachPointToItsFoo
   ASSERT_EQ(op.SetListSources(VOQListPtrVOQGeometry{Cloud({{50, 50, 35}, {20, 30, 0}})}), S_OK);
   ASSERT_EQ(op.SetListTargets(VOQListPtrVOQGeometry{plane_}), S_OK);
   ASSERT_EQ(op.Compute(), S_OK);
-  VOQCldBody* result = op.GetResult(record);
-  ASSERT_NE(result, nullptr);
-  VOQListPtrVOQCldCell cells;
-  result->GetAllCells(cells, VOQCldVectors::TypeCode, 1);
-  ASSERT_EQ(cells.Size(), 1);
-  auto* vectors = static_cast<VOQCldVectors*>(cells[1]);
+  VOQCldVectors* vectors = VectorsOf(op.GetResult(record));
+  ASSERT_NE(vectors, nullptr);
   ASSERT_EQ(vectors->GetNbVectors(), 2);
   float origin[3], vector[3];
   ASSERT_EQ(vectors->GetVector(1, origin, vector), S_OK);
@@ -170,12 +175,8 @@ TEST_F(VOQCldTopDistAnalysisOperTest, PointsMeasuredRunByRunKeepTheirOrderAndFig
     VOQCldDistAnalysisRes record;
     Points measured;
     const std::vector<double> d = Run(op, sources, record, &measured);
-    VOQCldBody* result = op.GetResult(record);
-    ASSERT_NE(result, nullptr);
-    VOQListPtrVOQCldCell cells;
-    result->GetAllCells(cells, VOQCldVectors::TypeCode, 1);
-    ASSERT_EQ(cells.Size(), 1);
-    auto* vectors = static_cast<VOQCldVectors*>(cells[1]);
+    VOQCldVectors* vectors = VectorsOf(op.GetResult(record));
+    ASSERT_NE(vectors, nullptr);
     ASSERT_EQ(vectors->GetNbVectors(), static_cast<int>(d.size()));
     std::size_t next = 0;
     for (int k = 0; k < kPoints; ++k) {
