@@ -10,8 +10,8 @@
 // pages not yet mapped (zeroed) and never changes a byte already written: the arrays hold
 // the same values whatever the pager did, so results do not depend on it or its timing.
 // Without the advice (an old kernel) the pager stops and the arrays work as before.
-// Cost: one sleeping thread, awake for a few microseconds every kPeriod.
-// Hidden from the library's exports.
+// Cost: one sleeping thread, awake for a few microseconds every millisecond.
+// Not thread-safe: one thread adds, starts, publishes and stops.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-class __attribute__((visibility("hidden"))) VOQTinPager {
+class VOQTinPager {
  public:
   // Bytes committed past the published use of each region.
   static constexpr std::size_t kAhead = std::size_t{8} << 20;
@@ -34,7 +34,8 @@ class __attribute__((visibility("hidden"))) VOQTinPager {
   // Region [base, base + bytes) of an array whose first `used` bytes are in use; answers its
   // number for Publish. Before Start only, at most kMaxRegions.
   std::size_t Add(const void* base, std::size_t bytes, std::size_t used);
-  // Starts the thread (nothing when it cannot start: the arrays commit as they are written).
+  // Starts the thread (nothing when it cannot start: the arrays commit as they are written),
+  // which commits what was published before it at least once, even if stopped at once.
   void Start();
   // Region k has its first `used` bytes in use.
   void Publish(std::size_t k, std::size_t used) { regions_[k].used.store(used, std::memory_order_relaxed); }
