@@ -143,6 +143,7 @@ void VOQHostCommand::Publish(const std::vector<Result>& results, VOQHostReport& 
 }
 
 void VOQHostCommand::Publish(Started started, const std::vector<Result>& results, VOQHostReport& report) {
+  if (!started) started = StartPublishing({});
   VOQHostMemoryBudget::Guard("write the results", [&] {
     started->Write(results);
     for (std::future<void>& written : started->alongside) written.get();

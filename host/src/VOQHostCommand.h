@@ -92,8 +92,9 @@ class VOQHostCommand {
   // result started has ended. A step longer than a second shows a progress line. Running out
   // of memory reads "not enough memory to write the results".
   void Publish(const std::vector<Result>& results, VOQHostReport& report);
-  // The same, with `started` first in the set: its results, each written on a thread of its
-  // own since StartPublishing, then `results`. The writing step runs from StartPublishing.
+  // The same, with `started` (when not null) first in the set: its results, each written on a
+  // thread of its own since StartPublishing, then `results`. The writing step runs from
+  // StartPublishing.
   void Publish(Started started, const std::vector<Result>& results, VOQHostReport& report);
   // Makes the output folder when missing and starts writing each of `results` on a thread of
   // its own (as if `alongside`), so that they are written while the command goes on to what
