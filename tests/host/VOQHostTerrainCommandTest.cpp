@@ -199,7 +199,9 @@ TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
     EXPECT_EQ(out_, "") << "no result reported written";
     EXPECT_TRUE(ReadFile(Out() + "/terrain.ply") == ply) << "the earlier mesh is intact";
     EXPECT_TRUE(ReadFile(Out() + "/terrain.png") == png) << "the earlier image is intact";
-    if (!c.reportInTheWay) EXPECT_EQ(ReadFile(Out() + "/report.txt"), report);
+    if (!c.reportInTheWay) {
+      EXPECT_EQ(ReadFile(Out() + "/report.txt"), report);
+    }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(Out())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
