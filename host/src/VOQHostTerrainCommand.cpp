@@ -1,5 +1,7 @@
 #include "VOQHostTerrainCommand.h"
 
+#include <malloc.h>
+
 #include "VOQHostPlyWriter.h"
 #include "VOQHostReliefImage.h"
 #include "VOQHostTerrainModel.h"
@@ -15,7 +17,8 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   const std::string& crs = args_.common.crs;
   // The mesh file and the image need only the surface: they are written, each on a thread of
   // its own, while the deviation analysis runs, and the mesh is freed when both are written,
-  // before the analysis holds the most memory.
+  // before the analysis holds the most memory. Each writer then hands what its thread's heap
+  // kept of its buffers back to the system (malloc_trim), which that peak would count too.
   Started writing;
   model.BuildSurface([&] {
     std::shared_ptr<const VOQHostMesh> mesh = model.TakeSurfaceMesh();
@@ -23,12 +26,14 @@ VOQHostReport VOQHostTerrainCommand::Run() {
                                 [mesh, &crs](const std::string& path) mutable {
                                   VOQHostPlyWriter::Write(path, *mesh, crs, "millimetre", {{"run", RunId()}});
                                   mesh.reset();
+                                  ::malloc_trim(0);
                                 }},
                                {"terrain.png", [mesh](const std::string& path) mutable {
                                   VOQHostReliefImage::Options options;
                                   options.texts = {{"run", RunId()}};
                                   VOQHostReliefImage::WritePng(path, *mesh, options);
                                   mesh.reset();
+                                  ::malloc_trim(0);
                                 }}});
   });
   VOQHostReport report;
