@@ -10,7 +10,8 @@
 //
 // and nothing else names it. A command's Run() builds its model (VOQHostTerrainModel: the
 // import and, when it needs one, the terrain surface), fills its report and ends with
-// Publish(), which writes its results as one set.
+// Publish(), which writes its results as one set (results that need only part of the work
+// may be started earlier, StartPublishing, and are written while the rest runs).
 //
 // Main(), for every command, in this order:
 //   1. signals end the run cleanly from here on (VOQHostSignals);
