@@ -7,8 +7,9 @@
 //                         little-endian uint32, then width * height float64 in metres,
 //                         row by row (sample (i, j) at x = i, y = j);
 //   --list-errors         prints the maximum errors, in metres, one per line, and exits;
-//   --threads=N           threads of the kernel's runs, the caller's included (0, the
-//                         default: the kernel's own choice, VOQGreedyTinBuilder::Threads);
+//   --threads=N           threads of the kernel's runs and of --print-hashes when given
+//                         before it, the caller's included (0, the default: the kernel's
+//                         own choice, VOQGreedyTinBuilder::Threads);
 //   --print-hashes        builds the TIN once per maximum error and prints a hash of its
 //                         vertices (sample numbers) and triangles, to check that a change
 //                         of the kernel leaves its output as it was; then exits;
@@ -160,7 +161,9 @@ void PrintHashes() {
   const Grid& g = Positions();
   for (const double maxError : MaxErrors()) {
     const double tol[] = {maxError};
-    const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder().Run({g.x, g.y, h, tol, {}});
+    VOQGreedyTinBuilder::Options options;
+    options.threads = g_threads;
+    const VOQGreedyTinBuilder::Result r = VOQGreedyTinBuilder(options).Run({g.x, g.y, h, tol, {}});
     std::printf("%g m: %zu vertices, %zu triangles, above %zu, max %.17g (relative %.17g), hash %016llx\n", maxError,
                 r.vertices.size(), r.triangles.size(), r.samplesAboveTolerance, r.maxAbsoluteError, r.maxRelativeError,
                 static_cast<unsigned long long>(OutputHash(r)));

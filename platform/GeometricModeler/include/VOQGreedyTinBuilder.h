@@ -68,7 +68,9 @@
 // On a large lattice, with more threads than the scan team's helpers and spinning allowed
 // (Options::spinningHelpers), a team of helpers that wait for work by spinning (a core each)
 // lives during the insertions: the stars of the insertions that cover enough nodes are
-// scanned in bands of rows by the team and the caller's thread, merged in band order. The
+// scanned in bands of rows by the team and the caller's thread, merged in band order. With
+// more than one thread, a sleeping pager thread (VOQTinPager) commits the pages of the
+// triangulation's growing arrays ahead of the insertions, which changes no value. The
 // sizes and thresholds are VOQTinTuning's (the kernel's tuning constants). The callback is
 // only called on the caller's thread.
 // Deterministic: the same input and options give the same output, bit for bit, whatever

@@ -11,6 +11,7 @@
 #include "VOQThreadPool.h"
 #include "VOQTinFootprint.h"
 #include "VOQTinLatticeStore.h"
+#include "VOQTinPager.h"
 #include "VOQTinQueue.h"
 #include "VOQTinScatteredStore.h"
 #include "VOQTinTriangulation.h"
@@ -19,6 +20,8 @@
 namespace {
 using T = VOQTinTuning;
 constexpr std::int32_t kNone = VOQTinTriangulation::kNone;
+// Insertions between two reports of the arrays' use to the pager (some tens of kilobytes).
+constexpr std::size_t kPublishEvery = 64;
 
 std::invalid_argument SampleError(std::size_t i, const char* what) {
   return std::invalid_argument("VOQGreedyTinBuilder: sample " + std::to_string(i) + ": " + what);
@@ -331,7 +334,19 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Refine(std::size_t maxVer
 
 template <class Store>
 VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples, std::size_t maxVertices) {
+  // With threads to spare, the pages of the growing arrays are committed ahead of the loop
+  // by a pager, which changes no value (see VOQTinPager).
+  std::unique_ptr<VOQTinPager> pager;
+  if (pool.Threads() > 1) {
+    pager = std::make_unique<VOQTinPager>();
+    for (const VOQTinTriangulation::Extent& e : tin.Extents()) pager->Add(e.base, e.reserved, e.used);
+    pager->Start();
+  }
   for (;;) {
+    if (pager && insertions % kPublishEvery == 0) {
+      const auto extents = tin.Extents();
+      for (std::size_t k = 0; k < extents.size(); ++k) pager->Publish(k, extents[k].used);
+    }
     if (samples.Above() == 0) return Status::Converged;
     if (tin.VertexCount() >= maxVertices) return Status::BudgetReached;
     if (queue.Size() == 0) throw std::logic_error("VOQGreedyTinBuilder: samples above tolerance but none queued");

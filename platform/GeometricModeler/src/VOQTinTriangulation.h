@@ -33,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -102,6 +103,22 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   double Height(std::int32_t v) const { return height_[static_cast<std::size_t>(v)]; }
   const double* HeightAddress(std::int32_t v) const { return &height_[static_cast<std::size_t>(v)]; }
   std::int32_t SampleOf(std::int32_t v) const { return sample_[static_cast<std::size_t>(v)]; }
+
+  // The arrays that grow with the edits (triangles, vertices, heights, samples) as Reserve
+  // reserved them: start, bytes reserved, bytes in use; for a pager to commit ahead
+  // (VOQTinPager).
+  struct Extent {
+    const void* base;
+    std::size_t reserved, used;
+  };
+  static constexpr std::size_t kExtents = 4;
+  std::array<Extent, kExtents> Extents() const {
+    const auto of = [](const auto& v) {
+      using E = typename std::decay_t<decltype(v)>::value_type;
+      return Extent{v.data(), v.capacity() * sizeof(E), v.size() * sizeof(E)};
+    };
+    return {of(tri_), of(vertex_), of(height_), of(sample_)};
+  }
 
   std::size_t TriangleCount() const { return tri_.size(); }
   Triangle& Record(std::int32_t t) { return tri_[static_cast<std::size_t>(t)]; }

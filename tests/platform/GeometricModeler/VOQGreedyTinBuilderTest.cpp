@@ -588,9 +588,10 @@ namespace {
 TEST(VOQGreedyTinBuilderLattice, LargeGridsScannedByTheTeamAreExactAndRepeatable) {
   // From 2^16 nodes on, the stars of the insertions are scanned in bands shared by several
   // threads: the TIN must be the same at every run, whatever the input order and the
-  // threads (four asked for: the sleeping helpers and the spinning team run even on a
-  // machine of few cores), and every sample within its tolerance (checked independently on
-  // a spread subset).
+  // threads (four asked for: the sleeping helpers, the spinning team and the pager, which
+  // commits the pages of the triangulation's arrays (8 MiB here) while the insertions write
+  // them, run even on a machine of few cores), and every sample within its tolerance
+  // (checked independently on a spread subset).
   constexpr int kSide = 257;
   const Cloud grid = Lattice(kSide, 0.0, 0.0, 1.0, 1.0, 0.15);
   Cloud reversed = grid;
