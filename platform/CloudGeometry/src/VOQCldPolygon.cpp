@@ -216,7 +216,7 @@ int VOQCldPolygon::GetNbTriangles(int option) const {
 }
 
 VOQMathBox VOQCldPolygon::ComputeBox(VOQThreadPool* pool) const {
-  if (const VOQCldLattice* lattice = Points().Lattice()) return lattice->Box();
+  if (const VOQCldLattice* lattice = Points().Lattice()) return lattice->Box(pool);
   return VOQCldUniCell::ComputeBox(pool);
 }
 
