@@ -94,20 +94,34 @@ void RunningSums(std::span<T> v, VOQThreadPool& pool) {
   });
 }
 
-// n zeros. The block's pages are first touched on the pool's threads (on huge pages where the
-// system gives them), then zeroed on the caller's: a fresh page's fault costs far more than
-// writing it, and would otherwise all fall on one thread.
-std::vector<double> Zeros(std::size_t n, VOQThreadPool& pool) {
-  std::vector<double> v;
-  v.reserve(n);
-  VOQAdviseHugePages(v.data(), n * sizeof(double));
-  constexpr std::size_t kPage = 4096 / sizeof(double);
-  double* const block = v.data();
-  pool.For((n + kPiece - 1) / kPiece, [&](std::size_t piece) {
-    for (std::size_t i = piece * kPiece; i < std::min(n, (piece + 1) * kPiece); i += kPage) block[i] = 0;
-  });
+// v.resize(n) for a vector whose type the caller cannot choose (the kernels' and the result's
+// arrays), its value-initialisation included, with the pages of the new elements first
+// touched on the pool's threads (on huge pages where the system gives them, when the block is
+// new): a fresh page's fault costs far more than writing it, and on one thread the faults of
+// a large block take longer than the loops that fill it on all of them.
+template <class V>
+void Grow(V& v, std::size_t n, VOQThreadPool& pool) {
+  using T = typename V::value_type;
+  if (n <= v.size()) {
+    v.resize(n);
+    return;
+  }
+  if (n > v.capacity()) {
+    // Geometric growth, as resize's own, for vectors grown cell by cell.
+    v.reserve(std::max(n, 2 * v.capacity()));
+    VOQAdviseHugePages(v.data(), v.capacity() * sizeof(T));
+  }
+  if (pool.Threads() > 1) {
+    // The new elements' storage is allocated but holds no element yet: a byte written per
+    // page, before resize makes the elements, touches it.
+    constexpr std::size_t kPage = 4096, kRange = std::size_t(1) << 18;
+    unsigned char* const from = reinterpret_cast<unsigned char*>(v.data() + v.size());
+    const std::size_t bytes = (n - v.size()) * sizeof(T);
+    VOQThreadPool::ForRange(&pool, bytes, kRange, [from](std::size_t begin, std::size_t end) {
+      for (std::size_t b = begin; b < end; b += kPage) from[b] = 0;
+    });
+  }
   v.resize(n);
-  return v;
 }
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
@@ -154,7 +168,7 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
   });
   for (std::size_t r = 0; r < runs; ++r) start[r + 1] += start[r];
   const std::size_t firstTriangle = soup.triangles.size();
-  soup.triangles.resize(firstTriangle + start[runs]);
+  Grow(soup.triangles, firstTriangle + start[runs], pool);
   pool.For(runs, [&](std::size_t run) {
     std::array<int, 3>* out = soup.triangles.data() + firstTriangle + start[run];
     each(run, [&out](const std::array<int, 3>& v) { *out++ = v; });
@@ -199,7 +213,7 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
   pool.For(cornerRuns, [&](std::size_t run) {
     eachCorner(run, [&](std::size_t c) { corner(c) = index[static_cast<std::size_t>(corner(c))]; });
   });
-  soup.vertices.resize(firstVertex + used.size());
+  Grow(soup.vertices, firstVertex + used.size(), pool);
   const std::size_t vertexRuns = (used.size() + kGatherRun - 1) / kGatherRun;
   pool.For(vertexRuns, [&](std::size_t run) {
     for (std::size_t k = run * kGatherRun; k < std::min(used.size(), (run + 1) * kGatherRun); ++k)
@@ -213,7 +227,7 @@ void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup)
   const std::size_t base = soup.vertices.size(), firstTriangle = soup.triangles.size();
   const std::size_t nv = static_cast<std::size_t>(body.GetNbVertices());
   const std::size_t nt = static_cast<std::size_t>(body.GetNbTriangles());
-  soup.vertices.resize(base + nv);
+  Grow(soup.vertices, base + nv, pool);
   pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
     for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v) {
       VOQMathPoint p;
@@ -221,7 +235,7 @@ void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup)
       soup.vertices[base + v] = {p.GetX(), p.GetY(), p.GetZ()};
     }
   });
-  soup.triangles.resize(firstTriangle + nt);
+  Grow(soup.triangles, firstTriangle + nt, pool);
   std::atomic<bool> failed{false};
   pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
     for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t) {
@@ -698,7 +712,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::optional<OrthogonalityTest> orthogonality;
     if (ortho) orthogonality.emplace(soup, pool);
     const std::size_t runLength = std::min(n, kMeasureRun);
-    std::vector<double> distances = Zeros(n, pool);
+    std::vector<double> distances;
+    Grow(distances, n, pool);
     Buffer foot(wantFeet ? 3 * runLength : 0);
     // Written whole by the query (triangles, features) and by the grouping (flags).
     std::vector<int, VOQUninitialisedAllocator<int>> triangle(ortho ? runLength : 0);
@@ -810,8 +825,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         movedDistances.resize(runKept);
       }
       if (keepFeet) {
-        offsets.resize(3 * (kept + runKept));
-        states.resize(kept + runKept);
+        Grow(offsets, 3 * (kept + runKept), pool);
+        Grow(states, kept + runKept, pool);
       }
       pool.For(pieces, [&](std::size_t piece) {
         std::size_t to = start[piece];
