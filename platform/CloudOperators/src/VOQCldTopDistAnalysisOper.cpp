@@ -75,7 +75,7 @@ constexpr std::size_t kGroupPiece = std::size_t(1) << 16;
 // block's own sums from its start. Integer sums, so the result is that of one pass.
 template <class T>
 void RunningSums(std::span<T> v, VOQThreadPool& pool) {
-  constexpr std::size_t kBlock = std::size_t(1) << 16;
+  constexpr std::size_t kBlock = 4096;
   const std::size_t blocks = (v.size() + kBlock - 1) / kBlock;
   if (blocks < 2 || pool.Threads() < 2) {
     for (std::size_t i = 1; i < v.size(); ++i) v[i] += v[i - 1];
