@@ -889,15 +889,19 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       // The dropped points' room, written once, would stay resident: the kept ones move to
       // arrays of their own size.
       Buffer exact(3 * kept);
+      std::vector<double> exactDistances;
+      Grow(exactDistances, kept, pool);
       pool.For(keptPieces, [&](std::size_t piece) {
         const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
         std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
                   points.begin() + static_cast<std::ptrdiff_t>(3 * last),
                   exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
+        std::copy(distances.begin() + static_cast<std::ptrdiff_t>(first),
+                  distances.begin() + static_cast<std::ptrdiff_t>(last),
+                  exactDistances.begin() + static_cast<std::ptrdiff_t>(first));
       });
       points = std::move(exact);
-      distances.resize(kept);
-      distances.shrink_to_fit();
+      distances = std::move(exactDistances);
     }
     if (kept == 0) return S_OK;
 
