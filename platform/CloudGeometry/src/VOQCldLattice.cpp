@@ -120,7 +120,8 @@ void VOQCldLattice::Finish(VOQThreadPool* pool) {
   if (nodes_.empty() && copies_.empty() && overrides_.empty() && triangleCount_ > 0) return;
   const std::size_t points = static_cast<std::size_t>(PointCount()) + 1;
   std::unique_ptr<std::atomic<std::uint8_t>[]> used(new std::atomic<std::uint8_t>[points]());
-  VOQThreadPool::ForRange(pool, static_cast<std::size_t>(triangleCount_), kChunk, [&](std::size_t begin, std::size_t end) {
+  const auto triangleCount = static_cast<std::size_t>(triangleCount_);
+  VOQThreadPool::ForRange(pool, triangleCount, kChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t t = begin; t < end; ++t)
       for (int v : Triangle(static_cast<int>(t) + 1))
         used[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
@@ -189,7 +190,8 @@ bool VOQCldLattice::IsUsed(int i) const { return used_.empty() || used_[static_c
 
 bool VOQCldLattice::MatchesTriangles(const int* triangles, VOQThreadPool* pool) const {
   std::atomic<bool> differs{false};
-  VOQThreadPool::ForRange(pool, static_cast<std::size_t>(triangleCount_), kChunk, [&](std::size_t begin, std::size_t end) {
+  const auto triangleCount = static_cast<std::size_t>(triangleCount_);
+  VOQThreadPool::ForRange(pool, triangleCount, kChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t t = begin; t < end && !differs.load(std::memory_order_relaxed); ++t) {
       const std::array<int, 3> v = Triangle(static_cast<int>(t) + 1);
       for (std::size_t c = 0; c < 3; ++c)
@@ -204,7 +206,8 @@ bool VOQCldLattice::MatchesPoints(const double* x, const double* y, const double
   const auto same = [](double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
   };
-  VOQThreadPool::ForRange(pool, static_cast<std::size_t>(PointCount()), kChunk, [&](std::size_t begin, std::size_t end) {
+  const auto pointCount = static_cast<std::size_t>(PointCount());
+  VOQThreadPool::ForRange(pool, pointCount, kChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end && !differs.load(std::memory_order_relaxed); ++k) {
       const VOQMathPoint p = Position(static_cast<int>(k) + 1);
       if (!same(p.GetX(), x[k]) || !same(p.GetY(), y[k]) || (z && !same(p.GetZ(), z[k])))
