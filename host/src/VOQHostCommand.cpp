@@ -92,42 +92,68 @@ const std::string& VOQHostCommand::RunId() {
   return id;
 }
 
-void VOQHostCommand::Publish(const std::vector<Result>& results, VOQHostReport& report) {
+struct VOQHostCommand::Publication {
+  explicit Publication(const std::string& folder) : outputs(folder) {}
+
+  // Stages and writes each result: those alongside on a thread of their own, the others here.
+  void Write(const std::vector<Result>& results) {
+    for (const Result& result : results) {
+      VOQHostProgress progress("writing " + result.name);
+      const std::string path = outputs.Stage(result.name);
+      if (result.alongside) {
+        try {
+          alongside.push_back(std::async(std::launch::async, [&result, path] { result.write(path); }));
+          continue;
+        } catch (const std::system_error&) {  // no thread to be had: written here
+        }
+      }
+      result.write(path);
+    }
+  }
+
+  VOQHostOutputSet outputs;
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  std::vector<Result> results;  // those of StartPublishing, read by their threads
+  // Declared after `outputs`: on a failure, the results written alongside are waited for
+  // (the futures' destructors) before the staging folder is removed.
+  std::vector<std::future<void>> alongside;
+};
+
+void VOQHostCommand::PublicationEnd::operator()(Publication* publication) const { delete publication; }
+
+VOQHostCommand::Started VOQHostCommand::StartPublishing(std::vector<Result> results) {
   namespace fs = std::filesystem;
   const std::string& folder = Common().outDir;
-  VOQHostMemoryBudget::Guard("write the results", [&] {
+  return VOQHostMemoryBudget::Guard("write the results", [&] {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder))
       throw VOQHostError("--out " + VOQHostText::Quoted(folder) + ": the folder cannot be made" +
                          (ec ? ": " + ec.message() : std::string()));
-    VOQHostOutputSet outputs(folder);
-    const auto start = std::chrono::steady_clock::now();
-    {
-      // Declared after `outputs`: on a failure, the results written alongside are waited for
-      // (the futures' destructors) before the staging folder is removed.
-      std::vector<std::future<void>> alongside;
-      for (const Result& result : results) {
-        VOQHostProgress progress("writing " + result.name);
-        const std::string path = outputs.Stage(result.name);
-        if (result.alongside) {
-          try {
-            alongside.push_back(std::async(std::launch::async, [&result, path] { result.write(path); }));
-            continue;
-          } catch (const std::system_error&) {  // no thread to be had: written here
-          }
-        }
-        result.write(path);
-      }
-      for (std::future<void>& written : alongside) written.get();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Started started(new Publication(folder));
+    started->results = std::move(results);
+    for (Result& result : started->results) result.alongside = true;
+    started->Write(started->results);
+    return started;
+  });
+}
+
+void VOQHostCommand::Publish(const std::vector<Result>& results, VOQHostReport& report) {
+  Publish(StartPublishing({}), results, report);
+}
+
+void VOQHostCommand::Publish(Started started, const std::vector<Result>& results, VOQHostReport& report) {
+  if (!started) started = StartPublishing({});
+  VOQHostMemoryBudget::Guard("write the results", [&] {
+    started->Write(results);
+    for (std::future<void>& written : started->alongside) written.get();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started->start).count();
     report.Add("run", RunId());
     const VOQHostPeakMemory::Figures memory = VOQHostPeakMemory::Now();
     report.AddStep("writing", seconds, memory.peakBytes, memory.residentBytes);
-    report.Write(outputs.Stage("report.txt"));
-    outputs.Commit();
-    published_ = outputs.Names();
+    report.Write(started->outputs.Stage("report.txt"));
+    started->outputs.Commit();
+    published_ = started->outputs.Names();
   });
 }
 

@@ -10,7 +10,8 @@
 //
 // and nothing else names it. A command's Run() builds its model (VOQHostTerrainModel: the
 // import and, when it needs one, the terrain surface), fills its report and ends with
-// Publish(), which writes its results as one set.
+// Publish(), which writes its results as one set (results that need only part of the work
+// may be started earlier, StartPublishing, and are written while the rest runs).
 //
 // Main(), for every command, in this order:
 //   1. signals end the run cleanly from here on (VOQHostSignals);
@@ -76,6 +77,15 @@ class VOQHostCommand {
   static int Main(int argc, char** argv, const std::string& builtInModule);
 
  protected:
+  // Results being written while the command goes on: StartPublishing makes one, Publish
+  // completes it. Destroying one that was not published waits for its writers to end, then
+  // removes what they wrote (the staging folder): the output folder is left as it was.
+  struct Publication;
+  struct PublicationEnd {
+    void operator()(Publication* publication) const;
+  };
+  using Started = std::unique_ptr<Publication, PublicationEnd>;
+
   // Makes the output folder when missing, writes each result, then `report` (with its "run"
   // and "step writing" entries) as report.txt, and puts them in place as one set that
   // replaces the earlier one (VOQHostOutputSet). The writing step's time runs from the first
@@ -83,6 +93,16 @@ class VOQHostCommand {
   // result started has ended. A step longer than a second shows a progress line. Running out
   // of memory reads "not enough memory to write the results".
   void Publish(const std::vector<Result>& results, VOQHostReport& report);
+  // The same, with `started` (when not null) first in the set: its results, each written on a
+  // thread of its own since StartPublishing, then `results`. The writing step runs from
+  // StartPublishing.
+  void Publish(Started started, const std::vector<Result>& results, VOQHostReport& report);
+  // Makes the output folder when missing and starts writing each of `results` on a thread of
+  // its own (as if `alongside`), so that they are written while the command goes on to what
+  // they do not need; each function must only read what nothing changes meanwhile, and call
+  // nothing that is not thread-safe (no module object). Their failures are thrown by Publish,
+  // once every result has ended. Refusals as Publish's (the folder, memory).
+  Started StartPublishing(std::vector<Result> results);
 
  private:
   std::vector<std::string> published_;

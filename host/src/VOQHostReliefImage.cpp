@@ -1,6 +1,7 @@
 #include "VOQHostReliefImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -64,15 +65,30 @@ constexpr std::size_t kChunkTriangles = std::size_t{1} << 16;
 
 std::size_t Chunks(std::size_t count, std::size_t per) { return (count + per - 1) / per; }
 
+// The vertices that triangles use are marked one bit each (a map small enough to stay in
+// cache while the triangles are read in order), then the marked ones are read in order:
+// reading each triangle's corners instead would wait on memory at nearly every corner.
 // Minima and maxima are exact, so the chunks' extents merged in any order give the extent of
 // one pass.
 Extent ExtentOf(const VOQHostMesh& mesh, VOQThreadPool& pool) {
-  const std::size_t chunks = Chunks(mesh.triangles.size(), kChunkTriangles);
-  std::vector<Extent> parts(chunks);
-  pool.For(chunks, [&](std::size_t k) {
+  const std::size_t vertices = mesh.vertices.size();
+  std::vector<std::atomic<std::uint64_t>> used((vertices + 63) / 64);
+  pool.For(Chunks(mesh.triangles.size(), kChunkTriangles), [&](std::size_t k) {
     const std::size_t end = std::min(mesh.triangles.size(), (k + 1) * kChunkTriangles);
     for (std::size_t i = k * kChunkTriangles; i < end; ++i)
-      for (int corner : mesh.triangles[i]) parts[k].Add(mesh.vertices[static_cast<std::size_t>(corner)]);
+      for (int corner : mesh.triangles[i]) {
+        const auto v = static_cast<std::size_t>(corner);
+        const std::uint64_t bit = std::uint64_t{1} << (v % 64);
+        if (!(used[v / 64].load(std::memory_order_relaxed) & bit)) used[v / 64].fetch_or(bit, std::memory_order_relaxed);
+      }
+  });
+  constexpr std::size_t kChunkVertices = std::size_t{1} << 16;
+  const std::size_t chunks = Chunks(vertices, kChunkVertices);
+  std::vector<Extent> parts(chunks);
+  pool.For(chunks, [&](std::size_t k) {
+    const std::size_t end = std::min(vertices, (k + 1) * kChunkVertices);
+    for (std::size_t v = k * kChunkVertices; v < end; ++v)
+      if (used[v / 64].load(std::memory_order_relaxed) >> (v % 64) & 1) parts[k].Add(mesh.vertices[v]);
   });
   Extent e;
   for (const Extent& part : parts) e.Add(part);
@@ -91,20 +107,43 @@ struct PixelTriangle {
   int c0, c1, r0, r1;  // pixel box, clamped to the image
 };
 
-// The vertices in pixel coordinates (column, row), each converted once.
+// The vertices in pixel coordinates (column, row) with their heights, each converted once:
+// a corner is one read. Beside them, for the binning of the triangles, the pixel centres
+// around each vertex: ceil and floor of its column and of its row, clamped to
+// [-1, kMaxSide] (the image lies inside), 8 bytes a vertex that stay in cache better.
 class PixelVertices {
  public:
   PixelVertices(const VOQHostMesh& mesh, const Extent& e, double pixel, VOQThreadPool& pool)
-      : mesh_(mesh), at_(mesh.vertices.size()) {
+      : at_(mesh.vertices.size()), around_(mesh.vertices.size()) {
     VOQAdviseHugePages(at_.data(), at_.size() * sizeof(at_[0]));
     constexpr std::size_t kPer = std::size_t{1} << 16;
+    const auto whole = [](double v) {
+      return static_cast<std::int16_t>(std::clamp(v, -1.0, static_cast<double>(VOQHostReliefImage::kMaxSide)));
+    };
     pool.For(Chunks(at_.size(), kPer), [&](std::size_t k) {
       const std::size_t end = std::min(at_.size(), (k + 1) * kPer);
       for (std::size_t v = k * kPer; v < end; ++v) {
         const auto& p = mesh.vertices[v];
-        at_[v] = {(p[0] - e.xMin) / pixel - 0.5, (e.yMax - p[1]) / pixel - 0.5};
+        at_[v] = {(p[0] - e.xMin) / pixel - 0.5, (e.yMax - p[1]) / pixel - 0.5, p[2]};
+        around_[v] = {whole(std::ceil(at_[v][0])), whole(std::floor(at_[v][0])), whole(std::ceil(at_[v][1])),
+                      whole(std::floor(at_[v][1]))};
       }
     });
+  }
+
+  // The rows of the pixel box of t, clamped to the image, as Triangle() finds them (the ceil
+  // of a minimum is the minimum of the ceils, the floor of a maximum the maximum of the
+  // floors); false when the box holds no pixel centre of the image. Triangles seen edge-on
+  // are not told apart: Triangle() leaves them out.
+  bool Rows(const std::array<int, 3>& t, int width, int height, int& r0, int& r1) const {
+    const auto& a = around_[static_cast<std::size_t>(t[0])];
+    const auto& b = around_[static_cast<std::size_t>(t[1])];
+    const auto& c = around_[static_cast<std::size_t>(t[2])];
+    if (std::max<int>(0, std::min({a[0], b[0], c[0]})) > std::min<int>(width - 1, std::max({a[1], b[1], c[1]})))
+      return false;
+    r0 = std::max<int>(0, std::min({a[2], b[2], c[2]}));
+    r1 = std::min<int>(height - 1, std::max({a[3], b[3], c[3]}));
+    return r0 <= r1;
   }
 
   // False for a triangle seen edge-on from above (a vertical wall) or whose box holds no
@@ -125,13 +164,13 @@ class PixelVertices {
     if (p.c0 > p.c1) return false;
     p.sign = p.area > 0 ? 1.0 : -1.0;
     p.area *= p.sign;
-    for (int k = 0; k < 3; ++k) p.pz[k] = mesh_.vertices[static_cast<std::size_t>(t[k])][2];
+    for (int k = 0; k < 3; ++k) p.pz[k] = at_[static_cast<std::size_t>(t[k])][2];
     return true;
   }
 
  private:
-  const VOQHostMesh& mesh_;
-  std::vector<std::array<double, 2>, VOQUninitialisedAllocator<std::array<double, 2>>> at_;
+  std::vector<std::array<double, 3>, VOQUninitialisedAllocator<std::array<double, 3>>> at_;
+  std::vector<std::array<std::int16_t, 4>, VOQUninitialisedAllocator<std::array<std::int16_t, 4>>> around_;
 };
 
 // Draws rows [rowBegin, rowEnd] of the triangle into z.
@@ -171,13 +210,13 @@ std::vector<double> Rasterise(const VOQHostMesh& mesh, const Extent& e, int widt
   pool.For(chunks, [&](std::size_t k) {
     const std::size_t end = std::min(triangles, (k + 1) * kChunkTriangles);
     std::size_t* count = at.data() + k * bands;
-    PixelTriangle p;
     for (std::size_t i = k * kChunkTriangles; i < end; ++i) {
-      if (!vertices.Triangle(mesh.triangles[i], width, height, p)) {
+      int r0 = 0, r1 = 0;
+      if (!vertices.Rows(mesh.triangles[i], width, height, r0, r1)) {
         spans[i] = {-1, -1};
         continue;
       }
-      spans[i] = {p.r0 / kBandRows, p.r1 / kBandRows};
+      spans[i] = {r0 / kBandRows, r1 / kBandRows};
       for (int b = spans[i][0]; b <= spans[i][1]; ++b) ++count[b];
     }
   });

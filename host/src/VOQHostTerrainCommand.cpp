@@ -1,5 +1,7 @@
 #include "VOQHostTerrainCommand.h"
 
+#include <malloc.h>
+
 #include "VOQHostPlyWriter.h"
 #include "VOQHostReliefImage.h"
 #include "VOQHostTerrainModel.h"
@@ -12,22 +14,31 @@ const VOQHostCommand::Registration kRegistration{
 VOQHostReport VOQHostTerrainCommand::Run() {
   VOQHostTerrainModel model(args_.common, args_.import, &args_.surface);
   model.Import();
-  model.BuildSurface();
+  const std::string& crs = args_.common.crs;
+  // The mesh file and the image need only the surface: they are written, each on a thread of
+  // its own, while the deviation analysis runs, and the mesh is freed when both are written,
+  // before the analysis holds the most memory. Each writer then hands what its thread's heap
+  // kept of its buffers back to the system (malloc_trim), which that peak would count too.
+  Started writing;
+  model.BuildSurface([&] {
+    std::shared_ptr<const VOQHostMesh> mesh = model.TakeSurfaceMesh();
+    writing = StartPublishing({{"terrain.ply",
+                                [mesh, &crs](const std::string& path) mutable {
+                                  VOQHostPlyWriter::Write(path, *mesh, crs, "millimetre", {{"run", RunId()}});
+                                  mesh.reset();
+                                  ::malloc_trim(0);
+                                }},
+                               {"terrain.png", [mesh](const std::string& path) mutable {
+                                  VOQHostReliefImage::Options options;
+                                  options.texts = {{"run", RunId()}};
+                                  VOQHostReliefImage::WritePng(path, *mesh, options);
+                                  mesh.reset();
+                                  ::malloc_trim(0);
+                                }}});
+  });
   VOQHostReport report;
   model.ReportImport(report);
   model.ReportSurface(report);
-  const VOQHostMesh& mesh = model.SurfaceMesh();
-  const std::string& crs = args_.common.crs;
-  // The mesh file is mostly the disk's work, the image the processors': one beside the other.
-  Publish({{"terrain.ply",
-            [&](const std::string& path) { VOQHostPlyWriter::Write(path, mesh, crs, "millimetre", {{"run", RunId()}}); },
-            true},
-           {"terrain.png",
-            [&](const std::string& path) {
-              VOQHostReliefImage::Options options;
-              options.texts = {{"run", RunId()}};
-              VOQHostReliefImage::WritePng(path, mesh, options);
-            }}},
-          report);
+  Publish(std::move(writing), {}, report);
   return report;
 }

@@ -7,7 +7,9 @@
 // terrain.ply (VOQHostPlyWriter: the surface in model millimetres, the model's CRS and the
 // run in comments), terrain.png (VOQHostReliefImage, 1024 pixels wide, the run in a text) and
 // report.txt (VOQHostReport: the import's and the surface's entries, then the run and the
-// time of writing).
+// time of writing). The mesh file and the image are started as soon as the surface is built
+// (StartPublishing) and written while its deviation analysis runs; a failure of either, or of
+// the analysis, leaves the folder as it was.
 // Errors (VOQHostError): those of its arguments (VOQHostTerrainArguments), of the model and
 // of the writers.
 #include <string>

@@ -360,7 +360,7 @@ void VOQHostTerrainModel::AddZones(const VOQITrnTerrainSurface_var& surface) {
   if (surface->SetOutsideWZStatus(1) != S_OK) throw VOQHostError("the terrain surface refused to build outside its zones");
 }
 
-void VOQHostTerrainModel::BuildSurface() {
+void VOQHostTerrainModel::BuildSurface(const std::function<void()>& surfaceBuilt) {
   if (!import_) throw VOQHostError("the terrain surface needs the import first");
   VOQHostProgress progress("building the terrain surface");
   VOQHostMemoryBudget::Guard("build the terrain surface", [&] {
@@ -374,6 +374,19 @@ void VOQHostTerrainModel::BuildSurface() {
     if (surface->SetTolerance(surfaceOptions_.toleranceMm) != S_OK) throw VOQHostError("--tolerance: refused by the surface");
     if (surface->SetSurfaceDetail(surfaceOptions_.detail) != S_OK) throw VOQHostError("--detail: refused by the surface");
     if (!zones_.empty()) AddZones(surface);
+    // The surface alone first: its deviation analysis, made once the surface is built, is
+    // updated on its own, so that what needs only the surface can run beside it.
+    if (surface_->Update() != S_OK || !VOQCldGenServices::GetBody(surface_))
+      throw VOQHostError("terrain surface failed: " + BuildMessage(surface_));
+    auto mesh = std::make_shared<const VOQHostMesh>(MeshOf(VOQCldGenServices::GetBody(surface_)));
+    if (mesh->triangles.empty()) throw VOQHostError("the terrain surface has no triangle");
+    if (const std::string fault = mesh->Validate(); !fault.empty())
+      throw VOQHostError("the terrain surface is damaged: " + fault);
+    vertices_ = mesh->vertices.size();
+    triangles_ = mesh->triangles.size();
+    mesh_ = std::move(mesh);
+    if (surfaceBuilt) surfaceBuilt();
+
     VOQICldDistAnalysis_var analysis;
     if (surface->CreateDeviationAnalysis() != S_OK || surface->GetDeviationAnalysis(analysis) != S_OK || !analysis)
       throw VOQHostError("the terrain surface made no deviation analysis");
@@ -386,18 +399,13 @@ void VOQHostTerrainModel::BuildSurface() {
     double sampling = -1.0, threshold = -1.0;
     analysis->GetParameters(accuracy_, sampling, onlyOrtho_, absolute_, threshold);
     analysis_ = analysis;
-    if (surface_->Update() != S_OK || !VOQCldGenServices::GetBody(surface_))
-      throw VOQHostError("terrain surface failed: " + BuildMessage(surface_));
     if (analysis_ && !analysis_->IsUpToDate() && analysis_->Update() != S_OK)
       throw VOQHostError("deviation analysis failed: " + BuildMessage(analysis_));
     if (analysis->GetResult(deviation_) != S_OK) throw VOQHostError("the deviation analysis has no result");
-    mesh_ = MeshOf(VOQCldGenServices::GetBody(surface_));
   });
   progress.Update(1.0);
   surfaceSeconds_ = progress.Finish();
   surfaceMemory_ = VOQHostPeakMemory::Now();
-  if (mesh_.triangles.empty()) throw VOQHostError("the terrain surface has no triangle");
-  if (const std::string fault = mesh_.Validate(); !fault.empty()) throw VOQHostError("the terrain surface is damaged: " + fault);
   for (double v : {deviation_.GetMinimum(), deviation_.GetMaximum(), deviation_.GetMean(),
                    deviation_.GetStandardDeviation()})
     if (!std::isfinite(v))
@@ -417,6 +425,10 @@ void VOQHostTerrainModel::BuildSurface() {
   }
 }
 
+std::shared_ptr<const VOQHostMesh> VOQHostTerrainModel::TakeSurfaceMesh() {
+  return std::exchange(mesh_, std::make_shared<const VOQHostMesh>());
+}
+
 void VOQHostTerrainModel::ReportImport(VOQHostReport& report) const {
   report.Add("file read", file_.absolute);
   report.Add("format", file_.format);
@@ -434,8 +446,8 @@ void VOQHostTerrainModel::ReportSurface(VOQHostReport& report) const {
     report.AddCount("samples left out", leftOutSamples_);
     report.AddCount("parts left out", leftOutParts_);
   }
-  report.AddCount("vertices", mesh_.vertices.size());
-  report.AddCount("triangles", mesh_.triangles.size());
+  report.AddCount("vertices", vertices_);
+  report.AddCount("triangles", triangles_);
   report.AddNumber("tolerance", surfaceOptions_.toleranceMm, 3, "mm");
   report.AddCount("surface detail", static_cast<std::uint64_t>(surfaceOptions_.detail));
   if (!zones_.empty()) {

@@ -25,9 +25,11 @@
 // than 3 samples refuses the run). A terrain-surface feature made by the factory takes it with
 // the tolerance and detail, one working zone per zone (VOQHostZonePrism spanning the imported
 // heights with a margin; a zone whose box misses the terrain's is refused naming its line),
-// and its deviation analysis (the terrain's points against the surface, along the surface's
-// normal); updating the surface updates both. Refused: a build that fails (its message), a
-// surface without triangle, figures that are not finite.
+// then its deviation analysis (the terrain's points against the surface, along the surface's
+// normal), made and updated once the surface is built. `surfaceBuilt`, when given, runs on the
+// caller's thread between the two, SurfaceMesh() complete: what it starts may read the mesh
+// while the analysis runs. Refused: a build that fails (its message), a surface without
+// triangle, figures that are not finite.
 //
 // Notices (a GeoTIFF without CRS, parts left out, a deviation beyond the tolerance) are
 // printed on standard error as "voq-host: notice: ..." when they arise; Report*() put them in
@@ -43,6 +45,7 @@
 // (kSurfaceBytesPerSample). A tolerance so fine that most samples become vertices takes up to
 // 1,300 bytes per sample; the estimate does not assume it, so that ordinary runs are never
 // refused, and running out of memory then ends the run with "not enough memory to ...".
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +82,7 @@ class VOQHostTerrainModel {
   VOQHostTerrainModel& operator=(const VOQHostTerrainModel&) = delete;
 
   void Import();
-  void BuildSurface();
+  void BuildSurface(const std::function<void()>& surfaceBuilt = {});
 
   // Refuses, before anything is read, a run on `file` that would hold `bytesPerSample` per
   // sample read at `samplingPercent` ("FILE holds N samples; <need> needs about X GB and Y GB
@@ -96,7 +99,10 @@ class VOQHostTerrainModel {
   // The terrain the surface is built on: the import, or the feature of its largest part.
   const VOQISpecObject_var& Terrain() const { return terrain_; }
   const VOQISpecObject_var& Surface() const { return surface_; }
-  const VOQHostMesh& SurfaceMesh() const { return mesh_; }
+  const VOQHostMesh& SurfaceMesh() const { return *mesh_; }
+  // Hands the surface's mesh over to what reads it on other threads and frees it when done
+  // (its last owner): SurfaceMesh() is empty afterwards; the report's counts stay.
+  std::shared_ptr<const VOQHostMesh> TakeSurfaceMesh();
   const VOQCldDistAnalysisRes& Deviation() const { return deviation_; }
   // The CRS of the file's coordinates as the import took it.
   const std::string& FileCrs() const { return fileCrs_; }
@@ -132,7 +138,8 @@ class VOQHostTerrainModel {
   VOQITrnFactory_var factory_;
   VOQISpecObject_var import_, terrain_, surface_;
   VOQISpecObject_var analysis_;
-  VOQHostMesh mesh_;
+  std::shared_ptr<const VOQHostMesh> mesh_ = std::make_shared<const VOQHostMesh>();
+  std::size_t vertices_ = 0, triangles_ = 0;  // the surface's
   VOQCldDistAnalysisRes deviation_;
   std::size_t importedPoints_ = 0;
   std::size_t leftOutSamples_ = 0, leftOutParts_ = 0;

@@ -80,8 +80,8 @@ int VOQHostProgram::Run(const std::vector<std::string>& words, const std::vector
   return Wait(Start(words, environment, "run"), "run");
 }
 
-int VOQHostProgram::Shell(const std::string& arguments) {
-  const std::string command = "TMPDIR='" + Tmp() + "' '" + std::string(VOQ_HOST_PATH) + "' " + arguments + " >'" +
+int VOQHostProgram::Shell(const std::string& arguments, const std::string& before) {
+  const std::string command = before + "TMPDIR='" + Tmp() + "' '" + std::string(VOQ_HOST_PATH) + "' " + arguments + " >'" +
                               PathOf("out.run") + "' 2>'" + PathOf("err.run") + "'";
   const int status = std::system(command.c_str());
   out_ = ReadFile(PathOf("out.run"));

@@ -27,8 +27,9 @@ class VOQHostProgram : public VOQHostTempFolder {
   pid_t Start(const std::vector<std::string>& words, const std::vector<std::string>& environment,
               const std::string& tag);
   int Wait(pid_t pid, const std::string& tag);
-  // `arguments` after the program's path, through the shell (quote them for it).
-  int Shell(const std::string& arguments);
+  // `arguments` after the program's path, through the shell (quote them for it); `before`,
+  // shell commands run first in the same shell (limits, signal dispositions).
+  int Shell(const std::string& arguments, const std::string& before = {});
 
   std::string Out() const { return PathOf("out"); }
   std::string Tmp() const { return PathOf("tmp"); }

@@ -90,6 +90,28 @@ TEST(HostReliefImage, HeightFollowsThePlanAspectRatio) {
   }
 }
 
+// Vertices that no triangle uses change nothing: neither the plan box and z range (one far
+// off in plan, one inside it far above) nor the pixels of the triangles around them.
+TEST(HostReliefImage, VerticesThatNoTriangleUsesChangeNothing) {
+  const VOQHostMesh grid = Grid(8, 6, 4000, 3000, [](double x, double y) { return 0.1 * x + 0.05 * y * y / 1000; });
+  VOQHostMesh extra = grid;
+  extra.vertices.insert(extra.vertices.begin() + 5, {-1e12, 3e12, 0.0});
+  extra.vertices.push_back({2000.0, 1500.0, 1e9});
+  for (auto& t : extra.triangles)
+    for (int& v : t) v += v >= 5 ? 1 : 0;
+  for (const std::size_t threads : {1u, 4u}) {
+    Options options = Width(97);
+    options.threads = threads;
+    const auto expected = VOQHostReliefImage::Render(grid, options);
+    const auto image = VOQHostReliefImage::Render(extra, options);
+    EXPECT_EQ(image.height, expected.height) << threads << " threads";
+    EXPECT_EQ(image.originX, expected.originX) << threads << " threads";
+    EXPECT_EQ(image.originY, expected.originY) << threads << " threads";
+    EXPECT_EQ(image.pixelSize, expected.pixelSize) << threads << " threads";
+    EXPECT_TRUE(image.pixels == expected.pixels) << threads << " threads";
+  }
+}
+
 TEST(HostReliefImage, PixelsOutsideTheMeshAreTransparentAndInsideOpaque) {
   const double r = 1000;
   const auto image = VOQHostReliefImage::Render(DiamondPyramid(r, 300), Width(64));

@@ -169,20 +169,46 @@ TEST_F(HostTerrainCommandTest, RefusalsNameTheFaultExitNonZeroAndWriteNothing) {
 // A second run into the folder of a first fails when it comes to replace the results (a
 // folder stands where its report goes): the first run's mesh and image stay as they were,
 // and the second run leaves nothing of its own.
+// Failed runs keep an earlier run's results: a folder in the way of the report, and files
+// too large for the process (RLIMIT_FSIZE), so that the mesh file and the image, written
+// while the deviation analysis runs, fail.
 TEST_F(HostTerrainCommandTest, AFailedRunKeepsTheResultsOfAnEarlierRun) {
   ASSERT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 1000 --out '" + Out() + "'"), 0) << err_;
   const std::string ply = ReadFile(Out() + "/terrain.ply"), png = ReadFile(Out() + "/terrain.png");
-  std::filesystem::remove(Out() + "/report.txt");
-  std::filesystem::create_directory(Out() + "/report.txt");
-
-  EXPECT_EQ(Run("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'"), 1);
-  EXPECT_NE(err_.find(Out() + "/report.txt"), std::string::npos) << err_;
-  EXPECT_TRUE(ReadFile(Out() + "/terrain.ply") == ply) << "the earlier mesh is intact";
-  EXPECT_TRUE(ReadFile(Out() + "/terrain.png") == png) << "the earlier image is intact";
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(Out())) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"report.txt", "terrain.ply", "terrain.png"})) << "no staging folder left";
+  const std::string report = ReadFile(Out() + "/report.txt");
+  const struct {
+    const char* why;
+    bool reportInTheWay;
+    const char* limit;  // a shell's prefix to the run
+    std::string message;
+  } cases[] = {
+      {"a folder in the way of the report", true, "", Out() + "/report.txt"},
+      // 16 blocks (8 or 16 KB, as the shell counts them): the report fits, the mesh does not.
+      {"the mesh file and the image too large to write", false, "trap '' XFSZ; ulimit -f 16; ", "cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all(Out() + "/report.txt");
+    if (c.reportInTheWay) {
+      std::filesystem::create_directory(Out() + "/report.txt");
+    } else {
+      WriteFile(Out() + "/report.txt", report);
+    }
+    EXPECT_EQ(Shell("terrain '" + Tif() + "' --crs EPSG:32632 --tolerance 10 --out '" + Out() + "'", c.limit), 1);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_EQ(out_, "") << "no result reported written";
+    EXPECT_TRUE(ReadFile(Out() + "/terrain.ply") == ply) << "the earlier mesh is intact";
+    EXPECT_TRUE(ReadFile(Out() + "/terrain.png") == png) << "the earlier image is intact";
+    if (!c.reportInTheWay) {
+      EXPECT_EQ(ReadFile(Out() + "/report.txt"), report);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Out())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"report.txt", "terrain.ply", "terrain.png"}))
+        << "no staging folder or temporary file left";
+    EXPECT_TRUE(TemporaryDirectories().empty());
+  }
 }
 
 TEST_F(HostTerrainCommandTest, AModuleThatCannotBeLoadedIsReported) {

@@ -61,14 +61,26 @@ void Join(std::vector<int>& parent, int a, int b) {
 // about 16 bytes per triangle and 8 per vertex, positions read in place.
 int CheckCell(const VOQCldPolygon& polygon, int option) {
   const int nbVertices = polygon.GetNbPoints(0), nbTriangles = polygon.GetNbTriangles(1);
-  // A whole grid of squares, every triangle active: only a coordinate can be at fault.
+  // A whole grid of squares, every triangle active: only a coordinate can be at fault. Its
+  // points are looked at in chunks on the hardware's threads.
   if (const VOQCldLattice* lattice = polygon.Lattice(); lattice && lattice->IsFullGrid()) {
-    for (int v = 1; v <= lattice->PointCount(); ++v) {
-      double xyz[3];
-      polygon.GetPoint(v, xyz);
-      if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return 7;
-    }
-    return 0;
+    constexpr int kChunkPoints = 1 << 16;
+    const int points = lattice->PointCount();
+    const std::size_t chunks = static_cast<std::size_t>((points + kChunkPoints - 1) / kChunkPoints);
+    std::vector<std::uint8_t> faulty(chunks, 0);
+    VOQThreadPool pool(chunks > 1 ? 0 : 1);
+    pool.For(chunks, [&](std::size_t chunk) {
+      const int first = static_cast<int>(chunk) * kChunkPoints + 1, last = std::min(points, first + kChunkPoints - 1);
+      for (int v = first; v <= last; ++v) {
+        double xyz[3];
+        polygon.GetPoint(v, xyz);
+        if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+          faulty[chunk] = 1;
+          return;
+        }
+      }
+    });
+    return std::find(faulty.begin(), faulty.end(), 1) != faulty.end() ? 7 : 0;
   }
   const auto checked = [&](int t, int corners[3]) {
     return (option != 0 || polygon.IsTriangleActive(t)) && SUCCEEDED(polygon.GetTriangle(t, corners));

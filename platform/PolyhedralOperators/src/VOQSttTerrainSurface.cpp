@@ -506,8 +506,21 @@ void VOQSttTerrainSurface::MakeBody(const Samples& s, const VOQGreedyTinBuilder:
   const Coordinates& vy = s.inputFrame ? s.y : s.py;
   const Coordinates& vz = s.inputFrame ? s.h : s.pz;
   body->Reserve(static_cast<int>(r.vertices.size()), static_cast<int>(r.triangles.size()));
-  for (const VOQGreedyTinBuilder::Vertex& vertex : r.vertices)
-    body->AddVertex(VOQMathPoint(vx[vertex.sample], vy[vertex.sample], vz[vertex.sample]));
+  // The vertices' positions are read at their samples, scattered over the sample arrays: in
+  // chunks on the pool, then added in order.
+  std::vector<VOQMathPoint> positions(r.vertices.size());
+  {
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    VOQThreadPool pool(Threads());
+    pool.For((positions.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
+      for (std::size_t v = chunk * kChunk, end = std::min(positions.size(), v + kChunk); v < end; ++v) {
+        const std::size_t sample = r.vertices[v].sample;
+        positions[v] = VOQMathPoint(vx[sample], vy[sample], vz[sample]);
+      }
+    });
+  }
+  for (const VOQMathPoint& p : positions) body->AddVertex(p);
+  positions = {};
   if (VOQFaultPoints::Hit("VOQSttTerrainSurface::MakeBody")) throw std::bad_alloc();
   std::vector<int> shell;
   shell.reserve(r.triangles.size());

@@ -280,29 +280,31 @@ TEST_F(VOQCldGenServicesTest, CheckMeshLooksAtEachMeshCellAlone) {
 namespace {
 
 // The mesh check of a raster's lattice mesh answers as that of the same mesh stored: a whole
-// grid, one with a coordinate that is not finite, and grids with voids (which take the full
-// check): one that cuts the mesh in two, one next to the border that pinches a vertex
-// between two fans.
+// grid, one with a coordinate that is not finite (in the first chunk of points looked at, and
+// in the last of a grid of several), and grids with voids (which take the full check): one
+// that cuts the mesh in two, one next to the border that pinches a vertex between two fans.
 TEST_F(VOQCldGenServicesTest, CheckMeshOfALatticeMeshAnswersAsTheStoredMesh) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* why;
-    std::vector<int> voids;  // nodes of the 4 x 5 grid, row-major
+    std::vector<int> voids;  // nodes of the grid, row-major
     int moved;               // a point given a coordinate that is not finite, 0 for none
     int code;
+    int rows = 4, columns = 5;
   } cases[] = {
       {"a whole grid", {}, 0, 0},
       {"a whole grid with a point not finite", {}, 6, 7},
+      {"a whole grid of several chunks with its last point not finite", {}, 260 * 260, 7, 260, 260},
       {"a column of voids cuts it in two", {2, 7, 12, 17}, 0, 5},
       {"a void one column in from the border pinches a vertex", {6}, 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const double geo[6] = {100.0, 2.0, 0.0, 50.0, 0.0, -2.0};
-    auto lattice = std::make_shared<VOQCldLattice>(geo, 1, 4, 5);
+    auto lattice = std::make_shared<VOQCldLattice>(geo, 1, c.rows, c.columns);
     std::vector<double> z;
     std::vector<std::uint32_t> nodes;
-    for (std::uint32_t n = 0; n < 20; ++n)
+    for (std::uint32_t n = 0; n < static_cast<std::uint32_t>(c.rows * c.columns); ++n)
       if (std::find(c.voids.begin(), c.voids.end(), static_cast<int>(n)) == c.voids.end()) {
         z.push_back(0.5 * n);
         nodes.push_back(n);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,32 @@ TEST_F(VOQSttTerrainSurfaceTest, TheSurfaceIsTheSameWhateverTheThreads) {
     coordinates.push_back(c);
   }
   EXPECT_EQ(coordinates[0], coordinates[1]);
+}
+
+// At a tolerance of a micrometre most samples of a 400 x 400 grid become vertices: more than
+// one chunk of the vertices' positions read at their samples, each of which must be its own.
+TEST_F(VOQSttTerrainSurfaceTest, EveryVertexIsAtItsSample) {
+  VOQCldPolygon* cell = Hill(400);
+  std::set<std::array<double, 3>> samples;
+  for (int i = 1; i <= cell->GetNbPoints(0); ++i) {
+    VOQMathPoint p;
+    cell->GetPoint(i, p);
+    samples.insert({p.GetX(), p.GetY(), p.GetZ()});
+  }
+  std::unique_ptr<VOQSttTerrainSurface> op(Make(0.001));
+  op->SetSurfaceDensity(5000, 1);  // the tolerance alone stops the insertion
+  op->Run();
+  VOQBody* surface = op->GetBody();
+  ASSERT_NE(surface, nullptr);
+  ASSERT_GT(surface->GetNbVertices(), 1 << 16);
+  std::set<std::array<double, 3>> seen;
+  for (int v = 1; v <= surface->GetNbVertices(); ++v) {
+    VOQMathPoint p;
+    surface->GetVertex(v, p);
+    const std::array<double, 3> at{p.GetX(), p.GetY(), p.GetZ()};
+    ASSERT_TRUE(samples.count(at)) << "vertex " << v << " is at no sample";
+    ASSERT_TRUE(seen.insert(at).second) << "vertex " << v << " repeats a sample";
+  }
 }
 
 TEST_F(VOQSttTerrainSurfaceTest, TheProgressObjectInterruptsTheRun) {
