@@ -10,7 +10,9 @@
 // resident memory so far), bytes_per_point (the peak resident memory during the case's runs
 // above what the fixture held once made, per source point: the operator's own holders, the
 // index included, the result it hands over, and what the allocator keeps of earlier runs),
-// measured (points in the result), triangles, threads.
+// measured (points in the result), triangles, threads, digest (the low 32 bits of an FNV-1a
+// hash of the first run's result: every bit of its points, their distances in order and the
+// record's figures; read with --benchmark_format=json to compare builds).
 // Cases: along the normals, signed (the plain analysis); orthogonal only and absolute (what a
 // terrain surface asks of its deviation analysis); along the vertical; and the points given
 // in survey order (row by row) instead of random order.
@@ -21,11 +23,14 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "VOQCldCloud.h"
+#include "VOQCldDistanceAttr.h"
 #include "VOQCldTopDistAnalysisOper.h"
 #include "VOQGeoFactoryProtected.h"
 
@@ -90,6 +95,33 @@ VOQCldBody* MakeSurvey(VOQGeoFactoryProtected* factory, bool surveyOrder) {
   return body;
 }
 
+// FNV-1a over the bits of the result's points and distances, in order, and of its record.
+std::uint64_t Digest(VOQCldBody* result, const VOQCldDistAnalysisRes& record) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto add = [&h](double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 8; ++k) h = (h ^ ((bits >> (8 * k)) & 0xFF)) * 1099511628211ull;
+  };
+  for (double v : {double(record.GetNbPoints()), double(record.GetNbCandidates()), record.GetMinimum(),
+                   record.GetMaximum(), record.GetMean(), record.GetStandardDeviation()})
+    add(v);
+  if (!result) return h;
+  VOQListPtrVOQCldCell clouds;
+  result->GetAllCells(clouds, VOQCldCloud::TypeCode, 1);
+  for (VOQCldCell* cell : clouds) {
+    auto* cloud = static_cast<VOQCldCloud*>(cell);
+    auto* attribute = dynamic_cast<VOQCldDistanceAttr*>(cloud->GetAttribute(&VOQCldDistanceAttr::_UAID));
+    for (int i = 1; i <= cloud->GetNbPoints(0); ++i) {
+      double p[3], d = 0;
+      cloud->GetPoint(i, p);
+      if (attribute) attribute->GetDistance(i, d);
+      for (double v : {p[0], p[1], p[2], d}) add(v);
+    }
+  }
+  return h;
+}
+
 double PeakRssMB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -148,6 +180,8 @@ void Run(benchmark::State& state, const Options& o) {
   Fixture& f = Shared();
   VOQCldBody* sources = o.surveyOrder ? f.survey : f.random;
   int measured = 0;
+  std::uint64_t digest = 0;
+  bool digested = false;
   ResetPeak();
   for (auto _ : state) {
     VOQCldTopDistAnalysisOper oper;
@@ -166,6 +200,12 @@ void Run(benchmark::State& state, const Options& o) {
     VOQCldBody* result = oper.GetResult(record);
     measured = record.GetNbPoints();
     benchmark::DoNotOptimize(result);
+    if (!digested) {
+      state.PauseTiming();
+      digest = Digest(result, record);
+      digested = true;
+      state.ResumeTiming();
+    }
     if (result) f.factory->Remove(result);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPoints);
@@ -174,6 +214,7 @@ void Run(benchmark::State& state, const Options& o) {
   state.counters["measured"] = measured;
   state.counters["triangles"] = 2.0 * (kGrid - 1) * (kGrid - 1);
   state.counters["threads"] = static_cast<double>(state.range(0));
+  state.counters["digest"] = static_cast<double>(digest & 0xFFFFFFFFu);
 }
 
 void BM_AlongNormalsSigned(benchmark::State& state) { Run(state, {}); }

@@ -18,6 +18,10 @@
 // (its valid corners in the order a, b, e, d), the last two corners swapped as SetTriangles
 // says for each kind; a few triangles may carry other corners (Override).
 //
+// The loops over the whole grid (SetSamples, SetTriangles, Finish, Matches, Box) run in
+// chunks of 65,536 items on the caller's pool when one is given (its thread count is the
+// caller's choice), else on the caller's thread; the results are the same either way.
+//
 // Immutable once shared; about 8 bytes per sample for a grid without voids, 24 with voids
 // (a node per point, a point per node, a code per triangle), against 72 stored.
 #include <array>
@@ -30,6 +34,8 @@
 #include "VOQMathBox.h"
 #include "VOQMathPoint.h"
 #include "VOQUninitialisedAllocator.h"
+
+class VOQThreadPool;
 
 class VOQCldLattice {
  public:
@@ -51,24 +57,23 @@ class VOQCldLattice {
 
   // The valid nodes in row-major order with their heights (node index row * columns +
   // column, ascending); `nodes` empty when every node is valid.
-  void SetSamples(HeightArray z, std::vector<std::uint32_t> nodes);
-  void SetSamples(const std::vector<double>& z, std::vector<std::uint32_t> nodes) {
-    SetSamples(HeightArray(z.begin(), z.end()), std::move(nodes));
+  void SetSamples(HeightArray z, std::vector<std::uint32_t> nodes, VOQThreadPool* pool = nullptr);
+  void SetSamples(const std::vector<double>& z, std::vector<std::uint32_t> nodes, VOQThreadPool* pool = nullptr) {
+    SetSamples(HeightArray(z.begin(), z.end()), std::move(nodes), pool);
   }
   // Appends points that copy points `of` (numbers from 1).
   void SetCopies(std::vector<int> of) { copies_ = std::move(of); }
   // The grid's triangles from the valid nodes, with the orientation given (true: the last
   // two corners of every triangle swapped; `singlesSwapped` for the triangles of squares of
   // three valid corners, whose order a, b, e, d turns the other way). False, nothing kept,
-  // when the grid is too large for the codes (2^30 squares). In bands of rows on up to 8
-  // threads.
-  bool SetTriangles(bool swapped) { return SetTriangles(swapped, swapped); }
-  bool SetTriangles(bool swapped, bool singlesSwapped);
+  // when the grid is too large for the codes (2^30 squares). In bands of rows.
+  bool SetTriangles(bool swapped, VOQThreadPool* pool = nullptr) { return SetTriangles(swapped, swapped, pool); }
+  bool SetTriangles(bool swapped, bool singlesSwapped, VOQThreadPool* pool = nullptr);
   // Gives triangle t (from 1) the corners v.
   void Override(int t, const std::array<int, 3>& v);
-  // Notes which points the triangles use; after the triangles and their overrides. Runs in
-  // chunks on up to 8 threads; a grid without void, copy or override uses every point.
-  void Finish();
+  // Notes which points the triangles use; after the triangles and their overrides. A grid
+  // without void, copy or override uses every point.
+  void Finish(VOQThreadPool* pool = nullptr);
   // Multiplies every coordinate by s from now on (x * s, as the caller would); before Box.
   void Scale(double s) { scale_ = s; }
   // The identifier of point 1; point k has firstId + k - 1 (0 for all when firstId is 0).
@@ -77,21 +82,22 @@ class VOQCldLattice {
   // True when the lattice gives exactly the points x, y, z and `triangles` (3 vertex numbers
   // per triangle, from 1): every bit of every coordinate, every corner in order.
   template <class Values>
-  bool Matches(const Values& x, const Values& y, const Values& z, const std::vector<int>& triangles) const {
-    return triangles.size() == 3 * static_cast<std::size_t>(triangleCount_) && MatchesPoints(x, y, z) &&
-           MatchesTriangles(triangles.data());
+  bool Matches(const Values& x, const Values& y, const Values& z, const std::vector<int>& triangles,
+               VOQThreadPool* pool = nullptr) const {
+    return triangles.size() == 3 * static_cast<std::size_t>(triangleCount_) && MatchesPoints(x, y, z, pool) &&
+           MatchesTriangles(triangles.data(), pool);
   }
   // True when the lattice gives exactly the points x, y, z (every bit); z may be empty when
   // the lattice holds the heights it was given (only x and y are then compared).
   template <class Values>
-  bool MatchesPoints(const Values& x, const Values& y, const Values& z) const {
+  bool MatchesPoints(const Values& x, const Values& y, const Values& z, VOQThreadPool* pool = nullptr) const {
     const std::size_t points = static_cast<std::size_t>(PointCount());
     return x.size() == points && y.size() == points && (z.empty() || z.size() == points) &&
-           MatchesPoints(x.data(), y.data(), z.empty() ? nullptr : z.data());
+           MatchesPoints(x.data(), y.data(), z.empty() ? nullptr : z.data(), pool);
   }
   // The box of the points (as VOQMathBox::AddInside of each in order would make it), made on
-  // the first call, in chunks on up to 8 threads.
-  VOQMathBox Box() const;
+  // the first call (on that call's pool).
+  VOQMathBox Box(VOQThreadPool* pool = nullptr) const;
 
   std::size_t Rows() const { return rows_; }
   std::size_t Columns() const { return columns_; }
@@ -135,8 +141,8 @@ class VOQCldLattice {
 
  private:
   std::array<int, 3> Implied(std::uint32_t code) const;
-  bool MatchesPoints(const double* x, const double* y, const double* z) const;
-  bool MatchesTriangles(const int* triangles) const;
+  bool MatchesPoints(const double* x, const double* y, const double* z, VOQThreadPool* pool) const;
+  bool MatchesTriangles(const int* triangles, VOQThreadPool* pool) const;
   int PointAt(std::size_t node) const;
   double geo_[6];
   double step_;

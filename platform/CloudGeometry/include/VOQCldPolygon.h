@@ -103,6 +103,8 @@ class VOQCldPolygon : public VOQCldUniCell {
   ~VOQCldPolygon() override;
   template <class Real>
   HRESULT Fill(int nbPoints, const Real* xyz, int nbTriangles, const int* vertices);
+  // AddTriangles once the numbers are known to be in range.
+  HRESULT AppendTriangles(int nbTriangles, const int* vertices, int offset);
   struct Around;
   // The index of the active triangles by vertex, up to date.
   const Around& GetAround() const;

@@ -8,24 +8,9 @@
 
 namespace {
 
-// Items of a chunk of the lattice's loops: small grids run on the caller's thread alone.
+// Items of a chunk of the lattice's loops (VOQThreadPool::ForRange): a small grid is one
+// chunk, on the caller's thread.
 constexpr std::size_t kChunk = std::size_t{1} << 16;
-// Threads of a loop at most: beyond them memory, not computation, sets the pace.
-constexpr std::size_t kMaxThreads = 8;
-
-// Runs f(begin, end) over [0, count) cut into chunks in order, on a pool when there are
-// several; f writes only to its chunk's results.
-template <class F>
-void InChunks(std::size_t count, F&& f) {
-  const std::size_t chunks = (count + kChunk - 1) / kChunk;
-  const auto run = [&](std::size_t c) { f(c * kChunk, std::min(count, (c + 1) * kChunk)); };
-  if (chunks <= 1) {
-    if (count > 0) run(0);
-    return;
-  }
-  VOQThreadPool pool(std::min(VOQThreadPool::HardwareThreads(), kMaxThreads));
-  pool.For(chunks, run);
-}
 
 }  // namespace
 
@@ -34,18 +19,18 @@ VOQCldLattice::VOQCldLattice(const double geo[6], std::size_t step, std::size_t 
   std::copy(geo, geo + 6, geo_);
 }
 
-void VOQCldLattice::SetSamples(HeightArray z, std::vector<std::uint32_t> nodes) {
+void VOQCldLattice::SetSamples(HeightArray z, std::vector<std::uint32_t> nodes, VOQThreadPool* pool) {
   z_ = std::move(z);
   nodes_ = std::move(nodes);
   pointAt_.clear();
   if (!nodes_.empty()) {
     pointAt_.resize(rows_ * columns_);
-    InChunks(pointAt_.size(), [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, pointAt_.size(), kChunk, [&](std::size_t begin, std::size_t end) {
       std::fill(pointAt_.begin() + static_cast<std::ptrdiff_t>(begin),
                 pointAt_.begin() + static_cast<std::ptrdiff_t>(end), 0);
     });
     // Nodes ascend: the points of a chunk write nodes no other chunk writes.
-    InChunks(nodes_.size(), [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, nodes_.size(), kChunk, [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin; k < end; ++k) pointAt_[nodes_[k]] = static_cast<int>(k) + 1;
     });
   }
@@ -55,7 +40,7 @@ int VOQCldLattice::PointAt(std::size_t node) const {
   return pointAt_.empty() ? static_cast<int>(node) + 1 : pointAt_[node];
 }
 
-bool VOQCldLattice::SetTriangles(bool swapped, bool singlesSwapped) {
+bool VOQCldLattice::SetTriangles(bool swapped, bool singlesSwapped, VOQThreadPool* pool) {
   swapped_ = swapped;
   singlesSwapped_ = singlesSwapped;
   codes_.clear();
@@ -86,13 +71,11 @@ bool VOQCldLattice::SetTriangles(bool swapped, bool singlesSwapped) {
     return count;
   };
   std::vector<std::size_t> first(rows_, 0);
-  // Chunks of whole rows, about kChunk squares each: chunk c of InChunks is rows from
-  // c * rowsPerChunk.
+  // Chunks of whole rows of squares, about kChunk squares each.
   const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunk / columns_);
   const auto byRows = [&](auto&& f) {
-    InChunks((rows_ - 1 + rowsPerChunk - 1) / rowsPerChunk * kChunk, [&](std::size_t begin, std::size_t) {
-      const std::size_t r0 = begin / kChunk * rowsPerChunk;
-      for (std::size_t r = r0; r < std::min(rows_ - 1, r0 + rowsPerChunk); ++r) f(r);
+    VOQThreadPool::ForRange(pool, rows_ - 1, rowsPerChunk, [&](std::size_t r0, std::size_t r1) {
+      for (std::size_t r = r0; r < r1; ++r) f(r);
     });
   };
   byRows([&](std::size_t r) { first[r + 1] = row(r, nullptr); });
@@ -131,13 +114,14 @@ void VOQCldLattice::Override(int t, const std::array<int, 3>& v) {
   overrides_.push_back({t, v});
 }
 
-void VOQCldLattice::Finish() {
+void VOQCldLattice::Finish(VOQThreadPool* pool) {
   used_.clear();
   // Every node of a grid of two rows and columns or more is a corner of a square.
   if (nodes_.empty() && copies_.empty() && overrides_.empty() && triangleCount_ > 0) return;
   const std::size_t points = static_cast<std::size_t>(PointCount()) + 1;
   std::unique_ptr<std::atomic<std::uint8_t>[]> used(new std::atomic<std::uint8_t>[points]());
-  InChunks(static_cast<std::size_t>(triangleCount_), [&](std::size_t begin, std::size_t end) {
+  const auto triangleCount = static_cast<std::size_t>(triangleCount_);
+  VOQThreadPool::ForRange(pool, triangleCount, kChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t t = begin; t < end; ++t)
       for (int v : Triangle(static_cast<int>(t) + 1))
         used[static_cast<std::size_t>(v)].store(1, std::memory_order_relaxed);
@@ -204,9 +188,10 @@ int VOQCldLattice::FindById(int id) const {
 
 bool VOQCldLattice::IsUsed(int i) const { return used_.empty() || used_[static_cast<std::size_t>(i)]; }
 
-bool VOQCldLattice::MatchesTriangles(const int* triangles) const {
+bool VOQCldLattice::MatchesTriangles(const int* triangles, VOQThreadPool* pool) const {
   std::atomic<bool> differs{false};
-  InChunks(static_cast<std::size_t>(triangleCount_), [&](std::size_t begin, std::size_t end) {
+  const auto triangleCount = static_cast<std::size_t>(triangleCount_);
+  VOQThreadPool::ForRange(pool, triangleCount, kChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t t = begin; t < end && !differs.load(std::memory_order_relaxed); ++t) {
       const std::array<int, 3> v = Triangle(static_cast<int>(t) + 1);
       for (std::size_t c = 0; c < 3; ++c)
@@ -216,12 +201,13 @@ bool VOQCldLattice::MatchesTriangles(const int* triangles) const {
   return !differs.load();
 }
 
-bool VOQCldLattice::MatchesPoints(const double* x, const double* y, const double* z) const {
+bool VOQCldLattice::MatchesPoints(const double* x, const double* y, const double* z, VOQThreadPool* pool) const {
   std::atomic<bool> differs{false};
   const auto same = [](double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
   };
-  InChunks(static_cast<std::size_t>(PointCount()), [&](std::size_t begin, std::size_t end) {
+  const auto pointCount = static_cast<std::size_t>(PointCount());
+  VOQThreadPool::ForRange(pool, pointCount, kChunk, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end && !differs.load(std::memory_order_relaxed); ++k) {
       const VOQMathPoint p = Position(static_cast<int>(k) + 1);
       if (!same(p.GetX(), x[k]) || !same(p.GetY(), y[k]) || (z && !same(p.GetZ(), z[k])))
@@ -231,11 +217,11 @@ bool VOQCldLattice::MatchesPoints(const double* x, const double* y, const double
   return !differs.load();
 }
 
-VOQMathBox VOQCldLattice::Box() const {
-  std::call_once(boxed_, [this] {
+VOQMathBox VOQCldLattice::Box(VOQThreadPool* pool) const {
+  std::call_once(boxed_, [this, pool] {
     const std::size_t points = static_cast<std::size_t>(PointCount());
     std::vector<VOQMathBox> boxes((points + kChunk - 1) / kChunk);
-    InChunks(points, [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, points, kChunk, [&](std::size_t begin, std::size_t end) {
       VOQMathBox& box = boxes[begin / kChunk];
       for (std::size_t k = begin; k < end; ++k) box.AddInside(Position(static_cast<int>(k) + 1));
     });

@@ -1,6 +1,7 @@
 #include "VOQCldPolygon.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -123,12 +124,24 @@ int VOQCldPolygon::AddTriangle(int a, int b, int c, bool active) {
   return t;
 }
 
+namespace {
+// True when each of the `count` numbers lies in 1 .. last: one pass of a minimum and a
+// maximum, which the compiler vectorises (a test and a branch per number it would not).
+bool AllInRange(const int* numbers, long count, int last) {
+  int low = INT_MAX, high = INT_MIN;
+  for (long k = 0; k < count; ++k) {
+    low = std::min(low, numbers[k]);
+    high = std::max(high, numbers[k]);
+  }
+  return low >= 1 && high <= last;
+}
+}  // namespace
+
 template <class Real>
 HRESULT VOQCldPolygon::Fill(int nbPoints, const Real* xyz, int nbTriangles, const int* vertices) {
   if (nbPoints < 0 || nbTriangles < 0 || (nbPoints > 0 && !xyz) || (nbTriangles > 0 && !vertices))
     return E_INVALIDARG;
-  for (long k = 0; k < 3L * nbTriangles; ++k)
-    if (vertices[k] < 1 || vertices[k] > nbPoints) return E_INVALIDARG;
+  if (!AllInRange(vertices, 3L * nbTriangles, nbPoints)) return E_INVALIDARG;
   const int first = Points().Size();
   ReservePoints(first + nbPoints);
   if constexpr (std::is_same_v<Real, double>) {
@@ -144,14 +157,20 @@ HRESULT VOQCldPolygon::Fill(int nbPoints, const Real* xyz, int nbTriangles, cons
       AddPoints(n, wide.data());
     }
   }
-  return AddTriangles(nbTriangles, vertices, first);
+  // The numbers were checked against the points given; only points the table refused (at
+  // its size limit) call for a second look.
+  const int added = GetNbPoints(0) - first;
+  if (added < nbPoints && !AllInRange(vertices, 3L * nbTriangles, added)) return E_INVALIDARG;
+  return AppendTriangles(nbTriangles, vertices, first);
 }
 
 HRESULT VOQCldPolygon::AddTriangles(int nbTriangles, const int* vertices, int offset) {
   if (nbTriangles < 0 || (nbTriangles > 0 && !vertices)) return E_INVALIDARG;
-  const int nbPoints = GetNbPoints(0);
-  for (long k = 0; k < 3L * nbTriangles; ++k)
-    if (vertices[k] < 1 || vertices[k] > nbPoints - offset) return E_INVALIDARG;
+  if (!AllInRange(vertices, 3L * nbTriangles, GetNbPoints(0) - offset)) return E_INVALIDARG;
+  return AppendTriangles(nbTriangles, vertices, offset);
+}
+
+HRESULT VOQCldPolygon::AppendTriangles(int nbTriangles, const int* vertices, int offset) {
   if (nbTriangles == 0) return S_OK;
   int added = 0;
   if (offset == 0) {
@@ -197,7 +216,7 @@ int VOQCldPolygon::GetNbTriangles(int option) const {
 }
 
 VOQMathBox VOQCldPolygon::ComputeBox(VOQThreadPool* pool) const {
-  if (const VOQCldLattice* lattice = Points().Lattice()) return lattice->Box();
+  if (const VOQCldLattice* lattice = Points().Lattice()) return lattice->Box(pool);
   return VOQCldUniCell::ComputeBox(pool);
 }
 

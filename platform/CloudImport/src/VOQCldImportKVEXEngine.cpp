@@ -71,13 +71,17 @@ double Cross(const VOQTerrainSamples& samples, int a, int b, int c) {
          (samples.y[at(b)] - samples.y[at(a)]) * (samples.x[at(c)] - samples.x[at(a)]);
 }
 
+// Threads of the importer's loops: up to 8, beyond which memory, not computation, sets the
+// pace.
+std::size_t ImportThreads() { return std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8); }
+
 // Runs f(band, begin, end) for the bands of [0, count) (at most 64, in order; one for a small
 // count) on up to 8 threads, and answers the number of bands; f writes only to its band's
 // results.
 template <class F>
 std::size_t InBands(std::size_t count, std::size_t least, F&& f) {
   const std::size_t bands = std::clamp<std::size_t>(count / std::max<std::size_t>(least, 1), 1, 64);
-  VOQThreadPool pool(bands > 1 ? std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8) : 1);
+  VOQThreadPool pool(bands > 1 ? ImportThreads() : 1);
   pool.For(bands, [&](std::size_t b) { f(b, count * b / bands, count * (b + 1) / bands); });
   return bands;
 }
@@ -419,6 +423,8 @@ std::shared_ptr<VOQCldLattice> GridLattice(VOQTerrainSamples& samples) {
       rows * columns > std::numeric_limits<std::uint32_t>::max() || valid > std::numeric_limits<int>::max() / 2)
     return nullptr;
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, rows, columns);
+  // The lattice's loops on the threads of the importer's bands.
+  VOQThreadPool pool(ImportThreads());
   std::vector<std::uint32_t> nodes;
   if (valid != rows * columns) {
     nodes.resize(valid);
@@ -426,14 +432,14 @@ std::shared_ptr<VOQCldLattice> GridLattice(VOQTerrainSamples& samples) {
       for (std::size_t i = begin; i < end; ++i) nodes[i] = static_cast<std::uint32_t>(samples.gridIndex[i]);
     });
   }
-  lattice->SetSamples(std::move(samples.z), std::move(nodes));
+  lattice->SetSamples(std::move(samples.z), std::move(nodes), &pool);
   samples.z = {};
   const Turns turns = GridTurns(samples, *lattice);
   if (!turns.mixed && (turns.full != 0 || turns.single != 0) &&
-      lattice->SetTriangles(turns.full < 0, turns.single < 0) &&
-      lattice->MatchesPoints(samples.x, samples.y, samples.z)) {
+      lattice->SetTriangles(turns.full < 0, turns.single < 0, &pool) &&
+      lattice->MatchesPoints(samples.x, samples.y, samples.z, &pool)) {
     if (valid != rows * columns) SplitPinchedLatticeVertices(*lattice);
-    lattice->Finish();
+    lattice->Finish(&pool);
     return lattice;
   }
   // Not the grid's mesh after all: the heights go back to the samples.
@@ -454,20 +460,21 @@ std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const
       nodes > std::numeric_limits<std::uint32_t>::max())
     return nullptr;
   auto lattice = std::make_shared<VOQCldLattice>(samples.geo, samples.step, samples.rows, samples.columns);
+  VOQThreadPool pool(ImportThreads());
   std::vector<std::uint32_t> at;
   if (valid != nodes) at.assign(samples.gridIndex.begin(), samples.gridIndex.end());
   lattice->SetSamples(
       VOQCldLattice::HeightArray(samples.z.begin(), samples.z.begin() + static_cast<std::ptrdiff_t>(valid)),
-      std::move(at));
+      std::move(at), &pool);
   lattice->SetCopies(copies);
-  if (!lattice->SetTriangles(false)) return nullptr;
+  if (!lattice->SetTriangles(false, &pool)) return nullptr;
   const auto tri = [&triangles](int t) {
     const std::size_t k = 3 * static_cast<std::size_t>(t - 1);
     return std::array<int, 3>{triangles[k], triangles[k + 1], triangles[k + 2]};
   };
   const int count = lattice->TriangleCount();
   if (3 * static_cast<std::size_t>(count) != triangles.size()) return nullptr;
-  if (lattice->Triangle(1) != tri(1)) lattice->SetTriangles(true);
+  if (lattice->Triangle(1) != tri(1)) lattice->SetTriangles(true, &pool);
   // Split vertices change the corners of a few triangles beside voids; many changes mean the
   // pattern is not the grid's.
   std::size_t overrides = 0;
@@ -476,8 +483,8 @@ std::shared_ptr<VOQCldLattice> LatticeOf(const VOQTerrainSamples& samples, const
     if (++overrides > copies.size() * 8 + 16) return nullptr;
     lattice->Override(t, tri(t));
   }
-  lattice->Finish();
-  if (!lattice->Matches(samples.x, samples.y, samples.z, triangles)) return nullptr;
+  lattice->Finish(&pool);
+  if (!lattice->Matches(samples.x, samples.y, samples.z, triangles, &pool)) return nullptr;
   return lattice;
 }
 

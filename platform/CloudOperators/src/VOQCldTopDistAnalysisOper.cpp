@@ -50,16 +50,13 @@ void Discard(VOQGeometry* geometry) {
   if (geometry && geometry->GetFactory()) geometry->GetFactory()->Remove(geometry, 0);
 }
 
-int ActiveTriangles(const VOQCldBody& body) {
+// True when a polygon cell of the body has an active triangle: the search stops at the first.
+bool HasActiveTriangle(const VOQCldBody& body) {
   VOQListPtrVOQCldCell cells;
   body.GetAllCells(cells, VOQCldPolygon::TypeCode, 0);
-  int n = 0;
-  for (VOQCldCell* cell : cells) {
-    auto* polygon = static_cast<VOQCldPolygon*>(cell);
-    for (int t = 1; t <= polygon->GetNbTriangles(1); ++t)
-      if (polygon->IsTriangleActive(t)) ++n;
-  }
-  return n;
+  for (VOQCldCell* cell : cells)
+    if (static_cast<VOQCldPolygon*>(cell)->IsValid()) return true;
+  return false;
 }
 
 // Triangles (and points) of a cloud cell read per run of their numbers on the pool's threads.
@@ -68,6 +65,64 @@ constexpr int kGatherRun = 16384;
 // a run is cut into on the pool's threads.
 constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
 constexpr std::size_t kPiece = 8192;
+// The points to test for orthogonality are sorted by bands of kBand consecutive triangles,
+// counted in pieces of kGroupPiece points (a run has 16 such pieces at most).
+constexpr std::size_t kBand = 16;
+constexpr std::size_t kGroupPiece = std::size_t(1) << 16;
+
+// Turns counts into their running sums, v[i] = v[0] + ... + v[i], in blocks on the pool's
+// threads: each block's total, the totals' running sums on the caller's thread, then each
+// block's own sums from its start. Integer sums, so the result is that of one pass.
+template <class T>
+void RunningSums(std::span<T> v, VOQThreadPool& pool) {
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t blocks = (v.size() + kBlock - 1) / kBlock;
+  if (blocks < 2 || pool.Threads() < 2) {
+    for (std::size_t i = 1; i < v.size(); ++i) v[i] += v[i - 1];
+    return;
+  }
+  std::vector<T> start(blocks + 1, 0);
+  pool.For(blocks, [&](std::size_t b) {
+    T total = 0;
+    for (std::size_t i = b * kBlock; i < std::min(v.size(), (b + 1) * kBlock); ++i) total += v[i];
+    start[b + 1] = total;
+  });
+  for (std::size_t b = 0; b < blocks; ++b) start[b + 1] += start[b];
+  pool.For(blocks, [&](std::size_t b) {
+    T sum = start[b];
+    for (std::size_t i = b * kBlock; i < std::min(v.size(), (b + 1) * kBlock); ++i) v[i] = sum += v[i];
+  });
+}
+
+// v.resize(n) for a vector whose type the caller cannot choose (the kernels' and the result's
+// arrays), its value-initialisation included, with the pages of the new elements first
+// touched on the pool's threads (on huge pages where the system gives them, when the block is
+// new): a fresh page's fault costs far more than writing it, and on one thread the faults of
+// a large block take longer than the loops that fill it on all of them.
+template <class V>
+void Grow(V& v, std::size_t n, VOQThreadPool& pool) {
+  using T = typename V::value_type;
+  if (n <= v.size()) {
+    v.resize(n);
+    return;
+  }
+  if (n > v.capacity()) {
+    // Geometric growth, as resize's own, for vectors grown cell by cell.
+    v.reserve(std::max(n, 2 * v.capacity()));
+    VOQAdviseHugePages(v.data(), v.capacity() * sizeof(T));
+  }
+  if (pool.Threads() > 1) {
+    // The new elements' storage is allocated but holds no element yet: a byte written per
+    // page, before resize makes the elements, touches it.
+    constexpr std::size_t kPage = 4096, kRange = std::size_t(1) << 18;
+    unsigned char* const from = reinterpret_cast<unsigned char*>(v.data() + v.size());
+    const std::size_t bytes = (n - v.size()) * sizeof(T);
+    VOQThreadPool::ForRange(&pool, bytes, kRange, [from](std::size_t begin, std::size_t end) {
+      for (std::size_t b = begin; b < end; b += kPage) from[b] = 0;
+    });
+  }
+  v.resize(n);
+}
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
 // numbered in the order the triangles first use them. With several threads the triangles'
@@ -113,7 +168,7 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
   });
   for (std::size_t r = 0; r < runs; ++r) start[r + 1] += start[r];
   const std::size_t firstTriangle = soup.triangles.size();
-  soup.triangles.resize(firstTriangle + start[runs]);
+  Grow(soup.triangles, firstTriangle + start[runs], pool);
   pool.For(runs, [&](std::size_t run) {
     std::array<int, 3>* out = soup.triangles.data() + firstTriangle + start[run];
     each(run, [&out](const std::array<int, 3>& v) { *out++ = v; });
@@ -158,7 +213,7 @@ void AppendPolygon(const VOQCldPolygon& polygon, VOQThreadPool& pool, VOQTriangl
   pool.For(cornerRuns, [&](std::size_t run) {
     eachCorner(run, [&](std::size_t c) { corner(c) = index[static_cast<std::size_t>(corner(c))]; });
   });
-  soup.vertices.resize(firstVertex + used.size());
+  Grow(soup.vertices, firstVertex + used.size(), pool);
   const std::size_t vertexRuns = (used.size() + kGatherRun - 1) / kGatherRun;
   pool.For(vertexRuns, [&](std::size_t run) {
     for (std::size_t k = run * kGatherRun; k < std::min(used.size(), (run + 1) * kGatherRun); ++k)
@@ -172,7 +227,7 @@ void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup)
   const std::size_t base = soup.vertices.size(), firstTriangle = soup.triangles.size();
   const std::size_t nv = static_cast<std::size_t>(body.GetNbVertices());
   const std::size_t nt = static_cast<std::size_t>(body.GetNbTriangles());
-  soup.vertices.resize(base + nv);
+  Grow(soup.vertices, base + nv, pool);
   pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
     for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v) {
       VOQMathPoint p;
@@ -180,7 +235,7 @@ void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup)
       soup.vertices[base + v] = {p.GetX(), p.GetY(), p.GetZ()};
     }
   });
-  soup.triangles.resize(firstTriangle + nt);
+  Grow(soup.triangles, firstTriangle + nt, pool);
   std::atomic<bool> failed{false};
   pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
     for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t) {
@@ -384,7 +439,7 @@ class OrthogonalityTest {
       for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
         for (int v : soup.triangles[t]) std::atomic_ref<int>(start_[static_cast<std::size_t>(v) + 1]).fetch_add(1, std::memory_order_relaxed);
     });
-    for (std::size_t v = 1; v <= nv; ++v) start_[v] += start_[v - 1];
+    RunningSums(std::span<int>(start_), pool);
     std::vector<int> cursor(start_.begin(), start_.end() - 1);
     around_.resize(static_cast<std::size_t>(start_.back()));
     pool.For(triangleRuns, [&](std::size_t run) {
@@ -455,9 +510,10 @@ class OrthogonalityTest {
     return false;
   }
   const VOQTriangleSoup& soup_;
-  std::vector<Vec> normals_;
+  // Normals and fans are written whole on the pool's threads.
+  std::vector<Vec, VOQUninitialisedAllocator<Vec>> normals_;
   std::vector<int> start_;
-  std::vector<int> around_;
+  std::vector<int, VOQUninitialisedAllocator<int>> around_;
 };
 
 }  // namespace
@@ -536,7 +592,7 @@ HRESULT VOQCldTopDistAnalysisOper::SetListTargets(const VOQListPtrVOQGeometry& t
   std::vector<VOQGeometry_var> kept;
   for (VOQGeometry* g : targets) {
     if (auto* cloud = dynamic_cast<VOQCldBody*>(g)) {
-      if (ActiveTriangles(*cloud) == 0) return E_INVALIDARG;
+      if (!HasActiveTriangle(*cloud)) return E_INVALIDARG;
     } else if (auto* body = dynamic_cast<VOQBody*>(g)) {
       if (body->GetNbTriangles() == 0) return E_INVALIDARG;
     } else {
@@ -610,7 +666,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         tessel->Complete();
       }
     }
-    if (soup.triangles.empty() || !soup.Validate().empty()) {
+    // The index checks the mesh (indices in range, finite coordinates) and throws
+    // std::invalid_argument for a faulty one.
+    if (soup.triangles.empty()) {
       m.DropResults();
       return E_FAIL;
     }
@@ -654,15 +712,20 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::optional<OrthogonalityTest> orthogonality;
     if (ortho) orthogonality.emplace(soup, pool);
     const std::size_t runLength = std::min(n, kMeasureRun);
-    std::vector<double> distances(n);
+    std::vector<double> distances;
+    Grow(distances, n, pool);
     Buffer foot(wantFeet ? 3 * runLength : 0);
-    std::vector<int> triangle(ortho ? runLength : 0);
-    std::vector<VOQMeshDistanceQuery::Feature> feature(ortho ? runLength : 0);
-    std::vector<unsigned char> rejected(ortho ? runLength : 0);
-    // The grouping of a run's points to test: per triangle a count, then a place, and the
-    // points' numbers in the run.
-    std::vector<std::uint32_t> group(ortho ? soup.triangles.size() + 1 : 0, 0);
-    std::vector<std::uint32_t> pending;
+    // Written whole by the query (triangles, features) and by the grouping (flags).
+    std::vector<int, VOQUninitialisedAllocator<int>> triangle(ortho ? runLength : 0);
+    std::vector<VOQMeshDistanceQuery::Feature, VOQUninitialisedAllocator<VOQMeshDistanceQuery::Feature>> feature(
+        ortho ? runLength : 0);
+    std::vector<unsigned char, VOQUninitialisedAllocator<unsigned char>> rejected(ortho ? runLength : 0);
+    // The grouping of a run's points to test: per piece and band a count, then a place; per
+    // band its first place; the points' numbers in the run.
+    const std::size_t bands = (soup.triangles.size() + kBand - 1) / kBand;
+    std::vector<std::uint32_t> group;
+    std::vector<std::uint32_t> bandStart(ortho ? bands + 1 : 0, 0);
+    std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> pending;
     std::vector<float> offsets;
     std::vector<unsigned char> states;
     if (keepFeet) {
@@ -670,7 +733,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       states.reserve(n);
     }
     Buffer movedPoints;
-    std::vector<double> movedDistances;
+    Buffer movedDistances;
     std::vector<std::size_t> start;
     VOQMeshDistanceQuery::Options options;
     options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
@@ -693,24 +756,47 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       const std::size_t pieces = (count + kPiece - 1) / kPiece;
       // A point whose nearest point lies inside a triangle projects orthogonally onto it by
       // construction; the test is for the feet on edges and vertices only. Those points are
-      // taken grouped by triangle, in mesh order, so that the test reads the mesh in order
-      // rather than at random; each point's test writes its own flag only.
+      // taken grouped by bands of kBand triangles, in mesh order, so that the test reads the
+      // mesh nearly in order rather than at random; each point's test writes its own flag only.
+      // A counting sort by band over pieces of kGroupPiece points: each piece counts its
+      // points per band, each band's places follow those of the bands before it and, within
+      // the band, those of the pieces before, and each piece writes its points there.
       if (ortho) {
         auto waiting = [&](std::size_t k) {
           return !std::isnan(distances[begin + k]) && feature[k] != VOQMeshDistanceQuery::Feature::Face;
         };
-        std::fill(group.begin(), group.end(), 0);
-        std::size_t waitingCount = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-          rejected[k] = 0;
-          if (!waiting(k)) continue;
-          ++group[static_cast<std::size_t>(triangle[k]) + 1];
-          ++waitingCount;
-        }
-        for (std::size_t t = 1; t < group.size(); ++t) group[t] += group[t - 1];
-        pending.resize(waitingCount);
-        for (std::size_t k = 0; k < count; ++k)
-          if (waiting(k)) pending[group[static_cast<std::size_t>(triangle[k])]++] = static_cast<std::uint32_t>(k);
+        const std::size_t groupPieces = (count + kGroupPiece - 1) / kGroupPiece;
+        auto eachWaiting = [&](std::size_t piece, auto&& f) {
+          for (std::size_t k = piece * kGroupPiece; k < std::min(count, (piece + 1) * kGroupPiece); ++k)
+            if (waiting(k)) f(k, static_cast<std::size_t>(triangle[k]) / kBand);
+        };
+        group.assign(groupPieces * bands, 0);
+        pool.For(groupPieces, [&](std::size_t piece) {
+          std::fill(rejected.begin() + static_cast<std::ptrdiff_t>(piece * kGroupPiece),
+                    rejected.begin() + static_cast<std::ptrdiff_t>(std::min(count, (piece + 1) * kGroupPiece)), 0);
+          std::uint32_t* counts = &group[piece * bands];
+          eachWaiting(piece, [counts](std::size_t, std::size_t band) { ++counts[band]; });
+        });
+        const std::size_t bandBlocks = (bands + kPiece - 1) / kPiece;
+        pool.For(bandBlocks, [&](std::size_t block) {
+          for (std::size_t b = block * kPiece; b < std::min(bands, (block + 1) * kPiece); ++b) {
+            std::uint32_t sum = 0;
+            for (std::size_t piece = 0; piece < groupPieces; ++piece) {
+              const std::uint32_t c = group[piece * bands + b];
+              group[piece * bands + b] = sum;
+              sum += c;
+            }
+            bandStart[b + 1] = sum;
+          }
+        });
+        RunningSums(std::span<std::uint32_t>(bandStart), pool);
+        pending.resize(bandStart.back());
+        pool.For(groupPieces, [&](std::size_t piece) {
+          std::uint32_t* next = &group[piece * bands];
+          eachWaiting(piece, [&](std::size_t k, std::size_t band) {
+            pending[bandStart[band] + next[band]++] = static_cast<std::uint32_t>(k);
+          });
+        });
         pool.For((pending.size() + kPiece - 1) / kPiece, [&](std::size_t piece) {
           for (std::size_t e = piece * kPiece; e < std::min(pending.size(), (piece + 1) * kPiece); ++e) {
             const std::size_t k = pending[e], i = begin + k;
@@ -739,8 +825,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         movedDistances.resize(runKept);
       }
       if (keepFeet) {
-        offsets.resize(3 * (kept + runKept));
-        states.resize(kept + runKept);
+        Grow(offsets, 3 * (kept + runKept), pool);
+        Grow(states, kept + runKept, pool);
       }
       pool.For(pieces, [&](std::size_t piece) {
         std::size_t to = start[piece];
@@ -782,31 +868,41 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           distances[i] = s.absolute ? std::fabs(d) : d;
         }
       });
-    // The index, the mesh and the runs' buffers have served.
-    query.reset();
-    orthogonality.reset();
-    soup = VOQTriangleSoup();
-    Buffer().swap(foot);
-    Buffer().swap(movedPoints);
-    std::vector<double>().swap(movedDistances);
-    std::vector<int>().swap(triangle);
-    std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
-    std::vector<unsigned char>().swap(rejected);
+    // The statistics (one pass's order of summation) on one thread, while another frees the
+    // index, the mesh and the runs' buffers, which have served: two serial tasks at once.
+    pool.For(2, [&](std::size_t task) {
+      if (task == 0) {
+        m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
+        return;
+      }
+      query.reset();
+      orthogonality.reset();
+      soup = VOQTriangleSoup();
+      Buffer().swap(foot);
+      Buffer().swap(movedPoints);
+      Buffer().swap(movedDistances);
+      decltype(triangle)().swap(triangle);
+      decltype(feature)().swap(feature);
+      decltype(rejected)().swap(rejected);
+    });
     if (kept < n) {
       // The dropped points' room, written once, would stay resident: the kept ones move to
       // arrays of their own size.
       Buffer exact(3 * kept);
+      std::vector<double> exactDistances;
+      Grow(exactDistances, kept, pool);
       pool.For(keptPieces, [&](std::size_t piece) {
         const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
         std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
                   points.begin() + static_cast<std::ptrdiff_t>(3 * last),
                   exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
+        std::copy(distances.begin() + static_cast<std::ptrdiff_t>(first),
+                  distances.begin() + static_cast<std::ptrdiff_t>(last),
+                  exactDistances.begin() + static_cast<std::ptrdiff_t>(first));
       });
       points = std::move(exact);
-      distances.resize(kept);
-      distances.shrink_to_fit();
+      distances = std::move(exactDistances);
     }
-    m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
     if (kept == 0) return S_OK;
 
     // The result body: the measured points with their distances, and the deviation vectors

@@ -209,18 +209,6 @@ void Free(V& v) {
   V().swap(v);
 }
 
-// Runs f(begin, end) over [0, n) cut into runs of `grain`, on the pool's threads when there is
-// a pool of several threads and more than one run. f writes only to the elements of its run.
-template <class F>
-void ForRuns(VOQThreadPool* pool, std::size_t n, std::size_t grain, F&& f) {
-  const std::size_t runs = (n + grain - 1) / grain;
-  if (!pool || pool->Threads() < 2 || runs < 2) {
-    if (n > 0) f(std::size_t(0), n);
-    return;
-  }
-  pool->For(runs, [&](std::size_t r) { f(r * grain, std::min(n, (r + 1) * grain)); });
-}
-
 // One stable pass of a radix sort: `from` moved into `to` (of the same size) in the order of
 // digit(x), 0 to buckets - 1, equal digits keeping their order. Runs of `run` elements are
 // counted, then moved to places taken in digit-then-run order, on the pool's threads: the
@@ -231,7 +219,7 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
   const std::size_t n = from.size();
   const std::size_t runs = (n + run - 1) / run;
   std::vector<std::size_t> start(runs * buckets, 0);
-  ForRuns(pool, n, run, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, run, [&](std::size_t begin, std::size_t end) {
     std::size_t* count = &start[begin / run * buckets];
     for (std::size_t i = begin; i < end; ++i) ++count[digit(from[i])];
   });
@@ -253,7 +241,7 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
       start[r * buckets + b] = next[b];
       next[b] += c;
     }
-  ForRuns(pool, n, run, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, run, [&](std::size_t begin, std::size_t end) {
     std::size_t* next = &start[begin / run * buckets];
     for (std::size_t i = begin; i < end; ++i) to[next[digit(from[i])]++] = from[i];
   });
@@ -545,7 +533,7 @@ template <class Code>
 void SortByCode(VOQThreadPool* pool, std::size_t n, Code&& code, Uninitialised<std::uint32_t>& order,
                 Uninitialised<std::uint64_t>* codes) {
   Uninitialised<std::pair<std::uint64_t, std::uint32_t>> keyed(n), swap(n);
-  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) keyed[i] = {code(i), static_cast<std::uint32_t>(i)};
   });
   for (int shift = 0; shift < 48; shift += 12) {
@@ -557,7 +545,7 @@ void SortByCode(VOQThreadPool* pool, std::size_t n, Code&& code, Uninitialised<s
   Free(swap);
   order.resize(n);
   if (codes) codes->resize(n);
-  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       if (codes) (*codes)[k] = keyed[k].first;
       order[k] = keyed[k].second;
@@ -584,7 +572,7 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
   // box whatever the cut).
   const std::size_t runs = (n + kBuildRun - 1) / kBuildRun;
   std::vector<std::array<Vec3, 2>> runBox(runs, {Vec3{DBL_MAX, DBL_MAX, DBL_MAX}, Vec3{-DBL_MAX, -DBL_MAX, -DBL_MAX}});
-  ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
     auto& [lo, hi] = runBox[begin / kBuildRun];
     for (std::size_t t = begin; t < end; ++t) {
       const auto bounds = BoundsOf(mesh, t);
@@ -635,14 +623,14 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
     SortByCode(pool, nv, [&](std::size_t v) { return MortonCode(mesh.vertices[v]); }, byCode, nullptr);
     Uninitialised<std::uint32_t> rank(nv);
     vertices.resize(nv);
-    ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
       for (std::size_t r = begin; r < end; ++r) {
         vertices[r] = mesh.vertices[byCode[r]];
         rank[byCode[r]] = static_cast<std::uint32_t>(r);
       }
     });
     corners.resize(n);
-    ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
       for (std::size_t t = begin; t < end; ++t)
         for (int k = 0; k < 3; ++k)
           corners[t][k] = static_cast<int>(rank[static_cast<std::size_t>(mesh.triangles[t][static_cast<std::size_t>(k)])]);
@@ -651,7 +639,7 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
   vertices_ = vertices.data();
   // Leaves hold their triangles in the order of the hierarchy.
   triangles_.resize(n);
-  ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l], corners.data());
   });
   Free(order_);
@@ -777,7 +765,7 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
     t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
     t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
   }
-  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       Subtree& t = subtrees[k];
       t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
@@ -807,7 +795,7 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
   };
   FloatBox box;
   root_ = BuildNode(all, 0, n, box, 0, &join);
-  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       const Subtree& t = subtrees[k];
       Node4* to = &all.nodes[t.nodeBase];
@@ -1169,7 +1157,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   // sorts them past every fan.
   {
     Uninitialised<std::uint64_t> keyed(3 * nt), swap(3 * nt);
-    ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
       for (std::size_t t = begin; t < end; ++t) {
         const auto& tri = corners[t];
         for (std::size_t k = 0; k < 3; ++k) {
@@ -1192,7 +1180,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
     fanStart.resize(nv + 1);
     // fanStart[v] is the first entry of a vertex v or above: the vertices from the key of
     // entry i - 1 (exclusive) to that of entry i (inclusive) start at i.
-    ForRuns(pool, m + 1, kRadixRun, [&](std::size_t begin, std::size_t end) {
+    VOQThreadPool::ForRange(pool, m + 1, kRadixRun, [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         const std::size_t from = i == 0 ? 0 : static_cast<std::size_t>(keyed[i - 1] >> 32) + 1;
         const std::size_t to = i == m ? nv : static_cast<std::size_t>(keyed[i] >> 32);
@@ -1210,7 +1198,7 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   // sums of a serial pass over the triangles. A triangle with a repeated corner is flat (zero
   // normal) and adds +0.
   vertexNormals.resize(nv);
-  ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t v = begin; v < end; ++v) {
       Vec3 sum{0, 0, 0};
       for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
@@ -1250,7 +1238,7 @@ void VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points, VO
   const double span = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin(), 1e-300});
   constexpr double kCells = 1023.0;
   constexpr std::size_t kRun = kRadixRun;
-  ForRuns(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       std::uint64_t code = 0;
       for (int k = 0; k < 3; ++k) {
@@ -1269,7 +1257,7 @@ void VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points, VO
     keys.swap(swap);
   }
   order.resize(n);
-  ForRuns(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
+  VOQThreadPool::ForRange(pool, n, kRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) order[i] = static_cast<std::uint32_t>(keys[i]);
   });
 }

@@ -4,6 +4,9 @@
 // hands it loops: For(chunks, f) runs f(c) once for every chunk c in [0, chunks), on the
 // pool's helpers and on the caller's thread, and returns when every chunk has run.
 //
+// ForRange(pool, n, grain, f) is the loop over a range of n items: f(begin, end) for each
+// piece of `grain` items, the pieces as For's chunks.
+//
 // Chunks are taken from one shared counter, in any order and on any thread: f must write only
 // to its own chunk's results. Results merged in chunk order afterwards are the same whatever
 // the number of threads, so an operator built this way is deterministic.
@@ -72,6 +75,23 @@ class VOQThreadPool {
       return;
     }
     Run(chunks, &Call<std::remove_reference_t<F>>, const_cast<void*>(static_cast<const void*>(&f)));
+  }
+
+  // Runs f(begin, end) for the pieces [k grain, min(n, (k + 1) grain)) of [0, n), k = 0, 1,
+  // ...: each piece a chunk of For on `pool`, or, without a pool (null), the pieces in order
+  // on the caller's thread. The pieces are the same whatever the thread count, so results kept
+  // per piece (number begin / grain) and merged in piece order are those of one pass. A grain
+  // of 0 counts as 1.
+  template <class F>
+  static void ForRange(VOQThreadPool* pool, std::size_t n, std::size_t grain, F&& f) {
+    grain = grain == 0 ? 1 : grain;
+    const std::size_t pieces = n / grain + (n % grain != 0 ? 1 : 0);
+    const auto piece = [&](std::size_t k) { f(k * grain, k + 1 < pieces ? (k + 1) * grain : n); };
+    if (pool) {
+      pool->For(pieces, piece);
+      return;
+    }
+    for (std::size_t k = 0; k < pieces; ++k) piece(k);
   }
 
  private:

@@ -1,11 +1,15 @@
 // The one thread pool of the stand-in: every chunk of a loop runs once whatever the threads
 // and the way they wait, errors come back to the caller, and a helper that cannot start
-// leaves the loop to the others.
+// leaves the loop to the others; the loop over a range cuts it into the same pieces, and gives
+// what one pass gives, whatever the threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -141,5 +145,55 @@ TEST(ThreadPoolThreads, ZeroAsksForTheHardwaresThreads) {
   VOQThreadPool one(1);
   RunCounts(one, 10);
   EXPECT_EQ(one.Helpers(), 0u) << "a pool of one thread starts no helper";
+}
+
+// A range loop: every item in exactly one piece, the pieces [k grain, min(n, (k + 1) grain)),
+// and a result merged in piece order (per-piece sums of terms that round differently in any
+// other order) equal, to the bit, to that of the pieces in order on the caller's thread.
+TEST(ThreadPoolRange, GivesThePiecesOfOnePassWhateverTheThreads) {
+  struct Run {
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;  // by piece number
+    std::vector<int> covered;                                 // per item
+    double merged = 0;
+  };
+  const auto loop = [](VOQThreadPool* pool, std::size_t n, std::size_t grain) {
+    const std::size_t step = std::max<std::size_t>(grain, 1);
+    Run run{std::vector<std::pair<std::size_t, std::size_t>>((n + step - 1) / step), std::vector<int>(n, 0), 0};
+    std::vector<double> sums(run.pieces.size(), 0);
+    std::atomic<bool> misplaced{false};
+    VOQThreadPool::ForRange(pool, n, grain, [&](std::size_t begin, std::size_t end) {
+      const std::size_t k = begin / step;
+      if (k >= run.pieces.size()) {
+        misplaced = true;
+        return;
+      }
+      run.pieces[k] = {begin, end};
+      for (std::size_t i = begin; i < end && i < n; ++i) {
+        std::atomic_ref<int>(run.covered[i]).fetch_add(1, std::memory_order_relaxed);
+        sums[k] += 1.0 / static_cast<double>(i + 1) * ((i % 3 == 0) ? 1e8 : 1.0);
+      }
+    });
+    EXPECT_FALSE(misplaced.load());
+    for (double s : sums) run.merged += s;
+    return run;
+  };
+  for (std::size_t grain : {0, 1, 7, 4096}) {
+    const std::size_t g = std::max<std::size_t>(grain, 1);
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, g - 1, g, g + 1, 3 * g, 3 * g + 1, 200 * g + 5}) {
+      const Run serial = loop(nullptr, n, grain);
+      std::vector<std::pair<std::size_t, std::size_t>> expected;
+      for (std::size_t b = 0; b < n; b += g) expected.push_back({b, std::min(n, b + g)});
+      EXPECT_EQ(serial.pieces, expected) << n << " items in pieces of " << grain;
+      EXPECT_EQ(std::count(serial.covered.begin(), serial.covered.end(), 1), static_cast<std::ptrdiff_t>(n));
+      for (std::size_t threads : {1, 3, 8}) {
+        SCOPED_TRACE(::testing::Message() << n << " items in pieces of " << grain << " on " << threads << " threads");
+        VOQThreadPool pool(threads);
+        const Run threaded = loop(&pool, n, grain);
+        EXPECT_EQ(threaded.pieces, expected);
+        EXPECT_EQ(threaded.covered, serial.covered);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(threaded.merged), std::bit_cast<std::uint64_t>(serial.merged));
+      }
+    }
+  }
 }
 }  // namespace
