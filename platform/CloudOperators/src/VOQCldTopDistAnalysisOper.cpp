@@ -112,13 +112,13 @@ void Grow(V& v, std::size_t n, VOQThreadPool& pool) {
     VOQAdviseHugePages(v.data(), v.capacity() * sizeof(T));
   }
   if (pool.Threads() > 1) {
-    // The new elements' storage is allocated but holds no element yet: a byte written per
-    // page, before resize makes the elements, touches it.
-    constexpr std::size_t kPage = 4096, kRange = std::size_t(1) << 18;
+    // The new elements' storage is allocated but holds no element yet: its pages are mapped
+    // without writing to it.
+    constexpr std::size_t kRange = std::size_t(1) << 18;
     unsigned char* const from = reinterpret_cast<unsigned char*>(v.data() + v.size());
     const std::size_t bytes = (n - v.size()) * sizeof(T);
     VOQThreadPool::ForRange(&pool, bytes, kRange, [from](std::size_t begin, std::size_t end) {
-      for (std::size_t b = begin; b < end; b += kPage) from[b] = 0;
+      VOQPopulatePages(from + begin, end - begin);
     });
   }
   v.resize(n);

@@ -33,6 +33,24 @@ inline void VOQAdviseHugePages(const void* p, std::size_t bytes) {
 #endif
 }
 
+// Maps the pages of [p, p + bytes) now, as a write would, without writing a byte of them
+// (Linux's MADV_POPULATE_WRITE: pages not yet mapped are mapped zeroed, mapped ones are left
+// as they are), so that threads can take the faults of a block another thread then fills.
+// False when the system cannot (older kernels): the faults then come with the first writes.
+inline bool VOQPopulatePages(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t kPage = 4096;
+  if (!p || bytes == 0) return true;
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(p) + bytes;
+  return madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)p;
+  (void)bytes;
+  return false;
+#endif
+}
+
 template <class T>
 struct VOQUninitialisedAllocator : std::allocator<T> {
   template <class U>
