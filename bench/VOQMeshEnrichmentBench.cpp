@@ -12,6 +12,12 @@
 // projections), prints a hash of each run's whole result (mesh, constrained edges, every
 // point's outcome, vertex and distance bits), then exits: a change to the enrichment that
 // must leave its output as it was shows the same lines before and after.
+//
+// --print-geometry runs the same cases and prints two hashes of each: the result as geometry,
+// numbering aside (the vertices' positions, the triangles as their corners' positions, the
+// constrained edges as their ends' positions, each point's outcome and the position of its
+// vertex), then the points' distances: a change that only renumbers the result, or takes a
+// point on an edge or a vertex in another of the triangles holding it, keeps the first.
 
 #include <benchmark/benchmark.h>
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -26,6 +32,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VOQMeshEnricher.h"
@@ -211,6 +218,48 @@ std::uint64_t hashOf(const VOQEditableMesh& mesh, const std::vector<P>& cloud, c
   return h.h;
 }
 
+// The result as geometry, numbering aside, then the points' distances (see --print-geometry).
+std::pair<std::uint64_t, std::uint64_t> geometryOf(const VOQEditableMesh& mesh, const std::vector<P>& cloud,
+                                                   const VOQMeshEnricher::Options& o) {
+  Hash h, distances;
+  try {
+    const auto r = VOQMeshEnricher(o).run(mesh, cloud);
+    const std::vector<P>& at = r.mesh.vertices;
+    std::vector<P> vertices = at;
+    std::sort(vertices.begin(), vertices.end());
+    for (const P& v : vertices) h.add(v);
+    // Each triangle from its lowest corner on, keeping its turning sense.
+    std::vector<std::array<P, 3>> triangles;
+    for (const auto& t : r.mesh.triangles) {
+      std::array<P, 3> c{at[t[0]], at[t[1]], at[t[2]]};
+      std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+      triangles.push_back(c);
+    }
+    std::sort(triangles.begin(), triangles.end());
+    for (const auto& t : triangles) h.add(t);
+    std::vector<std::array<P, 2>> edges;
+    for (const auto& e : r.mesh.constrainedEdges) {
+      const auto [low, high] = std::minmax(at[e[0]], at[e[1]]);
+      edges.push_back({low, high});
+    }
+    std::sort(edges.begin(), edges.end());
+    for (const auto& e : edges) h.add(e);
+    for (const auto& p : r.points) {
+      h.add(static_cast<int>(p.outcome));
+      if (p.vertex >= 0) h.add(at[p.vertex]);
+      if (p.existingVertex >= 0) h.add(at[p.existingVertex]);
+      std::uint64_t d;
+      std::memcpy(&d, &p.distance, sizeof d);
+      distances.add(d);
+    }
+    h.add(r.inserted);
+    h.add(r.interrupted);
+  } catch (const std::invalid_argument& e) {
+    h.bytes(e.what(), std::strlen(e.what()));
+  }
+  return {h.h, distances.h};
+}
+
 // An n x n grid of side s (mm) on a tilted plane, two triangles per cell split along alternate
 // diagonals when `alternate`; `skip` leaves out the cells it answers true for.
 template <class Skip>
@@ -233,19 +282,21 @@ VOQEditableMesh smallGrid(int n, double s, bool alternate, Skip skip) {
   return m;
 }
 
-void printHashes() {
-  std::printf("random %016llx\n", static_cast<unsigned long long>(hashOf(terrain(), survey(), {})));
-  std::printf("survey %016llx\n", static_cast<unsigned long long>(hashOf(terrain(), surveyInRows(), {})));
+// Prints a line per case: its name and what `print` makes of its run.
+template <class Print>
+void printRuns(Print print) {
+  print("random", terrain(), survey(), {});
+  print("survey", terrain(), surveyInRows(), {});
   VOQMeshEnricher::Options normal;
   normal.projection = VOQMeshEnricher::Projection::Normal;
   normal.threshold = 150.0;
-  std::printf("normal %016llx\n", static_cast<unsigned long long>(hashOf(terrain(), survey(), normal)));
+  print("normal", terrain(), survey(), normal);
   {
     VOQEditableMesh seed;
     const double w = kCols * kStep, h = kRows * kStep;
     seed.vertices = {{0, 0, ground(0, 0)}, {w, 0, ground(w, 0)}, {w, h, ground(w, h)}, {0, h, ground(0, h)}};
     seed.triangles = {{0, 1, 2}, {0, 2, 3}};
-    std::printf("coarse %016llx\n", static_cast<unsigned long long>(hashOf(seed, survey(), {})));
+    print("coarse", seed, survey(), {});
   }
 
   // Degenerate runs: 80 x 80 mm meshes.
@@ -369,8 +420,7 @@ void printHashes() {
         for (const bool reversed : {false, true}) {
           std::vector<P> c = cloud;
           if (reversed) std::reverse(c.begin(), c.end());
-          std::printf("%s/%s/%s/%s %016llx\n", meshName.c_str(), cloudName.c_str(), optionName.c_str(),
-                      reversed ? "reversed" : "forward", static_cast<unsigned long long>(hashOf(mesh, c, o)));
+          print(meshName + "/" + cloudName + "/" + optionName + (reversed ? "/reversed" : "/forward"), mesh, c, o);
         }
 }
 }  // namespace
@@ -384,11 +434,23 @@ BENCHMARK(BM_EnrichCoarseSeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
+  using Options = VOQMeshEnricher::Options;
+  for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--print-hashes") {
-      printHashes();
+      printRuns([](const std::string& name, const VOQEditableMesh& mesh, const std::vector<P>& cloud, const Options& o) {
+        std::printf("%s %016llx\n", name.c_str(), static_cast<unsigned long long>(hashOf(mesh, cloud, o)));
+      });
       return 0;
     }
+    if (std::string(argv[i]) == "--print-geometry") {
+      printRuns([](const std::string& name, const VOQEditableMesh& mesh, const std::vector<P>& cloud, const Options& o) {
+        const auto [geometry, distances] = geometryOf(mesh, cloud, o);
+        std::printf("%s %016llx %016llx\n", name.c_str(), static_cast<unsigned long long>(geometry),
+                    static_cast<unsigned long long>(distances));
+      });
+      return 0;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

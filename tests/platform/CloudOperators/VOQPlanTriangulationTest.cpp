@@ -57,6 +57,23 @@ TEST(VOQPlanTriangulation, LocatesInANonConvexMeshWhateverTheHint) {
   }
 }
 
+TEST(VOQPlanTriangulation, LocationSeesTheBoundaryMovedByAnEdgeSplit) {
+  // The notch's lower edge 3-4 split at a vertex 0.1 into the notch: the sliver it adds is in
+  // the mesh, what lies above it still outside, from every hint, after a query of the notch
+  // before the split.
+  VOQPlanTriangulation tri(kL, kLTris);
+  ASSERT_EQ(tri.locate({1.5, 1.5}).kind, Kind::Outside);
+  const int v = tri.addVertex({1.5, 1.1});
+  ASSERT_TRUE(tri.splitEdgeIfValid(3, 0, v));
+  for (int hint = -1; hint < tri.triangleCount(); ++hint) {
+    const auto sliver = tri.locate({1.5, 1.05}, hint);
+    ASSERT_EQ(sliver.kind, Kind::Face) << "hint " << hint;
+    EXPECT_NE(tri.slotOf(sliver.triangle, v), -1) << "hint " << hint;
+    EXPECT_EQ(tri.locate({1.5, 1.2}, hint).kind, Kind::Outside) << "hint " << hint;
+    EXPECT_EQ(tri.locate({1.9, 1.05}, hint).kind, Kind::Outside) << "hint " << hint;
+  }
+}
+
 TEST(VOQPlanTriangulation, LocationAgreesWithTestingEveryTriangleInAMeshWithSlots) {
   // An 8 x 8 grid of 10 mm cells with a slot up from the bottom and one down from the top, so
   // that walks towards many points run into the boundary; refined with random points (which
