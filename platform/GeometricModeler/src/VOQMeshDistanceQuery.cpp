@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -177,18 +178,32 @@ inline Frame FrameOf(const Vec3& a, const Vec3& b, const Vec3& c) {
   return f;
 }
 
-// The mesh as the query keeps it: vertices and the corners of every triangle.
+// A triangle as the query keeps it, in the hierarchy's order (its position): its corners as
+// indices into the vertices (which are in a Morton order of their own), its index in the
+// soup, and whether it is slow (see Frame) in the top bit of that index. Everything else
+// that measuring takes is worked out from the corners where it is needed, by the same
+// functions as at the build.
+struct TriangleRecord {
+  static constexpr std::uint32_t kSlowBit = 0x80000000u;
+  std::uint32_t corner[3];
+  std::uint32_t idAndSlow;
+
+  int Id() const { return static_cast<int>(idAndSlow & ~kSlowBit); }
+  bool Slow() const { return (idAndSlow & kSlowBit) != 0; }
+};
+static_assert(sizeof(TriangleRecord) == 16);
+
+// The mesh as the query keeps it: vertices and the triangles' records by position.
 struct MeshView {
   const Vec3* vertices;
-  const std::array<int, 3>* corners;
+  const TriangleRecord* triangles;
 };
 
-// Triangle `id` of the mesh as CGAL's exact predicates take it.
-inline Triangle3 TriangleAt(const MeshView& mesh, int id) {
-  const auto& t = mesh.corners[static_cast<std::size_t>(id)];
-  return Triangle3(ToPoint(mesh.vertices[static_cast<std::size_t>(t[0])]),
-                   ToPoint(mesh.vertices[static_cast<std::size_t>(t[1])]),
-                   ToPoint(mesh.vertices[static_cast<std::size_t>(t[2])]));
+// The triangle at `position` as CGAL's exact predicates take it.
+inline Triangle3 TriangleAt(const MeshView& mesh, std::uint32_t position) {
+  const TriangleRecord& t = mesh.triangles[position];
+  return Triangle3(ToPoint(mesh.vertices[t.corner[0]]), ToPoint(mesh.vertices[t.corner[1]]),
+                   ToPoint(mesh.vertices[t.corner[2]]));
 }
 
 // Asks for the two cache lines that begin at `record`.
@@ -264,7 +279,8 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
 constexpr std::size_t kBuildRun = 1024;
 constexpr std::size_t kRadixRun = 16384;
 
-// The CGAL tree's primitive: a copy of one triangle and its index in the soup.
+// The CGAL tree's primitive: a copy of one triangle and its index in the soup, made from
+// the record at a position.
 class TrianglePrimitive {
  public:
   using Id = int;
@@ -272,8 +288,8 @@ class TrianglePrimitive {
   using Datum = Triangle3;
 
   TrianglePrimitive() = default;
-  TrianglePrimitive(boost::counting_iterator<int> it, const MeshView& mesh)
-      : triangle_(TriangleAt(mesh, *it)), id_(*it) {}
+  TrianglePrimitive(boost::counting_iterator<std::uint32_t> it, const MeshView& mesh)
+      : triangle_(TriangleAt(mesh, *it)), id_(mesh.triangles[*it].Id()) {}
 
   const Datum& datum() const { return triangle_; }
   Id id() const { return id_; }
@@ -307,14 +323,17 @@ struct NearestCandidate {
   std::uint32_t position = 0;  // of the triangle in the hierarchy's order
   double slack;                // in mesh units
   double reach2;               // (best distance + slack)^2: bounds above it cannot tie
+  // The triangle's unit normal when the measure that found it worked it out, else 0.
+  Vec3 normal{0, 0, 0};
 
   bool Found() const { return triangle != std::numeric_limits<int>::max(); }
-  void Offer(const ClosestPoint& c, int id, std::uint32_t at) {
+  void Offer(const ClosestPoint& c, int id, std::uint32_t at, const Vec3& unitNormal = Vec3{0, 0, 0}) {
     if (c.squaredDistance < squaredDistance || (c.squaredDistance == squaredDistance && id < triangle)) {
       squaredDistance = c.squaredDistance;
       closest = c;
       triangle = id;
       position = at;
+      normal = unitNormal;
       reach2 = Reach();
     }
   }
@@ -372,18 +391,17 @@ class NearestBvh {
  public:
   // Builds the hierarchy over the soup's triangles and fills `vertices` with the soup's
   // vertices in a Morton order of their positions (so that the corners of nearby triangles lie
-  // near each other in memory) and `corners` with every soup triangle's corners as indices
-  // into it. The hierarchy reads both, which must outlive it unchanged. With a pool, the loops
-  // run on its threads; the hierarchy is the same.
-  void Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, Uninitialised<std::array<int, 3>>& corners,
-             VOQThreadPool* pool);
+  // near each other in memory); the triangles' records refer to them. The hierarchy reads
+  // them, and they must outlive it unchanged. With a pool, the loops run on its threads; the
+  // hierarchy is the same.
+  void Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, VOQThreadPool* pool);
   void Search(const Vec3& q, NearestCandidate& best) const;
   // The box of the triangles' corners, in the mesh's coordinates.
   std::array<Vec3, 2> Box() const { return box_; }
-  // Soup indices of the triangles whose boxes the segment [p, p + d] may meet: every one it
+  // Positions of the triangles whose boxes the segment [p, p + d] may meet: every one it
   // meets, and a few it only passes near (boxes widened by a few units in the last place of
   // the mesh's coordinates).
-  void TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const;
+  void TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<std::uint32_t>& positions) const;
   // Offers one triangle (by its position in the hierarchy's order, NearestCandidate::position),
   // measured as the search measures it, so that a hint changes nothing but the speed.
   void OfferTriangle(const Vec3& q, std::uint32_t position, NearestCandidate& best) const {
@@ -396,15 +414,18 @@ class NearestBvh {
   }
   // The unit normal of the triangle at `position` (0 for a flat one), as UnitNormal gives it.
   Vec3 NormalAt(std::uint32_t position) const {
-    const LeafTriangle& t = triangles_[position];
-    if (!IsSlow(t)) return t.n;
+    const TriangleRecord& t = triangles_[position];
     return UnitNormal(vertices_[t.corner[0]], vertices_[t.corner[1]], vertices_[t.corner[2]]);
   }
+  std::size_t TriangleCount() const { return triangles_.size(); }
+  // The records of the triangles by position.
+  const TriangleRecord* Records() const { return triangles_.data(); }
 
  private:
   static constexpr std::uint32_t kLeafBit = 0x80000000u;  // a child that is a leaf
   static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
   static constexpr std::uint32_t kLeafSize = 4;
+  static constexpr std::uint32_t kRoundBelow = 0;
 
   // Four boxes by axis, relative to origin_; unused ones empty. Rows of four floats, aligned
   // to 16 bytes within the node for SSE loads.
@@ -423,27 +444,19 @@ class NearestBvh {
   // A slot whose bound cannot be trusted in float (a slow triangle, or one so obtuse that the
   // rounding of its coordinates grows more than fourfold) is all zeros: its bound is 0, so it
   // is always measured in double.
+  //
+  // Every cut of the hierarchy falls on a multiple of four positions, so that leaf l holds
+  // positions 4l to 4l + 3, all four of them but in the last leaf.
   struct alignas(64) Leaf4 {
     float a[3][4];
     float n[3][4];
     float u0[3][4];
     float u1[3][4];
     float alt[3][4];
-    std::uint32_t first;  // first triangle in triangles_
+    std::uint32_t first;  // first triangle in triangles_, 4 times the leaf's index
     std::uint32_t count;  // 1 to 4
   };
-  // A triangle as the double measure reads it, one cache line: its corners (indices into
-  // vertices_), its index in the soup, and the two parts of its Frame that cost square roots
-  // and divisions (n and alt; zero for a slow triangle). The dual vectors take one division
-  // and are worked out again from the corners when the triangle is measured.
-  struct alignas(64) LeafTriangle {
-    std::uint32_t corner[3];
-    int id;
-    Vec3 n;
-    double alt[3];
-  };
-  static_assert(sizeof(LeafTriangle) == 64);
-  static bool IsSlow(const LeafTriangle& t) { return t.n[0] == 0 && t.n[1] == 0 && t.n[2] == 0; }
+  static_assert(sizeof(Leaf4) == 256);
   struct Range {
     std::uint32_t begin, end;
   };
@@ -456,36 +469,48 @@ class NearestBvh {
   // Both answer the reference of the subtree and set `box` to the box of its triangles.
   // Outward rounding is monotone, so the union of the children's float boxes is the float
   // box of the union, and boxes are gathered bottom-up.
-  // Nodes and leaves of a hierarchy or of one of its subtrees, referring to each other by
-  // their indices in these arrays.
+  // Nodes of a hierarchy or of one of its subtrees, referring to each other by their indices
+  // in this array, and the place in leaves_ of the next leaf made (leaves have their places
+  // in leaves_ from the start; a forest that only counts them writes none).
   struct Forest {
     Uninitialised<Node4> nodes;
-    Uninitialised<Leaf4> leaves;
+    std::uint32_t nextLeaf = 0;
+    bool countOnly = false;
   };
-  // A subtree built apart: its forest, the reference of its root in it, its box, and where
-  // its nodes and leaves go in the whole hierarchy.
+  // A subtree built apart: its forest, the reference of its root in it, its box, where its
+  // nodes go in the whole hierarchy, and its leaves: how many, the leaves made above it
+  // before it, and its first leaf's place in leaves_.
   struct Subtree {
     Range range;
     Forest forest;
     std::uint32_t root = 0;
     FloatBox box{};
-    std::uint32_t nodeBase = 0, leafBase = 0;
+    std::uint32_t nodeBase = 0;
+    std::uint32_t leafCount = 0, leavesAbove = 0, leafBase = 0;
   };
   // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
   // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
   static constexpr int kSubtreeDepth = 3;
-  // Builds the subtree of [begin, end) into `out`. At depth kSubtreeDepth, a range too large
-  // for a leaf is handed to `atDepth` (when given), which answers its reference and box.
+  // Builds the subtree of [begin, end) into `out`, its leaves into leaves_ at their places.
+  // At depth kSubtreeDepth, a range too large for a leaf is handed to `atDepth` (when
+  // given), which answers its reference and box.
   using AtDepth = std::function<std::uint32_t(Forest& out, Range range, FloatBox& box)>;
   std::uint32_t BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
-                          const AtDepth* atDepth) const;
-  std::uint32_t BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const;
+                          const AtDepth* atDepth);
+  std::uint32_t BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box);
+  // The parts a node over [begin, end) (more than a leaf holds) has as children, into
+  // `parts`; answers their number, 2 to 4.
+  int Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) const;
+  // The leaves of the subtree BuildNode makes over [begin, end).
+  std::uint32_t LeafCount(std::uint32_t begin, std::uint32_t end) const;
   // The whole hierarchy into nodes_ and leaves_: the subtrees below kSubtreeDepth are built
   // on the pool's threads, then the levels above them join them in order.
   void BuildHierarchy(std::uint32_t n, VOQThreadPool* pool);
   // Where to cut a range of triangles in Morton order in two: at the highest bit in which
   // their codes differ when that leaves at least a quarter on each side (the halves are then
-  // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
+  // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle;
+  // then moved to the nearest multiple of four positions from the range's start, within it.
+  // The range starts at a multiple of four and holds more than four triangles.
   std::uint32_t SplitPoint(Range range) const;
   // 48-bit Morton code (16 bits an axis) of a point of the cube around the mesh's box.
   std::uint64_t MortonCode(const Vec3& p) const;
@@ -504,9 +529,8 @@ class NearestBvh {
   // The same for the triangles of a leaf: from their planes' heights and the distances of
   // the projection beyond their sides, each reduced by `margin` for the rounding in float.
   static int Bounds(const Leaf4& leaf, const float r[3], float margin, float bound, float out[4]);
-  // Fills the leaf's float slots and the records of its triangles (soup triangle order_[k]
-  // for position k) from their corners.
-  void FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners);
+  // Fills the leaf's float slots from its triangles' records and sets their slow bits.
+  void FillLeaf(Leaf4& leaf);
 
   Vec3 origin_{0, 0, 0};
   std::array<Vec3, 2> box_{};
@@ -516,7 +540,7 @@ class NearestBvh {
   const Vec3* vertices_ = nullptr;  // the owner's, in Morton order
   Uninitialised<Node4> nodes_;
   Uninitialised<Leaf4> leaves_;
-  Uninitialised<LeafTriangle> triangles_;
+  Uninitialised<TriangleRecord> triangles_;  // by position
 
   // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
   // centres of their boxes) with their codes, ascending, and their float boxes.
@@ -576,8 +600,7 @@ std::uint64_t NearestBvh::MortonCode(const Vec3& p) const {
   return code;
 }
 
-void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices,
-                       Uninitialised<std::array<int, 3>>& corners, VOQThreadPool* pool) {
+void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, VOQThreadPool* pool) {
   const std::size_t n = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
   // Boxes by run, then the mesh's box from the runs' boxes (min and max are exact: the same
@@ -629,7 +652,8 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
   BuildHierarchy(static_cast<std::uint32_t>(n), pool);
   Free(boxes_);
   Free(codes_);
-  // The vertices in the Morton order of their positions, and the corners renumbered.
+  // The vertices in the Morton order of their positions, and the triangles' records in the
+  // hierarchy's order, their corners renumbered.
   {
     Uninitialised<std::uint32_t> byCode;
     SortByCode(pool, nv, [&](std::size_t v) { return MortonCode(mesh.vertices[v]); }, byCode, nullptr);
@@ -641,37 +665,35 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
         rank[byCode[r]] = static_cast<std::uint32_t>(r);
       }
     });
-    corners.resize(n);
+    Free(byCode);
+    triangles_.resize(n);
     ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t t = begin; t < end; ++t)
-        for (int k = 0; k < 3; ++k)
-          corners[t][k] = static_cast<int>(rank[static_cast<std::size_t>(mesh.triangles[t][static_cast<std::size_t>(k)])]);
+      for (std::size_t k = begin; k < end; ++k) {
+        const std::uint32_t t = order_[k];
+        TriangleRecord& record = triangles_[k];
+        for (std::size_t i = 0; i < 3; ++i)
+          record.corner[i] = rank[static_cast<std::size_t>(mesh.triangles[t][i])];
+        record.idAndSlow = t;
+      }
     });
   }
-  vertices_ = vertices.data();
-  // Leaves hold their triangles in the order of the hierarchy.
-  triangles_.resize(n);
-  ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l], corners.data());
-  });
   Free(order_);
+  vertices_ = vertices.data();
+  ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l]);
+  });
 }
 
-void NearestBvh::FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners) {
+void NearestBvh::FillLeaf(Leaf4& leaf) {
   for (int slot = 0; slot < 4; ++slot) {
     const bool used = static_cast<std::uint32_t>(slot) < leaf.count;
     Frame f;
     Vec3 a{0, 0, 0};
     if (used) {
-      const std::uint32_t k = leaf.first + static_cast<std::uint32_t>(slot);
-      const std::uint32_t t = order_[k];
-      LeafTriangle& record = triangles_[k];
-      for (int i = 0; i < 3; ++i) record.corner[i] = static_cast<std::uint32_t>(corners[t][static_cast<std::size_t>(i)]);
-      record.id = static_cast<int>(t);
+      TriangleRecord& record = triangles_[leaf.first + static_cast<std::uint32_t>(slot)];
       a = vertices_[record.corner[0]];
       f = FrameOf(a, vertices_[record.corner[1]], vertices_[record.corner[2]]);
-      record.n = f.n;
-      std::copy_n(f.alt, 3, record.alt);
+      if (f.slow) record.idAndSlow |= TriangleRecord::kSlowBit;
     }
     // |u0| alt[1] and |u1| alt[2] are 1; (|u0| + |u1|) alt[0] grows as the angle at a opens.
     const bool trusted = used && !f.slow && (std::sqrt(Dot(f.u0, f.u0)) + std::sqrt(Dot(f.u1, f.u1))) * f.alt[0] <= 4.0;
@@ -688,16 +710,21 @@ void NearestBvh::FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners) {
 std::uint32_t NearestBvh::SplitPoint(Range range) const {
   const std::uint32_t size = range.end - range.begin, mid = range.begin + size / 2;
   const std::uint64_t first = codes_[range.begin], last = codes_[range.end - 1];
-  if (first == last) return mid;
-  // The codes of the range share every bit above `bit`; those with it set come last.
-  const int bit = 63 - __builtin_clzll(first ^ last);
-  const std::uint64_t upper = (last >> bit) << bit;
-  const auto cut = std::lower_bound(codes_.begin() + range.begin, codes_.begin() + range.end, upper);
-  const std::uint32_t at = static_cast<std::uint32_t>(cut - codes_.begin());
-  return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
+  std::uint32_t at = mid;
+  if (first != last) {
+    // The codes of the range share every bit above `bit`; those with it set come last.
+    const int bit = 63 - __builtin_clzll(first ^ last);
+    const std::uint64_t upper = (last >> bit) << bit;
+    const auto cut = std::lower_bound(codes_.begin() + range.begin, codes_.begin() + range.end, upper);
+    at = static_cast<std::uint32_t>(cut - codes_.begin());
+    if (at < range.begin + size / 4 || at > range.end - size / 4) at = mid;
+  }
+  if (size > kRoundBelow) return at;
+  const std::uint32_t rounded = range.begin + (at - range.begin + kLeafSize / 2) / kLeafSize * kLeafSize;
+  return std::clamp(rounded, range.begin + kLeafSize, range.begin + (size - 1) / kLeafSize * kLeafSize);
 }
 
-std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const {
+std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) {
   // The triangles' data is filled in once they have their places (FillLeaf).
   Leaf4 leaf{};
   leaf.first = begin;
@@ -710,17 +737,12 @@ std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint3
       box.hi[i] = std::max(box.hi[i], b.hi[i]);
     }
   }
-  out.leaves.push_back(leaf);
-  return static_cast<std::uint32_t>(out.leaves.size() - 1) | kLeafBit;
+  const std::uint32_t at = out.nextLeaf++;
+  if (!out.countOnly) leaves_[at] = leaf;
+  return at | kLeafBit;
 }
 
-// Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
-// not split further. O(n log n) over the whole build.
-std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
-                                    const AtDepth* atDepth) const {
-  if (end - begin <= kLeafSize) return BuildLeaf(out, begin, end, box);
-  if (atDepth && depth == kSubtreeDepth) return (*atDepth)(out, {begin, end}, box);
-  Range parts[4];
+int NearestBvh::Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) const {
   int count = 0;
   const std::uint32_t mid = SplitPoint({begin, end});
   for (Range half : {Range{begin, mid}, Range{mid, end}}) {
@@ -732,6 +754,26 @@ std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint3
       parts[count++] = {quarter, half.end};
     }
   }
+  return count;
+}
+
+std::uint32_t NearestBvh::LeafCount(std::uint32_t begin, std::uint32_t end) const {
+  if (end - begin <= kLeafSize) return 1;
+  Range parts[4];
+  const int count = Parts(begin, end, parts);
+  std::uint32_t leaves = 0;
+  for (int k = 0; k < count; ++k) leaves += LeafCount(parts[k].begin, parts[k].end);
+  return leaves;
+}
+
+// Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
+// not split further. O(n log n) over the whole build.
+std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
+                                    const AtDepth* atDepth) {
+  if (end - begin <= kLeafSize) return BuildLeaf(out, begin, end, box);
+  if (atDepth && depth == kSubtreeDepth) return (*atDepth)(out, {begin, end}, box);
+  Range parts[4];
+  const int count = Parts(begin, end, parts);
   const std::uint32_t index = static_cast<std::uint32_t>(out.nodes.size());
   out.nodes.emplace_back();
   Node4 node{};
@@ -758,50 +800,64 @@ std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint3
 }
 
 void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
-  // The ranges of the subtrees, in the order the levels above meet them.
+  // The ranges of the subtrees, in the order the levels above meet them, with the leaves
+  // those levels make before each.
   std::vector<Subtree> subtrees;
+  std::uint32_t leavesAbove = 0;
   {
     Forest scratch;
+    scratch.countOnly = true;
     FloatBox ignored;
-    const AtDepth note = [&subtrees](Forest&, Range range, FloatBox&) {
-      subtrees.push_back({range, {}, 0, {}});
+    const AtDepth note = [&subtrees](Forest& out, Range range, FloatBox&) {
+      Subtree t;
+      t.range = range;
+      t.leavesAbove = out.nextLeaf;
+      subtrees.push_back(std::move(t));
       return std::uint32_t{0};
     };
     BuildNode(scratch, 0, n, ignored, 0, &note);
+    leavesAbove = scratch.nextLeaf;
   }
   pool = subtrees.size() > 1 ? pool : nullptr;
+  // Every leaf's place, so that the subtrees write their leaves where they stay: the
+  // subtrees' counts first, then the places in the order of the walk.
+  ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) subtrees[k].leafCount = LeafCount(subtrees[k].range.begin, subtrees[k].range.end);
+  });
+  std::uint32_t leaves = leavesAbove;
+  for (std::size_t k = 0, below = 0; k < subtrees.size(); ++k) {
+    subtrees[k].leafBase = subtrees[k].leavesAbove + static_cast<std::uint32_t>(below);
+    below += subtrees[k].leafCount;
+    leaves += subtrees[k].leafCount;
+  }
+  leaves_.resize(leaves);
   // The subtrees' arrays are allocated here, on the caller's thread, so that the memory goes
   // back to the caller's allocator once they are joined (a block freed by another thread than
   // the one that allocated it returns to that thread's arena, where later work cannot use it).
-  for (Subtree& t : subtrees) {
-    t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
-    t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
-  }
+  for (Subtree& t : subtrees) t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
   ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       Subtree& t = subtrees[k];
+      t.forest.nextLeaf = t.leafBase;
       t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
     }
   });
-  std::size_t nodes = 0, leaves = 0;
-  for (const Subtree& t : subtrees) nodes += t.forest.nodes.size(), leaves += t.forest.leaves.size();
+  std::size_t nodes = 0;
+  for (const Subtree& t : subtrees) nodes += t.forest.nodes.size();
   Forest all;
   all.nodes.reserve(nodes + 64);
-  all.leaves.reserve(leaves + 64);
   std::size_t next = 0;
-  // Each subtree takes its place where the levels above meet it, after the nodes and leaves
-  // before it; it is copied there afterwards, on the pool's threads, where its pages are
-  // first touched.
+  // Each subtree takes its place where the levels above meet it, after the nodes before it;
+  // it is copied there afterwards, on the pool's threads, where its pages are first touched.
   auto moved = [](const Subtree& t, std::uint32_t ref) {
-    if (ref == kNone) return ref;
-    return (ref & kLeafBit) ? ((ref & ~kLeafBit) + t.leafBase) | kLeafBit : ref + t.nodeBase;
+    if (ref == kNone || (ref & kLeafBit)) return ref;
+    return ref + t.nodeBase;
   };
   const AtDepth join = [&](Forest& out, Range, FloatBox& box) {
     Subtree& t = subtrees[next++];
     t.nodeBase = static_cast<std::uint32_t>(out.nodes.size());
-    t.leafBase = static_cast<std::uint32_t>(out.leaves.size());
     out.nodes.resize(out.nodes.size() + t.forest.nodes.size());
-    out.leaves.resize(out.leaves.size() + t.forest.leaves.size());
+    out.nextLeaf += t.leafCount;
     box = t.box;
     return moved(t, t.root);
   };
@@ -815,12 +871,10 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
         for (std::uint32_t& child : node.child) child = moved(t, child);
         *to++ = node;
       }
-      std::copy(t.forest.leaves.begin(), t.forest.leaves.end(), all.leaves.begin() + t.leafBase);
     }
   });
   for (Subtree& t : subtrees) t.forest = {};
   nodes_ = std::move(all.nodes);
-  leaves_ = std::move(all.leaves);
 }
 
 int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]) {
@@ -899,28 +953,33 @@ int NearestBvh::Bounds(const Leaf4& leaf, const float r[3], float margin, float 
 }
 
 void NearestBvh::Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const {
-  const LeafTriangle& t = triangles_[k];
+  const TriangleRecord& t = triangles_[k];
   const Vec3& a = vertices_[t.corner[0]];
   const Vec3& b = vertices_[t.corner[1]];
   const Vec3& c = vertices_[t.corner[2]];
-  const bool slow = IsSlow(t);
+  const bool slow = t.Slow();
+  const int id = t.Id();
   if (!slow) {
-    // Inside the triangle the projection is the nearest point; outside, the height over the
-    // plane and the distance beyond the farthest-crossed side bound the distance from below,
-    // and only a triangle within reach needs the general routine. The margin keeps rounding
-    // from dropping a triangle at the same distance as the best.
+    // Inside the triangle the projection is the nearest point. Outside, the general routine
+    // measures it: the float bound of its leaf has already found it within reach, and a
+    // bound in double (the height over the plane and the distance beyond the sides) would
+    // turn away few of those (under one in ten on a terrain) for the square roots it costs.
+    // The dual vectors and the normal are those of FrameOf, to the bit (the same operations
+    // on the same corners).
+    const Vec3 e0 = Sub(b, a), e1 = Sub(c, a);
     Vec3 u0, u1;
-    DualVectors(Sub(b, a), Sub(c, a), u0, u1);
+    DualVectors(e0, e1, u0, u1);
     const Vec3 w = Sub(q, a);
-    const double h = Dot(t.n, w), u = Dot(u0, w), v = Dot(u1, w);
-    const double beyond = std::max({-u * t.alt[1], -v * t.alt[2], (u + v - 1) * t.alt[0], 0.0});
-    if (beyond == 0) {
-      best.Offer({Sub(q, Scale(t.n, h)), h * h, Region::Face}, t.id, k);
+    const double u = Dot(u0, w), v = Dot(u1, w);
+    if (u >= 0 && v >= 0 && u + v - 1 <= 0) {
+      const Vec3 cross = Cross(e0, e1);
+      const Vec3 n = Scale(cross, 1.0 / std::sqrt(Dot(cross, cross)));
+      const double h = Dot(n, w);
+      best.Offer({Sub(q, Scale(n, h)), h * h, Region::Face}, id, k, n);
       return;
     }
-    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.reach2) return;
   }
-  best.Offer(ClosestOnTriangle(q, a, b, c, slow && IsFlat(a, b, c)), t.id, k);
+  best.Offer(ClosestOnTriangle(q, a, b, c, slow && IsFlat(a, b, c)), id, k);
 }
 
 namespace {
@@ -1012,8 +1071,8 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   }
 }
 
-void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const {
-  ids.clear();
+void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<std::uint32_t>& positions) const {
+  positions.clear();
   const Vec3 rp = Sub(p, origin_);
   // Widening: far above the rounding of rp, of the slab parameters and of the float boxes
   // (which already contain the triangles); far below any feature of a model.
@@ -1058,7 +1117,7 @@ void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<
           lo[i] = std::min({a[i], b[i], c[i]}) - origin_[i];
           hi[i] = std::max({a[i], b[i], c[i]}) - origin_[i];
         }
-        if (meets(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) ids.push_back(triangles_[k].id);
+        if (meets(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) positions.push_back(k);
       }
       continue;
     }
@@ -1097,14 +1156,17 @@ struct OrderScratch {
 
 struct VOQMeshDistanceQuery::Impl {
   NearestBvh nearest;  // nearest-point queries
-  // The soup's vertices in the order NearestBvh::Build gives them, and the corners of every
-  // soup triangle as indices into them. A triangle's unit normal is worked out from its
-  // corners where it is needed (FaceNormal), as cheap as reading a stored one at random.
+  // The soup's vertices in the order NearestBvh::Build gives them; the hierarchy's records
+  // hold every triangle's corners as indices into them. Triangles are named by their
+  // positions in the hierarchy (their records) here; their soup indices are in the records.
+  // A triangle's unit normal is worked out from its corners where it is needed (FaceNormal),
+  // as cheap as reading a stored one at random.
   Uninitialised<Vec3> vertices;
-  Uninitialised<std::array<int, 3>> corners;
-  Uninitialised<Vec3> vertexNormals;        // angle-weighted pseudo-normal per vertex (not unit)
-  Uninitialised<int> fanStart;              // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
-  Uninitialised<int> fan;
+  Uninitialised<Vec3> vertexNormals;  // angle-weighted pseudo-normal per vertex (not unit)
+  // Positions of the triangles around vertex v, in the order of their soup indices:
+  // fan[fanStart[v] .. fanStart[v+1]).
+  Uninitialised<std::uint32_t> fanStart;
+  Uninitialised<std::uint32_t> fan;
   CGAL::Bbox_3 box;  // of the triangles' corners
   // Segment queries: built on the first line or segment query (about 100 bytes and 0.4 us a
   // triangle), so that an object asked for nearest points only never pays for it. The flag
@@ -1115,20 +1177,18 @@ struct VOQMeshDistanceQuery::Impl {
   Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool);
 
   const Tree& LineTree() const;
-  MeshView Mesh() const { return {vertices.data(), corners.data()}; }
-  // Unit normal of soup triangle t; 0 for a flat one.
-  Vec3 FaceNormal(int t) const {
-    const auto& tri = corners[static_cast<std::size_t>(t)];
-    return UnitNormal(vertices[static_cast<std::size_t>(tri[0])], vertices[static_cast<std::size_t>(tri[1])],
-                      vertices[static_cast<std::size_t>(tri[2])]);
-  }
+  MeshView Mesh() const { return {vertices.data(), nearest.Records()}; }
+  // Unit normal of the triangle at `position`; 0 for a flat one.
+  Vec3 FaceNormal(std::uint32_t position) const { return nearest.NormalAt(position); }
 
-  // Triangles that hold the nearest point's edge or vertex, the hit one included.
+  // Positions of the triangles that hold the nearest point's edge or vertex, the hit one
+  // (at `position`) included, in the order of their soup indices.
   template <class F>
-  void ForEachSharing(int triangle, Region region, F&& f) const;
+  void ForEachSharing(std::uint32_t position, Region region, F&& f) const;
   // `position`: the triangle's in the hierarchy (NearestCandidate::position).
-  Vec3 PseudoNormal(int triangle, std::uint32_t position, Region region) const;
-  bool IsOrthogonal(int triangle, Region region, const Vec3& nearest, const Vec3& offset) const;
+  // `faceNormal`: the triangle's unit normal when known (not 0), as FaceNormal gives it.
+  Vec3 PseudoNormal(std::uint32_t position, Region region, const Vec3& faceNormal) const;
+  bool IsOrthogonal(std::uint32_t position, Region region, const Vec3& nearest, const Vec3& offset) const;
 
   // `hint`, when given: the hierarchy's position of a triangle likely to be near p (the one
   // found for the last point of a batch that was measured), or -1; set to the position of the
@@ -1151,71 +1211,68 @@ struct VOQMeshDistanceQuery::Impl {
 VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool) {
   const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
-  nearest.Build(mesh, vertices, corners, pool);
-  // The angle of triangle t at its corner k, for the vertices' pseudo-normals.
-  auto angle = [&](std::size_t t, std::size_t k) {
-    const auto& tri = corners[t];
-    const Vec3& p = vertices[static_cast<std::size_t>(tri[k])];
-    const Vec3 e1 = Sub(vertices[static_cast<std::size_t>(tri[(k + 1) % 3])], p);
-    const Vec3 e2 = Sub(vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
+  nearest.Build(mesh, vertices, pool);
+  const TriangleRecord* records = nearest.Records();
+  // The angle of the triangle at `position` at its corner k, for the vertices' pseudo-normals.
+  auto angle = [&](std::uint32_t position, std::size_t k) {
+    const TriangleRecord& t = records[position];
+    const Vec3& p = vertices[t.corner[k]];
+    const Vec3 e1 = Sub(vertices[t.corner[(k + 1) % 3]], p);
+    const Vec3 e2 = Sub(vertices[t.corner[(k + 2) % 3]], p);
     return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
   };
-  // The corner of each fan entry, for the vertices' sums.
-  Uninitialised<int> fanCorner;
-  // The fans: every corner c = 3t + k keyed by its vertex, sorted by vertex with a stable
-  // radix sort (so each fan lists its triangles in triangle order), on the pool's threads.
   // A triangle with a repeated corner is listed once in that vertex's fan, by the first
-  // corner that holds the vertex: its other corners on that vertex take the key nv, which
-  // sorts them past every fan.
+  // corner that holds the vertex.
+  auto listed = [](const TriangleRecord& t, std::size_t k) {
+    return !((k > 0 && t.corner[k - 1] == t.corner[k]) || (k == 2 && t.corner[0] == t.corner[2]));
+  };
+  // The fans, on the pool's threads: every vertex counts its triangles, the running sums of
+  // the counts give the fans' places, every triangle puts its position in the fans of its
+  // corners, and each fan is sorted by soup index, which makes it the same whatever order
+  // the threads filled it in.
+  fanStart.resize(nv + 1);
+  ForRuns(pool, nv + 1, kBuildRun,
+          [&](std::size_t begin, std::size_t end) { std::fill_n(fanStart.data() + begin, end - begin, 0u); });
+  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p)
+      for (std::size_t k = 0; k < 3; ++k)
+        if (listed(records[p], k)) std::atomic_ref<std::uint32_t>(fanStart[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed);
+  });
+  std::uint32_t total = 0;
+  for (std::size_t v = 0; v < nv; ++v) {
+    const std::uint32_t count = fanStart[v];
+    fanStart[v] = total;
+    total += count;
+  }
+  fanStart[nv] = total;
+  fan.resize(total);
   {
-    Uninitialised<std::uint64_t> keyed(3 * nt), swap(3 * nt);
+    Uninitialised<std::uint32_t> next(nv);
+    ForRuns(pool, nv, kBuildRun,
+            [&](std::size_t begin, std::size_t end) { std::copy_n(fanStart.data() + begin, end - begin, next.data() + begin); });
     ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t t = begin; t < end; ++t) {
-        const auto& tri = corners[t];
-        for (std::size_t k = 0; k < 3; ++k) {
-          const bool repeated = (k > 0 && tri[k - 1] == tri[k]) || (k == 2 && tri[0] == tri[2]);
-          const std::uint64_t v = repeated ? nv : static_cast<std::uint64_t>(tri[k]);
-          keyed[3 * t + k] = v << 32 | (3 * t + k);
-        }
-      }
-    });
-    for (std::size_t shift = 0; (std::uint64_t{1} << shift) <= nv; shift += 12) {
-      RadixPass(pool, kRadixRun, keyed, swap, 4096,
-                [shift](std::uint64_t x) { return static_cast<std::size_t>((x >> (32 + shift)) & 4095); });
-      keyed.swap(swap);
-    }
-    Free(swap);
-    const std::size_t m = static_cast<std::size_t>(
-        std::lower_bound(keyed.begin(), keyed.end(), std::uint64_t{nv} << 32) - keyed.begin());
-    fan.resize(m);
-    fanCorner.resize(m);
-    fanStart.resize(nv + 1);
-    // fanStart[v] is the first entry of a vertex v or above: the vertices from the key of
-    // entry i - 1 (exclusive) to that of entry i (inclusive) start at i.
-    ForRuns(pool, m + 1, kRadixRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        const std::size_t from = i == 0 ? 0 : static_cast<std::size_t>(keyed[i - 1] >> 32) + 1;
-        const std::size_t to = i == m ? nv : static_cast<std::size_t>(keyed[i] >> 32);
-        for (std::size_t v = from; v <= to; ++v) fanStart[v] = static_cast<int>(i);
-        if (i < m) {
-          const auto corner = static_cast<std::uint32_t>(keyed[i]);
-          fan[i] = static_cast<int>(corner / 3);
-          fanCorner[i] = static_cast<int>(corner);
-        }
-      }
+      for (std::size_t p = begin; p < end; ++p)
+        for (std::size_t k = 0; k < 3; ++k)
+          if (listed(records[p], k))
+            fan[std::atomic_ref<std::uint32_t>(next[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed)] =
+                static_cast<std::uint32_t>(p);
     });
   }
-  // Each vertex sums its triangles' contributions (unit normal times the angle at the vertex,
-  // worked out where they are added) along its fan, which lists them in triangle order: the
-  // sums of a serial pass over the triangles. A triangle with a repeated corner is flat (zero
+  // Each vertex then sums its triangles' contributions (unit normal times the angle at the
+  // vertex, worked out where they are added) along its fan, in soup order: the sums of a
+  // serial pass over the soup's triangles. A triangle with a repeated corner is flat (zero
   // normal) and adds +0.
   vertexNormals.resize(nv);
   ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t v = begin; v < end; ++v) {
+      std::uint32_t* first = fan.data() + fanStart[v];
+      std::uint32_t* last = fan.data() + fanStart[v + 1];
+      std::sort(first, last, [records](std::uint32_t x, std::uint32_t y) { return records[x].Id() < records[y].Id(); });
       Vec3 sum{0, 0, 0};
-      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
-        const auto corner = static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)]);
-        sum = Add(sum, Scale(FaceNormal(static_cast<int>(corner / 3)), angle(corner / 3, corner % 3)));
+      for (const std::uint32_t* p = first; p != last; ++p) {
+        const TriangleRecord& t = records[*p];
+        const std::size_t k = t.corner[0] == v ? 0 : (t.corner[1] == v ? 1 : 2);
+        sum = Add(sum, Scale(FaceNormal(*p), angle(*p, k)));
       }
       vertexNormals[v] = sum;
     }
@@ -1228,8 +1285,8 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
 const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   std::call_once(treeBuilt, [this] {
     auto built = std::make_unique<Tree>();
-    built->insert(boost::counting_iterator<int>(0), boost::counting_iterator<int>(static_cast<int>(corners.size())),
-                  Mesh());
+    built->insert(boost::counting_iterator<std::uint32_t>(0),
+                  boost::counting_iterator<std::uint32_t>(static_cast<std::uint32_t>(nearest.TriangleCount())), Mesh());
     built->build();
     built->do_not_accelerate_distance_queries();
     tree = std::move(built);
@@ -1275,47 +1332,50 @@ void VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points, VO
 }
 
 template <class F>
-void VOQMeshDistanceQuery::Impl::ForEachSharing(int triangle, Region region, F&& f) const {
-  const auto& tri = corners[static_cast<std::size_t>(triangle)];
-  int u = -1, w = -1;
+void VOQMeshDistanceQuery::Impl::ForEachSharing(std::uint32_t position, Region region, F&& f) const {
+  const TriangleRecord* records = nearest.Records();
+  const TriangleRecord& tri = records[position];
+  std::uint32_t u = 0;
+  std::int64_t w = -1;
   switch (region) {
     case Region::Face:
-      f(triangle);
+      f(position);
       return;
-    case Region::EdgeAB: u = tri[0], w = tri[1]; break;
-    case Region::EdgeBC: u = tri[1], w = tri[2]; break;
-    case Region::EdgeCA: u = tri[2], w = tri[0]; break;
-    case Region::VertexA: u = tri[0]; break;
-    case Region::VertexB: u = tri[1]; break;
-    case Region::VertexC: u = tri[2]; break;
+    case Region::EdgeAB: u = tri.corner[0], w = tri.corner[1]; break;
+    case Region::EdgeBC: u = tri.corner[1], w = tri.corner[2]; break;
+    case Region::EdgeCA: u = tri.corner[2], w = tri.corner[0]; break;
+    case Region::VertexA: u = tri.corner[0]; break;
+    case Region::VertexB: u = tri.corner[1]; break;
+    case Region::VertexC: u = tri.corner[2]; break;
   }
-  for (int i = fanStart[static_cast<std::size_t>(u)]; i < fanStart[static_cast<std::size_t>(u) + 1]; ++i) {
-    const int t = fan[static_cast<std::size_t>(i)];
-    const auto& other = corners[static_cast<std::size_t>(t)];
-    if (w < 0 || other[0] == w || other[1] == w || other[2] == w) f(t);
+  for (std::uint32_t i = fanStart[u]; i < fanStart[u + 1]; ++i) {
+    const std::uint32_t t = fan[i];
+    const TriangleRecord& other = records[t];
+    if (w < 0 || other.corner[0] == w || other.corner[1] == w || other.corner[2] == w) f(t);
   }
 }
 
-Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(int triangle, std::uint32_t position, Region region) const {
-  const auto& tri = corners[static_cast<std::size_t>(triangle)];
+Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(std::uint32_t position, Region region, const Vec3& faceNormal) const {
+  const TriangleRecord& tri = nearest.Records()[position];
   switch (region) {
     case Region::Face:
-      return nearest.NormalAt(position);
+      if (faceNormal[0] != 0 || faceNormal[1] != 0 || faceNormal[2] != 0) return faceNormal;
+      return FaceNormal(position);
     case Region::VertexA:
-      return vertexNormals[static_cast<std::size_t>(tri[0])];
+      return vertexNormals[tri.corner[0]];
     case Region::VertexB:
-      return vertexNormals[static_cast<std::size_t>(tri[1])];
+      return vertexNormals[tri.corner[1]];
     case Region::VertexC:
-      return vertexNormals[static_cast<std::size_t>(tri[2])];
+      return vertexNormals[tri.corner[2]];
     default: {
       Vec3 n{0, 0, 0};
-      ForEachSharing(triangle, region, [&](int t) { n = Add(n, FaceNormal(t)); });
+      ForEachSharing(position, region, [&](std::uint32_t t) { n = Add(n, FaceNormal(t)); });
       return n;
     }
   }
 }
 
-bool VOQMeshDistanceQuery::Impl::IsOrthogonal(int triangle, Region region, const Vec3& nearest,
+bool VOQMeshDistanceQuery::Impl::IsOrthogonal(std::uint32_t position, Region region, const Vec3& nearest,
                                               const Vec3& offset) const {
   // Inside a face the nearest point is the foot of the perpendicular by construction.
   if (region == Region::Face) return true;
@@ -1326,7 +1386,7 @@ bool VOQMeshDistanceQuery::Impl::IsOrthogonal(int triangle, Region region, const
   const double magnitude = std::max({std::abs(nearest[0]), std::abs(nearest[1]), std::abs(nearest[2])});
   const double slack = 1e-9 * std::sqrt(d2) + 16 * DBL_EPSILON * magnitude;
   bool orthogonal = false;
-  ForEachSharing(triangle, region, [&](int t) {
+  ForEachSharing(position, region, [&](std::uint32_t t) {
     if (orthogonal) return;
     const Vec3 n = FaceNormal(t);
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) return;
@@ -1350,14 +1410,14 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, con
   const double distance = std::sqrt(c.squaredDistance);
   if (options.threshold >= 0 && distance > options.threshold) return hit;
   const Vec3 offset = Sub(p, c.point);
-  if (options.orthogonalOnly && !IsOrthogonal(search.triangle, c.region, c.point, offset)) return hit;
+  if (options.orthogonalOnly && !IsOrthogonal(search.position, c.region, c.point, offset)) return hit;
   hit.measured = true;
   if (hint) *hint = search.position;
   hit.triangle = search.triangle;
   hit.point = c.point;
   hit.distance = distance;
   hit.feature = FeatureOf(c.region);
-  const double side = Dot(offset, PseudoNormal(search.triangle, search.position, c.region));
+  const double side = Dot(offset, PseudoNormal(search.position, c.region, search.normal));
   hit.signedDistance = side < 0 ? -distance : distance;
   return hit;
 }
@@ -1396,7 +1456,7 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
   const Segment3 segment(ToPoint(startV), ToPoint(endV));
   // The hierarchy of the nearest queries picks the triangles whose boxes the segment may
   // meet; CGAL's exact intersection decides for each, as its own tree would.
-  thread_local std::vector<int> near;
+  thread_local std::vector<std::uint32_t> near;
   nearest.TrianglesNearSegment(startV, Sub(endV, startV), near);
   const auto intersect = Kernel().intersect_3_object();
 
@@ -1421,8 +1481,9 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
     }
   };
   const MeshView mesh = Mesh();
-  for (const int triangle : near) {
-    const auto met = intersect(TriangleAt(mesh, triangle), segment);
+  for (const std::uint32_t position : near) {
+    const int triangle = mesh.triangles[position].Id();
+    const auto met = intersect(TriangleAt(mesh, position), segment);
     if (!met) continue;
     if (const Point3* x = boost::get<Point3>(&*met)) {
       const Vec3 xv = ToVec(*x);
@@ -1479,7 +1540,7 @@ VOQMeshDistanceQuery::~VOQMeshDistanceQuery() = default;
 VOQMeshDistanceQuery::VOQMeshDistanceQuery(VOQMeshDistanceQuery&&) noexcept = default;
 VOQMeshDistanceQuery& VOQMeshDistanceQuery::operator=(VOQMeshDistanceQuery&&) noexcept = default;
 
-std::size_t VOQMeshDistanceQuery::TriangleCount() const { return impl_->corners.size(); }
+std::size_t VOQMeshDistanceQuery::TriangleCount() const { return impl_->nearest.TriangleCount(); }
 
 VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Nearest(const std::array<double, 3>& point) const {
   return impl_->Nearest(point, Options());
