@@ -1162,7 +1162,6 @@ struct VOQMeshDistanceQuery::Impl {
   // A triangle's unit normal is worked out from its corners where it is needed (FaceNormal),
   // as cheap as reading a stored one at random.
   Uninitialised<Vec3> vertices;
-  Uninitialised<Vec3> vertexNormals;  // angle-weighted pseudo-normal per vertex (not unit)
   // Positions of the triangles around vertex v, in the order of their soup indices:
   // fan[fanStart[v] .. fanStart[v+1]).
   Uninitialised<std::uint32_t> fanStart;
@@ -1180,6 +1179,14 @@ struct VOQMeshDistanceQuery::Impl {
   MeshView Mesh() const { return {vertices.data(), nearest.Records()}; }
   // Unit normal of the triangle at `position`; 0 for a flat one.
   Vec3 FaceNormal(std::uint32_t position) const { return nearest.NormalAt(position); }
+  // The angle of the triangle at `position` at its corner k.
+  double AngleAt(std::uint32_t position, std::size_t k) const;
+  // The angle-weighted pseudo-normal of vertex v (not unit): the unit normals of its fan's
+  // triangles times their angles at v, summed in the fan's order (soup order), so that it is
+  // the sum of a serial pass over the soup's triangles. A triangle with a repeated corner is
+  // flat (zero normal) and adds +0. About a microsecond for a fan of six; it is only asked
+  // for where a point off the mesh is nearest to a vertex.
+  Vec3 VertexNormal(std::uint32_t v) const;
 
   // Positions of the triangles that hold the nearest point's edge or vertex, the hit one
   // (at `position`) included, in the order of their soup indices.
@@ -1213,14 +1220,6 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   const std::size_t nv = mesh.vertices.size();
   nearest.Build(mesh, vertices, pool);
   const TriangleRecord* records = nearest.Records();
-  // The angle of the triangle at `position` at its corner k, for the vertices' pseudo-normals.
-  auto angle = [&](std::uint32_t position, std::size_t k) {
-    const TriangleRecord& t = records[position];
-    const Vec3& p = vertices[t.corner[k]];
-    const Vec3 e1 = Sub(vertices[t.corner[(k + 1) % 3]], p);
-    const Vec3 e2 = Sub(vertices[t.corner[(k + 2) % 3]], p);
-    return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
-  };
   // A triangle with a repeated corner is listed once in that vertex's fan, by the first
   // corner that holds the vertex.
   auto listed = [](const TriangleRecord& t, std::size_t k) {
@@ -1258,28 +1257,34 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
                 static_cast<std::uint32_t>(p);
     });
   }
-  // Each vertex then sums its triangles' contributions (unit normal times the angle at the
-  // vertex, worked out where they are added) along its fan, in soup order: the sums of a
-  // serial pass over the soup's triangles. A triangle with a repeated corner is flat (zero
-  // normal) and adds +0.
-  vertexNormals.resize(nv);
   ForRuns(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t v = begin; v < end; ++v) {
-      std::uint32_t* first = fan.data() + fanStart[v];
-      std::uint32_t* last = fan.data() + fanStart[v + 1];
-      std::sort(first, last, [records](std::uint32_t x, std::uint32_t y) { return records[x].Id() < records[y].Id(); });
-      Vec3 sum{0, 0, 0};
-      for (const std::uint32_t* p = first; p != last; ++p) {
-        const TriangleRecord& t = records[*p];
-        const std::size_t k = t.corner[0] == v ? 0 : (t.corner[1] == v ? 1 : 2);
-        sum = Add(sum, Scale(FaceNormal(*p), angle(*p, k)));
-      }
-      vertexNormals[v] = sum;
-    }
+    for (std::size_t v = begin; v < end; ++v)
+      std::sort(fan.data() + fanStart[v], fan.data() + fanStart[v + 1],
+                [records](std::uint32_t x, std::uint32_t y) { return records[x].Id() < records[y].Id(); });
   });
 
   const auto [lo, hi] = nearest.Box();
   box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+}
+
+double VOQMeshDistanceQuery::Impl::AngleAt(std::uint32_t position, std::size_t k) const {
+  const TriangleRecord& t = nearest.Records()[position];
+  const Vec3& p = vertices[t.corner[k]];
+  const Vec3 e1 = Sub(vertices[t.corner[(k + 1) % 3]], p);
+  const Vec3 e2 = Sub(vertices[t.corner[(k + 2) % 3]], p);
+  return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
+}
+
+Vec3 VOQMeshDistanceQuery::Impl::VertexNormal(std::uint32_t v) const {
+  const TriangleRecord* records = nearest.Records();
+  Vec3 sum{0, 0, 0};
+  for (std::uint32_t i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+    const std::uint32_t p = fan[i];
+    const TriangleRecord& t = records[p];
+    const std::size_t k = t.corner[0] == v ? 0 : (t.corner[1] == v ? 1 : 2);
+    sum = Add(sum, Scale(FaceNormal(p), AngleAt(p, k)));
+  }
+  return sum;
 }
 
 const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
@@ -1362,11 +1367,11 @@ Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(std::uint32_t position, Region reg
       if (faceNormal[0] != 0 || faceNormal[1] != 0 || faceNormal[2] != 0) return faceNormal;
       return FaceNormal(position);
     case Region::VertexA:
-      return vertexNormals[tri.corner[0]];
+      return VertexNormal(tri.corner[0]);
     case Region::VertexB:
-      return vertexNormals[tri.corner[1]];
+      return VertexNormal(tri.corner[1]);
     case Region::VertexC:
-      return vertexNormals[tri.corner[2]];
+      return VertexNormal(tri.corner[2]);
     default: {
       Vec3 n{0, 0, 0};
       ForEachSharing(position, region, [&](std::uint32_t t) { n = Add(n, FaceNormal(t)); });
@@ -1417,7 +1422,10 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, con
   hit.point = c.point;
   hit.distance = distance;
   hit.feature = FeatureOf(c.region);
-  const double side = Dot(offset, PseudoNormal(search.position, c.region, search.normal));
+  // A point on the mesh is on neither side (the dot product with a zero offset is +0 or -0,
+  // never negative): its pseudo-normal is not worked out.
+  const bool onMesh = offset[0] == 0 && offset[1] == 0 && offset[2] == 0;
+  const double side = onMesh ? 0.0 : Dot(offset, PseudoNormal(search.position, c.region, search.normal));
   hit.signedDistance = side < 0 ? -distance : distance;
   return hit;
 }
