@@ -425,7 +425,6 @@ class NearestBvh {
   static constexpr std::uint32_t kLeafBit = 0x80000000u;  // a child that is a leaf
   static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
   static constexpr std::uint32_t kLeafSize = 4;
-  static constexpr std::uint32_t kRoundBelow = 0;
 
   // Four boxes by axis, relative to origin_; unused ones empty. Rows of four floats, aligned
   // to 16 bytes within the node for SSE loads.
@@ -444,16 +443,13 @@ class NearestBvh {
   // A slot whose bound cannot be trusted in float (a slow triangle, or one so obtuse that the
   // rounding of its coordinates grows more than fourfold) is all zeros: its bound is 0, so it
   // is always measured in double.
-  //
-  // Every cut of the hierarchy falls on a multiple of four positions, so that leaf l holds
-  // positions 4l to 4l + 3, all four of them but in the last leaf.
   struct alignas(64) Leaf4 {
     float a[3][4];
     float n[3][4];
     float u0[3][4];
     float u1[3][4];
     float alt[3][4];
-    std::uint32_t first;  // first triangle in triangles_, 4 times the leaf's index
+    std::uint32_t first;  // first triangle in triangles_
     std::uint32_t count;  // 1 to 4
   };
   static_assert(sizeof(Leaf4) == 256);
@@ -508,9 +504,9 @@ class NearestBvh {
   void BuildHierarchy(std::uint32_t n, VOQThreadPool* pool);
   // Where to cut a range of triangles in Morton order in two: at the highest bit in which
   // their codes differ when that leaves at least a quarter on each side (the halves are then
-  // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle;
-  // then moved to the nearest multiple of four positions from the range's start, within it.
-  // The range starts at a multiple of four and holds more than four triangles.
+  // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
+  // (Cuts moved to multiples of four, for full leaves, cost a tenth of the speed: a leaf
+  // across a cell's border has a box that spans both cells' triangles.)
   std::uint32_t SplitPoint(Range range) const;
   // 48-bit Morton code (16 bits an axis) of a point of the cube around the mesh's box.
   std::uint64_t MortonCode(const Vec3& p) const;
@@ -710,18 +706,13 @@ void NearestBvh::FillLeaf(Leaf4& leaf) {
 std::uint32_t NearestBvh::SplitPoint(Range range) const {
   const std::uint32_t size = range.end - range.begin, mid = range.begin + size / 2;
   const std::uint64_t first = codes_[range.begin], last = codes_[range.end - 1];
-  std::uint32_t at = mid;
-  if (first != last) {
-    // The codes of the range share every bit above `bit`; those with it set come last.
-    const int bit = 63 - __builtin_clzll(first ^ last);
-    const std::uint64_t upper = (last >> bit) << bit;
-    const auto cut = std::lower_bound(codes_.begin() + range.begin, codes_.begin() + range.end, upper);
-    at = static_cast<std::uint32_t>(cut - codes_.begin());
-    if (at < range.begin + size / 4 || at > range.end - size / 4) at = mid;
-  }
-  if (size > kRoundBelow) return at;
-  const std::uint32_t rounded = range.begin + (at - range.begin + kLeafSize / 2) / kLeafSize * kLeafSize;
-  return std::clamp(rounded, range.begin + kLeafSize, range.begin + (size - 1) / kLeafSize * kLeafSize);
+  if (first == last) return mid;
+  // The codes of the range share every bit above `bit`; those with it set come last.
+  const int bit = 63 - __builtin_clzll(first ^ last);
+  const std::uint64_t upper = (last >> bit) << bit;
+  const auto cut = std::lower_bound(codes_.begin() + range.begin, codes_.begin() + range.end, upper);
+  const std::uint32_t at = static_cast<std::uint32_t>(cut - codes_.begin());
+  return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
 }
 
 std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) {
