@@ -77,10 +77,12 @@
 // on the pool's threads; the object and its answers are those of a construction without one.
 //
 // Cost: construction O(T log T) time (linear sorts, then a binary search per node). The
-// object holds about 143 bytes per triangle of a terrain (two triangles a vertex): 81 of
-// leaves, 20 of nodes, 16 of records, 12 of vertices and 14 of vertex fans; its build peaks at
-// about 160 (the triangles' float boxes and codes while the hierarchy is built, its subtrees'
-// nodes before their copy into it), given back before it returns. 200,000 triangles take 60
+// object holds about 130 bytes per triangle of a terrain (two triangles a vertex; 136 on a
+// greedy TIN of 3.3 million triangles): 65 to 70 of leaves (four triangles' float bounds a
+// block, the leaves of nearby parts of the hierarchy sharing blocks), 20 to 23 of nodes, 17 of
+// records, 12 of vertices and 14 of vertex fans; its build peaks at about 155 (the triangles'
+// float boxes and codes while the hierarchy is built, its subtrees' nodes before their copy
+// into it), given back before it returns. 200,000 triangles take 60
 // to 100 ms on one core (see bench/VOQMeshDistanceQueryBench.cpp, whose bytes_per_triangle
 // counts the heap the object holds). A point off the mesh whose nearest point is a vertex
 // costs about a microsecond more (the vertex's pseudo-normal from its fan). The CGAL tree takes about 130 bytes per triangle more

@@ -4,7 +4,6 @@
 #include <CGAL/AABB_tree.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
-#include <boost/iterator/counting_iterator.hpp>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -185,11 +184,13 @@ inline Frame FrameOf(const Vec3& a, const Vec3& b, const Vec3& c) {
 // functions as at the build.
 struct TriangleRecord {
   static constexpr std::uint32_t kSlowBit = 0x80000000u;
+  static constexpr std::uint32_t kHole = 0xffffffffu;  // a position that holds no triangle
   std::uint32_t corner[3];
   std::uint32_t idAndSlow;
 
   int Id() const { return static_cast<int>(idAndSlow & ~kSlowBit); }
   bool Slow() const { return (idAndSlow & kSlowBit) != 0; }
+  bool Hole() const { return idAndSlow == kHole; }
 };
 static_assert(sizeof(TriangleRecord) == 16);
 
@@ -288,7 +289,7 @@ class TrianglePrimitive {
   using Datum = Triangle3;
 
   TrianglePrimitive() = default;
-  TrianglePrimitive(boost::counting_iterator<std::uint32_t> it, const MeshView& mesh)
+  TrianglePrimitive(std::vector<std::uint32_t>::const_iterator it, const MeshView& mesh)
       : triangle_(TriangleAt(mesh, *it)), id_(mesh.triangles[*it].Id()) {}
 
   const Datum& datum() const { return triangle_; }
@@ -417,12 +418,14 @@ class NearestBvh {
     const TriangleRecord& t = triangles_[position];
     return UnitNormal(vertices_[t.corner[0]], vertices_[t.corner[1]], vertices_[t.corner[2]]);
   }
-  std::size_t TriangleCount() const { return triangles_.size(); }
-  // The records of the triangles by position.
+  std::size_t TriangleCount() const { return count_; }
+  // The records of the triangles by position, holes included (TriangleRecord::Hole).
   const TriangleRecord* Records() const { return triangles_.data(); }
+  std::size_t Positions() const { return triangles_.size(); }
 
  private:
-  static constexpr std::uint32_t kLeafBit = 0x80000000u;  // a child that is a leaf
+  // A child that is a leaf: kLeafBit | the position of its first lane (see Leaf4).
+  static constexpr std::uint32_t kLeafBit = 0x80000000u;
   static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
   static constexpr std::uint32_t kLeafSize = 4;
 
@@ -434,12 +437,15 @@ class NearestBvh {
   };
   struct alignas(64) Node4 {  // two cache lines
     Box4 box;
-    std::uint32_t child[4];  // node index, leaf index | kLeafBit, or kNone
+    std::uint32_t child[4];  // node index, leaf (see kLeafBit), or kNone
     std::uint32_t count;     // children in use, slots 0 to count - 1
   };
   static_assert(sizeof(Node4) == 128);
-  // Up to four triangles side by side in floats, relative to origin_, for a lower bound of
-  // their distances in one SSE pass (see Bounds): corner a and the Frame's n, u0, u1 and alt.
+  // A block of four lanes: up to four triangles side by side in floats, relative to origin_,
+  // for a lower bound of their distances in one SSE pass (see Bounds). A leaf holds one to
+  // four lanes in a row of a block; a block holds the leaves of nearby parts of the
+  // hierarchy (see Packer), so that few lanes stay empty. Lane k of block b is position
+  // 4b + k: corner a and the Frame's n, u0, u1 and alt.
   // A slot whose bound cannot be trusted in float (a slow triangle, or one so obtuse that the
   // rounding of its coordinates grows more than fourfold) is all zeros: its bound is 0, so it
   // is always measured in double.
@@ -449,8 +455,9 @@ class NearestBvh {
     float u0[3][4];
     float u1[3][4];
     float alt[3][4];
-    std::uint32_t first;  // first triangle in triangles_
-    std::uint32_t count;  // 1 to 4
+    std::uint32_t first;       // 4 times the block's index: the position of lane 0
+    std::uint8_t used;         // mask of the lanes that hold a triangle
+    std::uint8_t leafLanes[4]; // for the leaf whose first lane is k, the mask of its lanes
   };
   static_assert(sizeof(Leaf4) == 256);
   struct Range {
@@ -465,24 +472,36 @@ class NearestBvh {
   // Both answer the reference of the subtree and set `box` to the box of its triangles.
   // Outward rounding is monotone, so the union of the children's float boxes is the float
   // box of the union, and boxes are gathered bottom-up.
+  // Places leaves in blocks as they are made, in the order of the walk: each in the open
+  // block (of the last kOpen opened that still have room) whose free lanes it fills best,
+  // else in a new one. 3.7 triangles a block on a terrain, against 2.8 with a block a leaf.
+  struct Packer {
+    static constexpr int kOpen = 4;
+    std::uint32_t nextBlock = 0;
+    int open = 0;
+    std::uint32_t block[kOpen]{};
+    std::uint32_t usedLanes[kOpen]{};  // lanes 0 to usedLanes - 1 of the block are taken
+    // The first position of `count` lanes in a row; opens a block when none has room.
+    std::uint32_t Place(std::uint32_t count, bool& opened);
+  };
   // Nodes of a hierarchy or of one of its subtrees, referring to each other by their indices
-  // in this array, and the place in leaves_ of the next leaf made (leaves have their places
-  // in leaves_ from the start; a forest that only counts them writes none).
+  // in this array, and the packer of its leaves (blocks have their places in leaves_ from the
+  // start; a forest that only counts them writes none).
   struct Forest {
     Uninitialised<Node4> nodes;
-    std::uint32_t nextLeaf = 0;
+    Packer packer;
     bool countOnly = false;
   };
   // A subtree built apart: its forest, the reference of its root in it, its box, where its
-  // nodes go in the whole hierarchy, and its leaves: how many, the leaves made above it
-  // before it, and its first leaf's place in leaves_.
+  // nodes go in the whole hierarchy, and its blocks: how many, and the first one's place in
+  // leaves_.
   struct Subtree {
     Range range;
     Forest forest;
     std::uint32_t root = 0;
     FloatBox box{};
     std::uint32_t nodeBase = 0;
-    std::uint32_t leafCount = 0, leavesAbove = 0, leafBase = 0;
+    std::uint32_t blockCount = 0, blockBase = 0;
   };
   // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
   // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
@@ -497,8 +516,9 @@ class NearestBvh {
   // The parts a node over [begin, end) (more than a leaf holds) has as children, into
   // `parts`; answers their number, 2 to 4.
   int Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) const;
-  // The leaves of the subtree BuildNode makes over [begin, end).
-  std::uint32_t LeafCount(std::uint32_t begin, std::uint32_t end) const;
+  // Walks the subtree BuildNode makes over [begin, end), placing its leaves with `packer` in
+  // the same order.
+  void PlaceLeaves(std::uint32_t begin, std::uint32_t end, Packer& packer) const;
   // The whole hierarchy into nodes_ and leaves_: the subtrees below kSubtreeDepth are built
   // on the pool's threads, then the levels above them join them in order.
   void BuildHierarchy(std::uint32_t n, VOQThreadPool* pool);
@@ -513,7 +533,7 @@ class NearestBvh {
   // Asks for the first cache lines of a node or a leaf by its reference.
   void Prefetch(std::uint32_t ref) const {
     if (ref & kLeafBit)
-      PrefetchTwoLines(&leaves_[ref & ~kLeafBit]);
+      PrefetchTwoLines(&leaves_[(ref & ~kLeafBit) / 4]);
     else
       PrefetchTwoLines(&nodes_[ref]);
   }
@@ -535,8 +555,12 @@ class NearestBvh {
   std::uint32_t root_ = 0;
   const Vec3* vertices_ = nullptr;  // the owner's, in Morton order
   Uninitialised<Node4> nodes_;
-  Uninitialised<Leaf4> leaves_;
-  Uninitialised<TriangleRecord> triangles_;  // by position
+  Uninitialised<Leaf4> leaves_;               // the blocks
+  Uninitialised<TriangleRecord> triangles_;  // by position, four a block
+  std::size_t count_ = 0;                    // triangles
+
+  // Build scratch: the position of the triangle k-th in the Morton order.
+  Uninitialised<std::uint32_t> placed_;
 
   // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
   // centres of their boxes) with their codes, ascending, and their float boxes.
@@ -662,11 +686,16 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
       }
     });
     Free(byCode);
-    triangles_.resize(n);
+    triangles_.resize(4 * leaves_.size());
+    ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t b = begin; b < end; ++b)
+        for (std::size_t lane = 0; lane < 4; ++lane)
+          if (!(leaves_[b].used >> lane & 1)) triangles_[4 * b + lane] = {{0, 0, 0}, TriangleRecord::kHole};
+    });
     ForRuns(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin; k < end; ++k) {
         const std::uint32_t t = order_[k];
-        TriangleRecord& record = triangles_[k];
+        TriangleRecord& record = triangles_[placed_[k]];
         for (std::size_t i = 0; i < 3; ++i)
           record.corner[i] = rank[static_cast<std::size_t>(mesh.triangles[t][i])];
         record.idAndSlow = t;
@@ -674,6 +703,8 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
     });
   }
   Free(order_);
+  Free(placed_);
+  count_ = n;
   vertices_ = vertices.data();
   ForRuns(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l]);
@@ -682,7 +713,7 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
 
 void NearestBvh::FillLeaf(Leaf4& leaf) {
   for (int slot = 0; slot < 4; ++slot) {
-    const bool used = static_cast<std::uint32_t>(slot) < leaf.count;
+    const bool used = (leaf.used >> slot & 1) != 0;
     Frame f;
     Vec3 a{0, 0, 0};
     if (used) {
@@ -715,11 +746,33 @@ std::uint32_t NearestBvh::SplitPoint(Range range) const {
   return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
 }
 
+std::uint32_t NearestBvh::Packer::Place(std::uint32_t count, bool& opened) {
+  int best = -1;
+  for (int k = 0; k < open; ++k)
+    if (usedLanes[k] + count <= 4 && (best < 0 || usedLanes[k] > usedLanes[best])) best = k;
+  opened = best < 0;
+  if (opened) {
+    if (open == kOpen) {
+      std::copy(block + 1, block + kOpen, block);
+      std::copy(usedLanes + 1, usedLanes + kOpen, usedLanes);
+      --open;
+    }
+    best = open++;
+    block[best] = nextBlock++;
+    usedLanes[best] = 0;
+  }
+  const std::uint32_t at = 4 * block[best] + usedLanes[best];
+  usedLanes[best] += count;
+  if (usedLanes[best] == 4) {
+    std::copy(block + best + 1, block + open, block + best);
+    std::copy(usedLanes + best + 1, usedLanes + open, usedLanes + best);
+    --open;
+  }
+  return at;
+}
+
 std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) {
   // The triangles' data is filled in once they have their places (FillLeaf).
-  Leaf4 leaf{};
-  leaf.first = begin;
-  leaf.count = end - begin;
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
   for (std::uint32_t k = begin; k < end; ++k) {
     const FloatBox& b = boxes_[order_[k]];
@@ -728,9 +781,20 @@ std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint3
       box.hi[i] = std::max(box.hi[i], b.hi[i]);
     }
   }
-  const std::uint32_t at = out.nextLeaf++;
-  if (!out.countOnly) leaves_[at] = leaf;
-  return at | kLeafBit;
+  bool opened = false;
+  const std::uint32_t at = out.packer.Place(end - begin, opened);
+  const std::uint32_t block = at / 4, lanes = ((1u << (end - begin)) - 1) << (at % 4);
+  if (!out.countOnly) {
+    Leaf4& leaf = leaves_[block];
+    if (opened) {
+      leaf = Leaf4{};
+      leaf.first = 4 * block;
+    }
+    leaf.used = static_cast<std::uint8_t>(leaf.used | lanes);
+    leaf.leafLanes[at % 4] = static_cast<std::uint8_t>(lanes);
+    for (std::uint32_t k = begin; k < end; ++k) placed_[k] = at + (k - begin);
+  }
+  return kLeafBit | at;
 }
 
 int NearestBvh::Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) const {
@@ -748,13 +812,15 @@ int NearestBvh::Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) co
   return count;
 }
 
-std::uint32_t NearestBvh::LeafCount(std::uint32_t begin, std::uint32_t end) const {
-  if (end - begin <= kLeafSize) return 1;
+void NearestBvh::PlaceLeaves(std::uint32_t begin, std::uint32_t end, Packer& packer) const {
+  if (end - begin <= kLeafSize) {
+    bool opened = false;
+    packer.Place(end - begin, opened);
+    return;
+  }
   Range parts[4];
   const int count = Parts(begin, end, parts);
-  std::uint32_t leaves = 0;
-  for (int k = 0; k < count; ++k) leaves += LeafCount(parts[k].begin, parts[k].end);
-  return leaves;
+  for (int k = 0; k < count; ++k) PlaceLeaves(parts[k].begin, parts[k].end, packer);
 }
 
 // Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
@@ -791,37 +857,41 @@ std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint3
 }
 
 void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
-  // The ranges of the subtrees, in the order the levels above meet them, with the leaves
-  // those levels make before each.
+  // The ranges of the subtrees, in the order the levels above meet them, and the blocks of
+  // the leaves those levels make themselves.
   std::vector<Subtree> subtrees;
-  std::uint32_t leavesAbove = 0;
+  std::uint32_t blocksAbove = 0;
   {
     Forest scratch;
     scratch.countOnly = true;
     FloatBox ignored;
-    const AtDepth note = [&subtrees](Forest& out, Range range, FloatBox&) {
+    const AtDepth note = [&subtrees](Forest&, Range range, FloatBox&) {
       Subtree t;
       t.range = range;
-      t.leavesAbove = out.nextLeaf;
       subtrees.push_back(std::move(t));
       return std::uint32_t{0};
     };
     BuildNode(scratch, 0, n, ignored, 0, &note);
-    leavesAbove = scratch.nextLeaf;
+    blocksAbove = scratch.packer.nextBlock;
   }
   pool = subtrees.size() > 1 ? pool : nullptr;
-  // Every leaf's place, so that the subtrees write their leaves where they stay: the
-  // subtrees' counts first, then the places in the order of the walk.
+  // Every block's place, so that the subtrees write their leaves where they stay: each
+  // subtree packs its own leaves into blocks of its own, counted first, in the order of the
+  // walk; the levels above pack theirs after them all.
   ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) subtrees[k].leafCount = LeafCount(subtrees[k].range.begin, subtrees[k].range.end);
+    for (std::size_t k = begin; k < end; ++k) {
+      Packer count;
+      PlaceLeaves(subtrees[k].range.begin, subtrees[k].range.end, count);
+      subtrees[k].blockCount = count.nextBlock;
+    }
   });
-  std::uint32_t leaves = leavesAbove;
-  for (std::size_t k = 0, below = 0; k < subtrees.size(); ++k) {
-    subtrees[k].leafBase = subtrees[k].leavesAbove + static_cast<std::uint32_t>(below);
-    below += subtrees[k].leafCount;
-    leaves += subtrees[k].leafCount;
+  std::uint32_t blocks = 0;
+  for (Subtree& t : subtrees) {
+    t.blockBase = blocks;
+    blocks += t.blockCount;
   }
-  leaves_.resize(leaves);
+  leaves_.resize(blocks + blocksAbove);
+  placed_.resize(n);
   // The subtrees' arrays are allocated here, on the caller's thread, so that the memory goes
   // back to the caller's allocator once they are joined (a block freed by another thread than
   // the one that allocated it returns to that thread's arena, where later work cannot use it).
@@ -829,7 +899,7 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
   ForRuns(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       Subtree& t = subtrees[k];
-      t.forest.nextLeaf = t.leafBase;
+      t.forest.packer.nextBlock = t.blockBase;
       t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
     }
   });
@@ -837,6 +907,7 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
   for (const Subtree& t : subtrees) nodes += t.forest.nodes.size();
   Forest all;
   all.nodes.reserve(nodes + 64);
+  all.packer.nextBlock = blocks;
   std::size_t next = 0;
   // Each subtree takes its place where the levels above meet it, after the nodes before it;
   // it is copied there afterwards, on the pool's threads, where its pages are first touched.
@@ -848,7 +919,6 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
     Subtree& t = subtrees[next++];
     t.nodeBase = static_cast<std::uint32_t>(out.nodes.size());
     out.nodes.resize(out.nodes.size() + t.forest.nodes.size());
-    out.nextLeaf += t.leafCount;
     box = t.box;
     return moved(t, t.root);
   };
@@ -1007,8 +1077,9 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   float d[4];
   for (;;) {
     if (ref & kLeafBit) {
-      const Leaf4& leaf = leaves_[ref & ~kLeafBit];
-      int mask = Bounds(leaf, r, planeMargin, bound, d) & ((1 << leaf.count) - 1);
+      const std::uint32_t at = ref & ~kLeafBit;
+      const Leaf4& leaf = leaves_[at / 4];
+      int mask = Bounds(leaf, r, planeMargin, bound, d) & leaf.leafLanes[at % 4];
       // The triangles' records are read at random: their cache misses overlap when all are
       // asked for first.
       for (int rest = mask; rest != 0; rest &= rest - 1)
@@ -1098,8 +1169,10 @@ void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<
   while (top > 0) {
     const std::uint32_t ref = stack[--top];
     if (ref & kLeafBit) {
-      const Leaf4& leaf = leaves_[ref & ~kLeafBit];
-      for (std::uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+      const std::uint32_t at = ref & ~kLeafBit;
+      const Leaf4& leaf = leaves_[at / 4];
+      for (std::uint32_t k = leaf.first; k < leaf.first + 4; ++k) {
+        if (!(leaf.leafLanes[at % 4] >> (k - leaf.first) & 1)) continue;
         const Vec3& a = vertices_[triangles_[k].corner[0]];
         const Vec3& b = vertices_[triangles_[k].corner[1]];
         const Vec3& c = vertices_[triangles_[k].corner[2]];
@@ -1207,7 +1280,6 @@ struct VOQMeshDistanceQuery::Impl {
 };
 
 VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool) {
-  const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
   nearest.Build(mesh, vertices, pool);
   const TriangleRecord* records = nearest.Records();
@@ -1223,10 +1295,11 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
   fanStart.resize(nv + 1);
   ForRuns(pool, nv + 1, kBuildRun,
           [&](std::size_t begin, std::size_t end) { std::fill_n(fanStart.data() + begin, end - begin, 0u); });
-  ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+  const std::size_t positions = nearest.Positions();
+  ForRuns(pool, positions, kBuildRun, [&](std::size_t begin, std::size_t end) {
     for (std::size_t p = begin; p < end; ++p)
       for (std::size_t k = 0; k < 3; ++k)
-        if (listed(records[p], k)) std::atomic_ref<std::uint32_t>(fanStart[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed);
+        if (!records[p].Hole() && listed(records[p], k)) std::atomic_ref<std::uint32_t>(fanStart[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed);
   });
   std::uint32_t total = 0;
   for (std::size_t v = 0; v < nv; ++v) {
@@ -1240,10 +1313,10 @@ VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* poo
     Uninitialised<std::uint32_t> next(nv);
     ForRuns(pool, nv, kBuildRun,
             [&](std::size_t begin, std::size_t end) { std::copy_n(fanStart.data() + begin, end - begin, next.data() + begin); });
-    ForRuns(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    ForRuns(pool, positions, kBuildRun, [&](std::size_t begin, std::size_t end) {
       for (std::size_t p = begin; p < end; ++p)
         for (std::size_t k = 0; k < 3; ++k)
-          if (listed(records[p], k))
+          if (!records[p].Hole() && listed(records[p], k))
             fan[std::atomic_ref<std::uint32_t>(next[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed)] =
                 static_cast<std::uint32_t>(p);
     });
@@ -1281,8 +1354,11 @@ Vec3 VOQMeshDistanceQuery::Impl::VertexNormal(std::uint32_t v) const {
 const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   std::call_once(treeBuilt, [this] {
     auto built = std::make_unique<Tree>();
-    built->insert(boost::counting_iterator<std::uint32_t>(0),
-                  boost::counting_iterator<std::uint32_t>(static_cast<std::uint32_t>(nearest.TriangleCount())), Mesh());
+    std::vector<std::uint32_t> positions;
+    positions.reserve(nearest.TriangleCount());
+    for (std::uint32_t p = 0; p < nearest.Positions(); ++p)
+      if (!nearest.Records()[p].Hole()) positions.push_back(p);
+    built->insert(positions.cbegin(), positions.cend(), Mesh());
     built->build();
     built->do_not_accelerate_distance_queries();
     tree = std::move(built);
