@@ -53,9 +53,11 @@
 // triangle is passed over unmeasured only when a bound of its distance clears the best one
 // by more than the rounding of a measured distance, so that a point on a vertex or an edge,
 // at distance 0 from several triangles, gets the lowest of them whatever the order of the
-// search. The leaves' triangles are records of their corners' indices, their unit normal and
-// the heights of their corners over the opposite sides; the rest of what measuring takes is
-// worked out from the corners, which are kept in a Morton order of their own. Line queries
+// search. The leaves' triangles are 16-byte records of their corners' indices and their index
+// in the soup; what measuring takes beyond the leaves' float bounds (normals, the projection's
+// coordinates, the angle-weighted pseudo-normals of edges and vertices) is worked out from the
+// corners where it is needed, which are kept in a Morton order of their own, and from the
+// vertices' fans (the triangles around each vertex). Line queries
 // take from the same hierarchy the triangles whose boxes the segment through the mesh's box
 // (or within the threshold) may meet, and CGAL's exact intersection decides each, so that a
 // line through an edge or a vertex is never missed. TrianglesMetBySegment uses a CGAL AABB
@@ -75,12 +77,15 @@
 // on the pool's threads; the object and its answers are those of a construction without one.
 //
 // Cost: construction O(T log T) time (linear sorts, then a binary search per node). The
-// object holds about 215 bytes per triangle of a terrain (two triangles a vertex): 64 of
-// records, 81 of leaves, 20 of nodes, 12 each of vertices, corners, vertex fans and vertex
-// pseudo-normals; its build peaks at about 280 (the subtrees of the hierarchy before their
-// copy into it, the sort of the fans), given back before it returns. 200,000 triangles take
-// 60 to 85 ms on one core (see bench/VOQMeshDistanceQueryBench.cpp, whose bytes_per_triangle
-// counts the heap the object holds). The CGAL tree takes about 130 bytes per triangle more
+// object holds about 130 bytes per triangle of a terrain (two triangles a vertex; 136 on a
+// greedy TIN of 3.3 million triangles): 65 to 70 of leaves (four triangles' float bounds a
+// block, the leaves of nearby parts of the hierarchy sharing blocks), 20 to 23 of nodes, 17 of
+// records, 12 of vertices and 14 of vertex fans; its build peaks at about 155 (the triangles'
+// float boxes and codes while the hierarchy is built, its subtrees' nodes before their copy
+// into it), given back before it returns. 200,000 triangles take 60
+// to 100 ms on one core (see bench/VOQMeshDistanceQueryBench.cpp, whose bytes_per_triangle
+// counts the heap the object holds). A point off the mesh whose nearest point is a vertex
+// costs about a microsecond more (the vertex's pseudo-normal from its fan). The CGAL tree takes about 130 bytes per triangle more
 // once TrianglesMetBySegment is called. Nearest is O(log T) for points near the mesh, about
 // 1.3 (points within 2 m of a terrain with 1 m spacing) to 2 (within 0.3 m) million points a
 // second on one core in batches against a 200,000-triangle terrain, in random order or not;

@@ -4,7 +4,6 @@
 #include <CGAL/AABB_tree.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
-#include <boost/iterator/counting_iterator.hpp>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -177,18 +177,34 @@ inline Frame FrameOf(const Vec3& a, const Vec3& b, const Vec3& c) {
   return f;
 }
 
-// The mesh as the query keeps it: vertices and the corners of every triangle.
+// A triangle as the query keeps it, in the hierarchy's order (its position): its corners as
+// indices into the vertices (which are in a Morton order of their own), its index in the
+// soup, and whether it is slow (see Frame) in the top bit of that index. Everything else
+// that measuring takes is worked out from the corners where it is needed, by the same
+// functions as at the build.
+struct TriangleRecord {
+  static constexpr std::uint32_t kSlowBit = 0x80000000u;
+  static constexpr std::uint32_t kHole = 0xffffffffu;  // a position that holds no triangle
+  std::uint32_t corner[3];
+  std::uint32_t idAndSlow;
+
+  int Id() const { return static_cast<int>(idAndSlow & ~kSlowBit); }
+  bool Slow() const { return (idAndSlow & kSlowBit) != 0; }
+  bool Hole() const { return idAndSlow == kHole; }
+};
+static_assert(sizeof(TriangleRecord) == 16);
+
+// The mesh as the query keeps it: vertices and the triangles' records by position.
 struct MeshView {
   const Vec3* vertices;
-  const std::array<int, 3>* corners;
+  const TriangleRecord* triangles;
 };
 
-// Triangle `id` of the mesh as CGAL's exact predicates take it.
-inline Triangle3 TriangleAt(const MeshView& mesh, int id) {
-  const auto& t = mesh.corners[static_cast<std::size_t>(id)];
-  return Triangle3(ToPoint(mesh.vertices[static_cast<std::size_t>(t[0])]),
-                   ToPoint(mesh.vertices[static_cast<std::size_t>(t[1])]),
-                   ToPoint(mesh.vertices[static_cast<std::size_t>(t[2])]));
+// The triangle at `position` as CGAL's exact predicates take it.
+inline Triangle3 TriangleAt(const MeshView& mesh, std::uint32_t position) {
+  const TriangleRecord& t = mesh.triangles[position];
+  return Triangle3(ToPoint(mesh.vertices[t.corner[0]]), ToPoint(mesh.vertices[t.corner[1]]),
+                   ToPoint(mesh.vertices[t.corner[2]]));
 }
 
 // Asks for the two cache lines that begin at `record`.
@@ -252,7 +268,8 @@ void RadixPass(VOQThreadPool* pool, std::size_t run, const Buffer& from, Buffer&
 constexpr std::size_t kBuildRun = 1024;
 constexpr std::size_t kRadixRun = 16384;
 
-// The CGAL tree's primitive: a copy of one triangle and its index in the soup.
+// The CGAL tree's primitive: a copy of one triangle and its index in the soup, made from
+// the record at a position.
 class TrianglePrimitive {
  public:
   using Id = int;
@@ -260,8 +277,8 @@ class TrianglePrimitive {
   using Datum = Triangle3;
 
   TrianglePrimitive() = default;
-  TrianglePrimitive(boost::counting_iterator<int> it, const MeshView& mesh)
-      : triangle_(TriangleAt(mesh, *it)), id_(*it) {}
+  TrianglePrimitive(std::vector<std::uint32_t>::const_iterator it, const MeshView& mesh)
+      : triangle_(TriangleAt(mesh, *it)), id_(mesh.triangles[*it].Id()) {}
 
   const Datum& datum() const { return triangle_; }
   Id id() const { return id_; }
@@ -295,14 +312,17 @@ struct NearestCandidate {
   std::uint32_t position = 0;  // of the triangle in the hierarchy's order
   double slack;                // in mesh units
   double reach2;               // (best distance + slack)^2: bounds above it cannot tie
+  // The triangle's unit normal when the measure that found it worked it out, else 0.
+  Vec3 normal{0, 0, 0};
 
   bool Found() const { return triangle != std::numeric_limits<int>::max(); }
-  void Offer(const ClosestPoint& c, int id, std::uint32_t at) {
+  void Offer(const ClosestPoint& c, int id, std::uint32_t at, const Vec3& unitNormal = Vec3{0, 0, 0}) {
     if (c.squaredDistance < squaredDistance || (c.squaredDistance == squaredDistance && id < triangle)) {
       squaredDistance = c.squaredDistance;
       closest = c;
       triangle = id;
       position = at;
+      normal = unitNormal;
       reach2 = Reach();
     }
   }
@@ -360,18 +380,17 @@ class NearestBvh {
  public:
   // Builds the hierarchy over the soup's triangles and fills `vertices` with the soup's
   // vertices in a Morton order of their positions (so that the corners of nearby triangles lie
-  // near each other in memory) and `corners` with every soup triangle's corners as indices
-  // into it. The hierarchy reads both, which must outlive it unchanged. With a pool, the loops
-  // run on its threads; the hierarchy is the same.
-  void Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, Uninitialised<std::array<int, 3>>& corners,
-             VOQThreadPool* pool);
+  // near each other in memory); the triangles' records refer to them. The hierarchy reads
+  // them, and they must outlive it unchanged. With a pool, the loops run on its threads; the
+  // hierarchy is the same.
+  void Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, VOQThreadPool* pool);
   void Search(const Vec3& q, NearestCandidate& best) const;
   // The box of the triangles' corners, in the mesh's coordinates.
   std::array<Vec3, 2> Box() const { return box_; }
-  // Soup indices of the triangles whose boxes the segment [p, p + d] may meet: every one it
+  // Positions of the triangles whose boxes the segment [p, p + d] may meet: every one it
   // meets, and a few it only passes near (boxes widened by a few units in the last place of
   // the mesh's coordinates).
-  void TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const;
+  void TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<std::uint32_t>& positions) const;
   // Offers one triangle (by its position in the hierarchy's order, NearestCandidate::position),
   // measured as the search measures it, so that a hint changes nothing but the speed.
   void OfferTriangle(const Vec3& q, std::uint32_t position, NearestCandidate& best) const {
@@ -384,13 +403,17 @@ class NearestBvh {
   }
   // The unit normal of the triangle at `position` (0 for a flat one), as UnitNormal gives it.
   Vec3 NormalAt(std::uint32_t position) const {
-    const LeafTriangle& t = triangles_[position];
-    if (!IsSlow(t)) return t.n;
+    const TriangleRecord& t = triangles_[position];
     return UnitNormal(vertices_[t.corner[0]], vertices_[t.corner[1]], vertices_[t.corner[2]]);
   }
+  std::size_t TriangleCount() const { return count_; }
+  // The records of the triangles by position, holes included (TriangleRecord::Hole).
+  const TriangleRecord* Records() const { return triangles_.data(); }
+  std::size_t Positions() const { return triangles_.size(); }
 
  private:
-  static constexpr std::uint32_t kLeafBit = 0x80000000u;  // a child that is a leaf
+  // A child that is a leaf: kLeafBit | the position of its first lane (see Leaf4).
+  static constexpr std::uint32_t kLeafBit = 0x80000000u;
   static constexpr std::uint32_t kNone = 0xffffffffu;     // an unused child slot
   static constexpr std::uint32_t kLeafSize = 4;
 
@@ -402,12 +425,15 @@ class NearestBvh {
   };
   struct alignas(64) Node4 {  // two cache lines
     Box4 box;
-    std::uint32_t child[4];  // node index, leaf index | kLeafBit, or kNone
+    std::uint32_t child[4];  // node index, leaf (see kLeafBit), or kNone
     std::uint32_t count;     // children in use, slots 0 to count - 1
   };
   static_assert(sizeof(Node4) == 128);
-  // Up to four triangles side by side in floats, relative to origin_, for a lower bound of
-  // their distances in one SSE pass (see Bounds): corner a and the Frame's n, u0, u1 and alt.
+  // A block of four lanes: up to four triangles side by side in floats, relative to origin_,
+  // for a lower bound of their distances in one SSE pass (see Bounds). A leaf holds one to
+  // four lanes in a row of a block; a block holds the leaves of nearby parts of the
+  // hierarchy (see Packer), so that few lanes stay empty. Lane k of block b is position
+  // 4b + k: corner a and the Frame's n, u0, u1 and alt.
   // A slot whose bound cannot be trusted in float (a slow triangle, or one so obtuse that the
   // rounding of its coordinates grows more than fourfold) is all zeros: its bound is 0, so it
   // is always measured in double.
@@ -417,21 +443,11 @@ class NearestBvh {
     float u0[3][4];
     float u1[3][4];
     float alt[3][4];
-    std::uint32_t first;  // first triangle in triangles_
-    std::uint32_t count;  // 1 to 4
+    std::uint32_t first;       // 4 times the block's index: the position of lane 0
+    std::uint8_t used;         // mask of the lanes that hold a triangle
+    std::uint8_t leafLanes[4]; // for the leaf whose first lane is k, the mask of its lanes
   };
-  // A triangle as the double measure reads it, one cache line: its corners (indices into
-  // vertices_), its index in the soup, and the two parts of its Frame that cost square roots
-  // and divisions (n and alt; zero for a slow triangle). The dual vectors take one division
-  // and are worked out again from the corners when the triangle is measured.
-  struct alignas(64) LeafTriangle {
-    std::uint32_t corner[3];
-    int id;
-    Vec3 n;
-    double alt[3];
-  };
-  static_assert(sizeof(LeafTriangle) == 64);
-  static bool IsSlow(const LeafTriangle& t) { return t.n[0] == 0 && t.n[1] == 0 && t.n[2] == 0; }
+  static_assert(sizeof(Leaf4) == 256);
   struct Range {
     std::uint32_t begin, end;
   };
@@ -444,43 +460,68 @@ class NearestBvh {
   // Both answer the reference of the subtree and set `box` to the box of its triangles.
   // Outward rounding is monotone, so the union of the children's float boxes is the float
   // box of the union, and boxes are gathered bottom-up.
-  // Nodes and leaves of a hierarchy or of one of its subtrees, referring to each other by
-  // their indices in these arrays.
+  // Places leaves in blocks as they are made, in the order of the walk: each in the open
+  // block (of the last kOpen opened that still have room) whose free lanes it fills best,
+  // else in a new one. 3.7 triangles a block on a terrain, against 2.8 with a block a leaf.
+  struct Packer {
+    static constexpr int kOpen = 4;
+    std::uint32_t nextBlock = 0;
+    int open = 0;
+    std::uint32_t block[kOpen]{};
+    std::uint32_t usedLanes[kOpen]{};  // lanes 0 to usedLanes - 1 of the block are taken
+    // The first position of `count` lanes in a row; opens a block when none has room.
+    std::uint32_t Place(std::uint32_t count, bool& opened);
+  };
+  // Nodes of a hierarchy or of one of its subtrees, referring to each other by their indices
+  // in this array, and the packer of its leaves (blocks have their places in leaves_ from the
+  // start; a forest that only counts them writes none).
   struct Forest {
     Uninitialised<Node4> nodes;
-    Uninitialised<Leaf4> leaves;
+    Packer packer;
+    bool countOnly = false;
   };
-  // A subtree built apart: its forest, the reference of its root in it, its box, and where
-  // its nodes and leaves go in the whole hierarchy.
+  // A subtree built apart: its forest, the reference of its root in it, its box, where its
+  // nodes go in the whole hierarchy, and its blocks: how many, and the first one's place in
+  // leaves_.
   struct Subtree {
     Range range;
     Forest forest;
     std::uint32_t root = 0;
     FloatBox box{};
-    std::uint32_t nodeBase = 0, leafBase = 0;
+    std::uint32_t nodeBase = 0;
+    std::uint32_t blockCount = 0, blockBase = 0;
   };
   // Levels of the hierarchy above the subtrees that are built apart (on the pool's threads):
   // up to 4^3 = 64 of them, whatever the threads, so that the layout is always the same.
   static constexpr int kSubtreeDepth = 3;
-  // Builds the subtree of [begin, end) into `out`. At depth kSubtreeDepth, a range too large
-  // for a leaf is handed to `atDepth` (when given), which answers its reference and box.
+  // Builds the subtree of [begin, end) into `out`, its leaves into leaves_ at their places.
+  // At depth kSubtreeDepth, a range too large for a leaf is handed to `atDepth` (when
+  // given), which answers its reference and box.
   using AtDepth = std::function<std::uint32_t(Forest& out, Range range, FloatBox& box)>;
   std::uint32_t BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
-                          const AtDepth* atDepth) const;
-  std::uint32_t BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const;
+                          const AtDepth* atDepth);
+  std::uint32_t BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box);
+  // The parts a node over [begin, end) (more than a leaf holds) has as children, into
+  // `parts`; answers their number, 2 to 4.
+  int Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) const;
+  // Walks the subtree BuildNode makes over [begin, end), placing its leaves with `packer` in
+  // the same order.
+  void PlaceLeaves(std::uint32_t begin, std::uint32_t end, Packer& packer) const;
   // The whole hierarchy into nodes_ and leaves_: the subtrees below kSubtreeDepth are built
   // on the pool's threads, then the levels above them join them in order.
   void BuildHierarchy(std::uint32_t n, VOQThreadPool* pool);
   // Where to cut a range of triangles in Morton order in two: at the highest bit in which
   // their codes differ when that leaves at least a quarter on each side (the halves are then
   // the two cells of the code's subdivision, whose boxes do not overlap), else in the middle.
+  // (Cuts moved to multiples of four, for full leaves, cost a tenth of the speed: a leaf
+  // across a cell's border has a box that spans both cells' triangles.)
   std::uint32_t SplitPoint(Range range) const;
   // 48-bit Morton code (16 bits an axis) of a point of the cube around the mesh's box.
   std::uint64_t MortonCode(const Vec3& p) const;
   // Asks for the first cache lines of a node or a leaf by its reference.
   void Prefetch(std::uint32_t ref) const {
     if (ref & kLeafBit)
-      PrefetchTwoLines(&leaves_[ref & ~kLeafBit]);
+      PrefetchTwoLines(&leaves_[(ref & ~kLeafBit) / 4]);
     else
       PrefetchTwoLines(&nodes_[ref]);
   }
@@ -492,9 +533,8 @@ class NearestBvh {
   // The same for the triangles of a leaf: from their planes' heights and the distances of
   // the projection beyond their sides, each reduced by `margin` for the rounding in float.
   static int Bounds(const Leaf4& leaf, const float r[3], float margin, float bound, float out[4]);
-  // Fills the leaf's float slots and the records of its triangles (soup triangle order_[k]
-  // for position k) from their corners.
-  void FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners);
+  // Fills the leaf's float slots from its triangles' records and sets their slow bits.
+  void FillLeaf(Leaf4& leaf);
 
   Vec3 origin_{0, 0, 0};
   std::array<Vec3, 2> box_{};
@@ -503,8 +543,12 @@ class NearestBvh {
   std::uint32_t root_ = 0;
   const Vec3* vertices_ = nullptr;  // the owner's, in Morton order
   Uninitialised<Node4> nodes_;
-  Uninitialised<Leaf4> leaves_;
-  Uninitialised<LeafTriangle> triangles_;
+  Uninitialised<Leaf4> leaves_;               // the blocks
+  Uninitialised<TriangleRecord> triangles_;  // by position, four a block
+  std::size_t count_ = 0;                    // triangles
+
+  // Build scratch: the position of the triangle k-th in the Morton order.
+  Uninitialised<std::uint32_t> placed_;
 
   // Build scratch: the triangles in the order of the hierarchy (the Morton order of the
   // centres of their boxes) with their codes, ascending, and their float boxes.
@@ -564,8 +608,7 @@ std::uint64_t NearestBvh::MortonCode(const Vec3& p) const {
   return code;
 }
 
-void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices,
-                       Uninitialised<std::array<int, 3>>& corners, VOQThreadPool* pool) {
+void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertices, VOQThreadPool* pool) {
   const std::size_t n = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
   // Boxes by run, then the mesh's box from the runs' boxes (min and max are exact: the same
@@ -617,7 +660,8 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
   BuildHierarchy(static_cast<std::uint32_t>(n), pool);
   Free(boxes_);
   Free(codes_);
-  // The vertices in the Morton order of their positions, and the corners renumbered.
+  // The vertices in the Morton order of their positions, and the triangles' records in the
+  // hierarchy's order, their corners renumbered.
   {
     Uninitialised<std::uint32_t> byCode;
     SortByCode(pool, nv, [&](std::size_t v) { return MortonCode(mesh.vertices[v]); }, byCode, nullptr);
@@ -629,37 +673,42 @@ void NearestBvh::Build(const VOQTriangleSoup& mesh, Uninitialised<Vec3>& vertice
         rank[byCode[r]] = static_cast<std::uint32_t>(r);
       }
     });
-    corners.resize(n);
+    Free(byCode);
+    triangles_.resize(4 * leaves_.size());
+    VOQThreadPool::ForRange(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t b = begin; b < end; ++b)
+        for (std::size_t lane = 0; lane < 4; ++lane)
+          if (!(leaves_[b].used >> lane & 1)) triangles_[4 * b + lane] = {{0, 0, 0}, TriangleRecord::kHole};
+    });
     VOQThreadPool::ForRange(pool, n, kBuildRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t t = begin; t < end; ++t)
-        for (int k = 0; k < 3; ++k)
-          corners[t][k] = static_cast<int>(rank[static_cast<std::size_t>(mesh.triangles[t][static_cast<std::size_t>(k)])]);
+      for (std::size_t k = begin; k < end; ++k) {
+        const std::uint32_t t = order_[k];
+        TriangleRecord& record = triangles_[placed_[k]];
+        for (std::size_t i = 0; i < 3; ++i)
+          record.corner[i] = rank[static_cast<std::size_t>(mesh.triangles[t][i])];
+        record.idAndSlow = t;
+      }
     });
   }
-  vertices_ = vertices.data();
-  // Leaves hold their triangles in the order of the hierarchy.
-  triangles_.resize(n);
-  VOQThreadPool::ForRange(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l], corners.data());
-  });
   Free(order_);
+  Free(placed_);
+  count_ = n;
+  vertices_ = vertices.data();
+  VOQThreadPool::ForRange(pool, leaves_.size(), kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t l = begin; l < end; ++l) FillLeaf(leaves_[l]);
+  });
 }
 
-void NearestBvh::FillLeaf(Leaf4& leaf, const std::array<int, 3>* corners) {
+void NearestBvh::FillLeaf(Leaf4& leaf) {
   for (int slot = 0; slot < 4; ++slot) {
-    const bool used = static_cast<std::uint32_t>(slot) < leaf.count;
+    const bool used = (leaf.used >> slot & 1) != 0;
     Frame f;
     Vec3 a{0, 0, 0};
     if (used) {
-      const std::uint32_t k = leaf.first + static_cast<std::uint32_t>(slot);
-      const std::uint32_t t = order_[k];
-      LeafTriangle& record = triangles_[k];
-      for (int i = 0; i < 3; ++i) record.corner[i] = static_cast<std::uint32_t>(corners[t][static_cast<std::size_t>(i)]);
-      record.id = static_cast<int>(t);
+      TriangleRecord& record = triangles_[leaf.first + static_cast<std::uint32_t>(slot)];
       a = vertices_[record.corner[0]];
       f = FrameOf(a, vertices_[record.corner[1]], vertices_[record.corner[2]]);
-      record.n = f.n;
-      std::copy_n(f.alt, 3, record.alt);
+      if (f.slow) record.idAndSlow |= TriangleRecord::kSlowBit;
     }
     // |u0| alt[1] and |u1| alt[2] are 1; (|u0| + |u1|) alt[0] grows as the angle at a opens.
     const bool trusted = used && !f.slow && (std::sqrt(Dot(f.u0, f.u0)) + std::sqrt(Dot(f.u1, f.u1))) * f.alt[0] <= 4.0;
@@ -685,11 +734,33 @@ std::uint32_t NearestBvh::SplitPoint(Range range) const {
   return at >= range.begin + size / 4 && at <= range.end - size / 4 ? at : mid;
 }
 
-std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) const {
+std::uint32_t NearestBvh::Packer::Place(std::uint32_t count, bool& opened) {
+  int best = -1;
+  for (int k = 0; k < open; ++k)
+    if (usedLanes[k] + count <= 4 && (best < 0 || usedLanes[k] > usedLanes[best])) best = k;
+  opened = best < 0;
+  if (opened) {
+    if (open == kOpen) {
+      std::copy(block + 1, block + kOpen, block);
+      std::copy(usedLanes + 1, usedLanes + kOpen, usedLanes);
+      --open;
+    }
+    best = open++;
+    block[best] = nextBlock++;
+    usedLanes[best] = 0;
+  }
+  const std::uint32_t at = 4 * block[best] + usedLanes[best];
+  usedLanes[best] += count;
+  if (usedLanes[best] == 4) {
+    std::copy(block + best + 1, block + open, block + best);
+    std::copy(usedLanes + best + 1, usedLanes + open, usedLanes + best);
+    --open;
+  }
+  return at;
+}
+
+std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box) {
   // The triangles' data is filled in once they have their places (FillLeaf).
-  Leaf4 leaf{};
-  leaf.first = begin;
-  leaf.count = end - begin;
   for (int i = 0; i < 3; ++i) box.lo[i] = FLT_MAX, box.hi[i] = -FLT_MAX;
   for (std::uint32_t k = begin; k < end; ++k) {
     const FloatBox& b = boxes_[order_[k]];
@@ -698,17 +769,23 @@ std::uint32_t NearestBvh::BuildLeaf(Forest& out, std::uint32_t begin, std::uint3
       box.hi[i] = std::max(box.hi[i], b.hi[i]);
     }
   }
-  out.leaves.push_back(leaf);
-  return static_cast<std::uint32_t>(out.leaves.size() - 1) | kLeafBit;
+  bool opened = false;
+  const std::uint32_t at = out.packer.Place(end - begin, opened);
+  const std::uint32_t block = at / 4, lanes = ((1u << (end - begin)) - 1) << (at % 4);
+  if (!out.countOnly) {
+    Leaf4& leaf = leaves_[block];
+    if (opened) {
+      leaf = Leaf4{};
+      leaf.first = 4 * block;
+    }
+    leaf.used = static_cast<std::uint8_t>(leaf.used | lanes);
+    leaf.leafLanes[at % 4] = static_cast<std::uint8_t>(lanes);
+    for (std::uint32_t k = begin; k < end; ++k) placed_[k] = at + (k - begin);
+  }
+  return kLeafBit | at;
 }
 
-// Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
-// not split further. O(n log n) over the whole build.
-std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
-                                    const AtDepth* atDepth) const {
-  if (end - begin <= kLeafSize) return BuildLeaf(out, begin, end, box);
-  if (atDepth && depth == kSubtreeDepth) return (*atDepth)(out, {begin, end}, box);
-  Range parts[4];
+int NearestBvh::Parts(std::uint32_t begin, std::uint32_t end, Range parts[4]) const {
   int count = 0;
   const std::uint32_t mid = SplitPoint({begin, end});
   for (Range half : {Range{begin, mid}, Range{mid, end}}) {
@@ -720,6 +797,28 @@ std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint3
       parts[count++] = {quarter, half.end};
     }
   }
+  return count;
+}
+
+void NearestBvh::PlaceLeaves(std::uint32_t begin, std::uint32_t end, Packer& packer) const {
+  if (end - begin <= kLeafSize) {
+    bool opened = false;
+    packer.Place(end - begin, opened);
+    return;
+  }
+  Range parts[4];
+  const int count = Parts(begin, end, parts);
+  for (int k = 0; k < count; ++k) PlaceLeaves(parts[k].begin, parts[k].end, packer);
+}
+
+// Two levels of splits (SplitPoint) give up to four children; a part small enough for a leaf is
+// not split further. O(n log n) over the whole build.
+std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint32_t end, FloatBox& box, int depth,
+                                    const AtDepth* atDepth) {
+  if (end - begin <= kLeafSize) return BuildLeaf(out, begin, end, box);
+  if (atDepth && depth == kSubtreeDepth) return (*atDepth)(out, {begin, end}, box);
+  Range parts[4];
+  const int count = Parts(begin, end, parts);
   const std::uint32_t index = static_cast<std::uint32_t>(out.nodes.size());
   out.nodes.emplace_back();
   Node4 node{};
@@ -746,50 +845,68 @@ std::uint32_t NearestBvh::BuildNode(Forest& out, std::uint32_t begin, std::uint3
 }
 
 void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
-  // The ranges of the subtrees, in the order the levels above meet them.
+  // The ranges of the subtrees, in the order the levels above meet them, and the blocks of
+  // the leaves those levels make themselves.
   std::vector<Subtree> subtrees;
+  std::uint32_t blocksAbove = 0;
   {
     Forest scratch;
+    scratch.countOnly = true;
     FloatBox ignored;
     const AtDepth note = [&subtrees](Forest&, Range range, FloatBox&) {
-      subtrees.push_back({range, {}, 0, {}});
+      Subtree t;
+      t.range = range;
+      subtrees.push_back(std::move(t));
       return std::uint32_t{0};
     };
     BuildNode(scratch, 0, n, ignored, 0, &note);
+    blocksAbove = scratch.packer.nextBlock;
   }
   pool = subtrees.size() > 1 ? pool : nullptr;
+  // Every block's place, so that the subtrees write their leaves where they stay: each
+  // subtree packs its own leaves into blocks of its own, counted first, in the order of the
+  // walk; the levels above pack theirs after them all.
+  VOQThreadPool::ForRange(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      Packer count;
+      PlaceLeaves(subtrees[k].range.begin, subtrees[k].range.end, count);
+      subtrees[k].blockCount = count.nextBlock;
+    }
+  });
+  std::uint32_t blocks = 0;
+  for (Subtree& t : subtrees) {
+    t.blockBase = blocks;
+    blocks += t.blockCount;
+  }
+  leaves_.resize(blocks + blocksAbove);
+  placed_.resize(n);
   // The subtrees' arrays are allocated here, on the caller's thread, so that the memory goes
   // back to the caller's allocator once they are joined (a block freed by another thread than
   // the one that allocated it returns to that thread's arena, where later work cannot use it).
-  for (Subtree& t : subtrees) {
-    t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
-    t.forest.leaves.reserve((t.range.end - t.range.begin) / 2 + 1);
-  }
+  for (Subtree& t : subtrees) t.forest.nodes.reserve((t.range.end - t.range.begin) / 8 + 1);
   VOQThreadPool::ForRange(pool, subtrees.size(), 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       Subtree& t = subtrees[k];
+      t.forest.packer.nextBlock = t.blockBase;
       t.root = BuildNode(t.forest, t.range.begin, t.range.end, t.box, 0, nullptr);
     }
   });
-  std::size_t nodes = 0, leaves = 0;
-  for (const Subtree& t : subtrees) nodes += t.forest.nodes.size(), leaves += t.forest.leaves.size();
+  std::size_t nodes = 0;
+  for (const Subtree& t : subtrees) nodes += t.forest.nodes.size();
   Forest all;
   all.nodes.reserve(nodes + 64);
-  all.leaves.reserve(leaves + 64);
+  all.packer.nextBlock = blocks;
   std::size_t next = 0;
-  // Each subtree takes its place where the levels above meet it, after the nodes and leaves
-  // before it; it is copied there afterwards, on the pool's threads, where its pages are
-  // first touched.
+  // Each subtree takes its place where the levels above meet it, after the nodes before it;
+  // it is copied there afterwards, on the pool's threads, where its pages are first touched.
   auto moved = [](const Subtree& t, std::uint32_t ref) {
-    if (ref == kNone) return ref;
-    return (ref & kLeafBit) ? ((ref & ~kLeafBit) + t.leafBase) | kLeafBit : ref + t.nodeBase;
+    if (ref == kNone || (ref & kLeafBit)) return ref;
+    return ref + t.nodeBase;
   };
   const AtDepth join = [&](Forest& out, Range, FloatBox& box) {
     Subtree& t = subtrees[next++];
     t.nodeBase = static_cast<std::uint32_t>(out.nodes.size());
-    t.leafBase = static_cast<std::uint32_t>(out.leaves.size());
     out.nodes.resize(out.nodes.size() + t.forest.nodes.size());
-    out.leaves.resize(out.leaves.size() + t.forest.leaves.size());
     box = t.box;
     return moved(t, t.root);
   };
@@ -803,12 +920,10 @@ void NearestBvh::BuildHierarchy(std::uint32_t n, VOQThreadPool* pool) {
         for (std::uint32_t& child : node.child) child = moved(t, child);
         *to++ = node;
       }
-      std::copy(t.forest.leaves.begin(), t.forest.leaves.end(), all.leaves.begin() + t.leafBase);
     }
   });
   for (Subtree& t : subtrees) t.forest = {};
   nodes_ = std::move(all.nodes);
-  leaves_ = std::move(all.leaves);
 }
 
 int NearestBvh::Distances(const Box4& box, const float r[3], float margin, float bound, float out[4]) {
@@ -887,28 +1002,33 @@ int NearestBvh::Bounds(const Leaf4& leaf, const float r[3], float margin, float 
 }
 
 void NearestBvh::Offer(std::uint32_t k, const Vec3& q, NearestCandidate& best) const {
-  const LeafTriangle& t = triangles_[k];
+  const TriangleRecord& t = triangles_[k];
   const Vec3& a = vertices_[t.corner[0]];
   const Vec3& b = vertices_[t.corner[1]];
   const Vec3& c = vertices_[t.corner[2]];
-  const bool slow = IsSlow(t);
+  const bool slow = t.Slow();
+  const int id = t.Id();
   if (!slow) {
-    // Inside the triangle the projection is the nearest point; outside, the height over the
-    // plane and the distance beyond the farthest-crossed side bound the distance from below,
-    // and only a triangle within reach needs the general routine. The margin keeps rounding
-    // from dropping a triangle at the same distance as the best.
+    // Inside the triangle the projection is the nearest point. Outside, the general routine
+    // measures it: the float bound of its leaf has already found it within reach, and a
+    // bound in double (the height over the plane and the distance beyond the sides) would
+    // turn away few of those (under one in ten on a terrain) for the square roots it costs.
+    // The dual vectors and the normal are those of FrameOf, to the bit (the same operations
+    // on the same corners).
+    const Vec3 e0 = Sub(b, a), e1 = Sub(c, a);
     Vec3 u0, u1;
-    DualVectors(Sub(b, a), Sub(c, a), u0, u1);
+    DualVectors(e0, e1, u0, u1);
     const Vec3 w = Sub(q, a);
-    const double h = Dot(t.n, w), u = Dot(u0, w), v = Dot(u1, w);
-    const double beyond = std::max({-u * t.alt[1], -v * t.alt[2], (u + v - 1) * t.alt[0], 0.0});
-    if (beyond == 0) {
-      best.Offer({Sub(q, Scale(t.n, h)), h * h, Region::Face}, t.id, k);
+    const double u = Dot(u0, w), v = Dot(u1, w);
+    if (u >= 0 && v >= 0 && u + v - 1 <= 0) {
+      const Vec3 cross = Cross(e0, e1);
+      const Vec3 n = Scale(cross, 1.0 / std::sqrt(Dot(cross, cross)));
+      const double h = Dot(n, w);
+      best.Offer({Sub(q, Scale(n, h)), h * h, Region::Face}, id, k, n);
       return;
     }
-    if ((h * h + beyond * beyond) * (1 - 1e-9) > best.reach2) return;
   }
-  best.Offer(ClosestOnTriangle(q, a, b, c, slow && IsFlat(a, b, c)), t.id, k);
+  best.Offer(ClosestOnTriangle(q, a, b, c, slow && IsFlat(a, b, c)), id, k);
 }
 
 namespace {
@@ -945,8 +1065,9 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   float d[4];
   for (;;) {
     if (ref & kLeafBit) {
-      const Leaf4& leaf = leaves_[ref & ~kLeafBit];
-      int mask = Bounds(leaf, r, planeMargin, bound, d) & ((1 << leaf.count) - 1);
+      const std::uint32_t at = ref & ~kLeafBit;
+      const Leaf4& leaf = leaves_[at / 4];
+      int mask = Bounds(leaf, r, planeMargin, bound, d) & leaf.leafLanes[at % 4];
       // The triangles' records are read at random: their cache misses overlap when all are
       // asked for first.
       for (int rest = mask; rest != 0; rest &= rest - 1)
@@ -1000,8 +1121,8 @@ void NearestBvh::Search(const Vec3& q, NearestCandidate& best) const {
   }
 }
 
-void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<int>& ids) const {
-  ids.clear();
+void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<std::uint32_t>& positions) const {
+  positions.clear();
   const Vec3 rp = Sub(p, origin_);
   // Widening: far above the rounding of rp, of the slab parameters and of the float boxes
   // (which already contain the triangles); far below any feature of a model.
@@ -1036,8 +1157,10 @@ void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<
   while (top > 0) {
     const std::uint32_t ref = stack[--top];
     if (ref & kLeafBit) {
-      const Leaf4& leaf = leaves_[ref & ~kLeafBit];
-      for (std::uint32_t k = leaf.first; k < leaf.first + leaf.count; ++k) {
+      const std::uint32_t at = ref & ~kLeafBit;
+      const Leaf4& leaf = leaves_[at / 4];
+      for (std::uint32_t k = leaf.first; k < leaf.first + 4; ++k) {
+        if (!(leaf.leafLanes[at % 4] >> (k - leaf.first) & 1)) continue;
         const Vec3& a = vertices_[triangles_[k].corner[0]];
         const Vec3& b = vertices_[triangles_[k].corner[1]];
         const Vec3& c = vertices_[triangles_[k].corner[2]];
@@ -1046,7 +1169,7 @@ void NearestBvh::TrianglesNearSegment(const Vec3& p, const Vec3& d, std::vector<
           lo[i] = std::min({a[i], b[i], c[i]}) - origin_[i];
           hi[i] = std::max({a[i], b[i], c[i]}) - origin_[i];
         }
-        if (meets(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) ids.push_back(triangles_[k].id);
+        if (meets(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])) positions.push_back(k);
       }
       continue;
     }
@@ -1085,14 +1208,16 @@ struct OrderScratch {
 
 struct VOQMeshDistanceQuery::Impl {
   NearestBvh nearest;  // nearest-point queries
-  // The soup's vertices in the order NearestBvh::Build gives them, and the corners of every
-  // soup triangle as indices into them. A triangle's unit normal is worked out from its
-  // corners where it is needed (FaceNormal), as cheap as reading a stored one at random.
+  // The soup's vertices in the order NearestBvh::Build gives them; the hierarchy's records
+  // hold every triangle's corners as indices into them. Triangles are named by their
+  // positions in the hierarchy (their records) here; their soup indices are in the records.
+  // A triangle's unit normal is worked out from its corners where it is needed (FaceNormal),
+  // as cheap as reading a stored one at random.
   Uninitialised<Vec3> vertices;
-  Uninitialised<std::array<int, 3>> corners;
-  Uninitialised<Vec3> vertexNormals;        // angle-weighted pseudo-normal per vertex (not unit)
-  Uninitialised<int> fanStart;              // triangles around vertex v: fan[fanStart[v] .. fanStart[v+1])
-  Uninitialised<int> fan;
+  // Positions of the triangles around vertex v, in the order of their soup indices:
+  // fan[fanStart[v] .. fanStart[v+1]).
+  Uninitialised<std::uint32_t> fanStart;
+  Uninitialised<std::uint32_t> fan;
   CGAL::Bbox_3 box;  // of the triangles' corners
   // Segment queries: built on the first line or segment query (about 100 bytes and 0.4 us a
   // triangle), so that an object asked for nearest points only never pays for it. The flag
@@ -1103,20 +1228,26 @@ struct VOQMeshDistanceQuery::Impl {
   Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool);
 
   const Tree& LineTree() const;
-  MeshView Mesh() const { return {vertices.data(), corners.data()}; }
-  // Unit normal of soup triangle t; 0 for a flat one.
-  Vec3 FaceNormal(int t) const {
-    const auto& tri = corners[static_cast<std::size_t>(t)];
-    return UnitNormal(vertices[static_cast<std::size_t>(tri[0])], vertices[static_cast<std::size_t>(tri[1])],
-                      vertices[static_cast<std::size_t>(tri[2])]);
-  }
+  MeshView Mesh() const { return {vertices.data(), nearest.Records()}; }
+  // Unit normal of the triangle at `position`; 0 for a flat one.
+  Vec3 FaceNormal(std::uint32_t position) const { return nearest.NormalAt(position); }
+  // The angle of the triangle at `position` at its corner k.
+  double AngleAt(std::uint32_t position, std::size_t k) const;
+  // The angle-weighted pseudo-normal of vertex v (not unit): the unit normals of its fan's
+  // triangles times their angles at v, summed in the fan's order (soup order), so that it is
+  // the sum of a serial pass over the soup's triangles. A triangle with a repeated corner is
+  // flat (zero normal) and adds +0. About a microsecond for a fan of six; it is only asked
+  // for where a point off the mesh is nearest to a vertex.
+  Vec3 VertexNormal(std::uint32_t v) const;
 
-  // Triangles that hold the nearest point's edge or vertex, the hit one included.
+  // Positions of the triangles that hold the nearest point's edge or vertex, the hit one
+  // (at `position`) included, in the order of their soup indices.
   template <class F>
-  void ForEachSharing(int triangle, Region region, F&& f) const;
+  void ForEachSharing(std::uint32_t position, Region region, F&& f) const;
   // `position`: the triangle's in the hierarchy (NearestCandidate::position).
-  Vec3 PseudoNormal(int triangle, std::uint32_t position, Region region) const;
-  bool IsOrthogonal(int triangle, Region region, const Vec3& nearest, const Vec3& offset) const;
+  // `faceNormal`: the triangle's unit normal when known (not 0), as FaceNormal gives it.
+  Vec3 PseudoNormal(std::uint32_t position, Region region, const Vec3& faceNormal) const;
+  bool IsOrthogonal(std::uint32_t position, Region region, const Vec3& nearest, const Vec3& offset) const;
 
   // `hint`, when given: the hierarchy's position of a triangle likely to be near p (the one
   // found for the last point of a batch that was measured), or -1; set to the position of the
@@ -1137,87 +1268,85 @@ struct VOQMeshDistanceQuery::Impl {
 };
 
 VOQMeshDistanceQuery::Impl::Impl(const VOQTriangleSoup& mesh, VOQThreadPool* pool) {
-  const std::size_t nt = mesh.triangles.size();
   const std::size_t nv = mesh.vertices.size();
-  nearest.Build(mesh, vertices, corners, pool);
-  // The angle of triangle t at its corner k, for the vertices' pseudo-normals.
-  auto angle = [&](std::size_t t, std::size_t k) {
-    const auto& tri = corners[t];
-    const Vec3& p = vertices[static_cast<std::size_t>(tri[k])];
-    const Vec3 e1 = Sub(vertices[static_cast<std::size_t>(tri[(k + 1) % 3])], p);
-    const Vec3 e2 = Sub(vertices[static_cast<std::size_t>(tri[(k + 2) % 3])], p);
-    return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
-  };
-  // The corner of each fan entry, for the vertices' sums.
-  Uninitialised<int> fanCorner;
-  // The fans: every corner c = 3t + k keyed by its vertex, sorted by vertex with a stable
-  // radix sort (so each fan lists its triangles in triangle order), on the pool's threads.
+  nearest.Build(mesh, vertices, pool);
+  const TriangleRecord* records = nearest.Records();
   // A triangle with a repeated corner is listed once in that vertex's fan, by the first
-  // corner that holds the vertex: its other corners on that vertex take the key nv, which
-  // sorts them past every fan.
+  // corner that holds the vertex.
+  auto listed = [](const TriangleRecord& t, std::size_t k) {
+    return !((k > 0 && t.corner[k - 1] == t.corner[k]) || (k == 2 && t.corner[0] == t.corner[2]));
+  };
+  // The fans, on the pool's threads: every vertex counts its triangles, the running sums of
+  // the counts give the fans' places, every triangle puts its position in the fans of its
+  // corners, and each fan is sorted by soup index, which makes it the same whatever order
+  // the threads filled it in.
+  fanStart.resize(nv + 1);
+  VOQThreadPool::ForRange(pool, nv + 1, kBuildRun,
+          [&](std::size_t begin, std::size_t end) { std::fill_n(fanStart.data() + begin, end - begin, 0u); });
+  const std::size_t positions = nearest.Positions();
+  VOQThreadPool::ForRange(pool, positions, kBuildRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p)
+      for (std::size_t k = 0; k < 3; ++k)
+        if (!records[p].Hole() && listed(records[p], k)) std::atomic_ref<std::uint32_t>(fanStart[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed);
+  });
+  std::uint32_t total = 0;
+  for (std::size_t v = 0; v < nv; ++v) {
+    const std::uint32_t count = fanStart[v];
+    fanStart[v] = total;
+    total += count;
+  }
+  fanStart[nv] = total;
+  fan.resize(total);
   {
-    Uninitialised<std::uint64_t> keyed(3 * nt), swap(3 * nt);
-    VOQThreadPool::ForRange(pool, nt, kBuildRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t t = begin; t < end; ++t) {
-        const auto& tri = corners[t];
-        for (std::size_t k = 0; k < 3; ++k) {
-          const bool repeated = (k > 0 && tri[k - 1] == tri[k]) || (k == 2 && tri[0] == tri[2]);
-          const std::uint64_t v = repeated ? nv : static_cast<std::uint64_t>(tri[k]);
-          keyed[3 * t + k] = v << 32 | (3 * t + k);
-        }
-      }
-    });
-    for (std::size_t shift = 0; (std::uint64_t{1} << shift) <= nv; shift += 12) {
-      RadixPass(pool, kRadixRun, keyed, swap, 4096,
-                [shift](std::uint64_t x) { return static_cast<std::size_t>((x >> (32 + shift)) & 4095); });
-      keyed.swap(swap);
-    }
-    Free(swap);
-    const std::size_t m = static_cast<std::size_t>(
-        std::lower_bound(keyed.begin(), keyed.end(), std::uint64_t{nv} << 32) - keyed.begin());
-    fan.resize(m);
-    fanCorner.resize(m);
-    fanStart.resize(nv + 1);
-    // fanStart[v] is the first entry of a vertex v or above: the vertices from the key of
-    // entry i - 1 (exclusive) to that of entry i (inclusive) start at i.
-    VOQThreadPool::ForRange(pool, m + 1, kRadixRun, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        const std::size_t from = i == 0 ? 0 : static_cast<std::size_t>(keyed[i - 1] >> 32) + 1;
-        const std::size_t to = i == m ? nv : static_cast<std::size_t>(keyed[i] >> 32);
-        for (std::size_t v = from; v <= to; ++v) fanStart[v] = static_cast<int>(i);
-        if (i < m) {
-          const auto corner = static_cast<std::uint32_t>(keyed[i]);
-          fan[i] = static_cast<int>(corner / 3);
-          fanCorner[i] = static_cast<int>(corner);
-        }
-      }
+    Uninitialised<std::uint32_t> next(nv);
+    VOQThreadPool::ForRange(pool, nv, kBuildRun,
+            [&](std::size_t begin, std::size_t end) { std::copy_n(fanStart.data() + begin, end - begin, next.data() + begin); });
+    VOQThreadPool::ForRange(pool, positions, kBuildRun, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t p = begin; p < end; ++p)
+        for (std::size_t k = 0; k < 3; ++k)
+          if (!records[p].Hole() && listed(records[p], k))
+            fan[std::atomic_ref<std::uint32_t>(next[records[p].corner[k]]).fetch_add(1, std::memory_order_relaxed)] =
+                static_cast<std::uint32_t>(p);
     });
   }
-  // Each vertex sums its triangles' contributions (unit normal times the angle at the vertex,
-  // worked out where they are added) along its fan, which lists them in triangle order: the
-  // sums of a serial pass over the triangles. A triangle with a repeated corner is flat (zero
-  // normal) and adds +0.
-  vertexNormals.resize(nv);
   VOQThreadPool::ForRange(pool, nv, kBuildRun, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t v = begin; v < end; ++v) {
-      Vec3 sum{0, 0, 0};
-      for (int i = fanStart[v]; i < fanStart[v + 1]; ++i) {
-        const auto corner = static_cast<std::size_t>(fanCorner[static_cast<std::size_t>(i)]);
-        sum = Add(sum, Scale(FaceNormal(static_cast<int>(corner / 3)), angle(corner / 3, corner % 3)));
-      }
-      vertexNormals[v] = sum;
-    }
+    for (std::size_t v = begin; v < end; ++v)
+      std::sort(fan.data() + fanStart[v], fan.data() + fanStart[v + 1],
+                [records](std::uint32_t x, std::uint32_t y) { return records[x].Id() < records[y].Id(); });
   });
 
   const auto [lo, hi] = nearest.Box();
   box = CGAL::Bbox_3(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
 }
 
+double VOQMeshDistanceQuery::Impl::AngleAt(std::uint32_t position, std::size_t k) const {
+  const TriangleRecord& t = nearest.Records()[position];
+  const Vec3& p = vertices[t.corner[k]];
+  const Vec3 e1 = Sub(vertices[t.corner[(k + 1) % 3]], p);
+  const Vec3 e2 = Sub(vertices[t.corner[(k + 2) % 3]], p);
+  return std::atan2(std::sqrt(Dot(Cross(e1, e2), Cross(e1, e2))), Dot(e1, e2));
+}
+
+Vec3 VOQMeshDistanceQuery::Impl::VertexNormal(std::uint32_t v) const {
+  const TriangleRecord* records = nearest.Records();
+  Vec3 sum{0, 0, 0};
+  for (std::uint32_t i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+    const std::uint32_t p = fan[i];
+    const TriangleRecord& t = records[p];
+    const std::size_t k = t.corner[0] == v ? 0 : (t.corner[1] == v ? 1 : 2);
+    sum = Add(sum, Scale(FaceNormal(p), AngleAt(p, k)));
+  }
+  return sum;
+}
+
 const Tree& VOQMeshDistanceQuery::Impl::LineTree() const {
   std::call_once(treeBuilt, [this] {
     auto built = std::make_unique<Tree>();
-    built->insert(boost::counting_iterator<int>(0), boost::counting_iterator<int>(static_cast<int>(corners.size())),
-                  Mesh());
+    std::vector<std::uint32_t> positions;
+    positions.reserve(nearest.TriangleCount());
+    for (std::uint32_t p = 0; p < nearest.Positions(); ++p)
+      if (!nearest.Records()[p].Hole()) positions.push_back(p);
+    built->insert(positions.cbegin(), positions.cend(), Mesh());
     built->build();
     built->do_not_accelerate_distance_queries();
     tree = std::move(built);
@@ -1263,47 +1392,50 @@ void VOQMeshDistanceQuery::Impl::SpatialOrder(std::span<const double> points, VO
 }
 
 template <class F>
-void VOQMeshDistanceQuery::Impl::ForEachSharing(int triangle, Region region, F&& f) const {
-  const auto& tri = corners[static_cast<std::size_t>(triangle)];
-  int u = -1, w = -1;
+void VOQMeshDistanceQuery::Impl::ForEachSharing(std::uint32_t position, Region region, F&& f) const {
+  const TriangleRecord* records = nearest.Records();
+  const TriangleRecord& tri = records[position];
+  std::uint32_t u = 0;
+  std::int64_t w = -1;
   switch (region) {
     case Region::Face:
-      f(triangle);
+      f(position);
       return;
-    case Region::EdgeAB: u = tri[0], w = tri[1]; break;
-    case Region::EdgeBC: u = tri[1], w = tri[2]; break;
-    case Region::EdgeCA: u = tri[2], w = tri[0]; break;
-    case Region::VertexA: u = tri[0]; break;
-    case Region::VertexB: u = tri[1]; break;
-    case Region::VertexC: u = tri[2]; break;
+    case Region::EdgeAB: u = tri.corner[0], w = tri.corner[1]; break;
+    case Region::EdgeBC: u = tri.corner[1], w = tri.corner[2]; break;
+    case Region::EdgeCA: u = tri.corner[2], w = tri.corner[0]; break;
+    case Region::VertexA: u = tri.corner[0]; break;
+    case Region::VertexB: u = tri.corner[1]; break;
+    case Region::VertexC: u = tri.corner[2]; break;
   }
-  for (int i = fanStart[static_cast<std::size_t>(u)]; i < fanStart[static_cast<std::size_t>(u) + 1]; ++i) {
-    const int t = fan[static_cast<std::size_t>(i)];
-    const auto& other = corners[static_cast<std::size_t>(t)];
-    if (w < 0 || other[0] == w || other[1] == w || other[2] == w) f(t);
+  for (std::uint32_t i = fanStart[u]; i < fanStart[u + 1]; ++i) {
+    const std::uint32_t t = fan[i];
+    const TriangleRecord& other = records[t];
+    if (w < 0 || other.corner[0] == w || other.corner[1] == w || other.corner[2] == w) f(t);
   }
 }
 
-Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(int triangle, std::uint32_t position, Region region) const {
-  const auto& tri = corners[static_cast<std::size_t>(triangle)];
+Vec3 VOQMeshDistanceQuery::Impl::PseudoNormal(std::uint32_t position, Region region, const Vec3& faceNormal) const {
+  const TriangleRecord& tri = nearest.Records()[position];
   switch (region) {
     case Region::Face:
-      return nearest.NormalAt(position);
+      if (faceNormal[0] != 0 || faceNormal[1] != 0 || faceNormal[2] != 0) return faceNormal;
+      return FaceNormal(position);
     case Region::VertexA:
-      return vertexNormals[static_cast<std::size_t>(tri[0])];
+      return VertexNormal(tri.corner[0]);
     case Region::VertexB:
-      return vertexNormals[static_cast<std::size_t>(tri[1])];
+      return VertexNormal(tri.corner[1]);
     case Region::VertexC:
-      return vertexNormals[static_cast<std::size_t>(tri[2])];
+      return VertexNormal(tri.corner[2]);
     default: {
       Vec3 n{0, 0, 0};
-      ForEachSharing(triangle, region, [&](int t) { n = Add(n, FaceNormal(t)); });
+      ForEachSharing(position, region, [&](std::uint32_t t) { n = Add(n, FaceNormal(t)); });
       return n;
     }
   }
 }
 
-bool VOQMeshDistanceQuery::Impl::IsOrthogonal(int triangle, Region region, const Vec3& nearest,
+bool VOQMeshDistanceQuery::Impl::IsOrthogonal(std::uint32_t position, Region region, const Vec3& nearest,
                                               const Vec3& offset) const {
   // Inside a face the nearest point is the foot of the perpendicular by construction.
   if (region == Region::Face) return true;
@@ -1314,7 +1446,7 @@ bool VOQMeshDistanceQuery::Impl::IsOrthogonal(int triangle, Region region, const
   const double magnitude = std::max({std::abs(nearest[0]), std::abs(nearest[1]), std::abs(nearest[2])});
   const double slack = 1e-9 * std::sqrt(d2) + 16 * DBL_EPSILON * magnitude;
   bool orthogonal = false;
-  ForEachSharing(triangle, region, [&](int t) {
+  ForEachSharing(position, region, [&](std::uint32_t t) {
     if (orthogonal) return;
     const Vec3 n = FaceNormal(t);
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) return;
@@ -1338,14 +1470,17 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, con
   const double distance = std::sqrt(c.squaredDistance);
   if (options.threshold >= 0 && distance > options.threshold) return hit;
   const Vec3 offset = Sub(p, c.point);
-  if (options.orthogonalOnly && !IsOrthogonal(search.triangle, c.region, c.point, offset)) return hit;
+  if (options.orthogonalOnly && !IsOrthogonal(search.position, c.region, c.point, offset)) return hit;
   hit.measured = true;
   if (hint) *hint = search.position;
   hit.triangle = search.triangle;
   hit.point = c.point;
   hit.distance = distance;
   hit.feature = FeatureOf(c.region);
-  const double side = Dot(offset, PseudoNormal(search.triangle, search.position, c.region));
+  // A point on the mesh is on neither side (the dot product with a zero offset is +0 or -0,
+  // never negative): its pseudo-normal is not worked out.
+  const bool onMesh = offset[0] == 0 && offset[1] == 0 && offset[2] == 0;
+  const double side = onMesh ? 0.0 : Dot(offset, PseudoNormal(search.position, c.region, search.normal));
   hit.signedDistance = side < 0 ? -distance : distance;
   return hit;
 }
@@ -1384,7 +1519,7 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
   const Segment3 segment(ToPoint(startV), ToPoint(endV));
   // The hierarchy of the nearest queries picks the triangles whose boxes the segment may
   // meet; CGAL's exact intersection decides for each, as its own tree would.
-  thread_local std::vector<int> near;
+  thread_local std::vector<std::uint32_t> near;
   nearest.TrianglesNearSegment(startV, Sub(endV, startV), near);
   const auto intersect = Kernel().intersect_3_object();
 
@@ -1409,8 +1544,9 @@ std::pair<VOQMeshDistanceQuery::Hit, VOQMeshDistanceQuery::Hit> VOQMeshDistanceQ
     }
   };
   const MeshView mesh = Mesh();
-  for (const int triangle : near) {
-    const auto met = intersect(TriangleAt(mesh, triangle), segment);
+  for (const std::uint32_t position : near) {
+    const int triangle = mesh.triangles[position].Id();
+    const auto met = intersect(TriangleAt(mesh, position), segment);
     if (!met) continue;
     if (const Point3* x = boost::get<Point3>(&*met)) {
       const Vec3 xv = ToVec(*x);
@@ -1467,7 +1603,7 @@ VOQMeshDistanceQuery::~VOQMeshDistanceQuery() = default;
 VOQMeshDistanceQuery::VOQMeshDistanceQuery(VOQMeshDistanceQuery&&) noexcept = default;
 VOQMeshDistanceQuery& VOQMeshDistanceQuery::operator=(VOQMeshDistanceQuery&&) noexcept = default;
 
-std::size_t VOQMeshDistanceQuery::TriangleCount() const { return impl_->corners.size(); }
+std::size_t VOQMeshDistanceQuery::TriangleCount() const { return impl_->nearest.TriangleCount(); }
 
 VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Nearest(const std::array<double, 3>& point) const {
   return impl_->Nearest(point, Options());

@@ -318,6 +318,40 @@ TEST(VOQMeshDistanceQueryTest, NearestMatchesExhaustiveSearchOnScatteredTriangle
   }
 }
 
+// Apart triangles (none shares a corner), in a soup order unlike the hierarchy's, at counts
+// around the four triangles a leaf holds and around the counts where the hierarchy's upper
+// levels hand ranges to subtrees built apart: every triangle keeps its place, so a point above
+// its centroid finds it, and a point off its corner (nearest to that vertex) is signed by the
+// vertex's pseudo-normal, the triangle's own upward normal.
+TEST(VOQMeshDistanceQueryTest, EveryTriangleIsFoundAtCountsAroundALeaf) {
+  for (const int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 63, 64, 65, 300, 2000}) {
+    SCOPED_TRACE("triangles " + std::to_string(count));
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(count));
+    VOQTriangleSoup soup;
+    for (const int i : order) {
+      const double x = 3.0 * (i / 7), y = 3.0 * (i % 7);
+      const int base = static_cast<int>(soup.vertices.size());
+      soup.vertices.insert(soup.vertices.end(), {{x, y, 0}, {x + 1, y, 0}, {x, y + 1, 0}});
+      soup.triangles.push_back({base, base + 1, base + 2});
+    }
+    const VOQMeshDistanceQuery query(soup);
+    ASSERT_EQ(static_cast<std::size_t>(count), query.TriangleCount());
+    for (int t = 0; t < count; ++t) {
+      const Vec3& a = soup.vertices[static_cast<std::size_t>(soup.triangles[static_cast<std::size_t>(t)][0])];
+      const VOQMeshDistanceQuery::Hit above = query.Nearest({a[0] + 0.25, a[1] + 0.25, 0.5});
+      ASSERT_EQ(t, above.triangle);
+      ASSERT_EQ(Feature::Face, above.feature);
+      ASSERT_NEAR(0.5, above.signedDistance, kTol);
+      const VOQMeshDistanceQuery::Hit corner = query.Nearest({a[0] - 0.25, a[1] - 0.25, -0.5});
+      ASSERT_EQ(t, corner.triangle);
+      ASSERT_EQ(Feature::Vertex, corner.feature);
+      ASSERT_NEAR(-std::sqrt(0.375), corner.signedDistance, kTol);
+    }
+  }
+}
+
 // Ties everywhere, on two 5 x 5 grids of unit cells whose first two triangles are given twice
 // more at the end: a valley of integer corners whose slopes mirror each other (points above
 // its floor are as near to one slope as to the other), and a bumpy grid whose corners round
