@@ -48,7 +48,7 @@
 // Direction mode, a negative or non-finite tolerance, a non-finite threshold.
 //
 // Cost: O(V + T) to build the adjacency and the location grid, then per point an expected O(1)
-// location (bucket grid of triangles over the mesh's plan box) and expected O(1) flips for
+// location (a walk from a hint grid over the mesh's plan box) and expected O(1) flips for
 // evenly spread points; O(V + T + n) memory. Measured on one core (Release, the machine loaded
 // to 10 to 19 on 15 cores): 100,000 points into a 200,000-triangle terrain take 0.2 to 0.3 s,
 // of which about 0.02 s builds the adjacency and the grid; that is 1.6 to 2.3 times the time
@@ -68,7 +68,8 @@ class VOQMeshEnricher {
     // F's normal onto F's plane, and the face whose plan holds the foot of that projection
     // (F when the foot falls outside the mesh) gives the distance: the point's perpendicular
     // distance to that face's plane. The vertex is still inserted in F, where the point lies
-    // in plan, so the mesh never folds.
+    // in plan, so the mesh never folds. A point exactly on an edge or a vertex takes as F the
+    // lowest-numbered triangle holding it, so that its distance depends on the mesh alone.
     Normal,
   };
 
