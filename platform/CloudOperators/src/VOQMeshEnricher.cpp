@@ -6,6 +6,7 @@
 
 #include "VOQPlanProjection.h"
 #include "VOQPlanTriangulation.h"
+#include "VOQReserveOnHugePages.h"
 #include "VOQUninitialisedAllocator.h"
 
 namespace {
@@ -61,7 +62,7 @@ VOQMeshEnricher::Result VOQMeshEnricher::run(const VOQEditableMesh& mesh, const 
   std::vector<double> height;
   plan.reserve(nv + cloud.size());
   VOQAdviseHugePages(plan.data(), plan.capacity() * sizeof(Point2));
-  height.reserve(nv + cloud.size());
+  VOQReserveOnHugePages(height, nv + cloud.size());
   plan.resize(nv);
   height.resize(nv);
   for (std::size_t v = 0; v < nv; ++v) {

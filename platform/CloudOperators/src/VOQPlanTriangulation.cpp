@@ -2,6 +2,7 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include "VOQReserveOnHugePages.h"
 #include "VOQUninitialisedAllocator.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ VOQPlanTriangulation::VOQPlanTriangulation(std::vector<Point2> plan, const std::
                                            std::size_t moreVertices, std::size_t moreTriangles)
     : plan_(std::move(plan)) {
   plan_.reserve(plan_.size() + moreVertices);
-  incident_.reserve(plan_.size() + moreVertices);
+  VOQReserveOnHugePages(incident_, plan_.size() + moreVertices);
   faces_.reserve(triangles.size() + moreTriangles);
   VOQAdviseHugePages(faces_.data(), faces_.capacity() * sizeof(Face));
   faces_.resize(triangles.size());
