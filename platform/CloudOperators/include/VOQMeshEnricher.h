@@ -48,14 +48,13 @@
 // Direction mode, a negative or non-finite tolerance, a non-finite threshold.
 //
 // Cost: O(V + T) to build the adjacency and the location grid, then per point an expected O(1)
-// location (bucket grid of triangles over the mesh's plan box) and expected O(1) flips for
+// location (a walk from a hint grid over the mesh's plan box) and expected O(1) flips for
 // evenly spread points; O(V + T + n) memory. Measured on one core (Release, the machine loaded
-// to 17 to 27 on 15 cores): 100,000 points into a 200,000-triangle terrain take 0.15 to 0.25 s,
-// of which about 0.02 s builds the adjacency and the grid; that is 1.6 to 2.2 times the time
-// of CGAL's bulk Delaunay insertion of the same points in the same run when they come in
-// random order (median 1.75; CGAL sorts them first, they are taken here in their order, the
-// location walks' cache misses overlapped by prefetch walks and the arrays read at random on
-// huge pages), 1.1 to 1.7 times in survey order (median 1.3).
+// to 17 to 27 on 15 cores): 100,000 points into a 200,000-triangle terrain take 0.1 to 0.17 s;
+// that is 1.1 to 1.35 times the time of CGAL's bulk Delaunay insertion of the same points in
+// the same run when they come in random order (median 1.2; CGAL sorts them first, they are
+// taken here in their order, the location walks' cache misses overlapped by prefetch walks),
+// 0.73 to 0.9 times in survey order (median 0.75).
 class VOQMeshEnricher {
  public:
   using Point = std::array<double, 3>;
@@ -68,7 +67,8 @@ class VOQMeshEnricher {
     // F's normal onto F's plane, and the face whose plan holds the foot of that projection
     // (F when the foot falls outside the mesh) gives the distance: the point's perpendicular
     // distance to that face's plane. The vertex is still inserted in F, where the point lies
-    // in plan, so the mesh never folds.
+    // in plan, so the mesh never folds. A point exactly on an edge or a vertex takes as F the
+    // lowest-numbered triangle holding it, so that its distance depends on the mesh alone.
     Normal,
   };
 

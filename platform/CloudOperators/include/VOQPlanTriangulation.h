@@ -22,15 +22,17 @@
 // A mesh whose triangles all turn clockwise is taken mirrored (v -> -v) internally; the
 // caller always speaks in its own plan coordinates.
 //
-// Point location keeps a bucket grid over the plan box of the initial mesh. Each cell lists
-// every triangle that overlapped it when it was created or last changed (entries may be
-// stale: they are tested against the current triangle and pruned when a list grows). A query
-// walks from the newest triangle of its cell towards the point (a few steps), and only when
-// the walk meets the boundary (non-convex meshes, holes) or takes too long, tests the
-// triangles of the cell one by one, which is exact: every triangle holding the point is
-// listed there. The grid is rebuilt finer each time the mesh has grown fourfold. Expected O(1)
-// per query for meshes of evenly sized triangles. A triangle whose box covers k cells costs
-// O(k) on every change.
+// Point location answers from the mesh and the point alone, whatever the hint or the history
+// of queries: in a face, that face; on an edge, the lower-numbered of its triangles; on a
+// vertex, the lowest-numbered triangle around it. A query walks towards the point from a hint
+// triangle of its cell in a grid over the plan box of the initial mesh (a cell's hint is the
+// triangle of the vertex inserted there last, or of a triangle whose centroid lies there). A
+// walk that meets the boundary (non-convex meshes, holes) or takes too long hands over to an
+// exact search: a grid of the triangles of a snapshot of the mesh (taken at the first such
+// query, again after a split changed the boundary) gives a triangle holding the point or none,
+// and a straight walk from one of its corners, which stays in the mesh's region, reaches the
+// point's triangle in the current mesh. The hint grid is rebuilt finer each time the mesh has
+// grown fourfold. Expected O(1) per query for meshes of evenly sized triangles.
 class VOQPlanTriangulation {
  public:
   using Point2 = std::array<double, 2>;
@@ -77,12 +79,11 @@ class VOQPlanTriangulation {
   Location locate(const Point2& p, int hint = -1);
 
   // A walk towards a plan point that changes nothing and only asks the processor for cache
-  // lines: each step reads what the step before asked for (the location cell, the triangle
-  // listed there, its corners and neighbours, then one triangle further towards the point, in
+  // lines: each step reads what the step before asked for (the location cell's hint, that
+  // triangle, its corners and neighbours, then one triangle further towards the point, in
   // doubles) and asks for the next, and once it holds the point, asks for the neighbourhood an
-  // insertion there reads (the neighbours' far corners, the corners' incidences, the cells
-  // around, the triangles beyond the neighbours). When the point's cell list is due to be
-  // pruned, the walk also brings in the triangles listed there, a chunk of the list per step.
+  // insertion there reads (the neighbours' far corners, the corners' incidences, the triangles
+  // beyond the neighbours).
   // `t`, once the walk is done, is a triangle at or near the point. A caller that knows its
   // next points starts one for each point several points ahead and steps every walk it holds
   // once per point it handles (stepPrefetch), so that the cache misses of several points
@@ -96,8 +97,7 @@ class VOQPlanTriangulation {
     int ix = 0, iy = 0;  // the cell's column and row
     int t = -1;          // the triangle reached
     int phase = 0;       // 1: cell asked, 2: triangle asked, 3: walking, 4: arrived, 0: done
-    int chunk = -1;      // the chunk of the cell's list asked for, -1 for none
-    bool active() const { return phase != 0 || chunk >= 0; }
+    bool active() const { return phase != 0; }
   };
   void startPrefetch(PrefetchWalk& walk, const Point2& p, const PrefetchWalk& previous) const;
   // Steps each of the `count` walks that is under way.
@@ -163,55 +163,46 @@ class VOQPlanTriangulation {
   void splitEdge(int t, int i, int v);
   void flip(int t, int i);
   void replaceNeighbour(int t, int from, int to);
-  void registerTriangle(int t);
-  void cellRange(int t, int& x0, int& y0, int& x1, int& y1) const;
-  void compactCell(int cell);
+  // The located triangle named as a pure function of the mesh and the point (see above).
+  Location canonical(const Location& at);
+  // The exact search behind a walk that could not tell (w in working coordinates).
+  Location locateExactly(const Point2& w);
+  // From vertex o (a corner of a snapshot triangle holding w, so that the segment o-w lies in
+  // the mesh's region) along the segment to w; Outside only when the mesh is not as expected.
+  Location walkStraight(int o, const Point2& w);
+  void snapshotRegion();
+  int regionCell(double d, int n) const;  // column or row of offset d (mm) in the snapshot's grid
+  int cellOf(const Point2& w) const;  // -1 outside the grid's box
 
   std::vector<Point2> plan_;  // working coordinates (mirrored when the mesh turns clockwise)
   bool mirrored_ = false;
-  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both. `box`
-  // holds the location cells its plan box covered when it was last listed (first and last
-  // column, first and last row), so that pruning a cell list reads no corner. 32 bytes: two
-  // faces to a cache line, none across two.
+  // Each triangle's vertices and neighbours side by side: a walk or a flip reads both. 32
+  // bytes: two faces to a cache line, none across two.
   struct alignas(32) Face {
     Triangle v;
     Triangle n;
-    std::int16_t box[4]{};
   };
   std::vector<Face> faces_;
   std::vector<int> incident_;
   std::unordered_set<std::uint64_t> constrained_;
 
-  // Location grid over the initial plan box (origin, extent, cell side, mm), rebuilt finer
-  // as the mesh grows.
+  // Hint grid over the initial plan box (origin, extent, cell side, mm), rebuilt finer as the
+  // mesh grows: a triangle at or near each cell, -1 for none known.
   void buildGrid();
   double gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0, cell_ = 1, cellInverse_ = 1;
   int nx_ = 0, ny_ = 0;
   int gridTriangles_ = 0;  // triangles when the grid was built
-  // A location cell's list: its newest entries held in the cell itself, older ones in a chain
-  // of fixed chunks in one pool (the newest chunk first). Listing a triangle touches the cell's
-  // cache line alone but every twelfth time, when the full inline entries move to a chunk.
-  struct Chunk {
-    static constexpr int kSize = 14;
-    int entry[kSize];
-    int count;
-    int next;  // older chunk of the same cell, or the next free chunk; -1 at the end
-  };
-  struct alignas(64) Cell {
-    static constexpr int kInline = 12;
-    int size = 0;       // entries listed
-    int compacted = 0;  // list length after the last pruning
-    int count = 0;      // entries in `entry`, the newest last; 0 only for an empty list
-    int older = -1;     // chunk of the entries before them, -1 for none
-    int entry[kInline];
-  };
-  void listTriangle(int cell, int t);
-  int newChunk();
-  std::vector<Chunk> chunks_;
-  int freeChunk_ = -1;
-  std::vector<Cell> cells_;
-  std::uint32_t walkTurn_ = 0;      // varies the first edge a walk step tries
-  std::vector<int> scratch_, gathered_, met_;  // work lists of compactCell
+  std::vector<int> hint_;
+
+  // The region's snapshot for exact searches: its triangles' corners, listed in the cells of
+  // the hint grid's box their plan boxes cover (cell c lists regionEntry_[regionStart_[c] ..
+  // regionStart_[c + 1])), on a grid of its own side and size.
+  bool regionStale_ = true;
+  double rcell_ = 1;
+  int rnx_ = 0, rny_ = 0;
+  std::vector<Triangle> region_;
+  std::vector<int> regionStart_, regionEntry_;
+  std::vector<int> around_;  // work list of canonical
   std::vector<int> stack_;  // work stack of restoreDelaunay
   mutable std::vector<int> seen_;  // triangles reached by nearestVertex
 };

@@ -23,7 +23,7 @@ inline int next(int i) { return i == 2 ? 0 : i + 1; }
 inline int slotIn(const std::array<int, 3>& T, int v) { return T[0] == v ? 0 : T[1] == v ? 1 : T[2] == v ? 2 : -1; }
 inline int prev(int i) { return i == 0 ? 2 : i - 1; }
 
-// Number of triangles per location cell aimed at: small lists, few empty cells.
+// Number of triangles per location cell aimed at: short walks, few cells without a hint.
 constexpr double kTrianglesPerCell = 4.0;
 // Longest side of the location grid, in cells.
 constexpr int kMaxCellsPerSide = 4096;
@@ -165,21 +165,22 @@ inline void VOQPlanTriangulation::buildGrid() {
   cellInverse_ = 1.0 / cell_;
   nx_ = std::clamp(static_cast<int>(gw_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
   ny_ = std::clamp(static_cast<int>(gh_ / cell_) + 1, 1, kMaxCellsPerSide + 1);
-  const std::size_t cells = static_cast<std::size_t>(nx_) * ny_;
-  VOQReserveOnHugePages(cells_, cells);
-  cells_.assign(cells, Cell{});
-  chunks_.clear();
-  freeChunk_ = -1;
-  // Room for the chunks the lists take as the mesh grows to the room its faces were given
-  // (about one chunk per four triangles; fewer than that moves the pool a few times, a copy of
-  // all the lists each time).
-  if (chunks_.capacity() < faces_.capacity() / 4) {
-    chunks_.reserve(std::max(faces_.capacity() / 4, static_cast<std::size_t>(nt) / Chunk::kSize));
-    VOQAdviseHugePages(chunks_.data(), chunks_.capacity() * sizeof(Chunk));
+  hint_.assign(static_cast<std::size_t>(nx_) * ny_, -1);
+  for (int t = 0; t < nt; ++t) {
+    const Triangle& T = faces_[t].v;
+    const Point2 c{(plan_[T[0]][0] + plan_[T[1]][0] + plan_[T[2]][0]) / 3.0,
+                   (plan_[T[0]][1] + plan_[T[1]][1] + plan_[T[2]][1]) / 3.0};
+    hint_[cellOf(c)] = t;
   }
-  for (int t = 0; t < nt; ++t) registerTriangle(t);
-  for (Cell& cell : cells_) cell.compacted = cell.size;
   gridTriangles_ = nt;
+}
+
+inline int VOQPlanTriangulation::cellOf(const Point2& w) const {
+  // Clamped into the grid: a point beyond the box takes the cell at its edge (the walk or the
+  // exact search decides), and no huge quotient is converted to an int.
+  const double fx = std::clamp((w[0] - gx0_) * cellInverse_, 0.0, nx_ - 1.0);
+  const double fy = std::clamp((w[1] - gy0_) * cellInverse_, 0.0, ny_ - 1.0);
+  return static_cast<int>(fy) * nx_ + static_cast<int>(fx);
 }
 
 int VOQPlanTriangulation::slotOf(int t, int v) const { return slotIn(faces_[t].v, v); }
@@ -270,35 +271,27 @@ inline VOQPlanTriangulation::Location VOQPlanTriangulation::classify(int t, cons
 
 VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int hint) {
   const Point2 w = working(p);
-  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || cells_.empty()) return {};
-  // Cells sized for the mesh as it was would fill up as it is refined: regrid when it has
-  // grown fourfold (amortised O(1) per triangle).
+  if (!std::isfinite(w[0]) || !std::isfinite(w[1]) || hint_.empty()) return {};
+  // Cells sized for the mesh as it was would hold long walks as it is refined: regrid when it
+  // has grown fourfold (amortised O(1) per triangle).
   if (triangleCount() > 4 * gridTriangles_) buildGrid();
   if (hint >= 0 && hint < triangleCount()) {
     const Location at = test(hint, w);
-    if (at.kind != Location::Kind::Outside) return at;
+    if (at.kind != Location::Kind::Outside) return canonical(at);
   }
-  const double fx = (w[0] - gx0_) / cell_, fy = (w[1] - gy0_) / cell_;
-  // Vertices on the far side of the box sit at exactly nx_ * cell_ at most: clamp them in.
-  if (fx < 0.0 || fy < 0.0 || fx > nx_ || fy > ny_) return {};
-  const int ix = std::min(static_cast<int>(fx), nx_ - 1), iy = std::min(static_cast<int>(fy), ny_ - 1);
-  const int c = iy * nx_ + ix;
-  if (cells_[c].count == 0) return {};  // no triangle ever reached this cell
-  if (cells_[c].size > 2 * cells_[c].compacted + 16) compactCell(c);
-  const Cell& cell = cells_[c];
-  // Pruning may leave no entry (every triangle listed has moved out of the cell): then no
-  // triangle's box covers the cell and none holds the point; the walk would have no start.
-  if (cell.count == 0) return {};
+  int t = hint_[cellOf(w)];
+  if (t < 0) return canonical(locateExactly(w));
 
-  // Visibility walk from the newest triangle listed in the cell.
+  // Visibility walk from the cell's hint. The point lies strictly beyond the edge a step
+  // crossed, seen from the triangle it left, so strictly inside that edge seen from the
+  // triangle it enters: that edge is not tested again, and the orientations of the last
+  // triangle answer without testing it anew. The first edge tried turns with the step, which
+  // keeps a walk in a mesh that is not Delaunay from going round in circles.
   constexpr int kMaxSteps = 24;
-  // The point lies strictly beyond the edge a step crossed, seen from the triangle it left,
-  // so strictly inside that edge seen from the triangle it enters: that edge is not tested
-  // again, and the orientations of the last triangle answer without testing it anew.
-  int t = cell.entry[cell.count - 1], from = -1;
+  int from = -1;
   for (int step = 0; step < kMaxSteps; ++step) {
     const Face& f = faces_[t];
-    const int first = static_cast<int>(walkTurn_++ % 3);
+    const int first = step % 3;
     const int entry = from < 0 ? -1 : f.n[0] == from ? 0 : f.n[1] == from ? 1 : 2;
     int exit = -1, o[3];
     for (int k = 0; k < 3 && exit < 0; ++k) {
@@ -306,22 +299,141 @@ VOQPlanTriangulation::Location VOQPlanTriangulation::locate(const Point2& p, int
       o[e] = e == entry ? 1 : exactOrientation(plan_[f.v[next(e)]], plan_[f.v[prev(e)]], w);
       if (o[e] < 0) exit = e;
     }
-    if (exit < 0) return classify(t, o);
+    if (exit < 0) return canonical(classify(t, o));
     from = t;
     t = f.n[exit];
     if (t < 0) break;  // the boundary is in the way: the walk cannot tell
   }
+  return canonical(locateExactly(w));
+}
 
-  // Exact answer: the triangles listed in the cell, the latest first.
-  for (int k = cell.count - 1; k >= 0; --k) {
-    const Location at = test(cell.entry[k], w);
-    if (at.kind != Location::Kind::Outside) return at;
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::canonical(const Location& at) {
+  if (at.kind == Location::Kind::Edge) {
+    const int t = at.triangle, n = faces_[t].n[at.index];
+    if (n < 0 || n > t) return at;
+    const int a = faces_[t].v[next(at.index)], b = faces_[t].v[prev(at.index)];
+    int j = 0;
+    while (faces_[n].v[j] == a || faces_[n].v[j] == b) ++j;
+    return {Location::Kind::Edge, n, j};
   }
-  for (int h = cell.older; h >= 0; h = chunks_[h].next)
-    for (int k = chunks_[h].count - 1; k >= 0; --k) {
-      const Location at = test(chunks_[h].entry[k], w);
-      if (at.kind != Location::Kind::Outside) return at;
+  if (at.kind == Location::Kind::Vertex) {
+    const int v = faces_[at.triangle].v[at.index];
+    fan(v, around_);
+    const int t = *std::min_element(around_.begin(), around_.end());
+    return {Location::Kind::Vertex, t, slotIn(faces_[t].v, v)};
+  }
+  return at;
+}
+
+inline void VOQPlanTriangulation::snapshotRegion() {
+  // The region's triangles now, listed by plan box in the cells of a grid sized for them.
+  const int nt = triangleCount();
+  region_.resize(static_cast<std::size_t>(nt));
+  for (int t = 0; t < nt; ++t) region_[t] = faces_[t].v;
+  rcell_ = std::max({std::sqrt(gw_ * gh_ * kTrianglesPerCell / nt), gw_ / kMaxCellsPerSide, gh_ / kMaxCellsPerSide});
+  rnx_ = std::clamp(static_cast<int>(gw_ / rcell_) + 1, 1, kMaxCellsPerSide + 1);
+  rny_ = std::clamp(static_cast<int>(gh_ / rcell_) + 1, 1, kMaxCellsPerSide + 1);
+  const std::size_t cells = static_cast<std::size_t>(rnx_) * rny_;
+  std::vector<std::array<int, 4>> box(static_cast<std::size_t>(nt));
+  regionStart_.assign(cells + 1, 0);
+  for (int t = 0; t < nt; ++t) {
+    const Point2 &a = plan_[region_[t][0]], &b = plan_[region_[t][1]], &c = plan_[region_[t][2]];
+    box[t] = {regionCell(std::min({a[0], b[0], c[0]}) - gx0_, rnx_), regionCell(std::min({a[1], b[1], c[1]}) - gy0_, rny_),
+              regionCell(std::max({a[0], b[0], c[0]}) - gx0_, rnx_), regionCell(std::max({a[1], b[1], c[1]}) - gy0_, rny_)};
+    for (int y = box[t][1]; y <= box[t][3]; ++y)
+      for (int x = box[t][0]; x <= box[t][2]; ++x) ++regionStart_[static_cast<std::size_t>(y) * rnx_ + x + 1];
+  }
+  for (std::size_t c = 0; c < cells; ++c) regionStart_[c + 1] += regionStart_[c];
+  regionEntry_.resize(static_cast<std::size_t>(regionStart_[cells]));
+  std::vector<int> fill(regionStart_.begin(), regionStart_.end() - 1);
+  for (int t = 0; t < nt; ++t)
+    for (int y = box[t][1]; y <= box[t][3]; ++y)
+      for (int x = box[t][0]; x <= box[t][2]; ++x) regionEntry_[fill[static_cast<std::size_t>(y) * rnx_ + x]++] = t;
+  regionStale_ = false;
+}
+
+inline int VOQPlanTriangulation::regionCell(double d, int n) const {
+  return static_cast<int>(std::clamp(d / rcell_, 0.0, n - 1.0));
+}
+
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::locateExactly(const Point2& w) {
+  if (regionStale_) snapshotRegion();
+  const int x = regionCell(w[0] - gx0_, rnx_), y = regionCell(w[1] - gy0_, rny_);
+  const std::size_t c = static_cast<std::size_t>(y) * rnx_ + x;
+  for (int k = regionStart_[c]; k < regionStart_[c + 1]; ++k) {
+    const Triangle& T = region_[regionEntry_[k]];
+    if (exactOrientation(plan_[T[1]], plan_[T[2]], w) < 0 || exactOrientation(plan_[T[2]], plan_[T[0]], w) < 0 ||
+        exactOrientation(plan_[T[0]], plan_[T[1]], w) < 0)
+      continue;
+    const Location at = walkStraight(T[0], w);
+    if (at.kind != Location::Kind::Outside) return at;
+    // Not reached: the snapshot's triangle lies in the mesh's region. Every triangle, tested.
+    for (int t = 0; t < triangleCount(); ++t)
+      if (const Location all = test(t, w); all.kind != Location::Kind::Outside) return all;
+    return {};
+  }
+  return {};
+}
+
+inline VOQPlanTriangulation::Location VOQPlanTriangulation::walkStraight(int o, const Point2& w) {
+  if (plan_[o] == w) {
+    const int t = incident_[o];
+    return t < 0 ? Location{} : Location{Location::Kind::Vertex, t, slotIn(faces_[t].v, o)};
+  }
+  // Each restart moves o to a vertex on the segment, nearer w; each crossing enters a triangle
+  // the segment meets: bounded by the mesh's size.
+  const int limit = 2 * triangleCount() + 8;
+  int guard = 0;
+  while (guard < limit) {
+    // The triangle around o whose closed wedge holds the direction to w.
+    fan(o, around_);
+    int t = -1, right = -1, left = -1, restart = -1;
+    for (const int f : around_) {
+      const int s = slotIn(faces_[f].v, o), x = faces_[f].v[next(s)], y = faces_[f].v[prev(s)];
+      const int ox = exactOrientation(plan_[o], plan_[x], w), oy = exactOrientation(plan_[o], plan_[y], w);
+      if (ox < 0 || oy > 0) continue;
+      if (const Location at = test(f, w); at.kind != Location::Kind::Outside) return at;
+      // Beyond x or y on the ray from o: that corner lies on the segment.
+      restart = ox == 0 ? x : oy == 0 ? y : -1;
+      t = f;
+      right = x;
+      left = y;
+      break;
     }
+    ++guard;
+    if (restart >= 0) {
+      o = restart;
+      continue;
+    }
+    if (t < 0) return {};
+    // Across the edges the segment crosses, `left` and `right` the crossed edge's ends on
+    // either side of the line from o to w.
+    int exitSlot = slotIn(faces_[t].v, o);
+    for (; guard < limit; ++guard) {
+      const int n = faces_[t].n[exitSlot];
+      if (n < 0) return {};
+      if (const Location at = test(n, w); at.kind != Location::Kind::Outside) return at;
+      const Triangle& N = faces_[n].v;
+      int zs = 0;
+      while (N[zs] == left || N[zs] == right) ++zs;
+      const int z = N[zs];
+      const int side = exactOrientation(plan_[o], w, plan_[z]);
+      if (side == 0) {
+        restart = z;
+        break;
+      }
+      t = n;
+      if (side > 0) {
+        exitSlot = slotIn(N, left);
+        left = z;
+      } else {
+        exitSlot = slotIn(N, right);
+        right = z;
+      }
+    }
+    if (restart < 0) return {};
+    o = restart;
+  }
   return {};
 }
 
@@ -330,17 +442,15 @@ void VOQPlanTriangulation::startPrefetch(PrefetchWalk& walk, const Point2& p, co
   walk.phase = 0;
   walk.t = -1;
   walk.cell = -1;
-  walk.chunk = -1;
   walk.w = working(p);
-  // A guide only: the reciprocal may pick a cell beside the one locate() reads, no harm done.
   const double fx = (walk.w[0] - gx0_) * cellInverse_, fy = (walk.w[1] - gy0_) * cellInverse_;
-  if (cells_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
+  if (hint_.empty() || !(fx >= 0.0) || !(fy >= 0.0) || fx > nx_ || fy > ny_) return;
   walk.ix = std::min(static_cast<int>(fx), nx_ - 1);
   walk.iy = std::min(static_cast<int>(fy), ny_ - 1);
   walk.cell = walk.ix + walk.iy * nx_;
   constexpr int kNear = 16;
   if (previousCell >= 0 && std::abs(walk.ix - previousX) <= kNear && std::abs(walk.iy - previousY) <= kNear) return;
-  __builtin_prefetch(&cells_[walk.cell]);
+  __builtin_prefetch(&hint_[walk.cell], 1);
   walk.phase = 1;
 }
 
@@ -351,42 +461,12 @@ void VOQPlanTriangulation::stepPrefetch(PrefetchWalk* walks, std::size_t count) 
 
 inline void VOQPlanTriangulation::stepWalk(PrefetchWalk& walk) const {
   const int nt = triangleCount();
-  // The faces of the triangles of a cell about to be pruned, one chunk a step (the chunk asked
-  // for by the step before).
-  const auto pruning = [this, nt](int t) {
-    if (t >= 0 && t < nt) __builtin_prefetch(&faces_[t].box);
-  };
-  if (walk.chunk >= 0) {
-    if (walk.chunk < static_cast<int>(chunks_.size())) {
-      const Chunk& chunk = chunks_[walk.chunk];
-      for (int k = 0; k < std::min(chunk.count, Chunk::kSize); ++k) pruning(chunk.entry[k]);
-      walk.chunk = chunk.next;
-      if (walk.chunk >= 0 && walk.chunk < static_cast<int>(chunks_.size())) __builtin_prefetch(&chunks_[walk.chunk]);
-    } else {
-      walk.chunk = -1;
-    }
-  }
   if (walk.phase == 1) {
     walk.phase = 0;
-    if (walk.cell >= static_cast<int>(cells_.size())) return;  // the grid was rebuilt coarser
-    const Cell& cell = cells_[walk.cell];
-    if (cell.count < 1 || cell.count > Cell::kInline) return;
-    // The query will prune this cell's list first: its chunks are brought in as the walk goes.
-    if (cell.size > 2 * cell.compacted + 16) {
-      for (int k = 0; k < cell.count; ++k) pruning(cell.entry[k]);
-      if (cell.older >= 0 && cell.older < static_cast<int>(chunks_.size())) {
-        walk.chunk = cell.older;
-        __builtin_prefetch(&chunks_[walk.chunk]);
-      }
-    }
-    walk.t = cell.entry[cell.count - 1];
+    if (walk.cell >= static_cast<int>(hint_.size())) return;  // the grid was rebuilt since
+    walk.t = hint_[walk.cell];
     if (walk.t < 0 || walk.t >= nt) return;
     __builtin_prefetch(&faces_[walk.t]);
-    // The cells around: the triangles an insertion there makes are listed in them.
-    const int ix = walk.ix, iy = walk.iy;
-    for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, ny_ - 1); ++y)
-      for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, nx_ - 1); ++x)
-        if (x != ix || y != iy) __builtin_prefetch(&cells_[x + y * nx_], 1);
     walk.phase = 2;
     return;
   }
@@ -493,108 +573,6 @@ int VOQPlanTriangulation::nearestVertex(const Point2& p, int triangle, double ra
   return best;
 }
 
-inline void VOQPlanTriangulation::cellRange(int t, int& x0, int& y0, int& x1, int& y1) const {
-  const Point2 &a = plan_[faces_[t].v[0]], &b = plan_[faces_[t].v[1]], &c = plan_[faces_[t].v[2]];
-  // The cell is int(d / cell_) clamped to the grid. The product by the reciprocal differs from
-  // the quotient by less than 1e-11 cells below 4097 cells: unless it falls within 1e-9 of a
-  // cell side, it names the same cell, and there the quotient itself decides.
-  const auto cellOf = [this](double d, int n) {
-    const double q = d * cellInverse_;
-    if (q >= 0.0 && q < n - 1) {
-      const int k = static_cast<int>(q);
-      const double frac = q - k;
-      if (frac > 1e-9 && frac < 1.0 - 1e-9) return k;
-    }
-    return std::clamp(static_cast<int>(d / cell_), 0, n - 1);
-  };
-  x0 = cellOf(std::min({a[0], b[0], c[0]}) - gx0_, nx_);
-  x1 = cellOf(std::max({a[0], b[0], c[0]}) - gx0_, nx_);
-  y0 = cellOf(std::min({a[1], b[1], c[1]}) - gy0_, ny_);
-  y1 = cellOf(std::max({a[1], b[1], c[1]}) - gy0_, ny_);
-}
-
-inline int VOQPlanTriangulation::newChunk() {
-  if (freeChunk_ >= 0) {
-    const int h = freeChunk_;
-    freeChunk_ = chunks_[h].next;
-    return h;
-  }
-  chunks_.emplace_back();
-  return static_cast<int>(chunks_.size()) - 1;
-}
-
-inline void VOQPlanTriangulation::listTriangle(int c, int t) {
-  Cell& cell = cells_[c];
-  if (cell.count == Cell::kInline) {
-    const int h = newChunk();
-    std::copy(cell.entry, cell.entry + Cell::kInline, chunks_[h].entry);
-    chunks_[h].count = Cell::kInline;
-    chunks_[h].next = cell.older;
-    cell.older = h;
-    cell.count = 0;
-  }
-  cell.entry[cell.count++] = t;
-  ++cell.size;
-}
-
-inline void VOQPlanTriangulation::registerTriangle(int t) {
-  if (cells_.empty()) return;
-  int x0, y0, x1, y1;
-  cellRange(t, x0, y0, x1, y1);
-  std::int16_t* box = faces_[t].box;
-  box[0] = static_cast<std::int16_t>(x0);
-  box[1] = static_cast<std::int16_t>(y0);
-  box[2] = static_cast<std::int16_t>(x1);
-  box[3] = static_cast<std::int16_t>(y1);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) listTriangle(y * nx_ + x, t);
-}
-
-inline void VOQPlanTriangulation::compactCell(int c) {
-  // Keep one entry per triangle whose current box still overlaps the cell. Walking from the
-  // latest entry, a triangle listed twice keeps its latest place.
-  const int cx = c % nx_, cy = c / nx_;
-  // The entries, latest first, gathered before any is looked at so that the faces they read
-  // come in together.
-  Cell& cell = cells_[c];
-  gathered_.clear();
-  const auto gather = [this](int t) {
-    gathered_.push_back(t);
-    __builtin_prefetch(&faces_[t].box);
-  };
-  for (int k = cell.count - 1; k >= 0; --k) gather(cell.entry[k]);
-  for (int h = cell.older; h >= 0; h = chunks_[h].next) {
-    if (chunks_[h].next >= 0) __builtin_prefetch(&chunks_[chunks_[h].next]);
-    for (int k = chunks_[h].count - 1; k >= 0; --k) gather(chunks_[h].entry[k]);
-  }
-  // The triangles met so far, in an open-addressing set at most half full: a small table of the
-  // cell's own instead of a mark per triangle of the mesh, which is read all over memory.
-  int bits = 5;
-  while ((std::size_t{1} << bits) < 2 * gathered_.size()) ++bits;
-  const std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
-  met_.assign(std::size_t{1} << bits, -1);
-  scratch_.clear();
-  for (const int t : gathered_) {
-    std::uint32_t slot = (static_cast<std::uint32_t>(t) * 2654435769u) >> (32 - bits);
-    while (met_[slot] >= 0 && met_[slot] != t) slot = (slot + 1) & mask;
-    if (met_[slot] == t) continue;
-    met_[slot] = t;
-    const std::int16_t* box = faces_[t].box;
-    if (cx >= box[0] && cx <= box[2] && cy >= box[1] && cy <= box[3]) scratch_.push_back(t);
-  }
-  for (int h = cell.older; h >= 0;) {
-    const int older = chunks_[h].next;
-    chunks_[h].next = freeChunk_;
-    freeChunk_ = h;
-    h = older;
-  }
-  cell.older = -1;
-  cell.count = 0;
-  cell.size = 0;
-  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) listTriangle(c, *it);
-  cell.compacted = cell.size;
-}
-
 inline void VOQPlanTriangulation::replaceNeighbour(int t, int from, int to) {
   if (t < 0) return;
   for (int i = 0; i < 3; ++i)
@@ -611,6 +589,7 @@ void VOQPlanTriangulation::insert(int v, const Location& at) {
     splitEdge(at.triangle, at.index, v);
   else
     throw std::logic_error("plan triangulation: a vertex is inserted in a face or on an edge only");
+  if (!hint_.empty()) hint_[cellOf(plan_[v])] = incident_[v];
 }
 
 inline void VOQPlanTriangulation::splitFace(int t, int v) {
@@ -628,9 +607,6 @@ inline void VOQPlanTriangulation::splitFace(int t, int v) {
   incident_[a] = t;
   incident_[b] = t;
   incident_[c] = t1;
-  registerTriangle(t);
-  registerTriangle(t1);
-  registerTriangle(t2);
 }
 
 inline void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
@@ -659,16 +635,12 @@ inline void VOQPlanTriangulation::splitEdge(int t, int i, int v) {
     faces_.push_back({{d, v, a}, {t, nA, n}});
     replaceNeighbour(nA, n, n1);
     incident_[d] = n;
-    registerTriangle(n);
-    registerTriangle(n1);
   }
   replaceNeighbour(tB, t, t1);
   incident_[c] = t;
   incident_[a] = t;
   incident_[v] = t;
   incident_[b] = t1;
-  registerTriangle(t);
-  registerTriangle(t1);
   if (wasConstrained) {
     constrained_.erase(edgeKey(a, b));
     constrained_.insert(edgeKey(a, v));
@@ -685,8 +657,11 @@ bool VOQPlanTriangulation::splitEdgeIfValid(int t, int i, int v) {
     while (faces_[n].v[jd] == a || faces_[n].v[jd] == b) ++jd;
     const int d = faces_[n].v[jd];
     if (exactOrientation(plan_[d], plan_[b], plan_[v]) <= 0 || exactOrientation(plan_[d], plan_[v], plan_[a]) <= 0) return false;
+  } else if (exactOrientation(plan_[a], plan_[b], plan_[v]) != 0) {
+    regionStale_ = true;  // v off a boundary edge moves the boundary
   }
   splitEdge(t, i, v);
+  if (!hint_.empty()) hint_[cellOf(plan_[v])] = incident_[v];
   return true;
 }
 
@@ -709,8 +684,6 @@ inline void VOQPlanTriangulation::flip(int t, int i) {
   incident_[a] = t;
   incident_[d] = t;
   incident_[b] = n;
-  registerTriangle(t);
-  registerTriangle(n);
 }
 
 void VOQPlanTriangulation::restoreDelaunay(int v) {

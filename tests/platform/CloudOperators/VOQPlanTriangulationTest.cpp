@@ -119,6 +119,9 @@ TEST(VOQPlanTriangulation, LocationAgreesWithTestingEveryTriangleInAMeshWithSlot
     const auto at = tri.locate(p, k % tri.triangleCount());
     ASSERT_EQ(at.kind == Kind::Outside, holder < 0) << p[0] << ", " << p[1];
     if (holder < 0) continue;
+    // The answer depends on the mesh and the point alone: the lowest-numbered triangle holding
+    // the point, whatever the hint and the queries before.
+    ASSERT_EQ(at.triangle, holder) << p[0] << ", " << p[1];
     ++inside;
     const auto& T = tri.vertex(at.triangle);
     const int o[3] = {tri.orientation(T[1], T[2], p), tri.orientation(T[2], T[0], p), tri.orientation(T[0], T[1], p)};
