@@ -299,6 +299,37 @@ void GatherPoints(VOQGeometry* geometry, double step, VOQThreadPool& pool, Buffe
   }
 }
 
+// The cell whose points are measured where they are instead of gathered: the only cell with
+// points of a single cloud source, all of them active and finite, neither sampled along (a
+// scan with a step), thinned nor classified. Its points are read a run at a time, and the
+// result takes them from it (sharing a raster's lattice rather than copying the points).
+// Null when the source is not such a cell.
+const VOQCldUniCell* InPlaceSource(const std::vector<VOQGeometry_var>& sources, double step, bool filtered,
+                                   VOQThreadPool& pool) {
+  auto* body = sources.size() == 1 && !filtered ? dynamic_cast<VOQCldBody*>(sources.front().get()) : nullptr;
+  if (!body) return nullptr;
+  VOQListPtrVOQCldCell cells;
+  body->GetAllCells(cells, VOQCldCell::TypeCode, 0);
+  const VOQCldUniCell* found = nullptr;
+  for (VOQCldCell* cell : cells) {
+    auto* uni = dynamic_cast<VOQCldUniCell*>(cell);
+    if (!uni || uni->GetNbPoints(0) == 0) continue;
+    if (found || (step > 0.0 && cell->GetCellType() == VOQCldScan::TypeCode)) return nullptr;
+    found = uni;
+  }
+  if (!found || found->GetNbPoints(1) != found->GetNbPoints(0)) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(found->GetNbPoints(0));
+  std::atomic<bool> finite{true};
+  pool.For((n + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t i = run * kGatherRun + 1; i <= std::min(n, (run + 1) * kGatherRun); ++i) {
+      Vec p;
+      found->GetPoint(static_cast<int>(i), p.data());
+      if (!Finite(p)) finite.store(false, std::memory_order_relaxed);
+    }
+  });
+  return finite.load() ? found : nullptr;
+}
+
 // Keeps the first point of each cube of side `sampling`.
 Buffer Thin(const Buffer& xyz, double sampling) {
   struct Key {
@@ -618,27 +649,31 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // once they are taken, before the result is built.
     std::optional<VOQMeshDistanceQuery> query(std::in_place, soup, &pool);
 
-    // The candidate points: gathered, thinned, classified.
+    // The candidate points: gathered, thinned, classified; or the points of one cell, read
+    // where they are.
+    const VOQCldUniCell* inPlace = InPlaceSource(m.sources, s.step, s.sampling > 0 || classifier_, pool);
     Buffer points;
-    std::size_t expected = 0;
-    for (const VOQGeometry_var& source : m.sources) expected += PointCount(source.get());
-    points.reserve(3 * expected);
-    for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, pool, points);
-    if (points.empty()) {
-      m.DropResults();
-      return E_FAIL;
-    }
-    if (s.sampling > 0) points = Thin(points, s.sampling);
-    if (classifier_) {
-      std::size_t kept = 0;
-      for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
-        if (!classifier_->Accept(&points[p])) continue;
-        std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(p), 3, points.begin() + static_cast<std::ptrdiff_t>(kept));
-        kept += 3;
+    if (!inPlace) {
+      std::size_t expected = 0;
+      for (const VOQGeometry_var& source : m.sources) expected += PointCount(source.get());
+      points.reserve(3 * expected);
+      for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, pool, points);
+      if (points.empty()) {
+        m.DropResults();
+        return E_FAIL;
       }
-      points.resize(kept);
+      if (s.sampling > 0) points = Thin(points, s.sampling);
+      if (classifier_) {
+        std::size_t kept = 0;
+        for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
+          if (!classifier_->Accept(&points[p])) continue;
+          std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(p), 3, points.begin() + static_cast<std::ptrdiff_t>(kept));
+          kept += 3;
+        }
+        points.resize(kept);
+      }
     }
-    const std::size_t n = points.size() / 3;
+    const std::size_t n = inPlace ? static_cast<std::size_t>(inPlace->GetNbPoints(0)) : points.size() / 3;
     m.record.SetNbCandidates(static_cast<int>(n));
 
     // The measures, a run of points at a time: the feet, triangles and flags of a run are
@@ -647,7 +682,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // point answers NaN. Each run's measured points are then moved, in order, behind those
     // of the runs before, with their distances (absolute when asked) and, for the deviation
     // vectors, each point's vector as floats and its state; the points' array and the
-    // distances' become the result cloud's own.
+    // distances' become the result cloud's own. Points read in place are read into a run's
+    // buffer; the numbers of the kept ones are noted from the first one dropped on, and the
+    // result takes those points from the cell.
     const bool ortho = alongNormal && s.onlyOrtho;
     const bool keepFeet = s.type == 2;
     const bool wantFeet = ortho || keepFeet;
@@ -669,6 +706,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       offsets.reserve(3 * n);
       states.reserve(n);
     }
+    Buffer runPoints(inPlace ? 3 * runLength : 0);
+    VOQCldPointTable::Numbers numbers;
     Buffer movedPoints;
     std::vector<double> movedDistances;
     std::vector<std::size_t> start;
@@ -680,7 +719,15 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::size_t kept = 0;
     for (std::size_t begin = 0; begin < n; begin += kMeasureRun) {
       const std::size_t count = std::min(kMeasureRun, n - begin);
-      const std::span<const double> in(points.data() + 3 * begin, 3 * count);
+      const std::size_t pieces = (count + kPiece - 1) / kPiece;
+      if (inPlace)
+        pool.For(pieces, [&](std::size_t piece) {
+          for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k)
+            inPlace->GetPoint(static_cast<int>(begin + k) + 1, &runPoints[3 * k]);
+        });
+      // The run's points, x, y, z from point `begin` on.
+      const double* source = inPlace ? runPoints.data() : points.data() + 3 * begin;
+      const std::span<const double> in(source, 3 * count);
       VOQMeshDistanceQuery::BatchOutput out;
       out.signedDistance = std::span<double>(distances.data() + begin, count);
       if (wantFeet) out.point = std::span<double>(foot.data(), 3 * count);
@@ -690,7 +737,6 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       }
       if (alongNormal) query->NearestBatch(in, options, out, &pool);
       else query->AlongLineBatch(in, unit, options, out, &pool);
-      const std::size_t pieces = (count + kPiece - 1) / kPiece;
       // A point whose nearest point lies inside a triangle projects orthogonally onto it by
       // construction; the test is for the feet on edges and vertices only. Those points are
       // taken grouped by triangle, in mesh order, so that the test reads the mesh in order
@@ -713,8 +759,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           if (waiting(k)) pending[group[static_cast<std::size_t>(triangle[k])]++] = static_cast<std::uint32_t>(k);
         pool.For((pending.size() + kPiece - 1) / kPiece, [&](std::size_t piece) {
           for (std::size_t e = piece * kPiece; e < std::min(pending.size(), (piece + 1) * kPiece); ++e) {
-            const std::size_t k = pending[e], i = begin + k;
-            rejected[k] = !orthogonality->IsOrthogonal({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+            const std::size_t k = pending[e];
+            rejected[k] = !orthogonality->IsOrthogonal({source[3 * k], source[3 * k + 1], source[3 * k + 2]},
                                                        {foot[3 * k], foot[3 * k + 1], foot[3 * k + 2]},
                                                        triangle[k], s.accuracy);
           }
@@ -735,7 +781,15 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       // through a copy, as a piece's new place may overlap the one before it.
       const bool move = kept != begin || runKept != count;
       if (move) {
-        movedPoints.resize(3 * runKept);
+        if (inPlace && numbers.empty()) {
+          // The first point dropped: those kept before it are the cell's first ones.
+          numbers.resize(n);
+          pool.For((kept + kPiece - 1) / kPiece, [&](std::size_t piece) {
+            for (std::size_t k = piece * kPiece; k < std::min(kept, (piece + 1) * kPiece); ++k)
+              numbers[k] = static_cast<int>(k) + 1;
+          });
+        }
+        if (!inPlace) movedPoints.resize(3 * runKept);
         movedDistances.resize(runKept);
       }
       if (keepFeet) {
@@ -750,12 +804,15 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           const double d = distances[i];
           if (keepFeet) {
             for (std::size_t c = 0; c < 3; ++c)
-              offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - points[3 * i + c]);
+              offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - source[3 * k + c]);
             // The line's parameter runs from the point to its hit; the distance from the hit.
             states[kept + to] = (alongNormal ? d : -d) >= 0 ? 1 : 0;
           }
           if (move) {
-            std::copy_n(&points[3 * i], 3, &movedPoints[3 * to]);
+            if (inPlace)
+              numbers[kept + to] = static_cast<int>(i) + 1;
+            else
+              std::copy_n(&points[3 * i], 3, &movedPoints[3 * to]);
             movedDistances[to] = d;
           }
           ++to;
@@ -787,6 +844,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     orthogonality.reset();
     soup = VOQTriangleSoup();
     Buffer().swap(foot);
+    Buffer().swap(runPoints);
     Buffer().swap(movedPoints);
     std::vector<double>().swap(movedDistances);
     std::vector<int>().swap(triangle);
@@ -794,15 +852,20 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::vector<unsigned char>().swap(rejected);
     if (kept < n) {
       // The dropped points' room, written once, would stay resident: the kept ones move to
-      // arrays of their own size.
-      Buffer exact(3 * kept);
-      pool.For(keptPieces, [&](std::size_t piece) {
-        const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
-        std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
-                  points.begin() + static_cast<std::ptrdiff_t>(3 * last),
-                  exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
-      });
-      points = std::move(exact);
+      // arrays of their own size (the numbers of points read in place have their room
+      // written only up to the last one kept).
+      if (inPlace) {
+        numbers.resize(kept);
+      } else {
+        Buffer exact(3 * kept);
+        pool.For(keptPieces, [&](std::size_t piece) {
+          const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
+          std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                    points.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                    exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
+        });
+        points = std::move(exact);
+      }
       distances.resize(kept);
       distances.shrink_to_fit();
     }
@@ -821,7 +884,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    if (cloud->AdoptPoints(std::move(points)) == 0) {
+    if ((inPlace ? cloud->SharePoints(*inPlace, std::move(numbers)) : cloud->AdoptPoints(std::move(points))) == 0) {
       attribute->Release();
       m.DropResults();
       return E_FAIL;
