@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <malloc.h>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -201,6 +202,35 @@ void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup)
     const int b = static_cast<int>(base);
     if (SUCCEEDED(body.GetTriangle(static_cast<int>(t) + 1, v))) soup.triangles.push_back({b + v[0] - 1, b + v[1] - 1, b + v[2] - 1});
   }
+}
+
+// The cloud body of a topological target's triangles and the target's part of the soup.
+struct Tessellation {
+  VOQCldBody* body;
+  VOQCldPolygon* polygon;
+  std::size_t firstVertex, firstTriangle, vertices, triangles;
+};
+
+// Gives a tessellation's polygon its part of the soup (vertices renumbered from 1), then
+// completes the polygon and its body.
+void Fill(const Tessellation& t, const VOQTriangleSoup& soup, VOQThreadPool& pool) {
+  const std::size_t nv = t.vertices, nt = t.triangles;
+  Buffer xyz(3 * nv);
+  std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
+  pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
+      std::copy_n(soup.vertices[t.firstVertex + v].data(), 3, &xyz[3 * v]);
+  });
+  pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t i = run * kGatherRun; i < std::min(nt, (run + 1) * kGatherRun); ++i)
+      for (std::size_t k = 0; k < 3; ++k)
+        vertices[3 * i + k] = soup.triangles[t.firstTriangle + i][k] - static_cast<int>(t.firstVertex) + 1;
+  });
+  t.polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(), static_cast<int>(vertices.size() / 3),
+                                   vertices.data());
+  t.polygon->Complete();
+  t.body->AddCell(t.polygon);
+  t.body->Complete();
 }
 
 // The number of points a source gives without the steps of its polylines.
@@ -602,9 +632,12 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
   if (!factory) return E_FAIL;
 
   try {
-    // The targets as one mesh; topological targets are tessellated into cloud bodies too.
+    // The targets as one mesh; topological targets are tessellated into cloud bodies too,
+    // made now and filled from the mesh once the measures are taken, so that they and the
+    // distance index are not held together.
     VOQThreadPool pool(s.threads);
     VOQTriangleSoup soup;
+    std::vector<Tessellation> tessellations;
     for (const VOQGeometry_var& target : m.targets) {
       if (auto* cloud = dynamic_cast<VOQCldBody*>(target.get())) {
         VOQListPtrVOQCldCell cells;
@@ -622,23 +655,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           return E_FAIL;
         }
         m.tessel.push_back(tessel);
-        const std::size_t nv = soup.vertices.size() - firstVertex, nt = soup.triangles.size() - firstTriangle;
-        Buffer xyz(3 * nv);
-        std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
-        pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-          for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
-            std::copy_n(soup.vertices[firstVertex + v].data(), 3, &xyz[3 * v]);
-        });
-        pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-          for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t)
-            for (std::size_t k = 0; k < 3; ++k)
-              vertices[3 * t + k] = soup.triangles[firstTriangle + t][k] - static_cast<int>(firstVertex) + 1;
-        });
-        polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(),
-                                       static_cast<int>(vertices.size() / 3), vertices.data());
-        polygon->Complete();
-        tessel->AddCell(polygon);
-        tessel->Complete();
+        tessellations.push_back({tessel, polygon, firstVertex, firstTriangle, soup.vertices.size() - firstVertex,
+                                 soup.triangles.size() - firstTriangle});
       }
     }
     if (soup.triangles.empty() || !soup.Validate().empty()) {
@@ -648,6 +666,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // The index is the largest holder of the measures (about 340 bytes a triangle): it goes
     // once they are taken, before the result is built.
     std::optional<VOQMeshDistanceQuery> query(std::in_place, soup, &pool);
+    // The index's build buffers, freed into the allocator's lists of the threads that built
+    // it, would stay resident beside the measures' arrays, which are large enough to be
+    // mapped afresh: their pages go back to the system first.
+    malloc_trim(0);
 
     // The candidate points: gathered, thinned, classified; or the points of one cell, read
     // where they are.
@@ -702,10 +724,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::vector<std::uint32_t> pending;
     std::vector<float> offsets;
     std::vector<unsigned char> states;
-    if (keepFeet) {
-      offsets.reserve(3 * n);
-      states.reserve(n);
-    }
+    if (keepFeet) offsets.reserve(3 * n);
     Buffer runPoints(inPlace ? 3 * runLength : 0);
     VOQCldPointTable::Numbers numbers;
     Buffer movedPoints;
@@ -792,22 +811,16 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         if (!inPlace) movedPoints.resize(3 * runKept);
         movedDistances.resize(runKept);
       }
-      if (keepFeet) {
-        offsets.resize(3 * (kept + runKept));
-        states.resize(kept + runKept);
-      }
+      if (keepFeet) offsets.resize(3 * (kept + runKept));
       pool.For(pieces, [&](std::size_t piece) {
         std::size_t to = start[piece];
         for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) {
           if (!measured(k)) continue;
           const std::size_t i = begin + k;
           const double d = distances[i];
-          if (keepFeet) {
+          if (keepFeet)
             for (std::size_t c = 0; c < 3; ++c)
               offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - source[3 * k + c]);
-            // The line's parameter runs from the point to its hit; the distance from the hit.
-            states[kept + to] = (alongNormal ? d : -d) >= 0 ? 1 : 0;
-          }
           if (move) {
             if (inPlace)
               numbers[kept + to] = static_cast<int>(i) + 1;
@@ -830,18 +843,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         });
       kept += runKept;
     }
-    // The distances' sign and absolute value, on the kept points only.
-    const std::size_t keptPieces = (kept + kPiece - 1) / kPiece;
-    if (!alongNormal || s.absolute)
-      pool.For(keptPieces, [&](std::size_t piece) {
-        for (std::size_t i = piece * kPiece; i < std::min(kept, (piece + 1) * kPiece); ++i) {
-          const double d = alongNormal ? distances[i] : -distances[i];
-          distances[i] = s.absolute ? std::fabs(d) : d;
-        }
-      });
-    // The index, the mesh and the runs' buffers have served.
+    // The index, the mesh (once in the tessellations) and the runs' buffers have served.
     query.reset();
     orthogonality.reset();
+    for (const Tessellation& t : tessellations) Fill(t, soup, pool);
     soup = VOQTriangleSoup();
     Buffer().swap(foot);
     Buffer().swap(runPoints);
@@ -850,6 +855,19 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::vector<int>().swap(triangle);
     std::vector<VOQMeshDistanceQuery::Feature>().swap(feature);
     std::vector<unsigned char>().swap(rejected);
+    // The distances' sign and absolute value, on the kept points only, and the deviation
+    // vectors' states from their sign: the line's parameter runs from the point to its hit,
+    // the distance from the hit.
+    const std::size_t keptPieces = (kept + kPiece - 1) / kPiece;
+    if (keepFeet) states.resize(kept);
+    if (keepFeet || !alongNormal || s.absolute)
+      pool.For(keptPieces, [&](std::size_t piece) {
+        for (std::size_t i = piece * kPiece; i < std::min(kept, (piece + 1) * kPiece); ++i) {
+          const double d = alongNormal ? distances[i] : -distances[i];
+          if (keepFeet) states[i] = d >= 0 ? 1 : 0;
+          distances[i] = s.absolute ? std::fabs(d) : d;
+        }
+      });
     if (kept < n) {
       // The dropped points' room, written once, would stay resident: the kept ones move to
       // arrays of their own size (the numbers of points read in place have their room
