@@ -67,7 +67,7 @@ int ActiveTriangles(const VOQCldBody& body) {
 constexpr int kGatherRun = 16384;
 // Points measured at a time (their feet and flags are the buffers of a run), and the pieces
 // a run is cut into on the pool's threads.
-constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
+constexpr std::size_t kMeasureRun = std::size_t(1) << 19;
 constexpr std::size_t kPiece = 8192;
 
 // Appends the active triangles of a polygon cell to the soup; only the vertices they use,
