@@ -834,9 +834,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       if (move)
         pool.For(pieces, [&](std::size_t piece) {
           const std::size_t first = start[piece], last = start[piece + 1];
-          std::copy(movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * first),
-                    movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * last),
-                    points.begin() + static_cast<std::ptrdiff_t>(3 * (kept + first)));
+          if (!inPlace)
+            std::copy(movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                      movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                      points.begin() + static_cast<std::ptrdiff_t>(3 * (kept + first)));
           std::copy(movedDistances.begin() + static_cast<std::ptrdiff_t>(first),
                     movedDistances.begin() + static_cast<std::ptrdiff_t>(last),
                     distances.begin() + static_cast<std::ptrdiff_t>(kept + first));
