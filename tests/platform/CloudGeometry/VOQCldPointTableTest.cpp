@@ -78,8 +78,8 @@ VOQCldPointTable Shared(const VOQCldPointTable& other, int firstId, bool asFloat
   return t;
 }
 
-// The bases: a few points in each form that holds no records, identifiers from `firstId`
-// (0: all 0), one of them not finite.
+// The bases: 3 points in each form that holds no records, identifiers from `firstId` (0: all
+// 0), one of them not finite.
 struct Form {
   const char* name;
   std::function<VOQCldPointTable(int firstId)> make;
@@ -96,8 +96,8 @@ const Form kForms[] = {
     {"points 2, 4 and 5 of a lattice", [](int firstId) { return Shared(LatticePoints(), firstId, false, {2, 4, 5}); }},
     {"points 6, 1 and 2 of a lattice, as floats",
      [](int firstId) { return Shared(LatticePoints(), firstId, true, {6, 1, 2}); }},
-    {"points 3 and 1 of points 5, 2 and 4 of a lattice",
-     [](int firstId) { return Shared(Shared(LatticePoints(), 7, false, {5, 2, 4}), firstId, false, {3, 1}); }},
+    {"points 3, 1 and 2 of points 5, 2 and 4 of a lattice",
+     [](int firstId) { return Shared(Shared(LatticePoints(), 7, false, {5, 2, 4}), firstId, false, {3, 1, 2}); }},
 };
 
 TEST(VOQCldPointTable, TheCompactFormsAnswerAsRecordsBeforeAndAfterEachEdit) {
