@@ -105,11 +105,11 @@ class VOQCldPointTable {
     if (lattice_) {
       const int k = LatticeNumber(i);
       __builtin_prefetch(lattice_->Heights() + (k - 1 < lattice_->ValidCount() ? k - 1 : 0));
-    }
-    else if (xyz_)
+    } else if (xyz_) {
       __builtin_prefetch(xyz_->data() + 3 * static_cast<std::size_t>(i - 1));
-    else
+    } else {
       __builtin_prefetch(points_.data() + (i - 1));
+    }
   }
   // True when every point has its own record (no colour, symbol or inactive point can be
   // held otherwise).

@@ -43,7 +43,7 @@ class VOQCldUniCell : public VOQCldCell {
   // count < 1 or the numbers would pass INT_MAX.
   int AdoptPoints(VOQCldPointTable::Coordinates&& xyz);
   // Gives an empty cell the points of `from` as `from` answers their positions: all of them
-  // in order, or those of `numbers` in that order when it is not empty (each the number of
+  // in order, or those of `numbers` in that order when it is not empty (every point taken
   // an active point of `from`, the caller's); the cell is then the one AdoptPoints of those
   // positions would make (numbers from 1, a block of identifiers, the box computed when asked
   // for or by Complete). The points of a lattice are read from it, shared, with the numbers
