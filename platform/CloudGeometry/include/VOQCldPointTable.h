@@ -12,7 +12,9 @@
 //               coordinates may be shared with another table (SharePoints), and be read
 //               rounded to float;
 //   lattice     the points of a raster's lattice (VOQCldLattice: every point active, without
-//               colour or symbol, identifiers in a block).
+//               colour or symbol, identifiers in a block), all of them in its order or a
+//               selection of them (4 bytes a point); the lattice is shared, never copied, and
+//               its points may be read rounded to float.
 // The first edit that the compact forms cannot hold (taking a point for writing, inserting,
 // deactivating, an identifier out of sequence, compacting a lattice) turns the table into
 // records, at 40 bytes per point. A shared array is never written: the table that edits or
@@ -42,10 +44,12 @@ class VOQCldPointTable {
   };
   // Coordinates x, y, z packed, 3 doubles a point.
   using Coordinates = std::vector<double, VOQUninitialisedAllocator<double>>;
+  // Point numbers (from 1) of another table.
+  using Numbers = std::vector<int, VOQUninitialisedAllocator<int>>;
 
   // Every number, inactive points included.
   int Size() const {
-    if (lattice_) return lattice_->PointCount();
+    if (lattice_) return selection_ ? static_cast<int>(selection_->size()) : lattice_->PointCount();
     return xyz_ ? static_cast<int>(xyz_->size() / 3) : static_cast<int>(points_.size());
   }
   int ActiveCount() const { return active_; }
@@ -61,10 +65,13 @@ class VOQCldPointTable {
   // array itself, without a copy; another appends them.
   int AdoptRange(Coordinates&& xyz, int firstId);
   // Makes the table the points of `other` as `other` answers their positions (rounded to
-  // float when asFloat), every one active, without colour or symbol, identifiers firstId + k
-  // (0 for all when firstId is 0); all the table held before is dropped. The coordinates
-  // of a table in the coordinates form are shared, not copied.
-  void SharePoints(const VOQCldPointTable& other, int firstId, bool asFloat);
+  // float when asFloat): all of them in order, or those of `numbers` in that order when it
+  // is not empty (each a valid number of `other`, the caller's); every one active, without
+  // colour or symbol, identifiers firstId + k (0 for all when firstId is 0); all the table
+  // held before is dropped. A lattice is shared with the numbers taken over (none kept
+  // when every point is taken); the coordinates of a table in the coordinates form are
+  // shared when every point is taken; other positions are copied.
+  void SharePoints(const VOQCldPointTable& other, int firstId, bool asFloat, Numbers numbers = {});
   // Room for `count` points in all, so that adding up to them moves no point (a lattice
   // table makes its room when it becomes records).
   void Reserve(int count);
@@ -84,30 +91,32 @@ class VOQCldPointTable {
   }
   // Parts of point i, read without making its whole record.
   VOQMathPoint PositionAt(int i) const {
-    if (lattice_) return lattice_->Position(i);
+    if (lattice_) return LatticeAt(i);
     if (xyz_) return CoordinatesAt(i);
     return points_[static_cast<std::size_t>(i - 1)].position;
   }
   bool ActiveAt(int i) const { return !Records() || points_[static_cast<std::size_t>(i - 1)].active; }
   int IdAt(int i) const {
-    if (lattice_) return lattice_->Id(i);
-    if (xyz_) return firstId_ == 0 ? 0 : firstId_ + i - 1;
+    if (!Records()) return firstId_ == 0 ? 0 : firstId_ + i - 1;
     return points_[static_cast<std::size_t>(i - 1)].id;
   }
   // Brings point i's data towards the cache, for kernels that read points out of order.
   void Prefetch(int i) const {
-    if (lattice_)
-      __builtin_prefetch(lattice_->Heights() + (i - 1 < lattice_->ValidCount() ? i - 1 : 0));
-    else if (xyz_)
+    if (lattice_) {
+      const int k = LatticeNumber(i);
+      __builtin_prefetch(lattice_->Heights() + (k - 1 < lattice_->ValidCount() ? k - 1 : 0));
+    } else if (xyz_) {
       __builtin_prefetch(xyz_->data() + 3 * static_cast<std::size_t>(i - 1));
-    else
+    } else {
       __builtin_prefetch(points_.data() + (i - 1));
+    }
   }
   // True when every point has its own record (no colour, symbol or inactive point can be
   // held otherwise).
   bool Records() const { return !lattice_ && !xyz_; }
 
-  // Makes the table the points of `lattice` (all it held before is dropped).
+  // Makes the table the points of `lattice`, with its identifiers (all it held before is
+  // dropped).
   void SetLattice(std::shared_ptr<const VOQCldLattice> lattice);
   // The lattice the table reads, null when it holds records.
   const VOQCldLattice* Lattice() const { return lattice_.get(); }
@@ -133,6 +142,14 @@ class VOQCldPointTable {
   // x, y, z rounded to float, through memory: GCC 12's vectoriser drops the rounding of a
   // pair of doubles converted to float and back in registers (only z was rounded).
   static VOQMathPoint Rounded(const double* c);
+  int LatticeNumber(int i) const { return selection_ ? (*selection_)[static_cast<std::size_t>(i - 1)] : i; }
+  VOQMathPoint LatticeAt(int i) const {
+    const VOQMathPoint p = lattice_->Position(LatticeNumber(i));
+    if (!asFloat_) return p;
+    double c[3];
+    p.GetCoord(c);
+    return Rounded(c);
+  }
   Point CompactPoint(int i) const {
     Point p;
     p.position = PositionAt(i);
@@ -147,6 +164,7 @@ class VOQCldPointTable {
   void Materialise();
   std::vector<Point> points_;
   std::shared_ptr<const VOQCldLattice> lattice_;
+  std::shared_ptr<const Numbers> selection_;  // the lattice's points taken; null: all of them
   std::shared_ptr<Coordinates> xyz_;
   int firstId_ = 0;
   bool asFloat_ = false;

@@ -42,6 +42,15 @@ class VOQCldUniCell : public VOQCldCell {
   // an empty cell keeps the array itself, without a copy. 0, nothing added (xyz kept), when
   // count < 1 or the numbers would pass INT_MAX.
   int AdoptPoints(VOQCldPointTable::Coordinates&& xyz);
+  // Gives an empty cell the points of `from` as `from` answers their positions: all of them
+  // in order, or those of `numbers` in that order when it is not empty (every point taken
+  // an active point of `from`, the caller's); the cell is then the one AdoptPoints of those
+  // positions would make (numbers from 1, a block of identifiers, the box computed when asked
+  // for or by Complete). The points of a lattice are read from it, shared, with the numbers
+  // taken over (4 bytes a point, none when every point is taken); see
+  // VOQCldPointTable::SharePoints. Answers 1; 0, nothing changed, when the cell is not empty
+  // or no point would be taken.
+  int SharePoints(const VOQCldUniCell& from, VOQCldPointTable::Numbers&& numbers);
   // Makes room for `count` points in all, so that adding points up to that number moves no
   // point; numbers, points and box stay as they are. E_INVALIDARG for count < 0.
   HRESULT ReservePoints(int count);

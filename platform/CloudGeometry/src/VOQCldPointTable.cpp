@@ -29,7 +29,8 @@ VOQMathPoint VOQCldPointTable::Rounded(const double* c) {
 void VOQCldPointTable::SetLattice(std::shared_ptr<const VOQCldLattice> lattice) {
   points_ = {};
   xyz_.reset();
-  firstId_ = 0;
+  selection_.reset();
+  firstId_ = lattice ? lattice->FirstId() : 0;
   asFloat_ = false;
   lattice_ = std::move(lattice);
   active_ = lattice_ ? lattice_->PointCount() : 0;
@@ -42,6 +43,7 @@ void VOQCldPointTable::Materialise() {
   VOQAdviseHugePages(records.data(), records.capacity() * sizeof(Point));
   for (int i = 1; i <= n; ++i) records.push_back(CompactPoint(i));
   lattice_.reset();
+  selection_.reset();
   xyz_.reset();
   firstId_ = 0;
   asFloat_ = false;
@@ -132,17 +134,31 @@ int VOQCldPointTable::AdoptRange(Coordinates&& xyz, int firstId) {
   return AddRange(static_cast<int>(xyz.size() / 3), xyz.data(), firstId);
 }
 
-void VOQCldPointTable::SharePoints(const VOQCldPointTable& other, int firstId, bool asFloat) {
+void VOQCldPointTable::SharePoints(const VOQCldPointTable& other, int firstId, bool asFloat, Numbers numbers) {
+  std::shared_ptr<const VOQCldLattice> lattice;
+  std::shared_ptr<const Numbers> selection;
   std::shared_ptr<Coordinates> xyz;
-  if (other.xyz_) {
+  if (other.lattice_) {
+    lattice = other.lattice_;
+    if (numbers.empty()) {
+      selection = other.selection_;
+    } else {
+      // Numbers of the other's points become numbers of the lattice's.
+      if (other.selection_)
+        for (int& k : numbers) k = (*other.selection_)[static_cast<std::size_t>(k - 1)];
+      selection = std::make_shared<const Numbers>(std::move(numbers));
+    }
+  } else if (other.xyz_ && numbers.empty()) {
     xyz = other.xyz_;
   } else {
-    const int n = other.Size();
-    xyz = std::make_shared<Coordinates>(3 * static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) other.PositionAt(i).GetCoord(xyz->data() + 3 * static_cast<std::size_t>(i - 1));
+    const std::size_t n = numbers.empty() ? static_cast<std::size_t>(other.Size()) : numbers.size();
+    xyz = std::make_shared<Coordinates>(3 * n);
+    for (std::size_t k = 0; k < n; ++k)
+      other.PositionAt(numbers.empty() ? static_cast<int>(k) + 1 : numbers[k]).GetCoord(xyz->data() + 3 * k);
   }
   points_ = {};
-  lattice_.reset();
+  lattice_ = std::move(lattice);
+  selection_ = std::move(selection);
   xyz_ = std::move(xyz);
   firstId_ = firstId;
   asFloat_ = asFloat || other.asFloat_;
@@ -192,6 +208,7 @@ void VOQCldPointTable::Compact(std::vector<int>* oldToNew) {
 
 void VOQCldPointTable::Clear() {
   lattice_.reset();
+  selection_.reset();
   xyz_.reset();
   firstId_ = 0;
   asFloat_ = false;
@@ -217,8 +234,7 @@ VOQMathBox VOQCldPointTable::ComputeBox(VOQThreadPool* pool) const {
 }
 
 int VOQCldPointTable::FindById(int id) const {
-  if (lattice_) return lattice_->FindById(id);
-  if (xyz_) {
+  if (!Records()) {
     if (firstId_ == 0) return id == 0 && Size() > 0 ? 1 : 0;
     return id >= firstId_ && id - firstId_ < Size() ? id - firstId_ + 1 : 0;
   }

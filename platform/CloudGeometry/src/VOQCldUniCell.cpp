@@ -75,6 +75,26 @@ int VOQCldUniCell::AdoptPoints(VOQCldPointTable::Coordinates&& xyz) {
   return first;
 }
 
+int VOQCldUniCell::SharePoints(const VOQCldUniCell& from, VOQCldPointTable::Numbers&& numbers) {
+  VOQCldPointTable& t = Points();
+  const int n = numbers.empty() ? from.GetNbPoints(0) : static_cast<int>(numbers.size());
+  if (t.Size() != 0 || n < 1) return 0;
+  VOQGeoFactory* f = GetFactory();
+  const int firstId = f ? f->NewPointIdentifiers(n) : 0;
+  if (f && firstId == 0) {
+    // No block of identifiers: the positions are adopted, and drawn one by one as there.
+    VOQCldPointTable::Coordinates xyz(3 * static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+      from.Points().PositionAt(numbers.empty() ? k + 1 : numbers[static_cast<std::size_t>(k)])
+          .GetCoord(xyz.data() + 3 * static_cast<std::size_t>(k));
+    return AdoptPoints(std::move(xyz));
+  }
+  t.SharePoints(from.Points(), firstId, false, std::move(numbers));
+  boxDirty_ = true;
+  Touch();
+  return 1;
+}
+
 HRESULT VOQCldUniCell::ReservePoints(int count) {
   if (count < 0) return E_INVALIDARG;
   Points().Reserve(count);

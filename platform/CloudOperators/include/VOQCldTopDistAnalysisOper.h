@@ -76,17 +76,24 @@
 //     factory; same ownership as the result body.
 //
 // Cost: O(T log T) to index T target triangles, O(P log T) for P source points near the
-// targets (VOQMeshDistanceQuery's batch queries, in Morton order, 1,048,576 points at a time),
+// targets (VOQMeshDistanceQuery's batch queries, in Morton order, 524,288 points at a time),
 // O(P + T) to thin, to test orthogonality (only the points whose nearest points lie on edges
 // or vertices) and to build the result. Memory: the index (VOQMeshDistanceQuery's, about 450
 // bytes per triangle) and, with OnlyOrtho, the normals and the triangles around each vertex
 // (about 40 bytes per triangle) while measuring; per candidate point 32 bytes (its
 // coordinates and distance, which become the result's own arrays: its measured points are
-// moved to their front run by run), 13 more with the deviation vectors, and about 70 MB of
-// buffers for the run being measured (its feet, triangles, flags and moves). The result
-// keeps 32 bytes a measured point (its cloud's coordinates, without a record per point, and
-// its distance), 45 with the deviation vectors (their origins are the cloud's coordinates,
-// shared, read as floats; a float vector and a state each).
+// moved to their front run by run), 12 more with the deviation vectors, and about 35 MB of
+// buffers for the run being measured (its feet, triangles, flags and moves). The points of a
+// single source cell, every one active and finite, neither thinned, classified nor sampled
+// along, are read a run at a time where they are instead: 8 bytes a candidate (its distance),
+// and 4 for the number of each measured one once a point was dropped. The tessellations of
+// the topological targets and the vectors' states are made once the index is gone. The
+// result keeps 32 bytes a measured point (its cloud's coordinates, without a record per
+// point, and its distance), 45 with the deviation vectors (their origins are the cloud's
+// coordinates, shared, read as floats; a float vector and a state each); the points of a
+// source cell read in place are that cell's, shared (VOQCldUniCell::SharePoints): 8 bytes a
+// point, 12 when some were dropped, for a raster's lattice, or a cell's bare coordinates
+// when every point was measured.
 // About 0.85 to 1.2 million points a second on one core for 1,000,000 points against a
 // 200,000-triangle terrain, whatever the order of the points (see
 // bench/VOQCldTopDistAnalysisOperBench.cpp); 3.5 to 5.5 million on 8 threads under a load of
@@ -94,8 +101,9 @@
 // threads, 145 on one) and the queries (about 170 ms on 8) taking nearly all of the time. On the pool: the
 // reading of the targets (cloud and topological), the numbering of the cloud targets'
 // vertices, the copy of a topological target into its tessellation, the index's build, the
-// gathering of the cloud cells' points, the spatial order and the measures, the
-// orthogonality test and its fans, the moves of the measured points and the result's boxes.
+// gathering of the cloud cells' points (or their check and reading in place), the spatial
+// order and the measures, the orthogonality test and its fans, the moves of the measured
+// points, the vectors' states and the result's boxes.
 // On the caller's thread: thinning, classifying (the classifier is called from it), the
 // grouping by triangle of the points the orthogonality test takes, the statistics (summed in
 // point order) and the cells' creation.

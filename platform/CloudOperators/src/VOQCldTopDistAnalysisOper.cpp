@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <malloc.h>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -63,7 +64,7 @@ bool HasActiveTriangle(const VOQCldBody& body) {
 constexpr int kGatherRun = 16384;
 // Points measured at a time (their feet and flags are the buffers of a run), and the pieces
 // a run is cut into on the pool's threads.
-constexpr std::size_t kMeasureRun = std::size_t(1) << 20;
+constexpr std::size_t kMeasureRun = std::size_t(1) << 19;
 constexpr std::size_t kPiece = 8192;
 // The points to test for orthogonality are sorted by bands of kBand consecutive triangles,
 // counted in pieces of kGroupPiece points (a run has 16 such pieces at most).
@@ -258,6 +259,35 @@ void AppendBody(const VOQBody& body, VOQThreadPool& pool, VOQTriangleSoup& soup)
   }
 }
 
+// The cloud body of a topological target's triangles and the target's part of the soup.
+struct Tessellation {
+  VOQCldBody* body;
+  VOQCldPolygon* polygon;
+  std::size_t firstVertex, firstTriangle, vertices, triangles;
+};
+
+// Gives a tessellation's polygon its part of the soup (vertices renumbered from 1), then
+// completes the polygon and its body.
+void Fill(const Tessellation& t, const VOQTriangleSoup& soup, VOQThreadPool& pool) {
+  const std::size_t nv = t.vertices, nt = t.triangles;
+  Buffer xyz(3 * nv);
+  std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
+  pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
+      std::copy_n(soup.vertices[t.firstVertex + v].data(), 3, &xyz[3 * v]);
+  });
+  pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t i = run * kGatherRun; i < std::min(nt, (run + 1) * kGatherRun); ++i)
+      for (std::size_t k = 0; k < 3; ++k)
+        vertices[3 * i + k] = soup.triangles[t.firstTriangle + i][k] - static_cast<int>(t.firstVertex) + 1;
+  });
+  t.polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(), static_cast<int>(vertices.size() / 3),
+                                   vertices.data());
+  t.polygon->Complete();
+  t.body->AddCell(t.polygon);
+  t.body->Complete();
+}
+
 // The number of points a source gives without the steps of its polylines.
 std::size_t PointCount(VOQGeometry* geometry) {
   if (auto* body = dynamic_cast<VOQCldBody*>(geometry)) {
@@ -352,6 +382,37 @@ void GatherPoints(VOQGeometry* geometry, double step, VOQThreadPool& pool, Buffe
       push({p.GetX(), p.GetY(), p.GetZ()});
     }
   }
+}
+
+// The cell whose points are measured where they are instead of gathered: the only cell with
+// points of a single cloud source, all of them active and finite, neither sampled along (a
+// scan with a step), thinned nor classified. Its points are read a run at a time, and the
+// result takes them from it (sharing a raster's lattice rather than copying the points).
+// Null when the source is not such a cell.
+const VOQCldUniCell* InPlaceSource(const std::vector<VOQGeometry_var>& sources, double step, bool filtered,
+                                   VOQThreadPool& pool) {
+  auto* body = sources.size() == 1 && !filtered ? dynamic_cast<VOQCldBody*>(sources.front().get()) : nullptr;
+  if (!body) return nullptr;
+  VOQListPtrVOQCldCell cells;
+  body->GetAllCells(cells, VOQCldCell::TypeCode, 0);
+  const VOQCldUniCell* found = nullptr;
+  for (VOQCldCell* cell : cells) {
+    auto* uni = dynamic_cast<VOQCldUniCell*>(cell);
+    if (!uni || uni->GetNbPoints(0) == 0) continue;
+    if (found || (step > 0.0 && cell->GetCellType() == VOQCldScan::TypeCode)) return nullptr;
+    found = uni;
+  }
+  if (!found || found->GetNbPoints(1) != found->GetNbPoints(0)) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(found->GetNbPoints(0));
+  std::atomic<bool> finite{true};
+  pool.For((n + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
+    for (std::size_t i = run * kGatherRun + 1; i <= std::min(n, (run + 1) * kGatherRun); ++i) {
+      Vec p;
+      found->GetPoint(static_cast<int>(i), p.data());
+      if (!Finite(p)) finite.store(false, std::memory_order_relaxed);
+    }
+  });
+  return finite.load() ? found : nullptr;
 }
 
 // Keeps the first point of each cube of side `sampling`.
@@ -627,9 +688,12 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
   if (!factory) return E_FAIL;
 
   try {
-    // The targets as one mesh; topological targets are tessellated into cloud bodies too.
+    // The targets as one mesh; topological targets are tessellated into cloud bodies too,
+    // made now and filled from the mesh once the measures are taken, so that they and the
+    // distance index are not held together.
     VOQThreadPool pool(s.threads);
     VOQTriangleSoup soup;
+    std::vector<Tessellation> tessellations;
     for (const VOQGeometry_var& target : m.targets) {
       if (auto* cloud = dynamic_cast<VOQCldBody*>(target.get())) {
         VOQListPtrVOQCldCell cells;
@@ -647,23 +711,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
           return E_FAIL;
         }
         m.tessel.push_back(tessel);
-        const std::size_t nv = soup.vertices.size() - firstVertex, nt = soup.triangles.size() - firstTriangle;
-        Buffer xyz(3 * nv);
-        std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
-        pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-          for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
-            std::copy_n(soup.vertices[firstVertex + v].data(), 3, &xyz[3 * v]);
-        });
-        pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-          for (std::size_t t = run * kGatherRun; t < std::min(nt, (run + 1) * kGatherRun); ++t)
-            for (std::size_t k = 0; k < 3; ++k)
-              vertices[3 * t + k] = soup.triangles[firstTriangle + t][k] - static_cast<int>(firstVertex) + 1;
-        });
-        polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(),
-                                       static_cast<int>(vertices.size() / 3), vertices.data());
-        polygon->Complete();
-        tessel->AddCell(polygon);
-        tessel->Complete();
+        tessellations.push_back({tessel, polygon, firstVertex, firstTriangle, soup.vertices.size() - firstVertex,
+                                 soup.triangles.size() - firstTriangle});
       }
     }
     // The index checks the mesh (indices in range, finite coordinates) and throws
@@ -675,28 +724,36 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // The index is the largest holder of the measures (about 340 bytes a triangle): it goes
     // once they are taken, before the result is built.
     std::optional<VOQMeshDistanceQuery> query(std::in_place, soup, &pool);
+    // The index's build buffers, freed into the allocator's lists of the threads that built
+    // it, would stay resident beside the measures' arrays, which are large enough to be
+    // mapped afresh: their pages go back to the system first.
+    malloc_trim(0);
 
-    // The candidate points: gathered, thinned, classified.
+    // The candidate points: gathered, thinned, classified; or the points of one cell, read
+    // where they are.
+    const VOQCldUniCell* inPlace = InPlaceSource(m.sources, s.step, s.sampling > 0 || classifier_, pool);
     Buffer points;
-    std::size_t expected = 0;
-    for (const VOQGeometry_var& source : m.sources) expected += PointCount(source.get());
-    points.reserve(3 * expected);
-    for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, pool, points);
-    if (points.empty()) {
-      m.DropResults();
-      return E_FAIL;
-    }
-    if (s.sampling > 0) points = Thin(points, s.sampling);
-    if (classifier_) {
-      std::size_t kept = 0;
-      for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
-        if (!classifier_->Accept(&points[p])) continue;
-        std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(p), 3, points.begin() + static_cast<std::ptrdiff_t>(kept));
-        kept += 3;
+    if (!inPlace) {
+      std::size_t expected = 0;
+      for (const VOQGeometry_var& source : m.sources) expected += PointCount(source.get());
+      points.reserve(3 * expected);
+      for (const VOQGeometry_var& source : m.sources) GatherPoints(source.get(), s.step, pool, points);
+      if (points.empty()) {
+        m.DropResults();
+        return E_FAIL;
       }
-      points.resize(kept);
+      if (s.sampling > 0) points = Thin(points, s.sampling);
+      if (classifier_) {
+        std::size_t kept = 0;
+        for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
+          if (!classifier_->Accept(&points[p])) continue;
+          std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(p), 3, points.begin() + static_cast<std::ptrdiff_t>(kept));
+          kept += 3;
+        }
+        points.resize(kept);
+      }
     }
-    const std::size_t n = points.size() / 3;
+    const std::size_t n = inPlace ? static_cast<std::size_t>(inPlace->GetNbPoints(0)) : points.size() / 3;
     m.record.SetNbCandidates(static_cast<int>(n));
 
     // The measures, a run of points at a time: the feet, triangles and flags of a run are
@@ -705,7 +762,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // point answers NaN. Each run's measured points are then moved, in order, behind those
     // of the runs before, with their distances (absolute when asked) and, for the deviation
     // vectors, each point's vector as floats and its state; the points' array and the
-    // distances' become the result cloud's own.
+    // distances' become the result cloud's own. Points read in place are read into a run's
+    // buffer; the numbers of the kept ones are noted from the first one dropped on, and the
+    // result takes those points from the cell.
     const bool ortho = alongNormal && s.onlyOrtho;
     const bool keepFeet = s.type == 2;
     const bool wantFeet = ortho || keepFeet;
@@ -728,10 +787,9 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> pending;
     std::vector<float> offsets;
     std::vector<unsigned char> states;
-    if (keepFeet) {
-      offsets.reserve(3 * n);
-      states.reserve(n);
-    }
+    if (keepFeet) offsets.reserve(3 * n);
+    Buffer runPoints(inPlace ? 3 * runLength : 0);
+    VOQCldPointTable::Numbers numbers;
     Buffer movedPoints;
     Buffer movedDistances;
     std::vector<std::size_t> start;
@@ -743,7 +801,15 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::size_t kept = 0;
     for (std::size_t begin = 0; begin < n; begin += kMeasureRun) {
       const std::size_t count = std::min(kMeasureRun, n - begin);
-      const std::span<const double> in(points.data() + 3 * begin, 3 * count);
+      const std::size_t pieces = (count + kPiece - 1) / kPiece;
+      if (inPlace)
+        pool.For(pieces, [&](std::size_t piece) {
+          for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k)
+            inPlace->GetPoint(static_cast<int>(begin + k) + 1, &runPoints[3 * k]);
+        });
+      // The run's points, x, y, z from point `begin` on.
+      const double* source = inPlace ? runPoints.data() : points.data() + 3 * begin;
+      const std::span<const double> in(source, 3 * count);
       VOQMeshDistanceQuery::BatchOutput out;
       out.signedDistance = std::span<double>(distances.data() + begin, count);
       if (wantFeet) out.point = std::span<double>(foot.data(), 3 * count);
@@ -753,7 +819,6 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       }
       if (alongNormal) query->NearestBatch(in, options, out, &pool);
       else query->AlongLineBatch(in, unit, options, out, &pool);
-      const std::size_t pieces = (count + kPiece - 1) / kPiece;
       // A point whose nearest point lies inside a triangle projects orthogonally onto it by
       // construction; the test is for the feet on edges and vertices only. Those points are
       // taken grouped by bands of kBand triangles, in mesh order, so that the test reads the
@@ -799,8 +864,8 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         });
         pool.For((pending.size() + kPiece - 1) / kPiece, [&](std::size_t piece) {
           for (std::size_t e = piece * kPiece; e < std::min(pending.size(), (piece + 1) * kPiece); ++e) {
-            const std::size_t k = pending[e], i = begin + k;
-            rejected[k] = !orthogonality->IsOrthogonal({points[3 * i], points[3 * i + 1], points[3 * i + 2]},
+            const std::size_t k = pending[e];
+            rejected[k] = !orthogonality->IsOrthogonal({source[3 * k], source[3 * k + 1], source[3 * k + 2]},
                                                        {foot[3 * k], foot[3 * k + 1], foot[3 * k + 2]},
                                                        triangle[k], s.accuracy);
           }
@@ -821,27 +886,32 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       // through a copy, as a piece's new place may overlap the one before it.
       const bool move = kept != begin || runKept != count;
       if (move) {
-        movedPoints.resize(3 * runKept);
+        if (inPlace && numbers.empty()) {
+          // The first point dropped: those kept before it are the cell's first ones.
+          numbers.resize(n);
+          pool.For((kept + kPiece - 1) / kPiece, [&](std::size_t piece) {
+            for (std::size_t k = piece * kPiece; k < std::min(kept, (piece + 1) * kPiece); ++k)
+              numbers[k] = static_cast<int>(k) + 1;
+          });
+        }
+        if (!inPlace) movedPoints.resize(3 * runKept);
         movedDistances.resize(runKept);
       }
-      if (keepFeet) {
-        Grow(offsets, 3 * (kept + runKept), pool);
-        Grow(states, kept + runKept, pool);
-      }
+      if (keepFeet) Grow(offsets, 3 * (kept + runKept), pool);
       pool.For(pieces, [&](std::size_t piece) {
         std::size_t to = start[piece];
         for (std::size_t k = piece * kPiece; k < std::min(count, (piece + 1) * kPiece); ++k) {
           if (!measured(k)) continue;
           const std::size_t i = begin + k;
           const double d = distances[i];
-          if (keepFeet) {
+          if (keepFeet)
             for (std::size_t c = 0; c < 3; ++c)
-              offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - points[3 * i + c]);
-            // The line's parameter runs from the point to its hit; the distance from the hit.
-            states[kept + to] = (alongNormal ? d : -d) >= 0 ? 1 : 0;
-          }
+              offsets[3 * (kept + to) + c] = static_cast<float>(foot[3 * k + c] - source[3 * k + c]);
           if (move) {
-            std::copy_n(&points[3 * i], 3, &movedPoints[3 * to]);
+            if (inPlace)
+              numbers[kept + to] = static_cast<int>(i) + 1;
+            else
+              std::copy_n(&points[3 * i], 3, &movedPoints[3 * to]);
             movedDistances[to] = d;
           }
           ++to;
@@ -850,59 +920,68 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       if (move)
         pool.For(pieces, [&](std::size_t piece) {
           const std::size_t first = start[piece], last = start[piece + 1];
-          std::copy(movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * first),
-                    movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * last),
-                    points.begin() + static_cast<std::ptrdiff_t>(3 * (kept + first)));
+          if (!inPlace)
+            std::copy(movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                      movedPoints.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                      points.begin() + static_cast<std::ptrdiff_t>(3 * (kept + first)));
           std::copy(movedDistances.begin() + static_cast<std::ptrdiff_t>(first),
                     movedDistances.begin() + static_cast<std::ptrdiff_t>(last),
                     distances.begin() + static_cast<std::ptrdiff_t>(kept + first));
         });
       kept += runKept;
     }
-    // The distances' sign and absolute value, on the kept points only.
+    // The index, the mesh (once in the tessellations) and the runs' buffers have served.
+    query.reset();
+    orthogonality.reset();
+    for (const Tessellation& t : tessellations) Fill(t, soup, pool);
+    soup = VOQTriangleSoup();
+    Buffer().swap(foot);
+    Buffer().swap(runPoints);
+    Buffer().swap(movedPoints);
+    Buffer().swap(movedDistances);
+    decltype(triangle)().swap(triangle);
+    decltype(feature)().swap(feature);
+    decltype(rejected)().swap(rejected);
+    // The distances' sign and absolute value, on the kept points only, and the deviation
+    // vectors' states from their sign: the line's parameter runs from the point to its hit,
+    // the distance from the hit.
     const std::size_t keptPieces = (kept + kPiece - 1) / kPiece;
-    if (!alongNormal || s.absolute)
+    if (keepFeet) Grow(states, kept, pool);
+    if (keepFeet || !alongNormal || s.absolute)
       pool.For(keptPieces, [&](std::size_t piece) {
         for (std::size_t i = piece * kPiece; i < std::min(kept, (piece + 1) * kPiece); ++i) {
           const double d = alongNormal ? distances[i] : -distances[i];
+          if (keepFeet) states[i] = d >= 0 ? 1 : 0;
           distances[i] = s.absolute ? std::fabs(d) : d;
         }
       });
-    // The statistics (one pass's order of summation) on one thread, while another frees the
-    // index, the mesh and the runs' buffers, which have served: two serial tasks at once.
-    pool.For(2, [&](std::size_t task) {
-      if (task == 0) {
-        m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
-        return;
-      }
-      query.reset();
-      orthogonality.reset();
-      soup = VOQTriangleSoup();
-      Buffer().swap(foot);
-      Buffer().swap(movedPoints);
-      Buffer().swap(movedDistances);
-      decltype(triangle)().swap(triangle);
-      decltype(feature)().swap(feature);
-      decltype(rejected)().swap(rejected);
-    });
     if (kept < n) {
       // The dropped points' room, written once, would stay resident: the kept ones move to
-      // arrays of their own size.
-      Buffer exact(3 * kept);
+      // arrays of their own size (the numbers of points read in place have their room
+      // written only up to the last one kept).
+      if (inPlace) {
+        numbers.resize(kept);
+      } else {
+        Buffer exact(3 * kept);
+        pool.For(keptPieces, [&](std::size_t piece) {
+          const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
+          std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                    points.begin() + static_cast<std::ptrdiff_t>(3 * last),
+                    exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
+        });
+        points = std::move(exact);
+      }
       std::vector<double> exactDistances;
       Grow(exactDistances, kept, pool);
       pool.For(keptPieces, [&](std::size_t piece) {
         const std::size_t first = piece * kPiece, last = std::min(kept, (piece + 1) * kPiece);
-        std::copy(points.begin() + static_cast<std::ptrdiff_t>(3 * first),
-                  points.begin() + static_cast<std::ptrdiff_t>(3 * last),
-                  exact.begin() + static_cast<std::ptrdiff_t>(3 * first));
         std::copy(distances.begin() + static_cast<std::ptrdiff_t>(first),
                   distances.begin() + static_cast<std::ptrdiff_t>(last),
                   exactDistances.begin() + static_cast<std::ptrdiff_t>(first));
       });
-      points = std::move(exact);
       distances = std::move(exactDistances);
     }
+    m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
     if (kept == 0) return S_OK;
 
     // The result body: the measured points with their distances, and the deviation vectors
@@ -917,7 +996,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       m.DropResults();
       return E_FAIL;
     }
-    if (cloud->AdoptPoints(std::move(points)) == 0) {
+    if ((inPlace ? cloud->SharePoints(*inPlace, std::move(numbers)) : cloud->AdoptPoints(std::move(points))) == 0) {
       attribute->Release();
       m.DropResults();
       return E_FAIL;

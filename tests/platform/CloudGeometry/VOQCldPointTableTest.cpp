@@ -1,5 +1,6 @@
-// A point table answers alike in its compact form (bare coordinates, identifiers in sequence)
-// and as records: every query, before and after each edit; and a table that shares another's
+// A point table answers alike in its compact forms (bare coordinates, identifiers in
+// sequence; points of a lattice, all or a selection, read as they are or as floats) and as
+// records: every query, before and after each edit; and a table that shares another's
 // coordinates keeps its own answers whichever of the two is edited.
 #include "VOQCldPointTable.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,15 +57,50 @@ struct EditCase {
   std::function<void(VOQCldPointTable&)> edit;
 };
 
-// The base: 3 points, identifiers from `firstId` (0: all 0), one of them not finite.
-VOQCldPointTable Compact(int firstId) {
-  const double xyz[] = {1.5, -2, 3, 0.1, 7e6, -0.0, NAN, 4, 5};
+// The points of a lattice of 2 x 3 nodes half a metre apart, in millimetres (no float is
+// exact beyond 2^24 mm), heights 1.5, NaN, 3, -0, 7e6 and 0.1 m: the lattice's own table.
+VOQCldPointTable LatticePoints() {
+  const double geo[6] = {500000.25, 0.5, 0.0, 5000000.75, 0.0, -0.5};
+  auto lattice = std::make_shared<VOQCldLattice>(geo, 1, 2, 3);
+  lattice->SetSamples(std::vector<double>{1.5, NAN, 3, -0.0, 7e6, 0.1}, {});
+  lattice->Scale(1000.0);
+  lattice->SetFirstId(40);
   VOQCldPointTable t;
-  t.AddRange(3, xyz, firstId);
+  t.SetLattice(lattice);
   return t;
 }
 
-TEST(VOQCldPointTable, TheCompactFormAnswersAsRecordsBeforeAndAfterEachEdit) {
+// A table made of `other`'s points `numbers` (all when empty).
+VOQCldPointTable Shared(const VOQCldPointTable& other, int firstId, bool asFloat,
+                        VOQCldPointTable::Numbers numbers = {}) {
+  VOQCldPointTable t;
+  t.SharePoints(other, firstId, asFloat, std::move(numbers));
+  return t;
+}
+
+// The bases: 3 points in each form that holds no records, identifiers from `firstId` (0: all
+// 0), one of them not finite.
+struct Form {
+  const char* name;
+  std::function<VOQCldPointTable(int firstId)> make;
+};
+const Form kForms[] = {
+    {"coordinates",
+     [](int firstId) {
+       const double xyz[] = {1.5, -2, 3, 0.1, 7e6, -0.0, NAN, 4, 5};
+       VOQCldPointTable t;
+       t.AddRange(3, xyz, firstId);
+       return t;
+     }},
+    {"every point of a lattice", [](int firstId) { return Shared(LatticePoints(), firstId, false); }},
+    {"points 2, 4 and 5 of a lattice", [](int firstId) { return Shared(LatticePoints(), firstId, false, {2, 4, 5}); }},
+    {"points 6, 1 and 2 of a lattice, as floats",
+     [](int firstId) { return Shared(LatticePoints(), firstId, true, {6, 1, 2}); }},
+    {"points 3, 1 and 2 of points 5, 2 and 4 of a lattice",
+     [](int firstId) { return Shared(Shared(LatticePoints(), 7, false, {5, 2, 4}), firstId, false, {3, 1, 2}); }},
+};
+
+TEST(VOQCldPointTable, TheCompactFormsAnswerAsRecordsBeforeAndAfterEachEdit) {
   const double two[] = {9, 8, 7, -6, -5, -4};
   const EditCase edits[] = {
       {"nothing", [](VOQCldPointTable&) {}},
@@ -89,10 +126,11 @@ TEST(VOQCldPointTable, TheCompactFormAnswersAsRecordsBeforeAndAfterEachEdit) {
        }},
       {"cleared", [](VOQCldPointTable& t) { t.Clear(); }},
   };
+  for (const Form& form : kForms)
   for (const int firstId : {101, 0}) {
     for (const EditCase& c : edits) {
-      SCOPED_TRACE(std::string(c.why) + ", first identifier " + std::to_string(firstId));
-      VOQCldPointTable compact = Compact(firstId), records = Compact(firstId);
+      SCOPED_TRACE(std::string(form.name) + ": " + c.why + ", first identifier " + std::to_string(firstId));
+      VOQCldPointTable compact = form.make(firstId), records = form.make(firstId);
       records.At(1);  // a writable record: the table becomes records
       ASSERT_FALSE(compact.Records());
       ASSERT_TRUE(records.Records());
@@ -107,6 +145,50 @@ TEST(VOQCldPointTable, TheCompactFormAnswersAsRecordsBeforeAndAfterEachEdit) {
       ExpectSameAnswers(compact, records);
     }
   }
+}
+
+// x, y, z rounded to float, through memory as the table rounds them.
+VOQMathPoint AsFloats(const VOQMathPoint& p) {
+  volatile float f[3] = {static_cast<float>(p.GetX()), static_cast<float>(p.GetY()), static_cast<float>(p.GetZ())};
+  return VOQMathPoint(f[0], f[1], f[2]);
+}
+
+// A table of a lattice's points reads the points of the lattice it names (rounded to float
+// when asked, by it or by the table it was made from) under identifiers of its own, after the
+// table it was made from is gone.
+TEST(VOQCldPointTable, PointsOfALatticeAreTheLatticesUnderIdentifiersOfTheirOwn) {
+  const VOQCldPointTable lattice = LatticePoints();
+  ASSERT_EQ(lattice.Size(), 6);
+  EXPECT_EQ(lattice.IdAt(1), 40) << "the lattice's own table has the lattice's identifiers";
+  EXPECT_EQ(lattice.FindById(45), 6);
+  struct Case {
+    const char* why;
+    std::function<VOQCldPointTable()> make;
+    std::vector<int> numbers;  // of the lattice's points
+    bool asFloat;
+    int firstId;
+  };
+  const Case cases[] = {
+      {"every point", [] { return Shared(LatticePoints(), 9, false); }, {1, 2, 3, 4, 5, 6}, false, 9},
+      {"points in any order, one twice", [] { return Shared(LatticePoints(), 9, false, {6, 1, 6}); }, {6, 1, 6}, false, 9},
+      {"as floats, without identifiers", [] { return Shared(LatticePoints(), 0, true, {3, 5}); }, {3, 5}, true, 0},
+      {"points of a selection",
+       [] { return Shared(Shared(LatticePoints(), 7, false, {5, 2, 4}), 9, false, {3, 1}); }, {4, 5}, false, 9},
+      {"every point of a selection read as floats",
+       [] { return Shared(Shared(LatticePoints(), 7, true, {5, 2}), 9, false); }, {5, 2}, true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const VOQCldPointTable actual = c.make();
+    EXPECT_FALSE(actual.Records());
+    VOQCldPointTable expected;
+    for (std::size_t k = 0; k < c.numbers.size(); ++k) {
+      const VOQMathPoint p = lattice.PositionAt(c.numbers[k]);
+      expected.Add(c.asFloat ? AsFloats(p) : p, c.firstId == 0 ? 0 : c.firstId + static_cast<int>(k));
+    }
+    ExpectSameAnswers(actual, expected);
+  }
+  EXPECT_NE(Shared(lattice, 0, true, {1}).PositionAt(1).GetX(), lattice.PositionAt(1).GetX()) << "no float";
 }
 
 TEST(VOQCldPointTable, SharedCoordinatesAreReadAsTheirOwnerGaveThemUntilEitherChanges) {

@@ -1,14 +1,18 @@
-// Cells made of points as one kind: their type code lists every such cell, and their points
-// are written back by identifier.
+// Cells made of points as one kind: their type code lists every such cell, their points are
+// written back by identifier, and points added in bulk or taken from another cell leave them
+// as points added one by one.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VOQCldLattice.h"
 #include "VOQCloudGeometryFixture.h"
 
 namespace {
@@ -165,6 +169,104 @@ INSTANTIATE_TEST_SUITE_P(
                  {kNaN, 1, 1, 4, 4, 4}},
         BulkCase{"into the vertices of a triangle mesh", true, {{0, 0, 0}, {1, 0, 0}}, 0, {1, 1, 0, 0, 1, 0}}),
     [](const ::testing::TestParamInfo<BulkCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A cell given another cell's points (all of them, or some by number) is the cell their
+// positions adopted would make: numbers, identifiers drawn from the factory, flags, box, and
+// the vectors set on them; whatever the other cell then does. The other cell: a raster's
+// lattice with voids, bare coordinates, records (a colour, not taken).
+struct TakenCase {
+  const char* why;
+  std::function<VOQCldUniCell*(VOQGeoFactoryProtected*)> from;
+  std::vector<int> numbers;
+};
+
+TEST_F(UniCells, PointsTakenFromAnotherCellAnswerAsTheirPositionsAdopted) {
+  const auto lattice = [](VOQGeoFactoryProtected* factory) -> VOQCldUniCell* {
+    // 3 x 4 nodes 2 m apart in millimetres, nodes 1 and 6 void.
+    const double geo[6] = {500000.0, 2.0, 0.0, 5000000.0, 0.0, -2.0};
+    auto grid = std::make_shared<VOQCldLattice>(geo, 1, 3, 4);
+    std::vector<double> z;
+    std::vector<std::uint32_t> nodes;
+    for (std::uint32_t n = 0; n < 12; ++n)
+      if (n != 1 && n != 6) {
+        z.push_back(0.37 * n - 1.0);
+        nodes.push_back(n);
+      }
+    grid->SetSamples(z, nodes);
+    EXPECT_TRUE(grid->SetTriangles(true));
+    grid->Scale(1000.0);
+    grid->Finish();
+    VOQCldPolygon* polygon = factory->CreateCldPolygon(factory->CreateCldBody());
+    EXPECT_EQ(polygon->SetLattice(grid), S_OK);
+    return polygon;
+  };
+  const auto cloud = [](bool records) {
+    return [records](VOQGeoFactoryProtected* factory) -> VOQCldUniCell* {
+      VOQCldCloud* c = factory->CreateCldCloud(factory->CreateCldBody());
+      const double xyz[] = {0.1, 1e7 + 0.3, -2, 4, 5, 6, -7.25, 0, 1e-3, 8, 8, 8};
+      c->AddPoints(4, xyz);
+      if (records) c->SetPointColor(2, 1, 2, 3);
+      return c;
+    };
+  };
+  const TakenCase cases[] = {
+      {"every point of a lattice", lattice, {}},
+      {"points of a lattice", lattice, {10, 1, 4, 2}},
+      {"every bare coordinate", cloud(false), {}},
+      {"some bare coordinates", cloud(false), {4, 2}},
+      {"points of records", cloud(true), {2, 3}},
+  };
+  for (const TakenCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    // Each way on a fresh factory, so that both draw the same identifiers.
+    VOQGeoFactoryProtected_var adoptedFactory, takenFactory;
+    adoptedFactory.Attach(VOQGeoFactoryProtected::CreateFactory());
+    takenFactory.Attach(VOQGeoFactoryProtected::CreateFactory());
+    VOQCldUniCell* source = c.from(takenFactory.get());
+    c.from(adoptedFactory.get());
+    std::vector<int> numbers = c.numbers;
+    if (numbers.empty())
+      for (int i = 1; i <= source->GetNbPoints(0); ++i) numbers.push_back(i);
+    VOQCldPointTable::Coordinates xyz;
+    for (int i : numbers) {
+      double p[3];
+      source->GetPoint(i, p);
+      xyz.insert(xyz.end(), p, p + 3);
+    }
+    VOQCldCloud* adopted = adoptedFactory->CreateCldCloud(adoptedFactory->CreateCldBody());
+    VOQCldCloud* taken = takenFactory->CreateCldCloud(takenFactory->CreateCldBody());
+    ASSERT_EQ(adopted->AdoptPoints(std::move(xyz)), 1);
+    ASSERT_EQ(taken->SharePoints(*source, VOQCldPointTable::Numbers(c.numbers.begin(), c.numbers.end())), 1);
+    EXPECT_EQ(taken->SharePoints(*source, {}), 0) << "a cell with points";
+    // Vectors on the points, and the identifiers drawn after.
+    std::vector<float> vectors(3 * numbers.size(), 0.5f);
+    std::vector<unsigned char> states(numbers.size(), 1);
+    VOQCldVectors* adoptedVectors = adoptedFactory->CreateCldVectors(adoptedFactory->CreateCldBody());
+    VOQCldVectors* takenVectors = takenFactory->CreateCldVectors(takenFactory->CreateCldBody());
+    ASSERT_EQ(adoptedVectors->SetVectorsOnPoints(*adopted, std::vector<float>(vectors), std::vector<unsigned char>(states)), 1);
+    ASSERT_EQ(takenVectors->SetVectorsOnPoints(*taken, std::move(vectors), std::move(states)), 1);
+    adopted->AddPoint(-5, -5, -5);
+    taken->AddPoint(-5, -5, -5);
+    // The source moved and grown: the points taken stay as they were.
+    source->SetPoint(numbers[0], {1, 1, 1});
+    source->AddPoint(2, 2, 2);
+    for (const auto& [got, want] : {std::pair<VOQCldUniCell*, VOQCldUniCell*>{taken, adopted},
+                                    std::pair<VOQCldUniCell*, VOQCldUniCell*>{takenVectors, adoptedVectors}}) {
+      ASSERT_EQ(got->GetNbPoints(0), want->GetNbPoints(0));
+      EXPECT_EQ(got->GetNbPoints(1), want->GetNbPoints(1));
+      const std::vector<PointRecord> a = Records(*got), b = Records(*want);
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        SCOPED_TRACE("point " + std::to_string(k + 1));
+        EXPECT_TRUE(SameCoordinates(a[k].position, b[k].position));
+        EXPECT_EQ(a[k].id, b[k].id);
+        EXPECT_EQ(got->FindPoint(a[k].id), static_cast<int>(k) + 1);
+        EXPECT_EQ(a[k].active, b[k].active);
+        EXPECT_EQ(a[k].colour, S_FALSE) << "no colour";
+      }
+      EXPECT_EQ(got->GetBoundingBox(), want->GetBoundingBox());
+    }
+  }
+}
 
 TEST_F(UniCells, ABulkAddThatIsRefusedChangesNothing) {
   VOQCldCloud* cloud = factory_->CreateCldCloud(body_);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "VOQBody.h"
 #include "VOQCldBody.h"
 #include "VOQCldDistanceAttr.h"
+#include "VOQCldLattice.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
 
@@ -23,6 +26,11 @@ namespace {
 const double kAlong = 20.0 / std::sqrt(5.0);  // normal distance of a point 10 mm above or below
 
 using Points = std::vector<std::array<double, 3>>;
+
+struct Outcome {
+  VOQCldDistAnalysisRes record;
+  std::vector<double> values;  // per measured point: x, y, z, distance, identifier (and the vector, its state)
+};
 
 class VOQCldTopDistAnalysisOperTest : public ::testing::Test {
  protected:
@@ -87,6 +95,37 @@ class VOQCldTopDistAnalysisOperTest : public ::testing::Test {
       }
     }
     return distances;
+  }
+
+  // Runs `op` on `sources` against `target`: its record and every figure of its result in
+  // order (the identifiers less the first one's); the result then leaves the factory.
+  Outcome Measure(VOQCldTopDistAnalysisOper& op, VOQCldBody* sources, VOQCldBody* target) {
+    Outcome o;
+    EXPECT_EQ(op.SetListSources(VOQListPtrVOQGeometry{sources}), S_OK);
+    EXPECT_EQ(op.SetListTargets(VOQListPtrVOQGeometry{target}), S_OK);
+    EXPECT_EQ(op.Compute(), S_OK);
+    VOQCldBody* result = op.GetResult(o.record);
+    if (!result) return o;
+    VOQListPtrVOQCldCell clouds, vectors;
+    result->GetAllCells(clouds, VOQCldCloud::TypeCode, 1);
+    result->GetAllCells(vectors, VOQCldVectors::TypeCode, 1);
+    auto* cloud = static_cast<VOQCldCloud*>(clouds[1]);
+    auto* attribute = dynamic_cast<VOQCldDistanceAttr*>(cloud->GetAttribute(&VOQCldDistanceAttr::_UAID));
+    for (int i = 1; i <= cloud->GetNbPoints(0); ++i) {
+      double p[3], d = 0;
+      cloud->GetPoint(i, p);
+      attribute->GetDistance(i, d);
+      o.values.insert(o.values.end(), {p[0], p[1], p[2], d, double(cloud->GetPointId(i) - cloud->GetPointId(1))});
+      if (vectors.Size() == 1) {
+        auto* set = static_cast<VOQCldVectors*>(vectors[1]);
+        float origin[3], vector[3];
+        set->GetVector(i, origin, vector);
+        o.values.insert(o.values.end(), {origin[0], origin[1], origin[2], vector[0], vector[1], vector[2],
+                                         double(set->GetEntryState(i))});
+      }
+    }
+    factory_->Remove(result);
+    return o;
   }
 
   VOQVar<VOQGeoFactoryProtected> factory_;
@@ -213,11 +252,6 @@ struct ThreadsCase {
   bool someLeftOut;  // by the orthogonality test or the threshold
 };
 
-struct Outcome {
-  VOQCldDistAnalysisRes record;
-  std::vector<double> values;  // per measured point: x, y, z, distance (and the vector, its state)
-};
-
 struct ThreadsFixture {
   int side;
   int points;
@@ -263,31 +297,7 @@ TEST_F(VOQCldTopDistAnalysisOperTest, SeveralThreadsGiveTheResultsOfOneInTheSame
       op.SetOnlyOrtho(c.onlyOrtho);
       op.SetType(c.type);
       op.SetThreshold(c.threshold);
-      Outcome o;
-      EXPECT_EQ(op.SetListSources(VOQListPtrVOQGeometry{sources}), S_OK);
-      EXPECT_EQ(op.SetListTargets(VOQListPtrVOQGeometry{terrain}), S_OK);
-      EXPECT_EQ(op.Compute(), S_OK);
-      VOQCldBody* result = op.GetResult(o.record);
-      if (!result) return o;
-      VOQListPtrVOQCldCell clouds, vectors;
-      result->GetAllCells(clouds, VOQCldCloud::TypeCode, 1);
-      result->GetAllCells(vectors, VOQCldVectors::TypeCode, 1);
-      auto* cloud = static_cast<VOQCldCloud*>(clouds[1]);
-      auto* attribute = dynamic_cast<VOQCldDistanceAttr*>(cloud->GetAttribute(&VOQCldDistanceAttr::_UAID));
-      for (int i = 1; i <= cloud->GetNbPoints(0); ++i) {
-        double p[3], d = 0;
-        cloud->GetPoint(i, p);
-        attribute->GetDistance(i, d);
-        o.values.insert(o.values.end(), {p[0], p[1], p[2], d});
-        if (vectors.Size() == 1) {
-          auto* set = static_cast<VOQCldVectors*>(vectors[1]);
-          float origin[3], vector[3];
-          set->GetVector(i, origin, vector);
-          o.values.insert(o.values.end(), {vector[0], vector[1], vector[2], double(set->GetEntryState(i))});
-        }
-      }
-      factory_->Remove(result);
-      return o;
+      return Measure(op, sources, terrain);
     };
 
     const ThreadsCase cases[] = {
@@ -306,6 +316,87 @@ TEST_F(VOQCldTopDistAnalysisOperTest, SeveralThreadsGiveTheResultsOfOneInTheSame
       EXPECT_EQ(four.record.GetStandardDeviation(), one.record.GetStandardDeviation()) << c.why;
       EXPECT_TRUE(four.values == one.values) << c.why;
     }
+  }
+}
+
+// The points of a lone source cell (every one active and finite, neither thinned nor
+// classified) are measured where they are and the result takes them from the cell; with a
+// classifier that accepts every point, the operator gathers them first. Both give the same
+// figures in the same order: on a raster's lattice with voids and a copy of a point, over the
+// plane and beyond its border, along the normals and along a direction within a threshold;
+// and on 600,000 points whose first run (524,288) keeps every point and whose later ones drop
+// some (the kept points' numbers noted from a later run on).
+TEST_F(VOQCldTopDistAnalysisOperTest, PointsMeasuredWhereTheyAreGiveTheFiguresOfGatheredOnes) {
+  struct All : VOQCldTopDistAnalysisOper::VOQCldClassifier {
+    bool Accept(const double*) override { return true; }
+  } all;
+  // 30 rows of 40 nodes 3 mm apart, x from -8.5 to 108.5 and y from 93.5 down to 6.5, heights
+  // within 5 mm of the plane's; every 13th node a void.
+  const double geo[6] = {-10.0, 3.0, 0.0, 95.0, 0.0, -3.0};
+  auto grid = std::make_shared<VOQCldLattice>(geo, 1, 30, 40);
+  std::vector<double> z;
+  std::vector<std::uint32_t> nodes;
+  for (std::uint32_t n = 0; n < 1200; ++n) {
+    if (n % 13 == 5) continue;
+    z.push_back((geo[0] + (n % 40 + 0.5) * 3.0) / 2 + static_cast<double>(n * 7 % 11) - 5.0);
+    nodes.push_back(n);
+  }
+  grid->SetSamples(z, nodes);
+  grid->SetCopies({3});
+  ASSERT_TRUE(grid->SetTriangles(false));
+  grid->Finish();
+  VOQCldBody* raster = factory_->CreateCldBody();
+  VOQCldPolygon* polygon = factory_->CreateCldPolygon(raster);
+  ASSERT_EQ(polygon->SetLattice(grid), S_OK);
+  polygon->Complete();
+  raster->AddCell(polygon);
+  raster->Complete();
+  // Within 4 mm of the plane: the first 530,000 points over it, then every fifth beyond its
+  // border x = 100 (not orthogonal there).
+  Points points(600000);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const double x = k < 530000 ? 2.0 + static_cast<double>(k % 97) : (k % 5 == 0 ? 105.0 : 50.0);
+    points[k] = {x, static_cast<double>(k * 31 % 1000) / 10.0, x / 2 + static_cast<double>(k % 9) - 4.0};
+  }
+  VOQCldBody* many = Cloud(points);
+  struct Case {
+    const char* why;
+    VOQCldBody* sources;
+    int normal, onlyOrtho, absolute;
+    double threshold;
+    int measured;  // -1: some of the candidates
+  };
+  const Case cases[] = {
+      {"a raster, orthogonal only", raster, 1, 1, 0, -1.0, -1},
+      {"a raster along a slanted direction within a threshold, absolute", raster, 0, 0, 1, 6.0, -1},
+      {"points dropped from the second run on", many, 1, 1, 0, -1.0, 600000 - 14000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Outcome outcomes[2];
+    for (const bool gathered : {false, true}) {
+      VOQCldTopDistAnalysisOper op;
+      op.SetThreads(4);
+      op.SetType(2);
+      op.SetNormal(c.normal);
+      if (!c.normal) op.SetDirection(0.2, 0, 1);
+      op.SetOnlyOrtho(c.onlyOrtho);
+      op.SetAbsolute(c.absolute);
+      op.SetThreshold(c.threshold);
+      if (gathered) op.SetClassifier(&all);
+      outcomes[gathered] = Measure(op, c.sources, plane_);
+    }
+    const Outcome &inPlace = outcomes[0], &gathered = outcomes[1];
+    const int candidates = c.sources == raster ? polygon->GetNbPoints(0) : static_cast<int>(points.size());
+    EXPECT_EQ(inPlace.record.GetNbCandidates(), candidates);
+    if (c.measured < 0) {
+      EXPECT_GT(inPlace.record.GetNbPoints(), candidates / 4);
+      EXPECT_LT(inPlace.record.GetNbPoints(), candidates);
+    } else {
+      EXPECT_EQ(inPlace.record.GetNbPoints(), c.measured);
+    }
+    EXPECT_EQ(inPlace.record, gathered.record);
+    EXPECT_TRUE(inPlace.values == gathered.values);
   }
 }
 
