@@ -1,6 +1,7 @@
 #include "VOQSttTerrainSurface.h"
 
 #include <algorithm>
+#include <numeric>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -386,9 +387,17 @@ void VOQSttTerrainSurface::KeepFootprintSamples(Samples& s, VOQSttFootprint& foo
     for (std::size_t k = 0; k < cells_.size(); ++k) {
       if (!cells_[k]) continue;
       const int count = cells_[k]->GetNbPoints(0);
-      sampleOf[k].assign(static_cast<std::size_t>(count), -1);
+      std::vector<std::int32_t>& of = sampleOf[k];
+      if (cells_[k]->GetNbPoints(1) == count) {
+        // Every point active (a raster's lattice, most meshes): the samples in point order.
+        of.resize(static_cast<std::size_t>(count));
+        std::iota(of.begin(), of.end(), next);
+        next += count;
+        continue;
+      }
+      of.assign(static_cast<std::size_t>(count), -1);
       for (int i = 1; i <= count; ++i)
-        if (cells_[k]->IsPointActive(i)) sampleOf[k][static_cast<std::size_t>(i - 1)] = next++;
+        if (cells_[k]->IsPointActive(i)) of[static_cast<std::size_t>(i - 1)] = next++;
     }
   }
   VOQThreadPool pool(Threads());
