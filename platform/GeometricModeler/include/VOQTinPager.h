@@ -6,8 +6,9 @@
 //
 // Each region is an array reserved up front, of which the caller publishes the bytes in use
 // (Publish, a relaxed store, cheap enough for every insertion); the pager keeps the
-// committed part kAhead bytes past it, by madvise(MADV_POPULATE_WRITE), which only maps
-// pages not yet mapped (zeroed) and never changes a byte already written: the arrays hold
+// committed part kAhead bytes past it, by VOQPopulatePages (the system's
+// MADV_POPULATE_WRITE), which only maps pages not yet mapped (zeroed) and never changes a
+// byte already written: the arrays hold
 // the same values whatever the pager did, so results do not depend on it or its timing.
 // Without the advice (an old kernel) the pager stops and the arrays work as before.
 // Cost: one sleeping thread, awake for a few microseconds every millisecond.

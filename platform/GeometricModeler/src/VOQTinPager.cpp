@@ -1,12 +1,12 @@
 #include "VOQTinPager.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
+
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 constexpr std::size_t kPage = std::size_t{2} << 20;   // a huge page
@@ -67,7 +67,7 @@ bool VOQTinPager::Commit() {
       // first step.
       const auto at = reinterpret_cast<std::uintptr_t>(r.base) + r.committed;
       const std::size_t n = std::min(r.bytes - r.committed, (at / kPage + 1) * kPage - at);
-      if (madvise(reinterpret_cast<void*>(at), n, MADV_POPULATE_WRITE) != 0) return false;
+      if (!VOQPopulatePages(reinterpret_cast<void*>(at), n)) return false;
       r.committed += n;
     }
   }
