@@ -1,10 +1,9 @@
 #include "VOQHostTerrainCommand.h"
 
-#include <malloc.h>
-
 #include "VOQHostPlyWriter.h"
 #include "VOQHostReliefImage.h"
 #include "VOQHostTerrainModel.h"
+#include "VOQTrimHeap.h"
 
 namespace {
 const VOQHostCommand::Registration kRegistration{
@@ -18,7 +17,7 @@ VOQHostReport VOQHostTerrainCommand::Run() {
   // The mesh file and the image need only the surface: they are written, each on a thread of
   // its own, while the deviation analysis runs, and the mesh is freed when both are written,
   // before the analysis holds the most memory. Each writer then hands what its thread's heap
-  // kept of its buffers back to the system (malloc_trim), which that peak would count too.
+  // kept of its buffers back to the system (VOQTrimHeap), which that peak would count too.
   Started writing;
   model.BuildSurface([&] {
     std::shared_ptr<const VOQHostMesh> mesh = model.TakeSurfaceMesh();
@@ -26,14 +25,14 @@ VOQHostReport VOQHostTerrainCommand::Run() {
                                 [mesh, &crs](const std::string& path) mutable {
                                   VOQHostPlyWriter::Write(path, *mesh, crs, "millimetre", {{"run", RunId()}});
                                   mesh.reset();
-                                  ::malloc_trim(0);
+                                  VOQTrimHeap();
                                 }},
                                {"terrain.png", [mesh](const std::string& path) mutable {
                                   VOQHostReliefImage::Options options;
                                   options.texts = {{"run", RunId()}};
                                   VOQHostReliefImage::WritePng(path, *mesh, options);
                                   mesh.reset();
-                                  ::malloc_trim(0);
+                                  VOQTrimHeap();
                                 }}});
   });
   VOQHostReport report;

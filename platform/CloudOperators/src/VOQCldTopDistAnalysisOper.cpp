@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <malloc.h>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "VOQMeshDistanceQuery.h"
 #include "VOQThreadPool.h"
 #include "VOQTriangleSoup.h"
+#include "VOQTrimHeap.h"
 #include "VOQUninitialisedAllocator.h"
 
 namespace {
@@ -727,7 +727,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // The index's build buffers, freed into the allocator's lists of the threads that built
     // it, would stay resident beside the measures' arrays, which are large enough to be
     // mapped afresh: their pages go back to the system first.
-    malloc_trim(0);
+    VOQTrimHeap();
 
     // The candidate points: gathered, thinned, classified; or the points of one cell, read
     // where they are.
