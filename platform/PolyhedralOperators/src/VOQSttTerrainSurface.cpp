@@ -380,6 +380,8 @@ double VOQSttTerrainSurface::ZoneTolerance(const VOQSttZoneClassifier& zones, co
 // triangle lost a corner to the zones) lie off the footprint and are left out.
 void VOQSttTerrainSurface::KeepFootprintSamples(Samples& s, VOQSttFootprint& footprint) const {
   std::vector<std::vector<std::int32_t>> sampleOf = std::move(s.zoneSampleOf);
+  // Without zones the samples are the active points in order: a whole grid keeps them all.
+  if (sampleOf.empty() && footprint.ReadWholeGrid(cells_, s.n)) return;
   if (sampleOf.empty()) {
     // Without zones every active point is a sample, in cell order.
     sampleOf.resize(cells_.size());
