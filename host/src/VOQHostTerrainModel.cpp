@@ -30,6 +30,7 @@
 #include "VOQIPLMComponent.h"
 #include "VOQITrnTerrainSurface.h"
 #include "VOQSpecObjectImpl.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 
@@ -42,18 +43,19 @@ std::string BuildMessage(const VOQISpecObject_var& feature) {
 
 VOQHostMesh MeshOf(VOQBody* body) {
   VOQHostMesh mesh;
-  mesh.vertices.reserve(static_cast<std::size_t>(body->GetNbVertices()));
-  for (int v = 1; v <= body->GetNbVertices(); ++v) {
-    VOQMathPoint p;
-    body->GetVertex(v, p);
-    mesh.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
-  }
-  mesh.triangles.reserve(static_cast<std::size_t>(body->GetNbTriangles()));
-  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
-    int c[3];
-    body->GetTriangle(t, c);
-    mesh.triangles.push_back({c[0] - 1, c[1] - 1, c[2] - 1});
-  }
+  const std::vector<VOQMathPoint>& vertices = body->Vertices();
+  const std::vector<std::array<int, 3>>& triangles = body->Triangles();
+  // Filled once, on huge pages where the system has them: far fewer page faults.
+  mesh.vertices.reserve(vertices.size());
+  VOQAdviseHugePages(mesh.vertices.data(), mesh.vertices.capacity() * sizeof(mesh.vertices[0]));
+  mesh.triangles.reserve(triangles.size());
+  VOQAdviseHugePages(mesh.triangles.data(), mesh.triangles.capacity() * sizeof(mesh.triangles[0]));
+  mesh.vertices.resize(vertices.size());
+  for (std::size_t v = 0; v < vertices.size(); ++v)
+    mesh.vertices[v] = {vertices[v].GetX(), vertices[v].GetY(), vertices[v].GetZ()};
+  mesh.triangles.resize(triangles.size());
+  for (std::size_t t = 0; t < triangles.size(); ++t)
+    mesh.triangles[t] = {triangles[t][0] - 1, triangles[t][1] - 1, triangles[t][2] - 1};
   return mesh;
 }
 
