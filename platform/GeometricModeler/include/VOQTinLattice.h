@@ -135,6 +135,9 @@ class VOQTinLattice {
     const auto j = static_cast<std::int64_t>((y - _y0) * _invDy + 0.5);
     return static_cast<std::size_t>(j * _width + i);
   }
+  // The heights in doubles are the input's own, read in place (at random, by the decisions
+  // in doubles and MarkVertex).
+  bool HeightsInPlace() const { return _heights != nullptr && !_h; }
   // Input sample number of a node, -1 for a hole.
   std::int32_t Sample(std::size_t node) const {
     return _inOrder ? static_cast<std::int32_t>(node) : _sample[node];
