@@ -527,37 +527,6 @@ double VOQTinLattice::MarkVertex(std::size_t node) {
   return height;
 }
 
-VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t) {
-  Prepared p{};
-  for (int k = 0; k < 3; ++k) {
-    const int q = k == 2 ? 0 : k + 1;
-    p.px[k] = t.i[k];
-    p.py[k] = t.j[k];
-    p.ex[k] = t.i[q] - t.i[k];
-    p.ey[k] = t.j[q] - t.j[k];
-  }
-  p.i0 = std::min({t.i[0], t.i[1], t.i[2]});
-  p.i1 = std::max({t.i[0], t.i[1], t.i[2]});
-  p.j0 = std::min({t.j[0], t.j[1], t.j[2]});
-  p.j1 = std::max({t.j[0], t.j[1], t.j[2]});
-  // Plane with its origin at vertex 2.
-  const std::int64_t d1x = t.i[0] - t.i[2], d1y = t.j[0] - t.j[2], d2x = t.i[1] - t.i[2], d2y = t.j[1] - t.j[2];
-  const std::int64_t det = d1x * d2y - d1y * d2x;
-  p.flat = det <= 0;
-  p.ic = static_cast<double>(t.i[2]);
-  p.jc = static_cast<double>(t.j[2]);
-  p.hc = t.h[2];
-  if (!p.flat) {
-    const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2];
-    p.det = static_cast<double>(det);
-    p.na = d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y);
-    p.nb = static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h;
-    p.a = p.na / p.det;
-    p.b = p.nb / p.det;
-  }
-  return p;
-}
-
 void VOQTinLattice::Prefetch(const Prepared& p) const {
   constexpr std::int64_t kRows = 64, kLines = 2, kLine = 64;
   if (p.flat || p.j1 - p.j0 >= kRows) return;

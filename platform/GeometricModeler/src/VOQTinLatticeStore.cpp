@@ -77,7 +77,7 @@ VOQTinLattice::Prepared VOQTinLatticeStore::PreparedOf(std::int32_t t, bool with
     g.j[k] = j;
     g.h[k] = withHeights ? tin_.Height(d.vert[k]) : 0.0;
   }
-  return VOQTinLattice::Prepare(g);
+  return VOQTinLattice::Prepare(g, withHeights);
 }
 
 std::size_t VOQTinLatticeStore::ScanTriangle(std::int32_t t, const VOQTinLattice::Prepared& p) {
