@@ -361,6 +361,7 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
       if (const std::int32_t h = tin.Record(t).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
     const std::int32_t s = tin.Record(t).worst;
     samples.PrefetchInsertion(t, s);
+    tin.PrefetchAppends();
     // The sample was assigned by floating-point side tests; when it lies, exactly, outside t,
     // it leaves t and is inserted in the triangle containing it.
     const double u = samples.U(s), v = samples.V(s);
