@@ -375,8 +375,13 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
     }
     const std::int32_t p = Insert(s, t, o);
     // The rows of the likely next top (its record was fetched above), whose scans would
-    // otherwise wait for them, are fetched while the new star is scanned.
-    if (const std::int32_t next = queue.Runner(); next != kNone) samples.PrefetchNext(next);
+    // otherwise wait for them, and its neighbours' records, which its insertion rewrites,
+    // are fetched while the new star is scanned.
+    if (const std::int32_t next = queue.Runner(); next != kNone) {
+      samples.PrefetchNext(next);
+      for (int k = 0; k < 3; ++k)
+        if (const std::int32_t h = tin.Record(next).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
+    }
     work += samples.Distribute(p);
     if (moved) samples.Left(top);
     ++insertions;
