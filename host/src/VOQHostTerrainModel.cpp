@@ -30,6 +30,8 @@
 #include "VOQIPLMComponent.h"
 #include "VOQITrnTerrainSurface.h"
 #include "VOQSpecObjectImpl.h"
+#include "VOQThreadPool.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 
@@ -42,18 +44,19 @@ std::string BuildMessage(const VOQISpecObject_var& feature) {
 
 VOQHostMesh MeshOf(VOQBody* body) {
   VOQHostMesh mesh;
-  mesh.vertices.reserve(static_cast<std::size_t>(body->GetNbVertices()));
-  for (int v = 1; v <= body->GetNbVertices(); ++v) {
-    VOQMathPoint p;
-    body->GetVertex(v, p);
-    mesh.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
-  }
-  mesh.triangles.reserve(static_cast<std::size_t>(body->GetNbTriangles()));
-  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
-    int c[3];
-    body->GetTriangle(t, c);
-    mesh.triangles.push_back({c[0] - 1, c[1] - 1, c[2] - 1});
-  }
+  const std::vector<VOQMathPoint>& vertices = body->Vertices();
+  const std::vector<std::array<int, 3>>& triangles = body->Triangles();
+  // Filled once, on huge pages where the system has them: far fewer page faults.
+  mesh.vertices.reserve(vertices.size());
+  VOQAdviseHugePages(mesh.vertices.data(), mesh.vertices.capacity() * sizeof(mesh.vertices[0]));
+  mesh.triangles.reserve(triangles.size());
+  VOQAdviseHugePages(mesh.triangles.data(), mesh.triangles.capacity() * sizeof(mesh.triangles[0]));
+  mesh.vertices.resize(vertices.size());
+  for (std::size_t v = 0; v < vertices.size(); ++v)
+    mesh.vertices[v] = {vertices[v].GetX(), vertices[v].GetY(), vertices[v].GetZ()};
+  mesh.triangles.resize(triangles.size());
+  for (std::size_t t = 0; t < triangles.size(); ++t)
+    mesh.triangles[t] = {triangles[t][0] - 1, triangles[t][1] - 1, triangles[t][2] - 1};
   return mesh;
 }
 
@@ -83,6 +86,12 @@ struct Parts {
     a = Find(a);
     b = Find(b);
     if (a != b) parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  }
+  // Every vertex's parent made its part's root. A parent is always a smaller number (Join
+  // links the larger root to the smaller, halving links a vertex to a smaller ancestor), so
+  // one pass in order finds each parent's root already set.
+  void Flatten() {
+    for (std::size_t v = 1; v < parent.size(); ++v) parent[v] = parent[static_cast<std::size_t>(parent[v])];
   }
 };
 
@@ -213,6 +222,11 @@ void VOQHostTerrainModel::KeepLargestPart() {
   Parts parts(static_cast<std::size_t>(nbPoints) + 1);
   // The active triangles of the mesh, read again from it when a copy is made.
   const auto eachTriangle = [mesh, nbTriangles](auto&& f) {
+    // A lattice's triangles are all active: read from it without a call through the mesh.
+    if (const VOQCldLattice* lattice = mesh->Lattice()) {
+      for (int t = 1; t <= nbTriangles; ++t) f(lattice->Triangle(t));
+      return;
+    }
     for (int t = 1; t <= nbTriangles; ++t) {
       std::array<int, 3> v{};
       if (mesh->IsTriangleActive(t) && SUCCEEDED(mesh->GetTriangle(t, v.data()))) f(v);
@@ -222,13 +236,29 @@ void VOQHostTerrainModel::KeepLargestPart() {
     parts.Join(v[0], v[1]);
     parts.Join(v[0], v[2]);
   });
+  // Each vertex's part from here on is parts.parent[v], read on several threads.
+  parts.Flatten();
+  const std::vector<int>& partOf = parts.parent;
+  VOQThreadPool pool(std::min<std::size_t>(VOQThreadPool::HardwareThreads(), 8));
+  // Small chunks: the pool's cost per chunk is a few atomic operations, and a raster of a few
+  // hundred samples already spans several.
+  constexpr std::size_t kChunk = std::size_t{1} << 8;
+  const auto points = static_cast<std::size_t>(nbPoints);
+  const std::size_t chunks = points / kChunk + 1;
+  // f(v) for v from 1 to nbPoints, in chunks of vertices (chunk c from c * kChunk) on the pool.
+  const auto inChunks = [&](auto&& f) {
+    pool.For(chunks, [&](std::size_t c) {
+      for (std::size_t v = std::max<std::size_t>(1, c * kChunk), end = std::min(points + 1, (c + 1) * kChunk); v < end; ++v)
+        f(c, static_cast<int>(v));
+    });
+  };
   // Samples per part, over the vertices used by a triangle; a sample of no triangle (an
   // isolated valid pixel) is a part of its own.
   std::vector<int> size(static_cast<std::size_t>(nbPoints) + 1, 0);
   std::size_t partCount = 0;
   for (int v = 1; v <= nbPoints; ++v) {
     if (!mesh->IsPointActive(v)) continue;
-    if (size[static_cast<std::size_t>(parts.Find(v))]++ == 0) ++partCount;
+    if (size[static_cast<std::size_t>(partOf[static_cast<std::size_t>(v)])]++ == 0) ++partCount;
   }
   if (partCount <= 1) return;
   const int largest = static_cast<int>(std::max_element(size.begin(), size.end()) - size.begin());
@@ -238,16 +268,22 @@ void VOQHostTerrainModel::KeepLargestPart() {
   // none (a sample pinched between two parts is a vertex in each, and kept when one is kept).
   std::set<std::pair<double, double>> leftOut;
   for (int v = 1; v <= nbPoints; ++v) {
-    if (!mesh->IsPointActive(v) || parts.Find(v) == largest) continue;
+    if (!mesh->IsPointActive(v) || partOf[static_cast<std::size_t>(v)] == largest) continue;
     double p[3];
     mesh->GetPoint(v, p);
     leftOut.insert({p[0], p[1]});
   }
-  for (int v = 1; v <= nbPoints && !leftOut.empty(); ++v) {
-    if (!mesh->IsPointActive(v) || parts.Find(v) != largest) continue;
-    double p[3];
-    mesh->GetPoint(v, p);
-    leftOut.erase({p[0], p[1]});
+  {
+    // The places the largest part has too, found per chunk (the set is only read), then taken out.
+    std::vector<std::vector<std::pair<double, double>>> shared(chunks);
+    inChunks([&](std::size_t c, int v) {
+      if (!mesh->IsPointActive(v) || partOf[static_cast<std::size_t>(v)] != largest) return;
+      double p[3];
+      mesh->GetPoint(v, p);
+      if (leftOut.count({p[0], p[1]}) != 0) shared[c].push_back({p[0], p[1]});
+    });
+    for (const auto& found : shared)
+      for (const auto& place : found) leftOut.erase(place);
   }
   leftOutSamples_ = leftOut.size();
   leftOutParts_ = partCount - 1;
@@ -262,18 +298,28 @@ void VOQHostTerrainModel::KeepLargestPart() {
   std::shared_ptr<VOQCldLattice> partLattice;
   if (const VOQCldLattice* lattice = mesh->Lattice()) {
     std::vector<char> inPart(static_cast<std::size_t>(nbPoints) + 1, 0);
-    for (int v = 1; v <= nbPoints; ++v)
-      inPart[static_cast<std::size_t>(v)] = mesh->IsPointActive(v) && parts.Find(v) == largest;
-    partLattice = lattice->Part(inPart);
+    std::vector<int> first(chunks + 1, 0);  // the part's points before each chunk's
+    inChunks([&](std::size_t c, int v) {
+      const bool in = mesh->IsPointActive(v) && partOf[static_cast<std::size_t>(v)] == largest;
+      inPart[static_cast<std::size_t>(v)] = in;
+      first[c + 1] += in;
+    });
+    for (std::size_t c = 0; c < chunks; ++c) first[c + 1] += first[c];
+    partLattice = lattice->Part(inPart, &pool);
     // Its points to the bit: those of a mesh whose points were moved are not the grid's.
-    for (int v = 1, k = 0; partLattice && v <= nbPoints; ++v) {
-      if (!inPart[static_cast<std::size_t>(v)]) continue;
-      VOQMathPoint p, q = partLattice->Position(++k);
-      mesh->GetPoint(v, p);
-      if (std::bit_cast<std::uint64_t>(p.GetX()) != std::bit_cast<std::uint64_t>(q.GetX()) ||
-          std::bit_cast<std::uint64_t>(p.GetY()) != std::bit_cast<std::uint64_t>(q.GetY()) ||
-          std::bit_cast<std::uint64_t>(p.GetZ()) != std::bit_cast<std::uint64_t>(q.GetZ()))
-        partLattice.reset();
+    if (partLattice) {
+      std::vector<char> same(chunks, 1);
+      std::vector<int> next(first.begin(), first.end() - 1);
+      inChunks([&](std::size_t c, int v) {
+        if (!inPart[static_cast<std::size_t>(v)] || !same[c]) return;
+        VOQMathPoint p, q = partLattice->Position(++next[c]);
+        mesh->GetPoint(v, p);
+        if (std::bit_cast<std::uint64_t>(p.GetX()) != std::bit_cast<std::uint64_t>(q.GetX()) ||
+            std::bit_cast<std::uint64_t>(p.GetY()) != std::bit_cast<std::uint64_t>(q.GetY()) ||
+            std::bit_cast<std::uint64_t>(p.GetZ()) != std::bit_cast<std::uint64_t>(q.GetZ()))
+          same[c] = 0;
+      });
+      if (std::find(same.begin(), same.end(), 0) != same.end()) partLattice.reset();
     }
     // Identifiers in one block, as the stored points would draw them one by one.
     VOQGeoFactory* ids = part->GetFactory();
@@ -290,7 +336,7 @@ void VOQHostTerrainModel::KeepLargestPart() {
     xyz.reserve(3 * kept);
     int next = 0;
     for (int v = 1; v <= nbPoints; ++v) {
-      if (!mesh->IsPointActive(v) || parts.Find(v) != largest) continue;
+      if (!mesh->IsPointActive(v) || partOf[static_cast<std::size_t>(v)] != largest) continue;
       double p[3];
       mesh->GetPoint(v, p);
       xyz.insert(xyz.end(), p, p + 3);
@@ -298,13 +344,13 @@ void VOQHostTerrainModel::KeepLargestPart() {
     }
     std::vector<int> corners;
     eachTriangle([&](const std::array<int, 3>& t) {
-      if (parts.Find(t[0]) == largest)
+      if (partOf[static_cast<std::size_t>(t[0])] == largest)
         for (int v : t) corners.push_back(number[static_cast<std::size_t>(v)]);
     });
     if (FAILED(part->SetPointsAndTriangles(next, xyz.data(), static_cast<int>(corners.size() / 3), corners.data())))
       throw VOQHostError("the largest part of the terrain could not be copied");
   }
-  part->Complete();
+  part->Complete(&pool);
   body->AddCell(part);
   body->Complete();
   VOQISpecObject_var feature;

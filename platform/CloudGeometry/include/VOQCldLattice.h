@@ -134,8 +134,8 @@ class VOQCldLattice {
   // without identifiers: the mesh that a copy of that part would store. Null when the part is
   // no lattice of this grid (a copy kept without the point it repeats, or triangles that the
   // kept points' squares do not give; the part's own triangles must then be connected, as
-  // those of a part of the mesh are). O(P + T).
-  std::shared_ptr<VOQCldLattice> Part(const std::vector<char>& kept) const;
+  // those of a part of the mesh are). O(P + T), the part's own loops on `pool` when given.
+  std::shared_ptr<VOQCldLattice> Part(const std::vector<char>& kept, VOQThreadPool* pool = nullptr) const;
   // The height array, for prefetching.
   const double* Heights() const { return z_.data(); }
 

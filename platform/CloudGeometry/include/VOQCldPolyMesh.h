@@ -14,8 +14,10 @@
 // triangle, 4 bytes a vertex), its first edit of a point turns the points into records
 // (VOQCldPointTable). Answers, numbers and revisions are those of the stored mesh.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "VOQCldPointTable.h"
@@ -56,7 +58,9 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   // active flag: the mesh edits that split and flip triangles in place. E_INVALIDARG, nothing
   // changed, for an invalid triangle number or vertex numbers AddTriangle would refuse.
   HRESULT SetTriangleVertices(int t, int a, int b, int c);
-  // True when a triangle uses vertex v.
+  // True when a triangle uses vertex v. The first call after triangles were added in bulk
+  // (AddTriangles, the lattice's triangles stored, Compact) counts the triangles of every
+  // vertex, O(T); safe from several threads at once.
   bool IsVertexUsed(int v) const;
   // E_INVALIDARG for an invalid number; E_FAIL when a triangle uses the vertex.
   HRESULT RemoveVertex(int v);
@@ -97,12 +101,19 @@ class VOQCldPolyMesh : public VOQIPolyMesh {
   bool Acceptable(int a, int b, int c) const;
   // Turns the lattice's triangles into stored ones.
   void StoreTriangles();
+  // The triangles using each vertex number (index 0 unused), counted when not yet.
+  const std::vector<int>& Uses() const;
   VOQCldPointTable vertices_;
   // Triangles as their three vertices in 12 bytes, with the active flags a bit each beside
   // them (a terrain holds two triangles per vertex).
   std::vector<std::array<int, 3>> triangles_;
   std::vector<bool> active_;
-  std::vector<int> uses_{0};  // triangles using each vertex number; index 0 unused
+  // Triangles using each vertex number (index 0 unused), kept up to date by the edits of
+  // single triangles once counted: a bulk of triangles is counted only when a use is asked
+  // for (rarely: removing vertices), not at every mesh made in bulk.
+  mutable std::vector<int> uses_{0};
+  mutable std::atomic<bool> counted_{true};
+  mutable std::mutex counting_;
   std::shared_ptr<const VOQCldLattice> lattice_;  // of the triangles, while they are not stored
   std::uint64_t revision_ = NextRevision();
 };

@@ -231,7 +231,7 @@ VOQMathBox VOQCldLattice::Box(VOQThreadPool* pool) const {
   return box_;
 }
 
-std::shared_ptr<VOQCldLattice> VOQCldLattice::Part(const std::vector<char>& kept) const {
+std::shared_ptr<VOQCldLattice> VOQCldLattice::Part(const std::vector<char>& kept, VOQThreadPool* pool) const {
   const std::size_t points = static_cast<std::size_t>(PointCount()), valid = z_.size();
   if (kept.size() != points + 1) return nullptr;
   std::vector<int> number(points + 1, 0);
@@ -254,10 +254,10 @@ std::shared_ptr<VOQCldLattice> VOQCldLattice::Part(const std::vector<char>& kept
     }
   if (nodes.size() == rows_ * columns_) nodes.clear();
   auto part = std::make_shared<VOQCldLattice>(geo_, static_cast<std::size_t>(step_), rows_, columns_);
-  part->SetSamples(std::move(z), std::move(nodes));
+  part->SetSamples(std::move(z), std::move(nodes), pool);
   const std::size_t copyCount = copies.size();
   part->SetCopies(std::move(copies));
-  if (!part->SetTriangles(swapped_, singlesSwapped_)) return nullptr;
+  if (!part->SetTriangles(swapped_, singlesSwapped_, pool)) return nullptr;
   part->Scale(scale_);
   // The kept triangles in order against the part's own; split vertices change a few.
   int t2 = 0;
@@ -273,6 +273,6 @@ std::shared_ptr<VOQCldLattice> VOQCldLattice::Part(const std::vector<char>& kept
     part->Override(t2, v);
   }
   if (t2 != part->triangleCount_) return nullptr;
-  part->Finish();
+  part->Finish(pool);
   return part;
 }

@@ -18,6 +18,7 @@ bool VOQCldPolyMesh::SetLattice(std::shared_ptr<const VOQCldLattice> lattice) {
   triangles_ = {};
   active_ = {};
   uses_ = {0};
+  counted_.store(true, std::memory_order_release);
   return true;
 }
 
@@ -28,9 +29,19 @@ void VOQCldPolyMesh::StoreTriangles() {
   triangles_.reserve(static_cast<std::size_t>(n));
   for (int t = 1; t <= n; ++t) triangles_.push_back(lattice->Triangle(t));
   active_.assign(static_cast<std::size_t>(n), true);
-  uses_.assign(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
-  for (const std::array<int, 3>& t : triangles_)
-    for (int v : t) ++uses_[static_cast<std::size_t>(v)];
+  counted_.store(false, std::memory_order_release);
+}
+
+const std::vector<int>& VOQCldPolyMesh::Uses() const {
+  if (counted_.load(std::memory_order_acquire)) return uses_;
+  const std::lock_guard<std::mutex> lock(counting_);
+  if (!counted_.load(std::memory_order_relaxed)) {
+    uses_.assign(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
+    for (const std::array<int, 3>& t : triangles_)
+      for (int v : t) ++uses_[static_cast<std::size_t>(v)];
+    counted_.store(true, std::memory_order_release);
+  }
+  return uses_;
 }
 
 HRESULT VOQCldPolyMesh::GetTriangleVertices(int t, int vertices[3]) const {
@@ -99,8 +110,10 @@ int VOQCldPolyMesh::AddTriangle(int a, int b, int c, bool active) {
   if (lattice_) StoreTriangles();
   triangles_.push_back({a, b, c});
   active_.push_back(active);
-  uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
-  for (int v : {a, b, c}) ++uses_[static_cast<std::size_t>(v)];
+  if (counted_.load(std::memory_order_relaxed)) {
+    uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
+    for (int v : {a, b, c}) ++uses_[static_cast<std::size_t>(v)];
+  }
   return GetNbTriangles();
 }
 
@@ -109,17 +122,15 @@ int VOQCldPolyMesh::AddTriangles(int count, const int* vertices) {
   Touch();
   if (lattice_) StoreTriangles();
   triangles_.reserve(triangles_.size() + static_cast<std::size_t>(count));
-  active_.reserve(active_.size() + static_cast<std::size_t>(count));
-  uses_.resize(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
   int added = 0;
   for (int t = 0; t < count; ++t) {
     const int* v = vertices + 3 * static_cast<std::size_t>(t);
     if (!Acceptable(v[0], v[1], v[2])) continue;
     triangles_.push_back({v[0], v[1], v[2]});
-    active_.push_back(true);
-    for (int k = 0; k < 3; ++k) ++uses_[static_cast<std::size_t>(v[k])];
     ++added;
   }
+  active_.resize(triangles_.size(), true);
+  if (added > 0) counted_.store(false, std::memory_order_release);
   return added;
 }
 
@@ -130,6 +141,7 @@ HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
   if (a == b || b == c || a == c) return E_INVALIDARG;
   Touch();
   if (lattice_) StoreTriangles();
+  Uses();
   std::array<int, 3>& tri = triangles_[static_cast<std::size_t>(t - 1)];
   for (int v : tri) --uses_[static_cast<std::size_t>(v)];
   tri = {a, b, c};
@@ -140,7 +152,8 @@ HRESULT VOQCldPolyMesh::SetTriangleVertices(int t, int a, int b, int c) {
 
 bool VOQCldPolyMesh::IsVertexUsed(int v) const {
   if (lattice_) return v >= 1 && v <= lattice_->PointCount() && lattice_->IsUsed(v);
-  return v >= 1 && static_cast<std::size_t>(v) < uses_.size() && uses_[static_cast<std::size_t>(v)] > 0;
+  const std::vector<int>& uses = Uses();
+  return v >= 1 && static_cast<std::size_t>(v) < uses.size() && uses[static_cast<std::size_t>(v)] > 0;
 }
 
 HRESULT VOQCldPolyMesh::RemoveVertex(int v) {
@@ -159,8 +172,6 @@ void VOQCldPolyMesh::Compact(std::vector<int>* oldToNew) {
   // Removed vertices are unused, so every corner has a new number.
   for (std::array<int, 3>& t : triangles_)
     for (int& v : t) v = map[static_cast<std::size_t>(v)];
-  uses_.assign(static_cast<std::size_t>(vertices_.Size()) + 1, 0);
-  for (const std::array<int, 3>& t : triangles_)
-    for (int v : t) ++uses_[static_cast<std::size_t>(v)];
+  counted_.store(false, std::memory_order_release);
   if (oldToNew) *oldToNew = std::move(map);
 }

@@ -658,7 +658,11 @@ HRESULT VOQCldImportKVEXEngine::InsertFilewithKVEX(const VOQUnicodeString& path,
     if (madeHere) target->GetFactory()->Remove(target, 1);
     return E_FAIL;
   }
-  cell->Complete();
+  {
+    // The box of the cell's points, on the importer's threads.
+    VOQThreadPool pool(ImportThreads());
+    cell->Complete(&pool);
+  }
   target->AddCell(cell);
   target->Complete();
   body = target;

@@ -46,7 +46,8 @@ class VOQBody : public VOQGeometry {
   void GetSagAndStep(double& sag, double& step) const override;
 
   // Room for this many vertices and triangles in all, so that a large body is filled
-  // without moving its arrays (a hint: nothing else changes).
+  // without moving its arrays, on huge pages where the system has them (a hint: nothing
+  // else changes).
   void Reserve(int vertices, int triangles);
   int AddVertex(const VOQMathPoint& p);
   int GetNbVertices() const { return static_cast<int>(vertices_.size()); }
@@ -58,6 +59,15 @@ class VOQBody : public VOQGeometry {
   int AddTriangle(int a, int b, int c);
   int GetNbTriangles() const { return static_cast<int>(triangles_.size()); }
   HRESULT GetTriangle(int t, int vertices[3]) const;
+  // A large body in bulk, one edit each: n vertices appended as AddVertex would one by one;
+  // n triangles (vertex numbers from 1) appended when AddTriangle would take every one of
+  // them, else none (false).
+  void AddVertices(const VOQMathPoint* p, std::size_t n);
+  bool AddTriangles(const std::array<int, 3>* t, std::size_t n);
+  // The vertices and triangles in number order (index i holds number i + 1), valid until the
+  // next edit: what GetVertex and GetTriangle answer, read without a call per item.
+  const std::vector<VOQMathPoint>& Vertices() const { return vertices_; }
+  const std::vector<std::array<int, 3>>& Triangles() const { return triangles_; }
 
   // Domains. A shell on existing triangles (each once), a lump on shells of this body that
   // are closed and not yet bounding a lump (the shells then belong to the lump instead of

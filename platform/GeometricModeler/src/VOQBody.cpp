@@ -8,6 +8,7 @@
 #include "VOQFace.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactory.h"
+#include "VOQUninitialisedAllocator.h"
 
 VOQImplementClass(VOQBody, TypeOfClass_Implementation, VOQGeometry, "VOQBody")
 
@@ -47,8 +48,15 @@ void VOQBody::GetSagAndStep(double& sag, double& step) const {
 }
 
 void VOQBody::Reserve(int vertices, int triangles) {
-  if (vertices > 0) vertices_.reserve(static_cast<std::size_t>(vertices));
-  if (triangles > 0) triangles_.reserve(static_cast<std::size_t>(triangles));
+  // Room that is filled next, in huge pages where it is large: far fewer page faults.
+  if (vertices > 0 && vertices_.capacity() < static_cast<std::size_t>(vertices)) {
+    vertices_.reserve(static_cast<std::size_t>(vertices));
+    VOQAdviseHugePages(vertices_.data(), vertices_.capacity() * sizeof(VOQMathPoint));
+  }
+  if (triangles > 0 && triangles_.capacity() < static_cast<std::size_t>(triangles)) {
+    triangles_.reserve(static_cast<std::size_t>(triangles));
+    VOQAdviseHugePages(triangles_.data(), triangles_.capacity() * sizeof(std::array<int, 3>));
+  }
 }
 
 int VOQBody::AddVertex(const VOQMathPoint& p) {
@@ -82,6 +90,24 @@ int VOQBody::AddTriangle(int a, int b, int c) {
   triangles_.push_back({a, b, c});
   Modified();
   return GetNbTriangles();
+}
+
+void VOQBody::AddVertices(const VOQMathPoint* p, std::size_t n) {
+  if (n == 0) return;
+  vertices_.insert(vertices_.end(), p, p + n);
+  Modified();
+}
+
+bool VOQBody::AddTriangles(const std::array<int, 3>* t, std::size_t n) {
+  const int count = GetNbVertices();
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto [a, b, c] = t[k];
+    if (a < 1 || a > count || b < 1 || b > count || c < 1 || c > count || a == b || b == c || a == c) return false;
+  }
+  if (n == 0) return true;
+  triangles_.insert(triangles_.end(), t, t + n);
+  Modified();
+  return true;
 }
 
 HRESULT VOQBody::GetTriangle(int t, int vertices[3]) const {

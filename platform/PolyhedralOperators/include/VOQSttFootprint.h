@@ -17,8 +17,10 @@
 // Outline once the samples are in the working plane.
 // Cost: O(T) for T triangles, 12 bytes per triangle while the triangles are held and about
 // 24 more while the outline is made; nothing held for a single whole grid read from its
-// lattice (VOQCldLattice::IsFullGrid) whose every point is a sample, whose triangles are read
-// from the lattice again, around each sample, with the same outline.
+// lattice (VOQCldLattice::IsFullGrid) whose every point is a sample, with the same outline:
+// one orientation test per triangle, then only the samples of its border when no triangle
+// turns over in the working plane, else the triangles around each sample read again from the
+// lattice.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -40,6 +42,10 @@ class VOQSttFootprint {
   // chunks on the pool, kept in cell and triangle order.
   void Read(const std::vector<VOQCldUniCell*>& cells, const std::vector<std::vector<std::int32_t>>& sampleOf,
             VOQThreadPool& pool);
+  // Read for a single whole grid read from its lattice (VOQCldLattice::IsFullGrid) whose
+  // every point is active and one of the `samples`, in point order (sample i is point i + 1);
+  // false, nothing read, for any other input. O(1).
+  bool ReadWholeGrid(const std::vector<VOQCldUniCell*>& cells, std::size_t samples);
   // Per sample of n: 1 when a triangle uses it.
   std::vector<std::uint8_t> Used(std::size_t n) const;
   // Sample s becomes number[s] (every sample that a triangle uses has one).

@@ -22,22 +22,27 @@ bool VOQSttFootprint::Applies(const std::vector<VOQCldUniCell*>& cells) {
   return any;
 }
 
+bool VOQSttFootprint::ReadWholeGrid(const std::vector<VOQCldUniCell*>& cells, std::size_t samples) {
+  grid_ = nullptr;
+  if (cells.size() != 1 || !cells[0] || cells[0]->GetNbPoints(1) != cells[0]->GetNbPoints(0)) return false;
+  const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cells[0]);
+  const VOQCldLattice* lattice = mesh ? mesh->Lattice() : nullptr;
+  if (!lattice || !lattice->IsFullGrid() || static_cast<std::size_t>(lattice->PointCount()) != samples) return false;
+  grid_ = lattice;
+  gridSamples_ = samples;
+  triangles_ = {};
+  return true;
+}
+
 void VOQSttFootprint::Read(const std::vector<VOQCldUniCell*>& cells,
                            const std::vector<std::vector<std::int32_t>>& sampleOf, VOQThreadPool& pool) {
+  if (cells.size() == 1 && sampleOf[0].size() == static_cast<std::size_t>(cells[0]->GetNbPoints(0))) {
+    const std::vector<std::int32_t>& of = sampleOf[0];
+    bool identity = true;
+    for (std::size_t i = 0; i < of.size() && identity; ++i) identity = of[i] == static_cast<std::int32_t>(i);
+    if (identity && ReadWholeGrid(cells, of.size())) return;
+  }
   grid_ = nullptr;
-  if (cells.size() == 1)
-    if (const auto* mesh = dynamic_cast<const VOQCldPolygon*>(cells[0]))
-      if (const VOQCldLattice* lattice = mesh->Lattice(); lattice && lattice->IsFullGrid()) {
-        const std::vector<std::int32_t>& of = sampleOf[0];
-        bool identity = of.size() == static_cast<std::size_t>(lattice->PointCount());
-        for (std::size_t i = 0; i < of.size() && identity; ++i) identity = of[i] == static_cast<std::int32_t>(i);
-        if (identity) {
-          grid_ = lattice;
-          gridSamples_ = of.size();
-          triangles_ = {};
-          return;
-        }
-      }
   // Chunks of triangles on the pool, each written at its chunk's place, then closed up in
   // order (reading a cell is const).
   constexpr int kChunk = 1 << 16;
@@ -136,6 +141,34 @@ bool Turned(std::array<std::uint32_t, 3>& t, std::span<const double> u, std::spa
   return true;
 }
 
+// True when every triangle of a whole grid turns the same way in the plane (u, v), none
+// without plan area: the grid's consistent orientation then holds in the plane, so it has no
+// fold. Its squares' triangles are (a, d, e) and (a, e, b) (a at row r and column c, b at
+// column c + 1, d and e below them), or both with their last corners swapped, which turns
+// every triangle alike. In bands of rows on the pool.
+bool TurnAlike(const VOQCldLattice& grid, std::span<const double> u, std::span<const double> v,
+               VOQThreadPool& pool) {
+  const std::size_t columns = grid.Columns(), rows = grid.Rows();
+  const std::size_t band = std::max<std::size_t>(1, (std::size_t{1} << 16) / columns);
+  const std::size_t bands = (rows - 1 + band - 1) / band;
+  // Per band: bit 0 a triangle counter-clockwise, bit 1 clockwise, bit 2 flat.
+  std::vector<std::uint8_t> turns(bands, 0);
+  pool.For(bands, [&](std::size_t k) {
+    std::uint8_t seen = 0;
+    for (std::size_t r = k * band, end = std::min(rows - 1, r + band); r < end && seen < 3; ++r)
+      for (std::size_t c = 0; c + 1 < columns; ++c) {
+        const std::size_t a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
+        for (const int turn : {VOQGreedyTinBuilder::Orientation(u[a], v[a], u[d], v[d], u[e], v[e]),
+                               VOQGreedyTinBuilder::Orientation(u[a], v[a], u[e], v[e], u[b], v[b])})
+          seen |= turn > 0 ? 1 : (turn < 0 ? 2 : 4);
+      }
+    turns[k] = seen;
+  });
+  std::uint8_t all = 0;
+  for (const std::uint8_t t : turns) all |= t;
+  return all == 1 || all == 2;
+}
+
 }  // namespace
 
 std::vector<std::array<std::uint32_t, 2>> VOQSttFootprint::Outline(std::span<const double> u, std::span<const double> v,
@@ -150,33 +183,48 @@ std::vector<std::array<std::uint32_t, 2>> VOQSttFootprint::Outline(std::span<con
     return outline;
   };
   if (grid_) {
-    // The triangles around each sample, ascending: those of the squares at its north-west,
-    // north-east, south-west and south-east, two a square, each kept when it has the sample.
     const VOQCldLattice& grid = *grid_;
-    const std::size_t columns = grid.Columns(), squares = columns - 1, rows = grid.Rows();
-    pool.For(chunks, [&](std::size_t c) {
-      for (std::size_t a = c * kChunk, hi = std::min(n, a + kChunk); a < hi; ++a) {
-        std::array<std::uint32_t, 2> corners[8];
-        std::size_t d = 0;
-        const std::size_t r = a / columns, col = a % columns;
-        for (std::size_t dr = 0; dr < 2; ++dr)
-          for (std::size_t dc = 0; dc < 2; ++dc) {
-            if (r + dr < 1 || r + dr > rows - 1 || col + dc < 1 || col + dc > squares) continue;
-            const std::size_t square = (r + dr - 1) * squares + (col + dc - 1);
-            for (int t = static_cast<int>(2 * square) + 1; t <= static_cast<int>(2 * square) + 2; ++t) {
-              const std::array<int, 3> corner = grid.Triangle(t);
-              std::array<std::uint32_t, 3> turned{};
-              for (std::size_t i = 0; i < 3; ++i) turned[i] = static_cast<std::uint32_t>(corner[i] - 1);
-              if (turned[0] != a && turned[1] != a && turned[2] != a) continue;
-              if (!Turned(turned, u, v)) continue;
-              const std::size_t k = turned[0] == a ? 0 : (turned[1] == a ? 1 : 2);
-              corners[d++] = {turned[(k + 1) % 3], turned[(k + 2) % 3]};
-            }
-          }
-        OutlineEdges(static_cast<std::uint32_t>(a), corners, corners + d, part[c]);
-      }
-    });
     grid_ = nullptr;
+    const std::size_t columns = grid.Columns(), rows = grid.Rows();
+    // The triangles around sample a, ascending: those of the squares at its north-west,
+    // north-east, south-west and south-east, two a square, each kept when it has the sample.
+    const auto fan = [&](std::size_t a, std::vector<std::array<std::uint32_t, 2>>& out) {
+      const std::size_t squares = columns - 1;
+      std::array<std::uint32_t, 2> corners[8];
+      std::size_t d = 0;
+      const std::size_t r = a / columns, col = a % columns;
+      for (std::size_t dr = 0; dr < 2; ++dr)
+        for (std::size_t dc = 0; dc < 2; ++dc) {
+          if (r + dr < 1 || r + dr > rows - 1 || col + dc < 1 || col + dc > squares) continue;
+          const std::size_t square = (r + dr - 1) * squares + (col + dc - 1);
+          for (int t = static_cast<int>(2 * square) + 1; t <= static_cast<int>(2 * square) + 2; ++t) {
+            const std::array<int, 3> corner = grid.Triangle(t);
+            std::array<std::uint32_t, 3> turned{};
+            for (std::size_t i = 0; i < 3; ++i) turned[i] = static_cast<std::uint32_t>(corner[i] - 1);
+            if (turned[0] != a && turned[1] != a && turned[2] != a) continue;
+            if (!Turned(turned, u, v)) continue;
+            const std::size_t k = turned[0] == a ? 0 : (turned[1] == a ? 1 : 2);
+            corners[d++] = {turned[(k + 1) % 3], turned[(k + 2) % 3]};
+          }
+        }
+      OutlineEdges(static_cast<std::uint32_t>(a), corners, corners + d, out);
+    };
+    if (TurnAlike(grid, u, v, pool)) {
+      // No fold: every edge inside the grid is crossed once each way and cancels, so the
+      // outline is that of the samples on the grid's border, in sample order.
+      std::vector<std::array<std::uint32_t, 2>> outline;
+      outline.reserve(2 * (rows + columns));
+      for (std::size_t a = 0; a < columns; ++a) fan(a, outline);
+      for (std::size_t r = 1; r + 1 < rows; ++r) {
+        fan(r * columns, outline);
+        fan(r * columns + columns - 1, outline);
+      }
+      for (std::size_t a = (rows - 1) * columns; a < rows * columns; ++a) fan(a, outline);
+      return outline;
+    }
+    pool.For(chunks, [&](std::size_t c) {
+      for (std::size_t a = c * kChunk, hi = std::min(n, a + kChunk); a < hi; ++a) fan(a, part[c]);
+    });
     return joined();
   }
   // Each triangle turned counter-clockwise; one without plan area has no edge.

@@ -380,6 +380,8 @@ double VOQSttTerrainSurface::ZoneTolerance(const VOQSttZoneClassifier& zones, co
 // triangle lost a corner to the zones) lie off the footprint and are left out.
 void VOQSttTerrainSurface::KeepFootprintSamples(Samples& s, VOQSttFootprint& footprint) const {
   std::vector<std::vector<std::int32_t>> sampleOf = std::move(s.zoneSampleOf);
+  // Without zones the samples are the active points in order: a whole grid keeps them all.
+  if (sampleOf.empty() && footprint.ReadWholeGrid(cells_, s.n)) return;
   if (sampleOf.empty()) {
     // Without zones every active point is a sample, in cell order.
     sampleOf.resize(cells_.size());
@@ -514,30 +516,32 @@ void VOQSttTerrainSurface::MakeBody(const Samples& s, const VOQGreedyTinBuilder:
   const Coordinates& vx = s.inputFrame ? s.x : s.px;
   const Coordinates& vy = s.inputFrame ? s.y : s.py;
   const Coordinates& vz = s.inputFrame ? s.h : s.pz;
+  // The vertices' positions are read at their samples, scattered over the sample arrays, and
+  // the triangles renumbered from 1: in chunks on the pool, then added in bulk.
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  VOQThreadPool pool(Threads());
   body->Reserve(static_cast<int>(r.vertices.size()), static_cast<int>(r.triangles.size()));
-  // The vertices' positions are read at their samples, scattered over the sample arrays: in
-  // chunks on the pool, then added in order.
-  std::vector<VOQMathPoint> positions(r.vertices.size());
   {
-    constexpr std::size_t kChunk = std::size_t{1} << 16;
-    VOQThreadPool pool(Threads());
+    std::vector<VOQMathPoint, Uninitialised<VOQMathPoint>> positions(r.vertices.size());
     pool.For((positions.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
       for (std::size_t v = chunk * kChunk, end = std::min(positions.size(), v + kChunk); v < end; ++v) {
         const std::size_t sample = r.vertices[v].sample;
         positions[v] = VOQMathPoint(vx[sample], vy[sample], vz[sample]);
       }
     });
+    body->AddVertices(positions.data(), positions.size());
   }
-  for (const VOQMathPoint& p : positions) body->AddVertex(p);
-  positions = {};
   if (VOQFaultPoints::Hit("VOQSttTerrainSurface::MakeBody")) throw std::bad_alloc();
-  std::vector<int> shell;
-  shell.reserve(r.triangles.size());
-  for (const auto& t : r.triangles) {
-    const int made =
-        body->AddTriangle(static_cast<int>(t[0]) + 1, static_cast<int>(t[1]) + 1, static_cast<int>(t[2]) + 1);
-    if (made == 0) Refuse("a triangle of the surface was refused");
-    shell.push_back(made);
+  std::vector<int> shell(r.triangles.size());
+  {
+    std::vector<std::array<int, 3>, Uninitialised<std::array<int, 3>>> corners(r.triangles.size());
+    pool.For((corners.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
+      for (std::size_t t = chunk * kChunk, end = std::min(corners.size(), t + kChunk); t < end; ++t) {
+        for (std::size_t k = 0; k < 3; ++k) corners[t][k] = static_cast<int>(r.triangles[t][k]) + 1;
+        shell[t] = static_cast<int>(t) + 1;
+      }
+    });
+    if (!body->AddTriangles(corners.data(), corners.size())) Refuse("a triangle of the surface was refused");
   }
   if (!body->AddShell(shell)) Refuse("the shell of the surface was refused");
   pending.Dismiss();

@@ -1,6 +1,10 @@
 // Polyhedral bodies: vertices, triangles, domains and cells, and the polyhedral tools.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "VOQBody.h"
 #include "VOQFaultPoints.h"
 #include "VOQGeoFactoryProtected.h"
@@ -131,4 +135,40 @@ TEST_F(VOQBodyTest, BodiesBelongToTheirFactoryAndCarryAttributes) {
   EXPECT_EQ(topData.GetNbReports(), 1);
   EXPECT_STREQ(topData.GetReportOperation(1), "Test");
   EXPECT_STREQ(topData.GetReportOperation(2), "");
+}
+
+// Vertices and triangles added in bulk are those added one by one, each bulk one edit; a bulk
+// of triangles with one that AddTriangle refuses adds none.
+TEST_F(VOQBodyTest, VerticesAndTrianglesInBulkAreThoseAddedOneByOne) {
+  const std::vector<VOQMathPoint> points = {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 4}};
+  const std::vector<std::array<int, 3>> triangles = {{1, 2, 3}, {1, 3, 4}};
+  VOQBody* single = NewBody();
+  for (const VOQMathPoint& p : points) single->AddVertex(p);
+  for (const auto& t : triangles) single->AddTriangle(t[0], t[1], t[2]);
+  VOQBody* bulk = NewBody();
+  bulk->Reserve(4, 2);
+  const std::uint64_t before = bulk->GetModificationCount();
+  bulk->AddVertices(points.data(), points.size());
+  EXPECT_GT(bulk->GetModificationCount(), before);
+  ASSERT_TRUE(bulk->AddTriangles(triangles.data(), triangles.size()));
+  ASSERT_EQ(bulk->GetNbVertices(), single->GetNbVertices());
+  ASSERT_EQ(bulk->GetNbTriangles(), single->GetNbTriangles());
+  for (int v = 1; v <= 4; ++v) {
+    VOQMathPoint p, q;
+    single->GetVertex(v, p);
+    bulk->GetVertex(v, q);
+    EXPECT_EQ(p.GetX(), q.GetX());
+    EXPECT_EQ(p.GetZ(), q.GetZ());
+    EXPECT_EQ(bulk->Vertices()[static_cast<std::size_t>(v - 1)].GetZ(), p.GetZ());
+  }
+  EXPECT_EQ(bulk->Triangles(), triangles);
+  struct Case {
+    const char* why;
+    std::array<int, 3> bad;
+  } refused[] = {{"a repeated vertex", {1, 1, 2}}, {"vertex 0", {0, 1, 2}}, {"no such vertex", {1, 2, 5}}};
+  for (const Case& c : refused) {
+    const std::vector<std::array<int, 3>> some = {{2, 3, 4}, c.bad};
+    EXPECT_FALSE(bulk->AddTriangles(some.data(), some.size())) << c.why;
+    EXPECT_EQ(bulk->GetNbTriangles(), 2) << c.why;
+  }
 }
