@@ -30,6 +30,7 @@
 #include "VOQIPLMComponent.h"
 #include "VOQITrnTerrainSurface.h"
 #include "VOQSpecObjectImpl.h"
+#include "VOQThreadPool.h"
 
 namespace {
 
@@ -40,20 +41,28 @@ std::string BuildMessage(const VOQISpecObject_var& feature) {
   return text.empty() ? std::string("no reason given") : text;
 }
 
+// The surface's vertices and triangles, read in runs on the hardware's threads: the writers
+// and the deviation analysis both wait for them.
 VOQHostMesh MeshOf(VOQBody* body) {
+  constexpr std::size_t kRun = 16384;
   VOQHostMesh mesh;
-  mesh.vertices.reserve(static_cast<std::size_t>(body->GetNbVertices()));
-  for (int v = 1; v <= body->GetNbVertices(); ++v) {
-    VOQMathPoint p;
-    body->GetVertex(v, p);
-    mesh.vertices.push_back({p.GetX(), p.GetY(), p.GetZ()});
-  }
-  mesh.triangles.reserve(static_cast<std::size_t>(body->GetNbTriangles()));
-  for (int t = 1; t <= body->GetNbTriangles(); ++t) {
-    int c[3];
-    body->GetTriangle(t, c);
-    mesh.triangles.push_back({c[0] - 1, c[1] - 1, c[2] - 1});
-  }
+  mesh.vertices.resize(static_cast<std::size_t>(body->GetNbVertices()));
+  mesh.triangles.resize(static_cast<std::size_t>(body->GetNbTriangles()));
+  VOQThreadPool pool;
+  VOQThreadPool::ForRange(&pool, mesh.vertices.size(), kRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t v = begin; v < end; ++v) {
+      VOQMathPoint p;
+      body->GetVertex(static_cast<int>(v) + 1, p);
+      mesh.vertices[v] = {p.GetX(), p.GetY(), p.GetZ()};
+    }
+  });
+  VOQThreadPool::ForRange(&pool, mesh.triangles.size(), kRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t t = begin; t < end; ++t) {
+      int c[3];
+      body->GetTriangle(static_cast<int>(t) + 1, c);
+      mesh.triangles[t] = {c[0] - 1, c[1] - 1, c[2] - 1};
+    }
+  });
   return mesh;
 }
 
