@@ -779,8 +779,25 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       });
       distances = std::move(exactDistances);
     }
-    m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
-    if (kept == 0) return S_OK;
+    if (kept == 0) {
+      m.record.SetFromDistances(distances.data(), 0);
+      return S_OK;
+    }
+
+    // The statistics, summed in point order, are taken on a thread of their own while the
+    // result is made and its boxes are computed on the pool; the distances go to the result
+    // once they are taken. Without a thread they are taken first. The record is left alone
+    // until then (a failure below drops it only after).
+    std::future<void> statistics;
+    const auto summarise = [&m, &distances, kept] { m.record.SetFromDistances(distances.data(), static_cast<int>(kept)); };
+    try {
+      statistics = std::async(std::launch::async, summarise);
+    } catch (const std::system_error&) {
+      summarise();
+    }
+    const auto summarised = [&statistics] {
+      if (statistics.valid()) statistics.get();
+    };
 
     // The result body: the measured points with their distances, and the deviation vectors
     // on the same points.
@@ -789,28 +806,25 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     VOQCldCloud* cloud = body ? factory->CreateCldCloud(body) : nullptr;
     VOQCldVectors* vectors = cloud && s.type == 2 ? factory->CreateCldVectors(body) : nullptr;
     auto* attribute = cloud ? dynamic_cast<VOQCldDistanceAttr*>(VOQZEKAttribute::CreateAttribute(&VOQCldDistanceAttr::_UAID)) : nullptr;
-    if (!cloud || (s.type == 2 && !vectors) || !attribute) {
+    const auto fail = [&] {
       if (attribute) attribute->Release();
+      summarised();
       m.DropResults();
       return E_FAIL;
-    }
-    if ((inPlace ? cloud->SharePoints(*inPlace, std::move(numbers)) : cloud->AdoptPoints(std::move(points))) == 0) {
-      attribute->Release();
-      m.DropResults();
-      return E_FAIL;
-    }
-    attribute->Assign(std::move(distances));
-    if (!cloud->PutAttribute(attribute)) attribute->Release();
+    };
+    if (!cloud || (s.type == 2 && !vectors) || !attribute) return fail();
+    if ((inPlace ? cloud->SharePoints(*inPlace, std::move(numbers)) : cloud->AdoptPoints(std::move(points))) == 0)
+      return fail();
     cloud->Complete(&pool);
     body->AddCell(cloud);
     if (vectors) {
-      if (vectors->SetVectorsOnPoints(*cloud, std::move(offsets), std::move(states)) == 0) {
-        m.DropResults();
-        return E_FAIL;
-      }
+      if (vectors->SetVectorsOnPoints(*cloud, std::move(offsets), std::move(states)) == 0) return fail();
       vectors->Complete(&pool);
       body->AddCell(vectors);
     }
+    summarised();
+    attribute->Assign(std::move(distances));
+    if (!cloud->PutAttribute(attribute)) attribute->Release();
     body->Complete();
     return S_OK;
 
