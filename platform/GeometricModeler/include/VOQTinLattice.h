@@ -65,6 +65,7 @@
 // Build and MarkVertex are not. Build keeps a view of the tolerances it is given (not a
 // copy): they must live as long as the object is scanned.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -135,6 +136,9 @@ class VOQTinLattice {
     const auto j = static_cast<std::int64_t>((y - _y0) * _invDy + 0.5);
     return static_cast<std::size_t>(j * _width + i);
   }
+  // The heights in doubles are the input's own, read in place (at random, by the decisions
+  // in doubles and MarkVertex).
+  bool HeightsInPlace() const { return _heights != nullptr && !_h; }
   // Input sample number of a node, -1 for a hole.
   std::int32_t Sample(std::size_t node) const {
     return _inOrder ? static_cast<std::int32_t>(node) : _sample[node];
@@ -147,7 +151,9 @@ class VOQTinLattice {
   // The node becomes a vertex: it is no longer scanned. Answers its (input) height.
   double MarkVertex(std::size_t node);
 
-  static Prepared Prepare(const Triangle& t);
+  // Inline: a few for every insertion. withPlane false: the box and edges alone (to fetch
+  // the rows), the plane left 0 and its heights unread.
+  static Prepared Prepare(const Triangle& t, bool withPlane = true);
   // The float scans take eight nodes at a time on processors with AVX2, else four; both
   // give the same results. Tests forbid the wide ones to check the other (allowed by
   // default; for all objects of the process).
@@ -230,3 +236,34 @@ class VOQTinLattice {
   std::vector<std::int32_t> _sample;   // input number per node, -1 for a hole
   std::vector<std::uint8_t> _imposed;  // per node, empty when no sample is imposed
 };
+
+inline VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t, bool withPlane) {
+  Prepared p{};
+  for (int k = 0; k < 3; ++k) {
+    const int q = k == 2 ? 0 : k + 1;
+    p.px[k] = t.i[k];
+    p.py[k] = t.j[k];
+    p.ex[k] = t.i[q] - t.i[k];
+    p.ey[k] = t.j[q] - t.j[k];
+  }
+  p.i0 = std::min({t.i[0], t.i[1], t.i[2]});
+  p.i1 = std::max({t.i[0], t.i[1], t.i[2]});
+  p.j0 = std::min({t.j[0], t.j[1], t.j[2]});
+  p.j1 = std::max({t.j[0], t.j[1], t.j[2]});
+  // Plane with its origin at vertex 2.
+  const std::int64_t d1x = t.i[0] - t.i[2], d1y = t.j[0] - t.j[2], d2x = t.i[1] - t.i[2], d2y = t.j[1] - t.j[2];
+  const std::int64_t det = d1x * d2y - d1y * d2x;
+  p.flat = det <= 0;
+  p.ic = static_cast<double>(t.i[2]);
+  p.jc = static_cast<double>(t.j[2]);
+  p.hc = t.h[2];
+  if (!p.flat && withPlane) {
+    const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2];
+    p.det = static_cast<double>(det);
+    p.na = d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y);
+    p.nb = static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h;
+    p.a = p.na / p.det;
+    p.b = p.nb / p.det;
+  }
+  return p;
+}

@@ -361,6 +361,7 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
       if (const std::int32_t h = tin.Record(t).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
     const std::int32_t s = tin.Record(t).worst;
     samples.PrefetchInsertion(t, s);
+    tin.PrefetchAppends();
     // The sample was assigned by floating-point side tests; when it lies, exactly, outside t,
     // it leaves t and is inserted in the triangle containing it.
     const double u = samples.U(s), v = samples.V(s);
@@ -374,8 +375,13 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
     }
     const std::int32_t p = Insert(s, t, o);
     // The rows of the likely next top (its record was fetched above), whose scans would
-    // otherwise wait for them, are fetched while the new star is scanned.
-    if (const std::int32_t next = queue.Runner(); next != kNone) samples.PrefetchNext(next);
+    // otherwise wait for them, and its neighbours' records, which its insertion rewrites,
+    // are fetched while the new star is scanned.
+    if (const std::int32_t next = queue.Runner(); next != kNone) {
+      samples.PrefetchNext(next);
+      for (int k = 0; k < 3; ++k)
+        if (const std::int32_t h = tin.Record(next).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
+    }
     work += samples.Distribute(p);
     if (moved) samples.Left(top);
     ++insertions;

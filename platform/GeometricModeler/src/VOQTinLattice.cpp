@@ -527,37 +527,6 @@ double VOQTinLattice::MarkVertex(std::size_t node) {
   return height;
 }
 
-VOQTinLattice::Prepared VOQTinLattice::Prepare(const Triangle& t) {
-  Prepared p{};
-  for (int k = 0; k < 3; ++k) {
-    const int q = k == 2 ? 0 : k + 1;
-    p.px[k] = t.i[k];
-    p.py[k] = t.j[k];
-    p.ex[k] = t.i[q] - t.i[k];
-    p.ey[k] = t.j[q] - t.j[k];
-  }
-  p.i0 = std::min({t.i[0], t.i[1], t.i[2]});
-  p.i1 = std::max({t.i[0], t.i[1], t.i[2]});
-  p.j0 = std::min({t.j[0], t.j[1], t.j[2]});
-  p.j1 = std::max({t.j[0], t.j[1], t.j[2]});
-  // Plane with its origin at vertex 2.
-  const std::int64_t d1x = t.i[0] - t.i[2], d1y = t.j[0] - t.j[2], d2x = t.i[1] - t.i[2], d2y = t.j[1] - t.j[2];
-  const std::int64_t det = d1x * d2y - d1y * d2x;
-  p.flat = det <= 0;
-  p.ic = static_cast<double>(t.i[2]);
-  p.jc = static_cast<double>(t.j[2]);
-  p.hc = t.h[2];
-  if (!p.flat) {
-    const double d1h = t.h[0] - t.h[2], d2h = t.h[1] - t.h[2];
-    p.det = static_cast<double>(det);
-    p.na = d1h * static_cast<double>(d2y) - d2h * static_cast<double>(d1y);
-    p.nb = static_cast<double>(d1x) * d2h - static_cast<double>(d2x) * d1h;
-    p.a = p.na / p.det;
-    p.b = p.nb / p.det;
-  }
-  return p;
-}
-
 void VOQTinLattice::Prefetch(const Prepared& p) const {
   constexpr std::int64_t kRows = 64, kLines = 2, kLine = 64;
   if (p.flat || p.j1 - p.j0 >= kRows) return;
@@ -776,6 +745,85 @@ __attribute__((target("avx2"))) void ScanFloat8(const VOQTinLattice::Prepared& p
   TakeLanes8(best, next, bestNode, count, in.limit, scanned, w);
 }
 
+// What a scan in doubles reads: heights of type T (floats from the reference height, or
+// doubles), the inverse tolerance per node (null when one applies to all) or the one, the
+// limit of the count, the plane's height at vertex 2 from the reference height, the
+// lattice's width.
+template <class T>
+struct DoubleScanInput {
+  const T* heights;
+  const double* invTol;
+  double invTol0, limit, hc;
+  std::int64_t width;
+};
+
+__attribute__((target("avx2"))) inline __m256d Load4(const double* h) { return _mm256_loadu_pd(h); }
+__attribute__((target("avx2"))) inline __m256d Load4(const float* h) { return _mm256_cvtps_pd(_mm_loadu_ps(h)); }
+
+// TakeLanes for the four lanes of the double scans, in vector registers (the same result,
+// as TakeLanes8 for the float ones).
+__attribute__((target("avx2"))) inline __m256d Max4(__m256d v) {
+  v = _mm256_max_pd(v, _mm256_permute2f128_pd(v, v, 1));
+  return _mm256_max_pd(v, _mm256_shuffle_pd(v, v, 0b0101));
+}
+
+__attribute__((target("avx2"))) inline void TakeLanes4(__m256d best, __m256d next, __m256d bestNode, __m256d count,
+                                                       double limit, std::size_t scanned, VOQTinLattice::Worst& w) {
+  const __m256d top = Max4(best);
+  const __m256d holds = _mm256_cmp_pd(best, top, _CMP_EQ_OQ);
+  __m256d node = _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::infinity()), bestNode, holds);
+  node = _mm256_min_pd(node, _mm256_permute2f128_pd(node, node, 1));
+  node = _mm256_min_pd(node, _mm256_shuffle_pd(node, node, 0b0101));
+  __m256d sum = _mm256_add_pd(count, _mm256_permute2f128_pd(count, count, 1));
+  sum = _mm256_add_pd(sum, _mm256_shuffle_pd(sum, sum, 0b0101));
+  const double value = _mm256_cvtsd_f64(top);
+  double second = 0.0;
+  if (value > limit) {
+    const int lanes = __builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(holds)));
+    second = lanes > 1 ? value : _mm256_cvtsd_f64(Max4(_mm256_blendv_pd(_mm256_max_pd(best, next), next, holds)));
+  }
+  w.above += static_cast<std::int64_t>(_mm256_cvtsd_f64(sum));
+  w.scanned += scanned;
+  Offer(w, value, second, static_cast<std::int64_t>(_mm256_cvtsd_f64(node)));
+}
+
+// The scans in doubles four nodes at a time, on processors with AVX2: each node's error by
+// the operations of RowErrors in the same order (the same bits), the lanes kept as in the
+// float scans (largest error, first node where it came, second largest, count), the nodes
+// as doubles (exact below 2^53). No row's errors are written out nor searched.
+template <bool kPerNode, class T>
+__attribute__((target("avx2"))) void ScanDouble4(const VOQTinLattice::Prepared& p, std::int64_t j0, std::int64_t j1,
+                                                 const DoubleScanInput<T>& in, VOQTinLattice::Worst& w) {
+  __m256d best = _mm256_setzero_pd(), next = _mm256_setzero_pd(), bestNode = _mm256_set1_pd(-1.0),
+          count = _mm256_setzero_pd();
+  const __m256d slope = _mm256_set1_pd(p.a), it = _mm256_set1_pd(in.invTol0), limit = _mm256_set1_pd(in.limit),
+                four = _mm256_set1_pd(4.0), one = _mm256_set1_pd(1.0), lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0),
+                noSign = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  std::size_t scanned = 0;
+  RowSpans<T> rows(p, j0, j1, in.width, in.heights);
+  for (RowSpan r; rows.Next(r);) {
+    const T* h = in.heights + r.first;
+    const double* its = kPerNode ? in.invTol + r.first : nullptr;  // none when one tolerance applies
+    const double rowBase =
+        in.hc + p.b * (static_cast<double>(r.j) - p.jc) + p.a * (static_cast<double>(r.lo) - p.ic);
+    const __m256d base = _mm256_set1_pd(rowBase), end = _mm256_set1_pd(static_cast<double>(r.n));
+    __m256d at = lanes, node = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(r.first)), lanes);
+    for (std::int64_t k = 0; k < r.n; k += 4) {
+      const __m256d d = _mm256_and_pd(_mm256_sub_pd(Load4(h + k), _mm256_add_pd(base, _mm256_mul_pd(slope, at))), noSign);
+      const __m256d e =
+          _mm256_and_pd(_mm256_mul_pd(d, kPerNode ? _mm256_loadu_pd(its + k) : it), _mm256_cmp_pd(at, end, _CMP_LT_OQ));
+      bestNode = _mm256_blendv_pd(bestNode, node, _mm256_cmp_pd(e, best, _CMP_GT_OQ));
+      next = _mm256_max_pd(_mm256_min_pd(best, e), next);
+      best = _mm256_max_pd(e, best);
+      count = _mm256_add_pd(count, _mm256_and_pd(_mm256_cmp_pd(e, limit, _CMP_GT_OQ), one));
+      at = _mm256_add_pd(at, four);
+      node = _mm256_add_pd(node, four);
+    }
+    scanned += static_cast<std::size_t>(r.n);
+  }
+  TakeLanes4(best, next, bestNode, count, in.limit, scanned, w);
+}
+
 // Whether the eight-node scans may run: the processor has AVX2 and nobody forbade them.
 std::atomic<bool> g_wideScans{true};
 bool WideScans() {
@@ -849,6 +897,14 @@ void VOQTinLattice::ScanRowsOf(const T* heights, const Prepared& p, std::int64_t
       else ScanFloat<false>(p, j0, j1, in, w);
       return;
     }
+#if defined(__SSE2__)
+  if (WideScans()) {
+    const DoubleScanInput<T> in{heights, _invTol.empty() ? nullptr : _invTol.data(), _invTol0, _limit, hc, _width};
+    if (in.invTol) ScanDouble4<true>(p, j0, j1, in, w);
+    else ScanDouble4<false>(p, j0, j1, in, w);
+    return;
+  }
+#endif
   // In doubles: a row's errors are written out, and the node of a new worst error looked
   // for in them.
   const auto width = static_cast<std::size_t>(p.i1 - p.i0 + 1);

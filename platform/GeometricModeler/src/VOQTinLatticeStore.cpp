@@ -21,10 +21,15 @@ bool VOQTinLatticeStore::Load(std::span<const double> x, std::span<const double>
     threads_.For(count, f);
   };
   if (!grid_.Build(x, y, h, tolerance, imposed, x0, x1, y0, y1, parallel, VOQHugePages::Advise)) return false;
+  // The input heights read in place are read at random, a node or so per triangle of every
+  // insertion: on pages of 4 KiB nearly every read would miss the TLB.
+  if (grid_.HeightsInPlace() && h.size() * sizeof(double) >= T::kCollapseBytes)
+    VOQHugePages::Collapse(h.data(), h.size() * sizeof(double));
   const bool whole = grid_.Aspect() == 1.0;  // sides below 2^24 nodes
   const bool small = whole && grid_.Width() <= (1 << 14) && grid_.Height() <= (1 << 14);
   tin_.SetLattice(static_cast<std::int32_t>(grid_.Width()), grid_.Aspect(), whole, small);
   const std::size_t nodes = grid_.Nodes();
+  VOQHugePages::Reserve(state_, nodes);  // read at random, by the insertions
   state_.resize(nodes);
   T::ForChunks(threads_, T::Chunks(nodes), [&](std::size_t c) {
     for (std::size_t q = c * T::kChunk, hi = std::min(nodes, q + T::kChunk); q < hi; ++q)
@@ -72,7 +77,7 @@ VOQTinLattice::Prepared VOQTinLatticeStore::PreparedOf(std::int32_t t, bool with
     g.j[k] = j;
     g.h[k] = withHeights ? tin_.Height(d.vert[k]) : 0.0;
   }
-  return VOQTinLattice::Prepare(g);
+  return VOQTinLattice::Prepare(g, withHeights);
 }
 
 std::size_t VOQTinLatticeStore::ScanTriangle(std::int32_t t, const VOQTinLattice::Prepared& p) {

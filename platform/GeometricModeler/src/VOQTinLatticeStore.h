@@ -13,6 +13,8 @@
 // threads than that and spinning is allowed) scans the stars of the insertions in bands of
 // rows; bands are merged in order, so the result is that of one scan.
 // Cost: O(N) for N nodes to set up; per insertion O(rows + nodes) of the new triangles' boxes.
+// Input heights that the lattice reads in place (VOQTinLattice::HeightsInPlace) are moved
+// into huge pages by Load (VOQHugePages::Collapse): the caller's memory, the same values.
 #include <cstddef>
 #include <memory>
 #include <span>

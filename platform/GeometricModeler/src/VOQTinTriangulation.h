@@ -30,6 +30,7 @@
 // Cost: an insertion O(d) for the d triangles of the new star and the flips; a location
 // walks O(sqrt(T)) triangles of T from a near start.
 // Hidden from the library's exports: its small members are called directly.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,13 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   }
 
   std::size_t TriangleCount() const { return tri_.size(); }
+  // Asks the processor for the records that the next edits will append (their lines are
+  // written whole, each a miss otherwise).
+  void PrefetchAppends() const {
+    constexpr std::size_t kAppends = 4;
+    for (std::size_t k = tri_.size(), end = std::min(tri_.capacity(), k + kAppends); k < end; ++k)
+      __builtin_prefetch(tri_.data() + k, 1);
+  }
   Triangle& Record(std::int32_t t) { return tri_[static_cast<std::size_t>(t)]; }
   const Triangle& Record(std::int32_t t) const { return tri_[static_cast<std::size_t>(t)]; }
   std::int32_t Vert(std::int32_t e) const { return tri_[static_cast<std::size_t>(e / 3)].vert[e % 3]; }

@@ -30,6 +30,10 @@ class VOQTinTuning {
   // The scans fetch the start of the row this many rows ahead.
   static constexpr std::int64_t kAheadRows = 3;
 
+  // Lattice path: input heights read in place are moved into huge pages (VOQHugePages::
+  // Collapse) from this many bytes on; below, their pages mostly fit the TLB.
+  static constexpr std::size_t kCollapseBytes = std::size_t{16} << 20;
+
   // Scan team of the lattice insertions: kScanHelpers helpers that wait for work by
   // spinning (an insertion takes a few microseconds, far less than waking a sleeping
   // thread), made for lattices of kScanTeamNodes nodes or more when the run has more than

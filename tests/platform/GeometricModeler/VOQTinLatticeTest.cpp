@@ -175,6 +175,9 @@ TEST_P(VOQTinLatticeScan, AgreesWithANodeByNodeReference) {
     EXPECT_EQ(narrow.err, w.err);
     EXPECT_EQ(narrow.above, w.above);
     EXPECT_EQ(narrow.scanned, w.scanned);
+    if (w.err > limit) {
+      EXPECT_EQ(narrow.second, w.second);  // what Tied decides on
+    }
 
     // Settled in doubles (the whole triangle again when another node is within rounding of
     // the worst): the worst error of the reference, within its own rounding, and a count
