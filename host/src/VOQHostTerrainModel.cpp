@@ -42,7 +42,10 @@ std::string BuildMessage(const VOQISpecObject_var& feature) {
   return text.empty() ? std::string("no reason given") : text;
 }
 
+// The surface's vertices and triangles, read in runs on the hardware's threads: the writers
+// and the deviation analysis both wait for them.
 VOQHostMesh MeshOf(VOQBody* body) {
+  constexpr std::size_t kRun = 16384;
   VOQHostMesh mesh;
   const std::vector<VOQMathPoint>& vertices = body->Vertices();
   const std::vector<std::array<int, 3>>& triangles = body->Triangles();
@@ -52,11 +55,16 @@ VOQHostMesh MeshOf(VOQBody* body) {
   mesh.triangles.reserve(triangles.size());
   VOQAdviseHugePages(mesh.triangles.data(), mesh.triangles.capacity() * sizeof(mesh.triangles[0]));
   mesh.vertices.resize(vertices.size());
-  for (std::size_t v = 0; v < vertices.size(); ++v)
-    mesh.vertices[v] = {vertices[v].GetX(), vertices[v].GetY(), vertices[v].GetZ()};
   mesh.triangles.resize(triangles.size());
-  for (std::size_t t = 0; t < triangles.size(); ++t)
-    mesh.triangles[t] = {triangles[t][0] - 1, triangles[t][1] - 1, triangles[t][2] - 1};
+  VOQThreadPool pool;
+  VOQThreadPool::ForRange(&pool, vertices.size(), kRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t v = begin; v < end; ++v)
+      mesh.vertices[v] = {vertices[v].GetX(), vertices[v].GetY(), vertices[v].GetZ()};
+  });
+  VOQThreadPool::ForRange(&pool, triangles.size(), kRun, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t t = begin; t < end; ++t)
+      mesh.triangles[t] = {triangles[t][0] - 1, triangles[t][1] - 1, triangles[t][2] - 1};
+  });
   return mesh;
 }
 

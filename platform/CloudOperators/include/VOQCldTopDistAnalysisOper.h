@@ -48,7 +48,7 @@
 //   Threads [0]: the threads of the run, the caller's included; 0 takes the hardware's. The
 //     reading of the cloud targets' triangles and vertices, the index's build, the gathering
 //     of the cloud cells' points, the spatial order and the measures (VOQMeshDistanceQuery's
-//     batches) and the orthogonality test run on a pool of them (VOQThreadPool); the
+//     batches, the orthogonality test included) run on a pool of them (VOQThreadPool); the
 //     results, and their order, do not depend on it, bit for bit.
 //
 // Compute: S_OK when the points were measured, even when none was (no point accepted, all
@@ -77,17 +77,21 @@
 //
 // Cost: O(T log T) to index T target triangles, O(P log T) for P source points near the
 // targets (VOQMeshDistanceQuery's batch queries, in Morton order, 524,288 points at a time),
-// O(P + T) to thin, to test orthogonality (only the points whose nearest points lie on edges
-// or vertices) and to build the result. Memory: the index (VOQMeshDistanceQuery's, about 450
-// bytes per triangle) and, with OnlyOrtho, the normals and the triangles around each vertex
-// (about 40 bytes per triangle) while measuring; per candidate point 32 bytes (its
-// coordinates and distance, which become the result's own arrays: its measured points are
-// moved to their front run by run), 12 more with the deviation vectors, and about 35 MB of
-// buffers for the run being measured (its feet, triangles, flags and moves). The points of a
+// O(P + T) to thin and to build the result; the orthogonality test (only the points whose
+// nearest points lie on edges or vertices) is the index's (Options::orthogonalTolerance),
+// taken as each point is answered, from the index's own fans and corners. Memory: the index
+// (VOQMeshDistanceQuery's, about 130 to 155 bytes per triangle) while measuring; per
+// candidate point 32 bytes (its coordinates and distance, which become the result's own
+// arrays: its measured points are moved to their front run by run), 12 more with the
+// deviation vectors, and about 25 MB of buffers for the run being measured (its feet and
+// moves). The points of a
 // single source cell, every one active and finite, neither thinned, classified nor sampled
 // along, are read a run at a time where they are instead: 8 bytes a candidate (its distance),
-// and 4 for the number of each measured one once a point was dropped. The tessellations of
-// the topological targets and the vectors' states are made once the index is gone. The
+// and 4 for the number of each measured one once a point was dropped; whether they are all
+// finite is found on a thread of its own while the targets are indexed. The tessellations of
+// the topological targets are filled on a thread of their own while the points are measured
+// (beside the index: about 40 bytes a triangle, 12 of them a buffer freed once filled), the
+// vectors' states once the index is gone. The
 // result keeps 32 bytes a measured point (its cloud's coordinates, without a record per
 // point, and its distance), 45 with the deviation vectors (their origins are the cloud's
 // coordinates, shared, read as floats; a float vector and a state each); the points of a
@@ -100,13 +104,13 @@
 // 5 to 12 on 15 cores, 2 to 4 under a load of 15 to 18, the index's build (about 80 ms on 8
 // threads, 145 on one) and the queries (about 170 ms on 8) taking nearly all of the time. On the pool: the
 // reading of the targets (cloud and topological), the numbering of the cloud targets'
-// vertices, the copy of a topological target into its tessellation, the index's build, the
-// gathering of the cloud cells' points (or their check and reading in place), the spatial
-// order and the measures, the orthogonality test and its fans, the moves of the measured
-// points, the vectors' states and the result's boxes.
+// vertices, the index's build, the gathering of the cloud cells' points (or their reading
+// in place), the spatial
+// order and the measures with the orthogonality test, the moves of the measured points, the
+// vectors' states and the result's boxes.
 // On the caller's thread: thinning, classifying (the classifier is called from it), the
-// grouping by triangle of the points the orthogonality test takes, the statistics (summed in
-// point order) and the cells' creation.
+// statistics (summed in point order) and the cells' creation; on a thread of its own each:
+// the check that the points of a cell read in place are finite, and the tessellations.
 //
 // Every value given to the setters is kept as given and recorded: GetSettings() answers them,
 // and GetLastSettings() those of the last operator destroyed (what the host's journal keeps

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <future>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -34,9 +36,6 @@ using Vec = std::array<double, 3>;
 
 Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec Cross(const Vec& a, const Vec& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
 bool Finite(const Vec& a) { return std::isfinite(a[0]) && std::isfinite(a[1]) && std::isfinite(a[2]); }
 
@@ -66,34 +65,6 @@ constexpr int kGatherRun = 16384;
 // a run is cut into on the pool's threads.
 constexpr std::size_t kMeasureRun = std::size_t(1) << 19;
 constexpr std::size_t kPiece = 8192;
-// The points to test for orthogonality are sorted by bands of kBand consecutive triangles,
-// counted in pieces of kGroupPiece points (a run has 16 such pieces at most).
-constexpr std::size_t kBand = 16;
-constexpr std::size_t kGroupPiece = std::size_t(1) << 16;
-
-// Turns counts into their running sums, v[i] = v[0] + ... + v[i], in blocks on the pool's
-// threads: each block's total, the totals' running sums on the caller's thread, then each
-// block's own sums from its start. Integer sums, so the result is that of one pass.
-template <class T>
-void RunningSums(std::span<T> v, VOQThreadPool& pool) {
-  constexpr std::size_t kBlock = 4096;
-  const std::size_t blocks = (v.size() + kBlock - 1) / kBlock;
-  if (blocks < 2 || pool.Threads() < 2) {
-    for (std::size_t i = 1; i < v.size(); ++i) v[i] += v[i - 1];
-    return;
-  }
-  std::vector<T> start(blocks + 1, 0);
-  pool.For(blocks, [&](std::size_t b) {
-    T total = 0;
-    for (std::size_t i = b * kBlock; i < std::min(v.size(), (b + 1) * kBlock); ++i) total += v[i];
-    start[b + 1] = total;
-  });
-  for (std::size_t b = 0; b < blocks; ++b) start[b + 1] += start[b];
-  pool.For(blocks, [&](std::size_t b) {
-    T sum = start[b];
-    for (std::size_t i = b * kBlock; i < std::min(v.size(), (b + 1) * kBlock); ++i) v[i] = sum += v[i];
-  });
-}
 
 // v.resize(n) for a vector whose type the caller cannot choose (the kernels' and the result's
 // arrays), its value-initialisation included, with the pages of the new elements first
@@ -266,23 +237,20 @@ struct Tessellation {
   std::size_t firstVertex, firstTriangle, vertices, triangles;
 };
 
-// Gives a tessellation's polygon its part of the soup (vertices renumbered from 1), then
-// completes the polygon and its body.
-void Fill(const Tessellation& t, const VOQTriangleSoup& soup, VOQThreadPool& pool) {
+// Gives a tessellation's polygon its part of the soup (its coordinates handed over, its
+// vertices renumbered from 1), then completes the polygon and its body. Runs on a thread of
+// its own beside the measures, which read neither the soup nor the tessellations: it uses no
+// pool.
+void Fill(const Tessellation& t, const VOQTriangleSoup& soup) {
   const std::size_t nv = t.vertices, nt = t.triangles;
-  Buffer xyz(3 * nv);
+  VOQCldPointTable::Coordinates xyz(3 * nv);
+  for (std::size_t v = 0; v < nv; ++v) std::copy_n(soup.vertices[t.firstVertex + v].data(), 3, &xyz[3 * v]);
   std::vector<int, VOQUninitialisedAllocator<int>> vertices(3 * nt);
-  pool.For((nv + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-    for (std::size_t v = run * kGatherRun; v < std::min(nv, (run + 1) * kGatherRun); ++v)
-      std::copy_n(soup.vertices[t.firstVertex + v].data(), 3, &xyz[3 * v]);
-  });
-  pool.For((nt + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-    for (std::size_t i = run * kGatherRun; i < std::min(nt, (run + 1) * kGatherRun); ++i)
-      for (std::size_t k = 0; k < 3; ++k)
-        vertices[3 * i + k] = soup.triangles[t.firstTriangle + i][k] - static_cast<int>(t.firstVertex) + 1;
-  });
-  t.polygon->SetPointsAndTriangles(static_cast<int>(xyz.size() / 3), xyz.data(), static_cast<int>(vertices.size() / 3),
-                                   vertices.data());
+  const int base = static_cast<int>(t.firstVertex) - 1;
+  for (std::size_t i = 0; i < nt; ++i)
+    for (std::size_t k = 0; k < 3; ++k) vertices[3 * i + k] = soup.triangles[t.firstTriangle + i][k] - base;
+  t.polygon->AdoptPoints(std::move(xyz));
+  t.polygon->AddTriangles(static_cast<int>(nt), vertices.data());
   t.polygon->Complete();
   t.body->AddCell(t.polygon);
   t.body->Complete();
@@ -385,12 +353,11 @@ void GatherPoints(VOQGeometry* geometry, double step, VOQThreadPool& pool, Buffe
 }
 
 // The cell whose points are measured where they are instead of gathered: the only cell with
-// points of a single cloud source, all of them active and finite, neither sampled along (a
-// scan with a step), thinned nor classified. Its points are read a run at a time, and the
-// result takes them from it (sharing a raster's lattice rather than copying the points).
-// Null when the source is not such a cell.
-const VOQCldUniCell* InPlaceSource(const std::vector<VOQGeometry_var>& sources, double step, bool filtered,
-                                   VOQThreadPool& pool) {
+// points of a single cloud source, all of them active, neither sampled along (a scan with a
+// step), thinned nor classified, once AllFinite has found its points finite. Its points are
+// read a run at a time, and the result takes them from it (sharing a raster's lattice rather
+// than copying the points). Null when the source is not such a cell.
+const VOQCldUniCell* InPlaceSource(const std::vector<VOQGeometry_var>& sources, double step, bool filtered) {
   auto* body = sources.size() == 1 && !filtered ? dynamic_cast<VOQCldBody*>(sources.front().get()) : nullptr;
   if (!body) return nullptr;
   VOQListPtrVOQCldCell cells;
@@ -402,17 +369,26 @@ const VOQCldUniCell* InPlaceSource(const std::vector<VOQGeometry_var>& sources, 
     if (found || (step > 0.0 && cell->GetCellType() == VOQCldScan::TypeCode)) return nullptr;
     found = uni;
   }
-  if (!found || found->GetNbPoints(1) != found->GetNbPoints(0)) return nullptr;
-  const std::size_t n = static_cast<std::size_t>(found->GetNbPoints(0));
+  return found && found->GetNbPoints(1) == found->GetNbPoints(0) ? found : nullptr;
+}
+
+// True when every point of the cell is finite; read in runs on the pool's threads, or on the
+// caller's alone without a pool.
+bool AllFinite(const VOQCldUniCell& cell, VOQThreadPool* pool) {
   std::atomic<bool> finite{true};
-  pool.For((n + kGatherRun - 1) / kGatherRun, [&](std::size_t run) {
-    for (std::size_t i = run * kGatherRun + 1; i <= std::min(n, (run + 1) * kGatherRun); ++i) {
-      Vec p;
-      found->GetPoint(static_cast<int>(i), p.data());
-      if (!Finite(p)) finite.store(false, std::memory_order_relaxed);
-    }
-  });
-  return finite.load() ? found : nullptr;
+  VOQThreadPool::ForRange(pool, static_cast<std::size_t>(cell.GetNbPoints(0)), kGatherRun,
+                          [&](std::size_t begin, std::size_t end) {
+                            if (!finite.load(std::memory_order_relaxed)) return;
+                            for (std::size_t i = begin + 1; i <= end; ++i) {
+                              Vec p;
+                              cell.GetPoint(static_cast<int>(i), p.data());
+                              if (!Finite(p)) {
+                                finite.store(false, std::memory_order_relaxed);
+                                return;
+                              }
+                            }
+                          });
+  return finite.load();
 }
 
 // Keeps the first point of each cube of side `sampling`.
@@ -444,138 +420,6 @@ Buffer Thin(const Buffer& xyz, double sampling) {
   }
   return kept;
 }
-
-// Closest point of triangle (a, b, c) to p (Ericson, Real-Time Collision Detection, 5.1.5).
-Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
-  const Vec ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
-  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-  if (d1 <= 0 && d2 <= 0) return a;
-  const Vec bp = Sub(p, b);
-  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-  if (d3 >= 0 && d4 <= d3) return b;
-  const double vc = d1 * d4 - d3 * d2;
-  if (vc <= 0 && d1 >= 0 && d3 <= 0) {
-    const double v = d1 / (d1 - d3);
-    return {a[0] + v * ab[0], a[1] + v * ab[1], a[2] + v * ab[2]};
-  }
-  const Vec cp = Sub(p, c);
-  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-  if (d6 >= 0 && d5 <= d6) return c;
-  const double vb = d5 * d2 - d1 * d6;
-  if (vb <= 0 && d2 >= 0 && d6 <= 0) {
-    const double w = d2 / (d2 - d6);
-    return {a[0] + w * ac[0], a[1] + w * ac[1], a[2] + w * ac[2]};
-  }
-  const double va = d3 * d6 - d5 * d4;
-  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
-    const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-    return {b[0] + w * (c[0] - b[0]), b[1] + w * (c[1] - b[1]), b[2] + w * (c[2] - b[2])};
-  }
-  const double denom = 1.0 / (va + vb + vc);
-  const double v = vb * denom, w = vc * denom;
-  return {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
-}
-
-// The orthogonality test of OnlyOrtho over the target mesh: unit normals and the triangles
-// around each vertex (about 40 bytes a triangle).
-class OrthogonalityTest {
- public:
-  // The normals are computed, and the fans counted and filled (then each put in triangle
-  // order), on the pool's threads.
-  OrthogonalityTest(const VOQTriangleSoup& soup, VOQThreadPool& pool) : soup_(soup) {
-    const std::size_t nt = soup.triangles.size(), nv = soup.vertices.size();
-    constexpr std::size_t kRun = 16384;
-    const std::size_t triangleRuns = (nt + kRun - 1) / kRun, vertexRuns = (nv + kRun - 1) / kRun;
-    normals_.resize(nt);
-    pool.For(triangleRuns, [&](std::size_t run) {
-      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t) {
-        const auto& tri = soup.triangles[t];
-        const Vec n = Cross(Sub(V(tri[1]), V(tri[0])), Sub(V(tri[2]), V(tri[0])));
-        const double len = Norm(n);
-        normals_[t] = len > 0 ? Vec{n[0] / len, n[1] / len, n[2] / len} : Vec{0, 0, 0};
-      }
-    });
-    start_.assign(nv + 1, 0);
-    pool.For(triangleRuns, [&](std::size_t run) {
-      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
-        for (int v : soup.triangles[t]) std::atomic_ref<int>(start_[static_cast<std::size_t>(v) + 1]).fetch_add(1, std::memory_order_relaxed);
-    });
-    RunningSums(std::span<int>(start_), pool);
-    std::vector<int> cursor(start_.begin(), start_.end() - 1);
-    around_.resize(static_cast<std::size_t>(start_.back()));
-    pool.For(triangleRuns, [&](std::size_t run) {
-      for (std::size_t t = run * kRun; t < std::min(nt, (run + 1) * kRun); ++t)
-        for (int v : soup.triangles[t]) {
-          const int k = std::atomic_ref<int>(cursor[static_cast<std::size_t>(v)]).fetch_add(1, std::memory_order_relaxed);
-          around_[static_cast<std::size_t>(k)] = static_cast<int>(t);
-        }
-    });
-    pool.For(vertexRuns, [&](std::size_t run) {
-      for (std::size_t v = run * kRun; v < std::min(nv, (run + 1) * kRun); ++v)
-        std::sort(around_.begin() + start_[v], around_.begin() + start_[v + 1]);
-    });
-  }
-
-  // p the point, q its nearest point on triangle `hit`. The triangles that hold q besides
-  // `hit` are those around the vertex q lies on, or the ones across the edge it lies on;
-  // a q inside `hit` has no other.
-  bool IsOrthogonal(const Vec& p, const Vec& q, int hit, double accuracy) const {
-    const Vec o = Sub(p, q);
-    const double length2 = Dot(o, o);
-    const double tolerance = std::max(accuracy, 1e-9 * (std::sqrt(length2) + 1.0));
-    const double tolerance2 = tolerance * tolerance;
-    if (length2 <= tolerance2 || Lateral2(o, hit) <= tolerance2) return true;
-    const auto& tri = soup_.triangles[static_cast<std::size_t>(hit)];
-    // Where q lies on `hit`, within a small part of the triangle's size.
-    double size2 = 0;
-    for (int k = 0; k < 3; ++k) size2 = std::max(size2, Dot2(Sub(V(tri[k]), V(tri[(k + 1) % 3]))));
-    const double near2 = 1e-14 * size2;
-    for (int k = 0; k < 3; ++k)
-      if (Dot2(Sub(q, V(tri[k]))) <= near2) return AnyAround(p, o, tri[k], -1, hit, tolerance);
-    for (int k = 0; k < 3; ++k) {
-      const Vec& a = V(tri[k]);
-      const Vec ab = Sub(V(tri[(k + 1) % 3]), a);
-      const double t = std::clamp(Dot(Sub(q, a), ab) / Dot2(ab), 0.0, 1.0);
-      const Vec c{a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
-      if (Dot2(Sub(q, c)) <= near2) return AnyAround(p, o, tri[k], tri[(k + 1) % 3], hit, tolerance);
-    }
-    return false;
-  }
-
- private:
-  const Vec& V(int v) const { return soup_.vertices[static_cast<std::size_t>(v)]; }
-  static double Dot2(const Vec& a) { return Dot(a, a); }
-  // The square of the part of offset o across the normal of triangle t (of all of o when t
-  // is degenerate).
-  double Lateral2(const Vec& o, int t) const { return Lateral2(o, normals_[static_cast<std::size_t>(t)]); }
-  static double Lateral2(const Vec& o, const Vec& n) {
-    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Dot2(o);
-    return Dot2(Cross(o, n));
-  }
-  // True when p projects, within the tolerance, onto a triangle around vertex v (that also
-  // holds vertex w when w >= 0) other than `hit`, along that triangle's normal.
-  bool AnyAround(const Vec& p, const Vec& o, int v, int w, int hit, double tolerance) const {
-    const double tolerance2 = tolerance * tolerance;
-    for (int k = start_[static_cast<std::size_t>(v)]; k < start_[static_cast<std::size_t>(v) + 1]; ++k) {
-      const int t = around_[static_cast<std::size_t>(k)];
-      if (t == hit) continue;
-      const auto& tri = soup_.triangles[static_cast<std::size_t>(t)];
-      if (w >= 0 && tri[0] != w && tri[1] != w && tri[2] != w) continue;
-      const Vec& n = normals_[static_cast<std::size_t>(t)];
-      if (Lateral2(o, n) > tolerance2) continue;
-      const double h = Dot(Sub(p, V(tri[0])), n);
-      const Vec projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
-      if (Dot2(Sub(projection, ClosestOnTriangle(projection, V(tri[0]), V(tri[1]), V(tri[2])))) <= tolerance2)
-        return true;
-    }
-    return false;
-  }
-  const VOQTriangleSoup& soup_;
-  // Normals and fans are written whole on the pool's threads.
-  std::vector<Vec, VOQUninitialisedAllocator<Vec>> normals_;
-  std::vector<int> start_;
-  std::vector<int, VOQUninitialisedAllocator<int>> around_;
-};
 
 }  // namespace
 
@@ -689,9 +533,19 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
 
   try {
     // The targets as one mesh; topological targets are tessellated into cloud bodies too,
-    // made now and filled from the mesh once the measures are taken, so that they and the
-    // distance index are not held together.
+    // made now and filled from the mesh while the points are measured.
     VOQThreadPool pool(s.threads);
+    // Whether the points of a single source cell are all finite (so that they can be read in
+    // place) is found on a thread of its own while the targets are read and indexed: a pass
+    // over every point that would otherwise come between the index and the measures.
+    const VOQCldUniCell* inPlace = InPlaceSource(m.sources, s.step, s.sampling > 0 || classifier_);
+    std::future<bool> finiteCheck;
+    if (inPlace) {
+      try {
+        finiteCheck = std::async(std::launch::async, [inPlace] { return AllFinite(*inPlace, nullptr); });
+      } catch (const std::system_error&) {
+      }
+    }
     VOQTriangleSoup soup;
     std::vector<Tessellation> tessellations;
     for (const VOQGeometry_var& target : m.targets) {
@@ -731,7 +585,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
 
     // The candidate points: gathered, thinned, classified; or the points of one cell, read
     // where they are.
-    const VOQCldUniCell* inPlace = InPlaceSource(m.sources, s.step, s.sampling > 0 || classifier_, pool);
+    if (inPlace && !(finiteCheck.valid() ? finiteCheck.get() : AllFinite(*inPlace, &pool))) inPlace = nullptr;
     Buffer points;
     if (!inPlace) {
       std::size_t expected = 0;
@@ -756,35 +610,38 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     const std::size_t n = inPlace ? static_cast<std::size_t>(inPlace->GetNbPoints(0)) : points.size() / 3;
     m.record.SetNbCandidates(static_cast<int>(n));
 
-    // The measures, a run of points at a time: the feet, triangles and flags of a run are
-    // all the buffers beside the points and their distances. The feet are asked for only
-    // where they are used (the orthogonality test, the deviation vectors); an unmeasured
-    // point answers NaN. Each run's measured points are then moved, in order, behind those
+    // The tessellations are filled on a thread of their own while the points are measured
+    // (a serial copy of each target into its polygon, a few tenths of a second for millions
+    // of triangles, which would otherwise follow the measures); it is joined before the
+    // result is made, whose points then draw their identifiers after the tessellations' as
+    // before, and a failure in it is rethrown there. Without a thread they are filled then.
+    // The future's destructor waits for the thread should anything below throw first.
+    std::future<void> filling;
+    if (!tessellations.empty()) {
+      try {
+        filling = std::async(std::launch::async, [&tessellations, &soup] {
+          for (const Tessellation& t : tessellations) Fill(t, soup);
+        });
+      } catch (const std::system_error&) {
+      }
+    }
+
+    // The measures, a run of points at a time: the feet of a run are all the buffers beside
+    // the points and their distances, asked for only with the deviation vectors; an
+    // unmeasured point answers NaN. OnlyOrtho is the index's own test within the accuracy
+    // (VOQMeshDistanceQuery::Options::orthogonalTolerance), taken while each point is
+    // answered, where the triangles it reads are in cache; a point it rejects answers NaN
+    // too. Each run's measured points are then moved, in order, behind those
     // of the runs before, with their distances (absolute when asked) and, for the deviation
     // vectors, each point's vector as floats and its state; the points' array and the
     // distances' become the result cloud's own. Points read in place are read into a run's
     // buffer; the numbers of the kept ones are noted from the first one dropped on, and the
     // result takes those points from the cell.
-    const bool ortho = alongNormal && s.onlyOrtho;
     const bool keepFeet = s.type == 2;
-    const bool wantFeet = ortho || keepFeet;
-    std::optional<OrthogonalityTest> orthogonality;
-    if (ortho) orthogonality.emplace(soup, pool);
     const std::size_t runLength = std::min(n, kMeasureRun);
     std::vector<double> distances;
     Grow(distances, n, pool);
-    Buffer foot(wantFeet ? 3 * runLength : 0);
-    // Written whole by the query (triangles, features) and by the grouping (flags).
-    std::vector<int, VOQUninitialisedAllocator<int>> triangle(ortho ? runLength : 0);
-    std::vector<VOQMeshDistanceQuery::Feature, VOQUninitialisedAllocator<VOQMeshDistanceQuery::Feature>> feature(
-        ortho ? runLength : 0);
-    std::vector<unsigned char, VOQUninitialisedAllocator<unsigned char>> rejected(ortho ? runLength : 0);
-    // The grouping of a run's points to test: per piece and band a count, then a place; per
-    // band its first place; the points' numbers in the run.
-    const std::size_t bands = (soup.triangles.size() + kBand - 1) / kBand;
-    std::vector<std::uint32_t> group;
-    std::vector<std::uint32_t> bandStart(ortho ? bands + 1 : 0, 0);
-    std::vector<std::uint32_t, VOQUninitialisedAllocator<std::uint32_t>> pending;
+    Buffer foot(keepFeet ? 3 * runLength : 0);
     std::vector<float> offsets;
     std::vector<unsigned char> states;
     if (keepFeet) offsets.reserve(3 * n);
@@ -795,6 +652,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     std::vector<std::size_t> start;
     VOQMeshDistanceQuery::Options options;
     options.threshold = s.threshold < 0 ? -1.0 : s.threshold;
+    if (alongNormal && s.onlyOrtho) options.orthogonalTolerance = s.accuracy;
     std::vector<double> unit;
     if (!alongNormal)
       unit = {direction[0] / directionLength, direction[1] / directionLength, direction[2] / directionLength};
@@ -812,68 +670,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       const std::span<const double> in(source, 3 * count);
       VOQMeshDistanceQuery::BatchOutput out;
       out.signedDistance = std::span<double>(distances.data() + begin, count);
-      if (wantFeet) out.point = std::span<double>(foot.data(), 3 * count);
-      if (ortho) {
-        out.triangle = std::span<int>(triangle.data(), count);
-        out.feature = std::span<VOQMeshDistanceQuery::Feature>(feature.data(), count);
-      }
+      if (keepFeet) out.point = std::span<double>(foot.data(), 3 * count);
       if (alongNormal) query->NearestBatch(in, options, out, &pool);
       else query->AlongLineBatch(in, unit, options, out, &pool);
-      // A point whose nearest point lies inside a triangle projects orthogonally onto it by
-      // construction; the test is for the feet on edges and vertices only. Those points are
-      // taken grouped by bands of kBand triangles, in mesh order, so that the test reads the
-      // mesh nearly in order rather than at random; each point's test writes its own flag only.
-      // A counting sort by band over pieces of kGroupPiece points: each piece counts its
-      // points per band, each band's places follow those of the bands before it and, within
-      // the band, those of the pieces before, and each piece writes its points there.
-      if (ortho) {
-        auto waiting = [&](std::size_t k) {
-          return !std::isnan(distances[begin + k]) && feature[k] != VOQMeshDistanceQuery::Feature::Face;
-        };
-        const std::size_t groupPieces = (count + kGroupPiece - 1) / kGroupPiece;
-        auto eachWaiting = [&](std::size_t piece, auto&& f) {
-          for (std::size_t k = piece * kGroupPiece; k < std::min(count, (piece + 1) * kGroupPiece); ++k)
-            if (waiting(k)) f(k, static_cast<std::size_t>(triangle[k]) / kBand);
-        };
-        group.assign(groupPieces * bands, 0);
-        pool.For(groupPieces, [&](std::size_t piece) {
-          std::fill(rejected.begin() + static_cast<std::ptrdiff_t>(piece * kGroupPiece),
-                    rejected.begin() + static_cast<std::ptrdiff_t>(std::min(count, (piece + 1) * kGroupPiece)), 0);
-          std::uint32_t* counts = &group[piece * bands];
-          eachWaiting(piece, [counts](std::size_t, std::size_t band) { ++counts[band]; });
-        });
-        const std::size_t bandBlocks = (bands + kPiece - 1) / kPiece;
-        pool.For(bandBlocks, [&](std::size_t block) {
-          for (std::size_t b = block * kPiece; b < std::min(bands, (block + 1) * kPiece); ++b) {
-            std::uint32_t sum = 0;
-            for (std::size_t piece = 0; piece < groupPieces; ++piece) {
-              const std::uint32_t c = group[piece * bands + b];
-              group[piece * bands + b] = sum;
-              sum += c;
-            }
-            bandStart[b + 1] = sum;
-          }
-        });
-        RunningSums(std::span<std::uint32_t>(bandStart), pool);
-        pending.resize(bandStart.back());
-        pool.For(groupPieces, [&](std::size_t piece) {
-          std::uint32_t* next = &group[piece * bands];
-          eachWaiting(piece, [&](std::size_t k, std::size_t band) {
-            pending[bandStart[band] + next[band]++] = static_cast<std::uint32_t>(k);
-          });
-        });
-        pool.For((pending.size() + kPiece - 1) / kPiece, [&](std::size_t piece) {
-          for (std::size_t e = piece * kPiece; e < std::min(pending.size(), (piece + 1) * kPiece); ++e) {
-            const std::size_t k = pending[e];
-            rejected[k] = !orthogonality->IsOrthogonal({source[3 * k], source[3 * k + 1], source[3 * k + 2]},
-                                                       {foot[3 * k], foot[3 * k + 1], foot[3 * k + 2]},
-                                                       triangle[k], s.accuracy);
-          }
-        });
-      }
-      auto measured = [&](std::size_t k) {
-        return !std::isnan(distances[begin + k]) && (rejected.empty() || !rejected[k]);
-      };
+      auto measured = [&](std::size_t k) { return !std::isnan(distances[begin + k]); };
       start.assign(pieces + 1, 0);
       pool.For(pieces, [&](std::size_t piece) {
         std::size_t c = 0;
@@ -930,18 +730,16 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
         });
       kept += runKept;
     }
-    // The index, the mesh (once in the tessellations) and the runs' buffers have served.
+    // The index, the mesh (once in the tessellations, whose thread ends here) and the runs'
+    // buffers have served.
     query.reset();
-    orthogonality.reset();
-    for (const Tessellation& t : tessellations) Fill(t, soup, pool);
+    if (filling.valid()) filling.get();
+    else for (const Tessellation& t : tessellations) Fill(t, soup);
     soup = VOQTriangleSoup();
     Buffer().swap(foot);
     Buffer().swap(runPoints);
     Buffer().swap(movedPoints);
     Buffer().swap(movedDistances);
-    decltype(triangle)().swap(triangle);
-    decltype(feature)().swap(feature);
-    decltype(rejected)().swap(rejected);
     // The distances' sign and absolute value, on the kept points only, and the deviation
     // vectors' states from their sign: the line's parameter runs from the point to its hit,
     // the distance from the hit.
@@ -981,8 +779,25 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
       });
       distances = std::move(exactDistances);
     }
-    m.record.SetFromDistances(distances.data(), static_cast<int>(kept));
-    if (kept == 0) return S_OK;
+    if (kept == 0) {
+      m.record.SetFromDistances(distances.data(), 0);
+      return S_OK;
+    }
+
+    // The statistics, summed in point order, are taken on a thread of their own while the
+    // result is made and its boxes are computed on the pool; the distances go to the result
+    // once they are taken. Without a thread they are taken first. The record is left alone
+    // until then (a failure below drops it only after).
+    std::future<void> statistics;
+    const auto summarise = [&m, &distances, kept] { m.record.SetFromDistances(distances.data(), static_cast<int>(kept)); };
+    try {
+      statistics = std::async(std::launch::async, summarise);
+    } catch (const std::system_error&) {
+      summarise();
+    }
+    const auto summarised = [&statistics] {
+      if (statistics.valid()) statistics.get();
+    };
 
     // The result body: the measured points with their distances, and the deviation vectors
     // on the same points.
@@ -991,30 +806,28 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     VOQCldCloud* cloud = body ? factory->CreateCldCloud(body) : nullptr;
     VOQCldVectors* vectors = cloud && s.type == 2 ? factory->CreateCldVectors(body) : nullptr;
     auto* attribute = cloud ? dynamic_cast<VOQCldDistanceAttr*>(VOQZEKAttribute::CreateAttribute(&VOQCldDistanceAttr::_UAID)) : nullptr;
-    if (!cloud || (s.type == 2 && !vectors) || !attribute) {
+    const auto fail = [&] {
       if (attribute) attribute->Release();
+      summarised();
       m.DropResults();
       return E_FAIL;
-    }
-    if ((inPlace ? cloud->SharePoints(*inPlace, std::move(numbers)) : cloud->AdoptPoints(std::move(points))) == 0) {
-      attribute->Release();
-      m.DropResults();
-      return E_FAIL;
-    }
-    attribute->Assign(std::move(distances));
-    if (!cloud->PutAttribute(attribute)) attribute->Release();
+    };
+    if (!cloud || (s.type == 2 && !vectors) || !attribute) return fail();
+    if ((inPlace ? cloud->SharePoints(*inPlace, std::move(numbers)) : cloud->AdoptPoints(std::move(points))) == 0)
+      return fail();
     cloud->Complete(&pool);
     body->AddCell(cloud);
     if (vectors) {
-      if (vectors->SetVectorsOnPoints(*cloud, std::move(offsets), std::move(states)) == 0) {
-        m.DropResults();
-        return E_FAIL;
-      }
+      if (vectors->SetVectorsOnPoints(*cloud, std::move(offsets), std::move(states)) == 0) return fail();
       vectors->Complete(&pool);
       body->AddCell(vectors);
     }
+    summarised();
+    attribute->Assign(std::move(distances));
+    if (!cloud->PutAttribute(attribute)) attribute->Release();
     body->Complete();
     return S_OK;
+
   } catch (const std::bad_alloc&) {
     m.DropResults();
     return E_FAIL;

@@ -34,6 +34,17 @@
 // a point whose projection was clamped to an edge or a vertex of a ridge or a corner does not.
 // The option does not apply to the line queries.
 //
+// Orthogonal within a tolerance (orthogonalTolerance >= 0), nearest queries only: a nearest
+// point q inside the hit triangle is accepted as it is; one on an edge or a vertex is
+// accepted when the point p projects orthogonally onto a triangle holding q, within the
+// tolerance t = max(orthogonalTolerance, 1e-9 (|p - q| + 1)): |p - q| <= t, or the part of
+// p - q across the hit triangle's normal is at most t, or, q lying within 1e-7 of the hit's
+// longest side from one of its corners (else from one of its edges), another triangle
+// holding that corner (that edge) has p - q within t of its normal and p's projection on its
+// plane within t of it. Degenerate triangles have no normal: all of p - q is across it.
+// What the test takes is read from the index (its vertices' fans, the triangles' corners),
+// on the thread that answers the point.
+//
 // Threshold: a point whose distance (or line hit) is farther than the threshold is reported
 // as not measured; equal to the threshold is measured. A negative threshold means no limit.
 // The threshold also bounds the search, so small thresholds make queries cheaper.
@@ -117,6 +128,10 @@ class VOQMeshDistanceQuery {
     double threshold = -1.0;
     // Nearest queries only: accept the nearest point only where the projection is orthogonal.
     bool orthogonalOnly = false;
+    // Nearest queries only, when not negative: accept the nearest point only where the point
+    // projects orthogonally onto a triangle that holds it within this lateral tolerance, in
+    // mesh units (see "Orthogonal within a tolerance" above).
+    double orthogonalTolerance = -1.0;
   };
 
   struct Hit {

@@ -125,6 +125,54 @@ inline ClosestPoint ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& 
   return finish(Add(a, Add(Scale(ab, v), Scale(ac, w))), Region::Face);
 }
 
+// Closest point of triangle (a, b, c) to p (Ericson, Real-Time Collision Detection, 5.1.5),
+// without the region and the guards of ClosestOnTriangle: the orthogonality test within a
+// tolerance measures its candidates with it.
+inline Vec3 PlainClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
+  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const Vec3 bp = Sub(p, b);
+  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) {
+    const double v = d1 / (d1 - d3);
+    return {a[0] + v * ab[0], a[1] + v * ab[1], a[2] + v * ab[2]};
+  }
+  const Vec3 cp = Sub(p, c);
+  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) {
+    const double w = d2 / (d2 - d6);
+    return {a[0] + w * ac[0], a[1] + w * ac[1], a[2] + w * ac[2]};
+  }
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+    const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+    return {b[0] + w * (c[0] - b[0]), b[1] + w * (c[1] - b[1]), b[2] + w * (c[2] - b[2])};
+  }
+  const double denom = 1.0 / (va + vb + vc);
+  const double v = vb * denom, w = vc * denom;
+  return {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
+}
+
+// The unit normal of triangle abc by division by its length, 0 for a degenerate one: the
+// orthogonality test within a tolerance takes it so (UnitNormal multiplies by the inverse).
+inline Vec3 DividedNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 n = Cross(Sub(b, a), Sub(c, a));
+  const double length = std::sqrt(Dot(n, n));
+  return length > 0 ? Vec3{n[0] / length, n[1] / length, n[2] / length} : Vec3{0, 0, 0};
+}
+
+// The square of the part of o across the unit normal n, of all of o when n is 0.
+inline double Lateral2(const Vec3& o, const Vec3& n) {
+  if (n[0] == 0 && n[1] == 0 && n[2] == 0) return Dot(o, o);
+  const Vec3 across = Cross(o, n);
+  return Dot(across, across);
+}
+
 // A triangle whose normal has no direction in double: it is handled as its three edges.
 inline bool IsFlat(const Vec3& a, const Vec3& b, const Vec3& c) {
   const Vec3 n = Cross(Sub(b, a), Sub(c, a));
@@ -1248,6 +1296,14 @@ struct VOQMeshDistanceQuery::Impl {
   // `faceNormal`: the triangle's unit normal when known (not 0), as FaceNormal gives it.
   Vec3 PseudoNormal(std::uint32_t position, Region region, const Vec3& faceNormal) const;
   bool IsOrthogonal(std::uint32_t position, Region region, const Vec3& nearest, const Vec3& offset) const;
+  // The test of Options::orthogonalTolerance for point p, nearest point q on the triangle at
+  // `position`, q not inside it.
+  bool ProjectsWithin(std::uint32_t position, const Vec3& p, const Vec3& q, double accuracy) const;
+  // True when p projects, within the tolerance, onto a triangle around vertex v (that also
+  // holds vertex w when w >= 0) other than the one at `hit`, along that triangle's normal;
+  // o = p - q.
+  bool AnyAround(const Vec3& p, const Vec3& o, std::uint32_t v, std::int64_t w, std::uint32_t hit,
+                 double tolerance) const;
 
   // `hint`, when given: the hierarchy's position of a triangle likely to be near p (the one
   // found for the last point of a batch that was measured), or -1; set to the position of the
@@ -1456,6 +1512,53 @@ bool VOQMeshDistanceQuery::Impl::IsOrthogonal(std::uint32_t position, Region reg
   return orthogonal;
 }
 
+bool VOQMeshDistanceQuery::Impl::ProjectsWithin(std::uint32_t position, const Vec3& p, const Vec3& q,
+                                                double accuracy) const {
+  const Vec3 o = Sub(p, q);
+  const double length2 = Dot(o, o);
+  const double tolerance = std::max(accuracy, 1e-9 * (std::sqrt(length2) + 1.0));
+  const double tolerance2 = tolerance * tolerance;
+  const std::uint32_t* corner = nearest.Records()[position].corner;
+  auto at = [this](std::uint32_t v) -> const Vec3& { return vertices[v]; };
+  auto dot2 = [](const Vec3& a) { return Dot(a, a); };
+  if (length2 <= tolerance2 || Lateral2(o, DividedNormal(at(corner[0]), at(corner[1]), at(corner[2]))) <= tolerance2)
+    return true;
+  // Where q lies on the hit triangle, within a small part of its size.
+  double size2 = 0;
+  for (int k = 0; k < 3; ++k) size2 = std::max(size2, dot2(Sub(at(corner[k]), at(corner[(k + 1) % 3]))));
+  const double near2 = 1e-14 * size2;
+  for (int k = 0; k < 3; ++k)
+    if (dot2(Sub(q, at(corner[k]))) <= near2) return AnyAround(p, o, corner[k], -1, position, tolerance);
+  for (int k = 0; k < 3; ++k) {
+    const Vec3& a = at(corner[k]);
+    const Vec3 ab = Sub(at(corner[(k + 1) % 3]), a);
+    const double t = std::clamp(Dot(Sub(q, a), ab) / dot2(ab), 0.0, 1.0);
+    const Vec3 c{a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
+    if (dot2(Sub(q, c)) <= near2) return AnyAround(p, o, corner[k], corner[(k + 1) % 3], position, tolerance);
+  }
+  return false;
+}
+
+bool VOQMeshDistanceQuery::Impl::AnyAround(const Vec3& p, const Vec3& o, std::uint32_t v, std::int64_t w,
+                                           std::uint32_t hit, double tolerance) const {
+  const double tolerance2 = tolerance * tolerance;
+  const TriangleRecord* records = nearest.Records();
+  for (std::uint32_t i = fanStart[v]; i < fanStart[v + 1]; ++i) {
+    const std::uint32_t t = fan[i];
+    if (t == hit) continue;
+    const std::uint32_t* c = records[t].corner;
+    if (w >= 0 && c[0] != w && c[1] != w && c[2] != w) continue;
+    const Vec3 &a = vertices[c[0]], &b = vertices[c[1]], &d = vertices[c[2]];
+    const Vec3 n = DividedNormal(a, b, d);
+    if (Lateral2(o, n) > tolerance2) continue;
+    const double h = Dot(Sub(p, a), n);
+    const Vec3 projection{p[0] - h * n[0], p[1] - h * n[1], p[2] - h * n[2]};
+    const Vec3 gap = Sub(projection, PlainClosestOnTriangle(projection, a, b, d));
+    if (Dot(gap, gap) <= tolerance2) return true;
+  }
+  return false;
+}
+
 VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, const Options& options,
                                                               std::int64_t* hint) const {
   Hit hit;
@@ -1471,8 +1574,11 @@ VOQMeshDistanceQuery::Hit VOQMeshDistanceQuery::Impl::Nearest(const Vec3& p, con
   if (options.threshold >= 0 && distance > options.threshold) return hit;
   const Vec3 offset = Sub(p, c.point);
   if (options.orthogonalOnly && !IsOrthogonal(search.position, c.region, c.point, offset)) return hit;
-  hit.measured = true;
   if (hint) *hint = search.position;
+  if (options.orthogonalTolerance >= 0 && c.region != Region::Face &&
+      !ProjectsWithin(search.position, p, c.point, options.orthogonalTolerance))
+    return hit;
+  hit.measured = true;
   hit.triangle = search.triangle;
   hit.point = c.point;
   hit.distance = distance;

@@ -196,6 +196,57 @@ TEST(VOQMeshDistanceQueryTest, OrthogonalOnlyRejectsClampedProjections) {
   }
 }
 
+// Within a tolerance the offset from the foot may lean off the normal; a foot on an edge or
+// a vertex also passes when the offset lies along the normal of another triangle holding it.
+TEST(VOQMeshDistanceQueryTest, OrthogonalToleranceAcceptsOffsetsAlongANormalWithinIt) {
+  // Off the spike's apex along the -x face's unit normal (-20, 0, 2) / sqrt 404, and 0.01 on
+  // up that face's slope (1, 0, 10) / sqrt 101, beyond the apex: every face's nearest point is
+  // the apex itself, at one distance, so the +x face (the first) is hit; only the -x face's
+  // normal is followed, 0.01 off.
+  const double n = std::sqrt(404.0), u = std::sqrt(101.0);
+  const Vec3 offApex{-20 / n + 0.01 / u, 0, 10 + 2 / n + 0.1 / u};
+  struct Case {
+    const char* why;
+    VOQTriangleSoup mesh;
+    Vec3 point;
+    double tolerance;
+    bool measured;
+  };
+  const Case cases[] = {
+      {"foot inside a face", OneTriangle(), {0.2, 0.2, 3}, 0.0, true},
+      {"foot clamped to an edge, 0.5 across the normal", OneTriangle(), {0.5, -0.5, 1}, 0.4, false},
+      {"the same within 0.6", OneTriangle(), {0.5, -0.5, 1}, 0.6, true},
+      {"foot clamped to a corner, sqrt 2 across the normal", OneTriangle(), {-1, -1, 1}, 1.4, false},
+      {"the same within 1.5", OneTriangle(), {-1, -1, 1}, 1.5, true},
+      {"above the ridge, 0.35 across either face's normal", Roof(), {0, 1, 1.5}, 0.3, false},
+      {"the same within 0.4", Roof(), {0, 1, 1.5}, 0.4, true},
+      {"off the apex along a neighbour's normal, within 0.1", Spike(), offApex, 0.1, true},
+      {"the same within 0.005", Spike(), offApex, 0.005, false},
+      {"above the apex of the spike", Spike(), {0, 0, 11}, 0.1, false},
+      {"on the mesh, on an edge", OneTriangle(), {0.5, 0, 0}, 0.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const VOQMeshDistanceQuery query(c.mesh);
+    VOQMeshDistanceQuery::Options options;
+    options.orthogonalTolerance = c.tolerance;
+    const VOQMeshDistanceQuery::Hit plain = query.Nearest(c.point);
+    const VOQMeshDistanceQuery::Hit hit = query.Nearest(c.point, options);
+    ASSERT_TRUE(plain.measured);
+    EXPECT_EQ(c.measured, hit.measured);
+    if (c.measured) {
+      EXPECT_DOUBLE_EQ(plain.distance, hit.distance);
+      EXPECT_EQ(plain.triangle, hit.triangle);
+    } else {
+      EXPECT_EQ(-1, hit.triangle);
+      EXPECT_TRUE(std::isnan(hit.signedDistance));
+    }
+  }
+  const VOQMeshDistanceQuery::Hit apex = VOQMeshDistanceQuery(Spike()).Nearest(offApex);
+  EXPECT_EQ(0, apex.triangle) << "the neighbour's normal decides, not the hit's";
+  EXPECT_EQ(Feature::Vertex, apex.feature);
+}
+
 TEST(VOQMeshDistanceQueryTest, ThresholdDropsFartherPoints) {
   const VOQMeshDistanceQuery query(OneTriangle());
   struct Case {
