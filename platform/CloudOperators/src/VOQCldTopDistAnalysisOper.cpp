@@ -11,7 +11,6 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -372,23 +371,16 @@ const VOQCldUniCell* InPlaceSource(const std::vector<VOQGeometry_var>& sources, 
   return found && found->GetNbPoints(1) == found->GetNbPoints(0) ? found : nullptr;
 }
 
-// True when every point of the cell is finite; read in runs on the pool's threads, or on the
-// caller's alone without a pool.
-bool AllFinite(const VOQCldUniCell& cell, VOQThreadPool* pool) {
-  std::atomic<bool> finite{true};
-  VOQThreadPool::ForRange(pool, static_cast<std::size_t>(cell.GetNbPoints(0)), kGatherRun,
-                          [&](std::size_t begin, std::size_t end) {
-                            if (!finite.load(std::memory_order_relaxed)) return;
-                            for (std::size_t i = begin + 1; i <= end; ++i) {
-                              Vec p;
-                              cell.GetPoint(static_cast<int>(i), p.data());
-                              if (!Finite(p)) {
-                                finite.store(false, std::memory_order_relaxed);
-                                return;
-                              }
-                            }
-                          });
-  return finite.load();
+// True when every point of the cell is finite (read on the caller's thread: it runs beside
+// the targets' indexing).
+bool AllFinite(const VOQCldUniCell& cell) {
+  const int n = cell.GetNbPoints(0);
+  for (int i = 1; i <= n; ++i) {
+    Vec p;
+    cell.GetPoint(i, p.data());
+    if (!Finite(p)) return false;
+  }
+  return true;
 }
 
 // Keeps the first point of each cube of side `sampling`.
@@ -536,16 +528,11 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // made now and filled from the mesh while the points are measured.
     VOQThreadPool pool(s.threads);
     // Whether the points of a single source cell are all finite (so that they can be read in
-    // place) is found on a thread of its own while the targets are read and indexed: a pass
+    // place) is found beside the reading and indexing of the targets (pool.Beside): a pass
     // over every point that would otherwise come between the index and the measures.
     const VOQCldUniCell* inPlace = InPlaceSource(m.sources, s.step, s.sampling > 0 || classifier_);
     std::future<bool> finiteCheck;
-    if (inPlace) {
-      try {
-        finiteCheck = std::async(std::launch::async, [inPlace] { return AllFinite(*inPlace, nullptr); });
-      } catch (const std::system_error&) {
-      }
-    }
+    if (inPlace) finiteCheck = pool.Beside([inPlace] { return AllFinite(*inPlace); });
     VOQTriangleSoup soup;
     std::vector<Tessellation> tessellations;
     for (const VOQGeometry_var& target : m.targets) {
@@ -585,7 +572,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
 
     // The candidate points: gathered, thinned, classified; or the points of one cell, read
     // where they are.
-    if (inPlace && !(finiteCheck.valid() ? finiteCheck.get() : AllFinite(*inPlace, &pool))) inPlace = nullptr;
+    if (inPlace && !finiteCheck.get()) inPlace = nullptr;
     Buffer points;
     if (!inPlace) {
       std::size_t expected = 0;
@@ -614,17 +601,12 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // (a serial copy of each target into its polygon, a few tenths of a second for millions
     // of triangles, which would otherwise follow the measures); it is joined before the
     // result is made, whose points then draw their identifiers after the tessellations' as
-    // before, and a failure in it is rethrown there. Without a thread they are filled then.
-    // The future's destructor waits for the thread should anything below throw first.
-    std::future<void> filling;
-    if (!tessellations.empty()) {
-      try {
-        filling = std::async(std::launch::async, [&tessellations, &soup] {
-          for (const Tessellation& t : tessellations) Fill(t, soup);
-        });
-      } catch (const std::system_error&) {
-      }
-    }
+    // before, and a failure in it is rethrown there. On one thread they are filled then
+    // (pool.Beside). The future's destructor waits for the thread should anything below throw
+    // first.
+    std::future<void> filling = pool.Beside([&tessellations, &soup] {
+      for (const Tessellation& t : tessellations) Fill(t, soup);
+    });
 
     // The measures, a run of points at a time: the feet of a run are all the buffers beside
     // the points and their distances, asked for only with the deviation vectors; an
@@ -733,8 +715,7 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
     // The index, the mesh (once in the tessellations, whose thread ends here) and the runs'
     // buffers have served.
     query.reset();
-    if (filling.valid()) filling.get();
-    else for (const Tessellation& t : tessellations) Fill(t, soup);
+    filling.get();
     soup = VOQTriangleSoup();
     Buffer().swap(foot);
     Buffer().swap(runPoints);
@@ -786,15 +767,10 @@ HRESULT VOQCldTopDistAnalysisOper::Compute() {
 
     // The statistics, summed in point order, are taken on a thread of their own while the
     // result is made and its boxes are computed on the pool; the distances go to the result
-    // once they are taken. Without a thread they are taken first. The record is left alone
+    // once they are taken. On one thread they are taken then (pool.Beside). The record is left alone
     // until then (a failure below drops it only after).
-    std::future<void> statistics;
-    const auto summarise = [&m, &distances, kept] { m.record.SetFromDistances(distances.data(), static_cast<int>(kept)); };
-    try {
-      statistics = std::async(std::launch::async, summarise);
-    } catch (const std::system_error&) {
-      summarise();
-    }
+    std::future<void> statistics =
+        pool.Beside([&m, &distances, kept] { m.record.SetFromDistances(distances.data(), static_cast<int>(kept)); });
     const auto summarised = [&statistics] {
       if (statistics.valid()) statistics.get();
     };

@@ -5,7 +5,8 @@
 // pool's helpers and on the caller's thread, and returns when every chunk has run.
 //
 // ForRange(pool, n, grain, f) is the loop over a range of n items: f(begin, end) for each
-// piece of `grain` items, the pieces as For's chunks.
+// piece of `grain` items, the pieces as For's chunks. Beside(f) is a task run beside the
+// caller's loops, within the same thread count.
 //
 // Chunks are taken from one shared counter, in any order and on any thread: f must write only
 // to its own chunk's results. Results merged in chunk order afterwards are the same whatever
@@ -37,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -92,6 +94,22 @@ class VOQThreadPool {
       return;
     }
     for (std::size_t k = 0; k < pieces; ++k) piece(k);
+  }
+
+  // Runs f() beside the caller: on a thread of its own when the pool counts more than one
+  // thread (and the system gives one), else on the caller's thread when the future's result
+  // is asked for (get or wait), not at all when it never is. The thread comes on top of the
+  // pool's helpers, for work that would otherwise wait between two loops. The future answers
+  // f's result or rethrows what f threw; a started thread is joined by its destructor.
+  template <class F>
+  auto Beside(F&& f) const {
+    if (threads_ > 1) {
+      try {
+        return std::async(std::launch::async, f);
+      } catch (const std::system_error&) {
+      }
+    }
+    return std::async(std::launch::deferred, std::forward<F>(f));
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -195,5 +196,36 @@ TEST(ThreadPoolRange, GivesThePiecesOfOnePassWhateverTheThreads) {
       }
     }
   }
+}
+// A task beside the caller: on a pool of one thread it runs on the caller's thread, only when
+// its result is asked for; on a pool of more it runs on a thread of its own at once. Either
+// way its result, or what it threw, comes back through the future.
+TEST(ThreadPoolBeside, KeepsToOneThreadOnAPoolOfOneAndRunsApartOtherwise) {
+  for (std::size_t threads : {1, 4}) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    VOQThreadPool pool(threads);
+    std::atomic<bool> ran{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto task = pool.Beside([&] {
+      if (threads > 1) released.wait();  // holds its own thread until the caller lets it go
+      ran = true;
+      return std::this_thread::get_id();
+    });
+    EXPECT_FALSE(ran.load());
+    release.set_value();
+    const std::thread::id where = task.get();
+    EXPECT_TRUE(ran.load());
+    EXPECT_EQ(threads == 1, where == std::this_thread::get_id());
+
+    auto failing = pool.Beside([]() -> int { throw std::runtime_error("task failed"); });
+    EXPECT_THROW(failing.get(), std::runtime_error);
+  }
+  bool ran = false;
+  {
+    VOQThreadPool one(1);
+    auto never = one.Beside([&] { ran = true; });
+  }
+  EXPECT_FALSE(ran);
 }
 }  // namespace
