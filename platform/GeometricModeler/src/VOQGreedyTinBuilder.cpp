@@ -355,7 +355,8 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
     std::int32_t t = top;
     // The next top is mostly one of the root's children (one cache line of the heap): their
     // records are fetched for the next insertion.
-    for (std::size_t c = 1; c <= 4 && c < queue.Size(); ++c) __builtin_prefetch(&tin.Record(queue.TriangleAt(c)));
+    for (std::size_t c = 1; c <= 4; ++c)
+      if (const std::int32_t n = queue.TriangleAt(c); n != kNone) __builtin_prefetch(&tin.Record(n));
     // The neighbours' records, which the insertion reads and rewrites.
     for (int k = 0; k < 3; ++k)
       if (const std::int32_t h = tin.Record(t).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
