@@ -16,6 +16,7 @@
 #include "VOQTinScatteredStore.h"
 #include "VOQTinTriangulation.h"
 #include "VOQTinTuning.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 using T = VOQTinTuning;
@@ -31,6 +32,19 @@ std::invalid_argument SampleError(std::size_t i, const char* what) {
 void FetchQueuePositions(const void* queue, std::int32_t ta, std::int32_t tb) {
   static_cast<const VOQTinQueue*>(queue)->PrefetchPosition(ta);
   static_cast<const VOQTinQueue*>(queue)->PrefetchPosition(tb);
+}
+
+// Room for n elements in v, its pages mapped by the pool's threads: the resize that follows
+// then writes memory already mapped instead of taking every fault on the caller's thread.
+template <class Vector>
+void ReserveMapped(VOQThreadPool& pool, Vector& v, std::size_t n) {
+  v.reserve(n);
+  const std::size_t bytes = v.capacity() * sizeof(typename Vector::value_type);
+  constexpr std::size_t kPiece = std::size_t{4} << 20;
+  auto* const base = reinterpret_cast<char*>(v.data());
+  T::ForChunks(pool, (bytes + kPiece - 1) / kPiece, [&](std::size_t c) {
+    VOQPopulatePages(base + c * kPiece, std::min(kPiece, bytes - c * kPiece));
+  });
 }
 }  // namespace
 
@@ -359,6 +373,9 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
     // The neighbours' records, which the insertion reads and rewrites.
     for (int k = 0; k < 3; ++k)
       if (const std::int32_t h = tin.Record(t).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
+    // Those beyond them, which the first flips rewrite (the neighbours' records were mostly
+    // fetched during the last insertion, see below).
+    for (int k = 0; k < 3; ++k) tin.PrefetchBeyond(tin.Record(t).twin[k]);
     const std::int32_t s = tin.Record(t).worst;
     samples.PrefetchInsertion(t, s);
     tin.PrefetchAppends();
@@ -402,6 +419,8 @@ void VOQGreedyTinBuilder::Work::Output(Result& r) {
   const auto inputOf = [&](std::size_t v) {
     return static_cast<std::size_t>(store->Input(tin.SampleOf(static_cast<std::int32_t>(v))));
   };
+  ReserveMapped(pool, r.vertices, vertices);
+  ReserveMapped(pool, r.triangles, triangles);
   r.vertices.resize(vertices);
   T::ForChunks(pool, T::Chunks(vertices), [&](std::size_t c) {
     for (std::size_t v = c * T::kChunk, hi = std::min(vertices, v + T::kChunk); v < hi; ++v) {

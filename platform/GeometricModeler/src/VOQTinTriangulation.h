@@ -73,6 +73,20 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   // The orientation as this triangulation computes it (in integers for whole coordinates).
   int Turn(double ax, double ay, double bx, double by, double cx, double cy) const;
 
+  // Exact: d strictly inside the circle through the counter-clockwise triangle (a, b, c), for
+  // whole coordinates below 2^24 in magnitude, given as the differences a - d, b - d, c - d.
+  // Wide holds the lifts and the determinant: __int128 for any such coordinates; std::int64_t
+  // for coordinates in [0, 2^14), where differences stay below 2^14, lifts and 2 x 2 minors
+  // below 2^29, and the determinant below 2^60.
+  template <class Wide>
+  static bool InCircleWhole(std::int64_t adx, std::int64_t ady, std::int64_t bdx, std::int64_t bdy, std::int64_t cdx,
+                            std::int64_t cdy) {
+    const Wide alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+    const Wide det =
+        alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+    return det > 0;
+  }
+
   // Corners of the convex hull of points sorted by u then v, counter-clockwise (Andrew's
   // monotone chain); turn(a, b, c) is the exact sign of the orientation of three of them.
   // Collinear points are dropped, so only strict corners remain.
@@ -128,6 +142,16 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
     constexpr std::size_t kAppends = 4;
     for (std::size_t k = tri_.size(), end = std::min(tri_.capacity(), k + kAppends); k < end; ++k)
       __builtin_prefetch(tri_.data() + k, 1);
+  }
+  // Asks the processor for the records across the two other edges of the triangle of
+  // half-edge h (none on the hull; nothing for kNone): those that a flip of h's edge links
+  // back. h's own record is read, best when in cache.
+  void PrefetchBeyond(std::int32_t h) const {
+    if (h == kNone) return;
+    const Triangle& n = tri_[static_cast<std::size_t>(h / 3)];
+    const int k = h % 3;
+    for (const std::int32_t g : {n.twin[k == 2 ? 0 : k + 1], n.twin[k == 0 ? 2 : k - 1]})
+      if (g != kNone) __builtin_prefetch(&tri_[static_cast<std::size_t>(g / 3)], 1);
   }
   Triangle& Record(std::int32_t t) { return tri_[static_cast<std::size_t>(t)]; }
   const Triangle& Record(std::int32_t t) const { return tri_[static_cast<std::size_t>(t)]; }
@@ -209,6 +233,8 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   std::int32_t Across(std::int32_t e) const { return tri_[static_cast<std::size_t>(e / 3)].across[e % 3]; }
   void Flip(std::int32_t a);
   bool Illegal(std::int32_t a) const;
+  // Illegal for the edges that the lattice path with square steps does not decide itself.
+  bool IllegalOther(std::int32_t a) const;
   static std::uint64_t EdgeKey(std::int32_t a, std::int32_t b) {
     if (a > b) std::swap(a, b);
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);
