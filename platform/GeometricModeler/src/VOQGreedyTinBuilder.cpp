@@ -199,11 +199,18 @@ void VOQGreedyTinBuilder::Work::Start(const std::vector<std::int32_t>& corners) 
   for (const std::int32_t s : corners) v.push_back(store->AddVertex(s));
   tin.TriangulateHull(v);
   store->Gather();
+  // The imposed samples not yet vertices, found per chunk on the pool (a pass over every
+  // sample), in sample order.
+  const std::size_t count = store->Count(), chunks = T::Chunks(count);
+  std::vector<std::vector<std::int32_t>> found(chunks);
+  T::ForChunks(pool, chunks, [&](std::size_t c) {
+    for (std::size_t s = c * T::kChunk, hi = std::min(count, s + T::kChunk); s < hi; ++s)
+      if ((store->State(static_cast<std::int32_t>(s)) & (VOQTinSampleStore::kImposed | VOQTinSampleStore::kVertex |
+                                                         VOQTinSampleStore::kDuplicate)) == VOQTinSampleStore::kImposed)
+        found[c].push_back(static_cast<std::int32_t>(s));
+  });
   std::vector<std::int32_t> imposed;
-  for (std::size_t s = 0; s < store->Count(); ++s)
-    if ((store->State(static_cast<std::int32_t>(s)) & (VOQTinSampleStore::kImposed | VOQTinSampleStore::kVertex |
-                                                       VOQTinSampleStore::kDuplicate)) == VOQTinSampleStore::kImposed)
-      imposed.push_back(static_cast<std::int32_t>(s));
+  for (const std::vector<std::int32_t>& f : found) imposed.insert(imposed.end(), f.begin(), f.end());
   std::sort(imposed.begin(), imposed.end(),
             [&](std::int32_t a, std::int32_t b) { return store->Input(a) < store->Input(b); });
   for (const std::int32_t s : imposed) {
