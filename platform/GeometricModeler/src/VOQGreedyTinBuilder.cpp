@@ -380,9 +380,6 @@ VOQGreedyTinBuilder::Status VOQGreedyTinBuilder::Work::Insertions(Store& samples
     // The neighbours' records, which the insertion reads and rewrites.
     for (int k = 0; k < 3; ++k)
       if (const std::int32_t h = tin.Record(t).twin[k]; h != kNone) __builtin_prefetch(&tin.Record(h / 3));
-    // Those beyond them, which the first flips rewrite (the neighbours' records were mostly
-    // fetched during the last insertion, see below).
-    for (int k = 0; k < 3; ++k) tin.PrefetchBeyond(tin.Record(t).twin[k]);
     const std::int32_t s = tin.Record(t).worst;
     samples.PrefetchInsertion(t, s);
     tin.PrefetchAppends();

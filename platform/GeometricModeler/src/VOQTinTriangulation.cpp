@@ -3,8 +3,13 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VOQHugePages.h"
 
@@ -135,6 +140,20 @@ void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner
                                       std::int32_t tca, std::int32_t oab, std::int32_t obc, std::int32_t oca) {
   const std::int32_t e = 3 * t;
   Triangle& d = tri_[static_cast<std::size_t>(t)];
+  // The record (its count above tolerance kept for the store) written as four 16-byte
+  // stores rather than fourteen small ones, which would crowd the processor's store queue
+  // behind the neighbours' lines still on their way.
+#if defined(__SSE2__)
+  using R = Triangle;
+  static_assert(offsetof(R, node) == 12 && offsetof(R, twin) == 24 && offsetof(R, across) == 36 &&
+                offsetof(R, worst) == 48 && offsetof(R, above) == 52 && offsetof(R, worstErr) == 56);
+  const std::int32_t above = d.above;
+  auto* const line = reinterpret_cast<__m128i*>(&d);
+  _mm_store_si128(line, _mm_setr_epi32(a.v, b.v, c.v, a.node));
+  _mm_store_si128(line + 1, _mm_setr_epi32(b.node, c.node, tab, tbc));
+  _mm_store_si128(line + 2, _mm_setr_epi32(tca, oab, obc, oca));
+  _mm_store_si128(line + 3, _mm_setr_epi32(kNone, above, 0, 0));  // worst, above, worstErr = +0.0
+#else
   d.vert[0] = a.v;
   d.vert[1] = b.v;
   d.vert[2] = c.v;
@@ -147,6 +166,9 @@ void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner
   d.across[0] = oab;
   d.across[1] = obc;
   d.across[2] = oca;
+  d.worst = kNone;
+  d.worstErr = 0.0;
+#endif
   const auto link = [&](std::int32_t h, std::int32_t to, std::int32_t apex) {
     Triangle& n = tri_[static_cast<std::size_t>(h / 3)];
     n.twin[h % 3] = to;
@@ -155,8 +177,6 @@ void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner
   if (tab != kNone) link(tab, e, c.node);
   if (tbc != kNone) link(tbc, e + 1, a.node);
   if (tca != kNone) link(tca, e + 2, b.node);
-  d.worst = kNone;
-  d.worstErr = 0.0;
   lastWritten_ = t;
 }
 
@@ -223,11 +243,8 @@ void VOQTinTriangulation::LegalizeStar() {
     if (!Illegal(a)) continue;
     const std::int32_t ta = a / 3, tb = Twin(a) / 3;
     Flip(a);
-    // The triangles across the two edges to test next were just linked back (in cache); a
-    // flip of either rewrites them and links back the records beyond them, fetched together
-    // now. Then the vertex brought into the star, whose height its scans will need.
-    PrefetchBeyond(tri_[ta].twin[0]);
-    PrefetchBeyond(tri_[tb].twin[0]);
+    // The triangles across the two edges to test next were just linked back (in cache). The
+    // vertex brought into the star: its scans will need its height.
     __builtin_prefetch(&height_[tri_[ta].vert[1]]);
     if (watcher_) watcher_(watcherContext_, ta, tb);
     flips_.push_back(3 * ta);

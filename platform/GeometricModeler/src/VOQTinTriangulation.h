@@ -143,16 +143,6 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
     for (std::size_t k = tri_.size(), end = std::min(tri_.capacity(), k + kAppends); k < end; ++k)
       __builtin_prefetch(tri_.data() + k, 1);
   }
-  // Asks the processor for the records across the two other edges of the triangle of
-  // half-edge h (none on the hull; nothing for kNone): those that a flip of h's edge links
-  // back. h's own record is read, best when in cache.
-  void PrefetchBeyond(std::int32_t h) const {
-    if (h == kNone) return;
-    const Triangle& n = tri_[static_cast<std::size_t>(h / 3)];
-    const int k = h % 3;
-    for (const std::int32_t g : {n.twin[k == 2 ? 0 : k + 1], n.twin[k == 0 ? 2 : k - 1]})
-      if (g != kNone) __builtin_prefetch(&tri_[static_cast<std::size_t>(g / 3)], 1);
-  }
   Triangle& Record(std::int32_t t) { return tri_[static_cast<std::size_t>(t)]; }
   const Triangle& Record(std::int32_t t) const { return tri_[static_cast<std::size_t>(t)]; }
   std::int32_t Vert(std::int32_t e) const { return tri_[static_cast<std::size_t>(e / 3)].vert[e % 3]; }
