@@ -16,6 +16,7 @@
 #include "VOQTinScatteredStore.h"
 #include "VOQTinTriangulation.h"
 #include "VOQTinTuning.h"
+#include "VOQUninitialisedAllocator.h"
 
 namespace {
 using T = VOQTinTuning;
@@ -31,6 +32,19 @@ std::invalid_argument SampleError(std::size_t i, const char* what) {
 void FetchQueuePositions(const void* queue, std::int32_t ta, std::int32_t tb) {
   static_cast<const VOQTinQueue*>(queue)->PrefetchPosition(ta);
   static_cast<const VOQTinQueue*>(queue)->PrefetchPosition(tb);
+}
+
+// Room for n elements in v, its pages mapped by the pool's threads: the resize that follows
+// then writes memory already mapped instead of taking every fault on the caller's thread.
+template <class Vector>
+void ReserveMapped(VOQThreadPool& pool, Vector& v, std::size_t n) {
+  v.reserve(n);
+  const std::size_t bytes = v.capacity() * sizeof(typename Vector::value_type);
+  constexpr std::size_t kPiece = std::size_t{4} << 20;
+  auto* const base = reinterpret_cast<char*>(v.data());
+  T::ForChunks(pool, (bytes + kPiece - 1) / kPiece, [&](std::size_t c) {
+    VOQPopulatePages(base + c * kPiece, std::min(kPiece, bytes - c * kPiece));
+  });
 }
 }  // namespace
 
@@ -185,11 +199,18 @@ void VOQGreedyTinBuilder::Work::Start(const std::vector<std::int32_t>& corners) 
   for (const std::int32_t s : corners) v.push_back(store->AddVertex(s));
   tin.TriangulateHull(v);
   store->Gather();
+  // The imposed samples not yet vertices, found per chunk on the pool (a pass over every
+  // sample), in sample order.
+  const std::size_t count = store->Count(), chunks = T::Chunks(count);
+  std::vector<std::vector<std::int32_t>> found(chunks);
+  T::ForChunks(pool, chunks, [&](std::size_t c) {
+    for (std::size_t s = c * T::kChunk, hi = std::min(count, s + T::kChunk); s < hi; ++s)
+      if ((store->State(static_cast<std::int32_t>(s)) & (VOQTinSampleStore::kImposed | VOQTinSampleStore::kVertex |
+                                                         VOQTinSampleStore::kDuplicate)) == VOQTinSampleStore::kImposed)
+        found[c].push_back(static_cast<std::int32_t>(s));
+  });
   std::vector<std::int32_t> imposed;
-  for (std::size_t s = 0; s < store->Count(); ++s)
-    if ((store->State(static_cast<std::int32_t>(s)) & (VOQTinSampleStore::kImposed | VOQTinSampleStore::kVertex |
-                                                       VOQTinSampleStore::kDuplicate)) == VOQTinSampleStore::kImposed)
-      imposed.push_back(static_cast<std::int32_t>(s));
+  for (const std::vector<std::int32_t>& f : found) imposed.insert(imposed.end(), f.begin(), f.end());
   std::sort(imposed.begin(), imposed.end(),
             [&](std::int32_t a, std::int32_t b) { return store->Input(a) < store->Input(b); });
   for (const std::int32_t s : imposed) {
@@ -403,6 +424,8 @@ void VOQGreedyTinBuilder::Work::Output(Result& r) {
   const auto inputOf = [&](std::size_t v) {
     return static_cast<std::size_t>(store->Input(tin.SampleOf(static_cast<std::int32_t>(v))));
   };
+  ReserveMapped(pool, r.vertices, vertices);
+  ReserveMapped(pool, r.triangles, triangles);
   r.vertices.resize(vertices);
   T::ForChunks(pool, T::Chunks(vertices), [&](std::size_t c) {
     for (std::size_t v = c * T::kChunk, hi = std::min(vertices, v + T::kChunk); v < hi; ++v) {

@@ -3,8 +3,13 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VOQHugePages.h"
 
@@ -26,20 +31,6 @@ inline int OrientWhole(double ax, double ay, double bx, double by, double cx, do
   const auto acx = static_cast<std::int64_t>(cx - ax), acy = static_cast<std::int64_t>(cy - ay);
   const std::int64_t d = abx * acy - aby * acx;
   return (d > 0) - (d < 0);
-}
-
-// The in-circle test for them, with the lifts and the determinant in Wide: __int128 for
-// any such coordinates; std::int64_t for coordinates in [0, 2^14) (a lattice of at most
-// 2^14 nodes a side), where differences stay below 2^14, lifts and 2 x 2 minors below
-// 2^29, and the determinant below 2^60.
-template <class Wide>
-inline bool InCircleWhole(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-  const auto adx = static_cast<std::int64_t>(ax - dx), ady = static_cast<std::int64_t>(ay - dy);
-  const auto bdx = static_cast<std::int64_t>(bx - dx), bdy = static_cast<std::int64_t>(by - dy);
-  const auto cdx = static_cast<std::int64_t>(cx - dx), cdy = static_cast<std::int64_t>(cy - dy);
-  const Wide alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
-  const Wide det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
-  return det > 0;
 }
 }  // namespace
 
@@ -149,6 +140,20 @@ void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner
                                       std::int32_t tca, std::int32_t oab, std::int32_t obc, std::int32_t oca) {
   const std::int32_t e = 3 * t;
   Triangle& d = tri_[static_cast<std::size_t>(t)];
+  // The record (its count above tolerance kept for the store) written as four 16-byte
+  // stores rather than fourteen small ones, which would crowd the processor's store queue
+  // behind the neighbours' lines still on their way.
+#if defined(__SSE2__)
+  using R = Triangle;
+  static_assert(offsetof(R, node) == 12 && offsetof(R, twin) == 24 && offsetof(R, across) == 36 &&
+                offsetof(R, worst) == 48 && offsetof(R, above) == 52 && offsetof(R, worstErr) == 56);
+  const std::int32_t above = d.above;
+  auto* const line = reinterpret_cast<__m128i*>(&d);
+  _mm_store_si128(line, _mm_setr_epi32(a.v, b.v, c.v, a.node));
+  _mm_store_si128(line + 1, _mm_setr_epi32(b.node, c.node, tab, tbc));
+  _mm_store_si128(line + 2, _mm_setr_epi32(tca, oab, obc, oca));
+  _mm_store_si128(line + 3, _mm_setr_epi32(kNone, above, 0, 0));  // worst, above, worstErr = +0.0
+#else
   d.vert[0] = a.v;
   d.vert[1] = b.v;
   d.vert[2] = c.v;
@@ -161,6 +166,9 @@ void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner
   d.across[0] = oab;
   d.across[1] = obc;
   d.across[2] = oca;
+  d.worst = kNone;
+  d.worstErr = 0.0;
+#endif
   const auto link = [&](std::int32_t h, std::int32_t to, std::int32_t apex) {
     Triangle& n = tri_[static_cast<std::size_t>(h / 3)];
     n.twin[h % 3] = to;
@@ -169,8 +177,6 @@ void VOQTinTriangulation::SetTriangle(std::int32_t t, Corner a, Corner b, Corner
   if (tab != kNone) link(tab, e, c.node);
   if (tbc != kNone) link(tbc, e + 1, a.node);
   if (tca != kNone) link(tca, e + 2, b.node);
-  d.worst = kNone;
-  d.worstErr = 0.0;
   lastWritten_ = t;
 }
 
@@ -189,9 +195,25 @@ void VOQTinTriangulation::Flip(std::int32_t a) {
   SetTriangle(tb, q, y, p, hqy, hyp, 3 * ta + 1, oqy, oyp, x.node);
 }
 
-bool VOQTinTriangulation::Illegal(std::int32_t a) const {
+// Inlined in the flips' loops, where it mostly runs on the lattice path with square steps:
+// there the nodes in the record give the positions in integers (u = n - row * width, v = row),
+// neither the neighbour nor a vertex to fetch.
+inline bool VOQTinTriangulation::Illegal(std::int32_t a) const {
+  const Triangle& d = tri_[static_cast<std::size_t>(a / 3)];
+  const int k = a % 3;
+  if (d.twin[k] == kNone) return false;
+  if (!lattice_ || !whole_) return IllegalOther(a);
+  if (!fixed_.empty() && IsFixed(d.vert[k], d.vert[k == 2 ? 0 : k + 1])) return false;
+  const std::int32_t x = d.node[k], y = d.node[k == 2 ? 0 : k + 1], p = d.node[k == 0 ? 2 : k - 1], q = d.across[k];
+  const std::int64_t xr = NodeRow(x), yr = NodeRow(y), pr = NodeRow(p), qr = NodeRow(q);
+  const std::int64_t w = width_;
+  const std::int64_t xu = x - xr * w, yu = y - yr * w, pu = p - pr * w, qu = q - qr * w;
+  if (small_) return InCircleWhole<std::int64_t>(xu - qu, xr - qr, yu - qu, yr - qr, pu - qu, pr - qr);
+  return InCircleWhole<__int128>(xu - qu, xr - qr, yu - qu, yr - qr, pu - qu, pr - qr);
+}
+
+bool VOQTinTriangulation::IllegalOther(std::int32_t a) const {
   const std::int32_t b = Twin(a);
-  if (b == kNone) return false;
   if (!fixed_.empty() && IsFixed(Vert(a), Vert(Next(a)))) return false;
   if (lattice_) {
     // The positions from the nodes in the record: neither the neighbour nor a vertex to fetch.
@@ -199,16 +221,11 @@ bool VOQTinTriangulation::Illegal(std::int32_t a) const {
     const int ka = a % 3;
     const std::int32_t x = ta.node[ka], y = ta.node[ka == 2 ? 0 : ka + 1], p = ta.node[ka == 0 ? 2 : ka - 1];
     const std::int32_t q = ta.across[ka];
-    const double xu = NodeU(x), xv = NodeV(x), yu = NodeU(y), yv = NodeV(y);
-    const double pu = NodeU(p), pv = NodeV(p), qu = NodeU(q), qv = NodeV(q);
-    if (small_) return InCircleWhole<std::int64_t>(xu, xv, yu, yv, pu, pv, qu, qv);
-    return whole_ ? InCircleWhole<__int128>(xu, xv, yu, yv, pu, pv, qu, qv) : InCircle(xu, xv, yu, yv, pu, pv, qu, qv);
+    return InCircle(NodeU(x), NodeV(x), NodeU(y), NodeV(y), NodeU(p), NodeV(p), NodeU(q), NodeV(q));
   }
   const Vertex &x = vertex_[Vert(a)], &y = vertex_[Vert(Next(a))], &p = vertex_[Vert(Prev(a))],
                &q = vertex_[Vert(Prev(b))];
-  if (small_) return InCircleWhole<std::int64_t>(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y);
-  return whole_ ? InCircleWhole<__int128>(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y)
-                : InCircle(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y);
+  return InCircle(x.x, x.y, y.x, y.y, p.x, p.y, q.x, q.y);
 }
 
 // The edges on the stack are opposite the new vertex, which stays at position 2 of every
@@ -226,11 +243,8 @@ void VOQTinTriangulation::LegalizeStar() {
     if (!Illegal(a)) continue;
     const std::int32_t ta = a / 3, tb = Twin(a) / 3;
     Flip(a);
-    // The triangles across the two edges to test next (read if they flip, written by any
-    // change of their edges), fetched together, and the vertex brought into the star, whose
-    // height its scans will need.
-    for (const std::int32_t h : {tri_[ta].twin[0], tri_[tb].twin[0]})
-      if (h != kNone) __builtin_prefetch(&tri_[static_cast<std::size_t>(h / 3)]);
+    // The triangles across the two edges to test next were just linked back (in cache). The
+    // vertex brought into the star: its scans will need its height.
     __builtin_prefetch(&height_[tri_[ta].vert[1]]);
     if (watcher_) watcher_(watcherContext_, ta, tb);
     flips_.push_back(3 * ta);

@@ -73,6 +73,20 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   // The orientation as this triangulation computes it (in integers for whole coordinates).
   int Turn(double ax, double ay, double bx, double by, double cx, double cy) const;
 
+  // Exact: d strictly inside the circle through the counter-clockwise triangle (a, b, c), for
+  // whole coordinates below 2^24 in magnitude, given as the differences a - d, b - d, c - d.
+  // Wide holds the lifts and the determinant: __int128 for any such coordinates; std::int64_t
+  // for coordinates in [0, 2^14), where differences stay below 2^14, lifts and 2 x 2 minors
+  // below 2^29, and the determinant below 2^60.
+  template <class Wide>
+  static bool InCircleWhole(std::int64_t adx, std::int64_t ady, std::int64_t bdx, std::int64_t bdy, std::int64_t cdx,
+                            std::int64_t cdy) {
+    const Wide alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+    const Wide det =
+        alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+    return det > 0;
+  }
+
   // Corners of the convex hull of points sorted by u then v, counter-clockwise (Andrew's
   // monotone chain); turn(a, b, c) is the exact sign of the orientation of three of them.
   // Collinear points are dropped, so only strict corners remain.
@@ -209,6 +223,8 @@ class __attribute__((visibility("hidden"))) VOQTinTriangulation {
   std::int32_t Across(std::int32_t e) const { return tri_[static_cast<std::size_t>(e / 3)].across[e % 3]; }
   void Flip(std::int32_t a);
   bool Illegal(std::int32_t a) const;
+  // Illegal for the edges that the lattice path with square steps does not decide itself.
+  bool IllegalOther(std::int32_t a) const;
   static std::uint64_t EdgeKey(std::int32_t a, std::int32_t b) {
     if (a > b) std::swap(a, b);
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);

@@ -220,6 +220,96 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, VOQTinLatticeScan,
                                            ScanCase{"DoublesPerNode", 1e-4, true, Arithmetic::Doubles}),
                          [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
+// A terrain of the table below: heights by node, one tolerance.
+struct ExactCase {
+  std::string name;
+  double tolerance;
+  double (*height)(std::int64_t i, std::int64_t j);
+};
+
+// Relief of +-20 m; with small bumps a tolerance above the plane of their neighbours (times
+// 1 + a few units of the scans' bound, either side), at every node (3a + 1, 3b + 1).
+double BumpsNearTolerance(std::int64_t i, std::int64_t j, double tolerance, double base) {
+  constexpr double kNear[] = {-3e-5, -1e-6, 0.0, 1e-6, 3e-5, 2e-4, -2e-4, 0.0};
+  const double ramp = base + 0.375 * static_cast<double>(i) - 0.25 * static_cast<double>(j);
+  if (i >= 30 || j >= 30) return ramp + 20.0 * std::sin(0.7 * static_cast<double>(i * j));
+  if (i % 3 != 1 || j % 3 != 1) return ramp;
+  return ramp + tolerance * (1.0 + kNear[(i / 3 + 3 * (j / 3)) % 8]);
+}
+
+class VOQTinLatticeExact : public ::testing::TestWithParam<ExactCase> {};
+
+// Every scan, settled as the store settles it (Tied: ExactRows, else Decide), agrees with
+// ExactRows: the same worst node and error, bit for bit, when the scan's worst is above
+// Limit() (else no node is above tolerance), the second largest and the worst error within
+// the bound of the scans, and a count of nodes above tolerance that
+// misses none and is 0 exactly when none is above it. Triangles: slivers, large and small,
+// the bumps' neighbourhoods (errors within the bound of 1, and equal ones), at random.
+TEST_P(VOQTinLatticeExact, SettledScansAgreeWithTheScanInDoubles) {
+  const ExactCase& c = GetParam();
+  const Grid g(40, 40, c.height, [&](std::int64_t, std::int64_t) { return c.tolerance; });
+  const double limit = g.lattice.Limit(), bound = 1.0 - limit;
+  std::vector<VOQTinLattice::Triangle> triangles;
+  const auto add = [&](std::int64_t i0, std::int64_t j0, std::int64_t i1, std::int64_t j1, std::int64_t i2,
+                       std::int64_t j2) {
+    VOQTinLattice::Triangle t{{i0, i1, i2}, {j0, j1, j2}, {}};
+    for (int k = 0; k < 3; ++k) t.h[k] = g.h[static_cast<std::size_t>(t.j[k] * g.width + t.i[k])];
+    triangles.push_back(t);
+  };
+  add(0, 0, 39, 0, 0, 39);  // half the grid
+  add(0, 0, 39, 1, 38, 2);  // slivers
+  add(0, 0, 39, 38, 38, 39);
+  add(3, 0, 27, 0, 3, 27);  // around bumps only
+  add(0, 3, 27, 3, 27, 27);
+  add(6, 6, 9, 6, 6, 9);  // small: one bump, or a few
+  add(3, 3, 9, 3, 9, 9);
+  add(0, 0, 2, 0, 0, 2);  // no bump: all errors 0 but rounding
+  Lcg rng{11};
+  for (int n = 0; n < 300; ++n) triangles.push_back(RandomTriangle(g, rng));
+  for (std::size_t n = 0; n < triangles.size(); ++n) {
+    SCOPED_TRACE("triangle " + std::to_string(n));
+    const VOQTinLattice::Prepared p = VOQTinLattice::Prepare(triangles[n]);
+    VOQTinLattice::Worst exact, w;
+    g.lattice.ExactRows(p, p.j0, p.j1, exact);
+    g.lattice.ScanRows(p, p.j0, p.j1, w);
+    EXPECT_EQ(w.scanned, exact.scanned);
+    EXPECT_LE(std::abs(w.err - exact.err), bound);
+    if (w.err > limit) {
+      EXPECT_LE(std::abs(w.second - exact.second), bound);
+    }
+    EXPECT_GE(w.above, exact.above);
+    VOQTinLattice::Worst settled = w;
+    if (g.lattice.Tied(settled)) {
+      settled = {};
+      g.lattice.ExactRows(p, p.j0, p.j1, settled);
+    } else g.lattice.Decide(p, settled);
+    if (w.err > limit) {
+      EXPECT_EQ(settled.node, exact.node);
+      EXPECT_EQ(settled.err, exact.err);
+    } else {
+      EXPECT_LE(exact.err, 1.0);
+    }
+    EXPECT_EQ(settled.above > 0, exact.above > 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terrains, VOQTinLatticeExact,
+    ::testing::Values(
+        ExactCase{"FloatHeights", 0.1,
+                  [](std::int64_t i, std::int64_t j) { return BumpsNearTolerance(i, j, 0.1, 0.0); }},
+        ExactCase{"FloatHeightsFine", 0.05,
+                  [](std::int64_t i, std::int64_t j) { return BumpsNearTolerance(i, j, 0.05, 0.0); }},
+        ExactCase{"HighGround", 0.1,
+                  [](std::int64_t i, std::int64_t j) { return BumpsNearTolerance(i, j, 0.1, 4321.0); }},
+        ExactCase{"Floats", 0.5, [](std::int64_t i, std::int64_t j) { return BumpsNearTolerance(i, j, 0.5, 0.0); }},
+        ExactCase{"Doubles", 1e-4, [](std::int64_t i, std::int64_t j) { return BumpsNearTolerance(i, j, 1e-4, 0.0); }},
+        // Whole heights and tolerance: many nodes at exactly the tolerance, and equal errors.
+        ExactCase{
+            "WholeTies", 1.0,
+            [](std::int64_t i, std::int64_t j) { return std::round(BumpsNearTolerance(i, j, 1.0, 0.0) * 8.0) / 8.0; }}),
+    [](const ::testing::TestParamInfo<ExactCase>& info) { return info.param.name; });
+
 // Equal errors everywhere: the worst node is the first in scan order (rows upwards, i
 // rising), which is the lowest node number, whatever the lane or row it is met in, with
 // scans of either width.
