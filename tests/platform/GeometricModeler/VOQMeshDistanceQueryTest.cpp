@@ -162,6 +162,26 @@ TEST(VOQMeshDistanceQueryTest, SignAtASharedEdgeFollowsTheSumOfTheTwoNormals) {
   EXPECT_LT(query.Nearest({0, 1, 9}).signedDistance, 0);
 }
 
+// A query filtered by `options` either keeps the plain query's answer for `point` (its
+// distance and triangle) or, when `measured` is false, drops the point (no triangle, NaN
+// distances).
+void ExpectKeptAsPlainOrDropped(const VOQTriangleSoup& mesh, const Vec3& point,
+                                const VOQMeshDistanceQuery::Options& options, bool measured) {
+  const VOQMeshDistanceQuery query(mesh);
+  const VOQMeshDistanceQuery::Hit plain = query.Nearest(point);
+  const VOQMeshDistanceQuery::Hit hit = query.Nearest(point, options);
+  ASSERT_TRUE(plain.measured);
+  EXPECT_EQ(measured, hit.measured);
+  if (measured) {
+    EXPECT_DOUBLE_EQ(plain.distance, hit.distance);
+    EXPECT_EQ(plain.triangle, hit.triangle);
+  } else {
+    EXPECT_EQ(-1, hit.triangle);
+    EXPECT_TRUE(std::isnan(hit.distance));
+    EXPECT_TRUE(std::isnan(hit.signedDistance));
+  }
+}
+
 TEST(VOQMeshDistanceQueryTest, OrthogonalOnlyRejectsClampedProjections) {
   VOQMeshDistanceQuery::Options ortho;
   ortho.orthogonalOnly = true;
@@ -182,17 +202,7 @@ TEST(VOQMeshDistanceQueryTest, OrthogonalOnlyRejectsClampedProjections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const VOQMeshDistanceQuery query(c.mesh);
-    const VOQMeshDistanceQuery::Hit plain = query.Nearest(c.point);
-    const VOQMeshDistanceQuery::Hit hit = query.Nearest(c.point, ortho);
-    ASSERT_TRUE(plain.measured);
-    EXPECT_EQ(c.measured, hit.measured);
-    if (c.measured) {
-      EXPECT_DOUBLE_EQ(plain.distance, hit.distance);
-    } else {
-      EXPECT_EQ(-1, hit.triangle);
-      EXPECT_TRUE(std::isnan(hit.distance));
-    }
+    ExpectKeptAsPlainOrDropped(c.mesh, c.point, ortho, c.measured);
   }
 }
 
@@ -227,20 +237,9 @@ TEST(VOQMeshDistanceQueryTest, OrthogonalToleranceAcceptsOffsetsAlongANormalWith
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const VOQMeshDistanceQuery query(c.mesh);
     VOQMeshDistanceQuery::Options options;
     options.orthogonalTolerance = c.tolerance;
-    const VOQMeshDistanceQuery::Hit plain = query.Nearest(c.point);
-    const VOQMeshDistanceQuery::Hit hit = query.Nearest(c.point, options);
-    ASSERT_TRUE(plain.measured);
-    EXPECT_EQ(c.measured, hit.measured);
-    if (c.measured) {
-      EXPECT_DOUBLE_EQ(plain.distance, hit.distance);
-      EXPECT_EQ(plain.triangle, hit.triangle);
-    } else {
-      EXPECT_EQ(-1, hit.triangle);
-      EXPECT_TRUE(std::isnan(hit.signedDistance));
-    }
+    ExpectKeptAsPlainOrDropped(c.mesh, c.point, options, c.measured);
   }
   const VOQMeshDistanceQuery::Hit apex = VOQMeshDistanceQuery(Spike()).Nearest(offApex);
   EXPECT_EQ(0, apex.triangle) << "the neighbour's normal decides, not the hit's";
